@@ -1,0 +1,48 @@
+# ЗОРНАВИТЕЛЬ: build, run, test.
+BUILD ?= build
+MODE ?= manager
+JOBS ?= $(shell nproc)
+BUILD_TYPE ?= RelWithDebInfo
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build run test bench fuzz asan clean
+
+all: build
+
+deps:
+	@tools/install-deps.sh
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+
+build: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Starts the manager (or, with MODE=test, the testing station) on the demo data directory.
+run: build
+	@[ -d $(BUILD)/data ] || $(BUILD)/zul/make_demo_data $(BUILD)/data 2>/dev/null || mkdir -p $(BUILD)/data
+	@if [ "$(MODE)" = test ]; then $(BUILD)/zul/teststart $(BUILD)/data; else $(BUILD)/zul/mgrstart $(BUILD)/data; fi
+
+test: build
+	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+
+bench: build
+	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+# A short run of every fuzz target, on a separate clang build.
+fuzz:
+	@ZUL_NEED_FUZZ=1 tools/install-deps.sh
+	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZUL_FUZZ=ON -DZUL_TESTS=OFF -DZUL_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
+	cmake --build build-fuzz -j $(JOBS)
+	@for f in build-fuzz/fuzz/*_fuzz; do [ -x "$$f" ] || continue; \
+	  echo "== $$f"; mkdir -p build-fuzz/corpus/$$(basename $$f); \
+	  "$$f" -max_total_time=$${FUZZ_SECONDS:-20} -print_final_stats=0 build-fuzz/corpus/$$(basename $$f) fuzz/seeds/$$(basename $$f .cpp) 2>&1 | tail -3 || exit 1; done
+
+# The tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan:
+	$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_FLAGS="-DZUL_SANITIZE=ON -DZUL_BENCH=OFF"
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,0 +1,115 @@
+// DOS file services on POSIX files.
+//
+// Names are CP866 text as everywhere in the program and cross to the host as UTF-8. A name is
+// looked up as DOS would: each component is matched case-insensitively (CP866 letters
+// included) against the entries that exist, "\" and "/" both separate, and the rest of the
+// path is kept exactly as given. Every failure is a DOS error code (dos_error below), so
+// the program's Russian error texts apply.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+namespace dos {
+inline constexpr int kOk = 0;
+inline constexpr int kInvalidFunction = 1;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kNotEnoughMemory = 8;
+inline constexpr int kInvalidAccess = 12;
+inline constexpr int kInvalidData = 13;
+inline constexpr int kNoMoreFiles = 18;
+inline constexpr int kWriteProtected = 19;
+inline constexpr int kNotReady = 21;
+inline constexpr int kSeekError = 25;
+inline constexpr int kWriteFault = 29;
+inline constexpr int kReadFault = 30;
+inline constexpr int kGeneralFailure = 31;
+inline constexpr int kSharingViolation = 32;
+inline constexpr int kLockViolation = 33;
+inline constexpr int kDiskFull = 39;  // the run time reports a full disk on write as 101
+inline constexpr int kFileExists = 80;
+}  // namespace dos
+
+// The DOS code for an errno value.
+int dos_error_from_errno(int err);
+
+// The host path (UTF-8) for a DOS-style name: existing components found case-insensitively;
+// a missing component (a file about to be created) is kept as written.
+std::string host_path(std::string_view name);
+
+// The absolute form of a name (CP866), relative to the current directory, "/"-separated.
+std::string full_path(std::string_view name);
+
+enum class Access { read, write, read_write };
+
+// An open file handle. Non-copyable; closing (or destruction) releases this handle's locks.
+class File {
+ public:
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  ~File();
+
+  int open(std::string_view name, Access access);  // existing file, deny-none sharing
+  int create(std::string_view name);               // created or truncated, read/write
+  int close();
+  bool is_open() const { return fd_ >= 0; }
+
+  // Reads/writes at the current position; `done` gets the bytes moved (a short read at the
+  // end of the file is not an error).
+  int read(void* buffer, std::size_t size, std::size_t& done);
+  int write(const void* buffer, std::size_t size, std::size_t& done);
+  int seek(std::uint64_t position);
+  int position(std::uint64_t& position) const;
+  int size(std::uint64_t& size) const;
+  int truncate();  // at the current position
+  int commit();    // the file's data on the disk (fsync)
+
+  // Byte-range locks held by this handle (open file description locks): another handle,
+  // in this process or another, that asks for an overlapping range gets kLockViolation.
+  // A file system without lock support answers kInvalidFunction.
+  int lock(std::uint32_t offset, std::uint32_t length);
+  int unlock(std::uint32_t offset, std::uint32_t length);
+
+ private:
+  int fd_ = -1;
+};
+
+int erase_file(std::string_view name);
+int rename_file(std::string_view from, std::string_view to);
+int make_directory(std::string_view name);
+bool file_exists(std::string_view name);       // a regular file
+bool directory_exists(std::string_view name);
+
+// Packed DOS time stamp: date in the high word ((year-1980)<<9 | month<<5 | day), time in
+// the low word (hour<<11 | minute<<5 | second/2).
+int file_time(std::string_view name, std::uint32_t& dos_time);
+std::uint32_t pack_dos_time(int year, int month, int day, int hour, int minute, int second);
+
+struct DirEntry {
+  std::string name;  // CP866, as the host has it
+  bool directory = false;
+  std::uint64_t size = 0;
+  std::uint32_t dos_time = 0;
+};
+
+// DOS find-first/next over "DIR\MASK" (or a bare mask in the current directory): the
+// entries whose names match the mask, sorted by name. kNoMoreFiles when none match,
+// kPathNotFound when the directory is missing.
+int find_files(std::string_view dir_and_mask, std::vector<DirEntry>& out, bool include_directories = false);
+
+// DOS mask matching, case-insensitive: "?" is any one character, "*" the rest of the name
+// part or of the extension; "*.*" matches every name, "*." names without an extension.
+bool match_dos_mask(std::string_view name, std::string_view mask);
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+// DOS key codes as the keyboard delivers them, and the terminal key decoder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+// One key as DOS reads it: an ordinary key is its CP866 character code (Enter 13, Esc 27,
+// Backspace 8 ...); an extended key is its scan code with `extended` set (F1 59 ... F10 68,
+// Home 71, Up 72, PgUp 73, Left 75, Right 77, End 79, Down 80, PgDn 81, Ins 82, Del 83,
+// Shift-Tab 15, Alt-M 50, Alt-F 33, Shift-Fn 84..93, Ctrl-Fn 94..103, Alt-Fn 104..113,
+// Ctrl-Left 115, Ctrl-Right 116, Ctrl-End 117, Ctrl-PgDn 118, Ctrl-Home 119, Ctrl-PgUp 132).
+struct Key {
+  std::uint8_t code = 0;
+  bool extended = false;
+  friend bool operator==(const Key&, const Key&) = default;
+};
+
+namespace scan {
+inline constexpr std::uint8_t kShiftTab = 15, kAltF = 33, kAltM = 50;
+inline constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64,
+                              kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68;
+inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
+                              kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
+inline constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117,
+                              kCtrlPgDn = 118, kCtrlHome = 119, kCtrlPgUp = 132;
+}  // namespace scan
+
+// Result of decoding the start of a byte buffer from the terminal.
+struct DecodeResult {
+  enum class Kind {
+    key,         // `key` is set; `consumed` bytes were used
+    need_more,   // the bytes may be the start of a longer sequence: wait briefly for more
+    ignored,     // `consumed` bytes form a sequence that gives no key (unknown, mouse ...)
+  } kind = Kind::need_more;
+  Key key{};
+  std::size_t consumed = 0;
+};
+
+struct DecoderOptions {
+  // The terminal's erase character (termios VERASE): that byte is Backspace (8), the other
+  // of 0x08 / 0x7F is Ctrl-Backspace (127).
+  std::uint8_t erase_char = 0x7F;
+};
+
+// Decodes one key from the start of `bytes` (UTF-8 text and VT/xterm sequences). A pure
+// function: `at_end` says no more bytes will come soon (the escape time-out ran out), so a
+// lone ESC is the Esc key and an incomplete sequence is given up.
+DecodeResult decode_key(std::string_view bytes, bool at_end, const DecoderOptions& options = {});
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// The machine the program runs on: one object that holds every platform piece, created at
+// start-up (real) or by each test (fakes), and reached through platform::current().
+#pragma once
+
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/environment.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "platform/speaker.h"
+
+namespace platform {
+
+struct Platform {
+  TextScreen screen;
+  std::unique_ptr<Console> console;
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<Speaker> speaker;
+  std::unique_ptr<PrintDevice> printer;
+  std::unique_ptr<Environment> environment;
+};
+
+// The real machine: terminal console, system clock, bell, printer and environment from the
+// settings. Returns nothing, with a reason, when there is no terminal.
+std::unique_ptr<Platform> make_real_platform(std::string& why_not);
+
+// The installed platform; using it with none installed is a programming error.
+Platform& current();
+bool has_current();
+
+// Installs a platform for the lifetime of the scope (nesting restores the previous one).
+class PlatformScope {
+ public:
+  explicit PlatformScope(Platform& p);
+  ~PlatformScope();
+  PlatformScope(const PlatformScope&) = delete;
+  PlatformScope& operator=(const PlatformScope&) = delete;
+
+ private:
+  Platform* previous_;
+};
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// Load and execute (DOS 4Bh/4Dh), the program's own path, and process exit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ExecResult {
+  int dos_error = 0;             // non-zero: the program could not be started (2 not found, 8 ...)
+  std::uint16_t return_code = 0; // exit code in the low byte, kind in the high byte:
+                                 // 0 normal, 1 Ctrl-C (SIGINT), 2 critical error (other signal)
+};
+
+// Starts `program` (CP866 path) with the arguments as separate words and waits for it.
+ExecResult load_and_execute(const std::string& program, const std::vector<std::string>& args);
+
+// The absolute path (CP866) of the running program.
+std::string own_program_path(const char* argv0);
+
+}  // namespace platform

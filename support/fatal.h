@@ -1,0 +1,48 @@
+// The error path of the whole program. Every internal fault is fatal: it is reported once
+// (the error box) and then carried by FatalExit to the top of the program, which runs the
+// exit routine. Warnings are reported and the program goes on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace support {
+
+// The one exception type of the program: unwinds a fatal exit to the top.
+struct FatalExit {
+  std::string message;  // CP866: what was reported
+};
+
+// How errors reach the user. The screen toolkit installs its boxes; without them the default
+// reporter only throws (fatal) or does nothing (warning), so lower layers are testable alone.
+class ErrorReporter {
+ public:
+  virtual ~ErrorReporter() = default;
+  // Shows the fatal message and throws FatalExit, or (in a silent or warning error mode)
+  // returns after setting the error flag.
+  virtual void fatal(std::string_view message) = 0;
+  virtual void warning(std::string_view message) = 0;
+};
+
+// The installed reporter (the default one when none is installed).
+ErrorReporter& error_reporter();
+// Installs a reporter for the lifetime of the scope.
+class ErrorReporterScope {
+ public:
+  explicit ErrorReporterScope(ErrorReporter& r);
+  ~ErrorReporterScope();
+  ErrorReporterScope(const ErrorReporterScope&) = delete;
+  ErrorReporterScope& operator=(const ErrorReporterScope&) = delete;
+
+ private:
+  ErrorReporter* previous_;
+};
+
+// Reports a fatal error. Returns only in a silent or warning error mode.
+void fatal_error(std::string_view message);
+// Reports a fatal error that cannot be continued from: the default reporter's FatalExit is
+// thrown even when a mode asked for a return.
+[[noreturn]] void fatal_error_noreturn(std::string_view message);
+void warning(std::string_view message);
+
+}  // namespace support
