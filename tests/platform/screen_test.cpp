@@ -1,0 +1,48 @@
+#include "platform/screen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using platform::TextScreen;
+
+std::string row_text(const TextScreen& s, int y, int x1, int x2) {
+  std::string r;
+  for (int x = x1; x <= x2; ++x) r += static_cast<char>(s.char_at(x, y));
+  return r;
+}
+
+TEST(TextScreen, WriteWrapsAndScrollsInsideTheWindow) {
+  TextScreen s;
+  s.set_window(10, 5, 13, 6);
+  s.text_attr = 0x1E;
+  s.write("abcdefghij");
+  // 4 columns, 2 rows: "abcd" scrolled away, "efgh" on row 5, "ij" on row 6.
+  EXPECT_EQ(row_text(s, 5, 10, 13), "efgh");
+  EXPECT_EQ(row_text(s, 6, 10, 13), "ij  ");
+  EXPECT_EQ(s.attr_at(10, 5), 0x1E);
+  EXPECT_EQ(s.char_at(9, 5), ' ');  // outside the window untouched
+  EXPECT_EQ(s.wherex(), 3);
+  EXPECT_EQ(s.wherey(), 2);
+}
+
+TEST(TextScreen, InsertAndDeleteLineStayInTheWindow) {
+  TextScreen s;
+  s.set_window(1, 1, 80, 3);
+  s.write("one\r\ntwo\r\nthree");
+  s.gotoxy(1, 2);
+  s.insline();
+  EXPECT_EQ(row_text(s, 2, 1, 3), "   ");
+  EXPECT_EQ(row_text(s, 3, 1, 3), "two");
+  s.delline();
+  EXPECT_EQ(row_text(s, 2, 1, 3), "two");
+  EXPECT_EQ(row_text(s, 3, 1, 3), "   ");
+}
+
+TEST(TextScreen, OffScreenWritesAreIgnored) {
+  TextScreen s;
+  s.put_cell(0, 1, 'x', 1);
+  s.put_cell(81, 25, 'x', 1);
+  s.put_cell(1, 26, 'x', 1);
+  for (int i = 0; i < TextScreen::kBytes; i += 2) ASSERT_EQ(s.video()[i], ' ');
+}
+}  // namespace
