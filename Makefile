@@ -38,7 +38,10 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in build-fuzz/fuzz/*_fuzz; do [ -x "$$f" ] || continue; \
 	  echo "== $$f"; mkdir -p build-fuzz/corpus/$$(basename $$f); \
-	  "$$f" -max_total_time=$${FUZZ_SECONDS:-20} -print_final_stats=0 build-fuzz/corpus/$$(basename $$f) fuzz/seeds/$$(basename $$f .cpp) 2>&1 | tail -3 || exit 1; done
+	  seeds=fuzz/seeds/$$(basename $$f); [ -d $$seeds ] || seeds=; \
+	  "$$f" -max_total_time=$${FUZZ_SECONDS:-20} -print_final_stats=1 build-fuzz/corpus/$$(basename $$f) $$seeds \
+	    > build-fuzz/$$(basename $$f).log 2>&1 || { tail -40 build-fuzz/$$(basename $$f).log; exit 1; }; \
+	  grep -E '^stat::number_of_executed_units' build-fuzz/$$(basename $$f).log || true; done
 
 # The tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
