@@ -1,0 +1,51 @@
+// The VT/xterm renderer: turns the 80x25 text screen into the bytes that make a UTF-8
+// terminal show it. A pure function of the previous frame and the new one, so every byte it
+// sends can be checked in a test.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+enum class ColorMode {
+  c16,   // 16 foreground and 16 background colours (SGR 30-37/90-97, 40-47/100-107)
+  c8,    // 8 colours: a bright foreground is shown bold, a bright background is lost
+  mono,  // no colours: a coloured background is reverse video, a bright foreground bold
+};
+
+struct RenderOptions {
+  ColorMode colors = ColorMode::c16;
+  // Terminal cell (0-based) where the screen's top-left cell goes; centres the 80x25 screen
+  // in a larger terminal.
+  int left = 0;
+  int top = 0;
+};
+
+// What the terminal shows after a frame: the cells, the cursor and the blink switch.
+struct Frame {
+  std::array<std::uint8_t, TextScreen::kBytes> video{};
+  int cursor_x = 1, cursor_y = 1;  // 1-based screen coordinates
+  std::uint16_t cursor_shape = TextScreen::kDefaultCursorShape;
+  bool blink = true;
+
+  static Frame of(const TextScreen& screen);
+  bool cursor_visible() const;
+};
+
+// Bytes that turn a terminal showing `previous` into one showing `next`: only the cells that
+// look different, each colour change as one SGR, short gaps on a row rewritten rather than
+// jumped, then the cursor. `previous` null means the terminal's contents are unknown: it is
+// cleared and everything drawn. Returns an empty string when nothing changed. The terminal
+// is assumed to have autowrap off.
+std::string render_frame(const Frame* previous, const Frame& next, const RenderOptions& options);
+
+// DECSCUSR for a BIOS cursor shape: block (ESC[2 q) when the cursor fills at least the lower
+// half of the cell from its end line (start*2 <= end: 0010h, 0007h, 0307h), underline
+// (ESC[4 q) for thinner shapes (0607h, 0D0Eh, 0407h).
+const char* cursor_shape_sequence(std::uint16_t shape);
+
+}  // namespace platform

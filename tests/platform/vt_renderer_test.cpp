@@ -1,0 +1,311 @@
+#include "platform/vt_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/cp866.h"
+
+namespace platform {
+namespace {
+
+// Shows escape bytes readably in failure messages.
+std::string visible(const std::string& s) {
+  std::string out;
+  for (char c : s) out += c == '\x1b' ? std::string("\\e") : std::string(1, c);
+  return out;
+}
+
+// A minimal VT interpreter: just what the renderer may send (CUP, CUF, SGR, ED 2, DECTCEM,
+// DECSCUSR, UTF-8 text with autowrap off). Anything else fails the test.
+class MiniVt {
+ public:
+  struct Cell {
+    char32_t ch = ' ';
+    int fg = -1, bg = -1;
+    bool bold = false, blink = false, reverse = false;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+  MiniVt(int cols, int rows) : cols_(cols), rows_(rows), cells_(cols * rows) {}
+
+  void feed(const std::string& bytes) {
+    std::string_view s = bytes;
+    while (!s.empty()) {
+      if (s[0] == '\x1b') {
+        ASSERT_GE(s.size(), 3u) << visible(std::string(s));
+        ASSERT_EQ(s[1], '[');
+        std::size_t i = 2;
+        while (i < s.size() && !(s[i] >= 0x40 && s[i] <= 0x7E)) ++i;
+        ASSERT_LT(i, s.size());
+        control(std::string(s.substr(2, i - 2)), s[i]);
+        s.remove_prefix(i + 1);
+        continue;
+      }
+      char32_t cp;
+      std::size_t len = decode_utf8(s, cp);
+      ASSERT_GT(len, 0u);
+      ASSERT_GE(cp, 0x20u) << "control byte sent as text";
+      if (x_ < cols_ && y_ < rows_) {
+        Cell& c = cells_[y_ * cols_ + x_];
+        c = pen_;
+        c.ch = cp;
+      }
+      if (x_ < cols_ - 1) ++x_;  // autowrap off: the last column is overwritten
+      s.remove_prefix(len);
+    }
+  }
+
+  const Cell& at(int col, int row) const { return cells_[row * cols_ + col]; }  // 0-based
+  bool operator==(const MiniVt& o) const {
+    // Where a hidden cursor was left, and its shape, show nowhere.
+    return cells_ == o.cells_ && cursor_on_ == o.cursor_on_ &&
+           (!cursor_on_ || (x_ == o.x_ && y_ == o.y_ && shape_ == o.shape_));
+  }
+  int x() const { return x_; }
+  int y() const { return y_; }
+  bool cursor_on() const { return cursor_on_; }
+  int shape() const { return shape_; }
+
+ private:
+  std::vector<int> numbers(const std::string& p) {
+    std::vector<int> v{0};
+    for (char c : p) {
+      if (c == ';') v.push_back(0);
+      else v.back() = v.back() * 10 + (c - '0');
+    }
+    return v;
+  }
+  void control(const std::string& p, char fin) {
+    if (p == "?25") {
+      ASSERT_TRUE(fin == 'h' || fin == 'l');
+      cursor_on_ = fin == 'h';
+      return;
+    }
+    if (fin == 'q') {
+      ASSERT_TRUE(p == "2 " || p == "4 ") << p;
+      shape_ = p[0] - '0';
+      return;
+    }
+    const std::vector<int> n = numbers(p);
+    switch (fin) {
+      case 'H':
+        y_ = std::max(n[0], 1) - 1;
+        x_ = n.size() > 1 ? std::max(n[1], 1) - 1 : 0;
+        break;
+      case 'C': x_ = std::min(x_ + std::max(n[0], 1), cols_ - 1); break;
+      case 'J':
+        ASSERT_EQ(n[0], 2);
+        for (Cell& c : cells_) c = Cell{};
+        break;
+      case 'm':
+        for (int k : n) {
+          if (k == 0) pen_ = Cell{};
+          else if (k == 1) pen_.bold = true;
+          else if (k == 5) pen_.blink = true;
+          else if (k == 7) pen_.reverse = true;
+          else if (k == 22) pen_.bold = false;
+          else if (k == 25) pen_.blink = false;
+          else if (k == 27) pen_.reverse = false;
+          else if ((k >= 30 && k <= 37) || (k >= 90 && k <= 97)) pen_.fg = k;
+          else if ((k >= 40 && k <= 47) || (k >= 100 && k <= 107)) pen_.bg = k;
+          else if (k == 39) pen_.fg = -1;
+          else if (k == 49) pen_.bg = -1;
+          else FAIL() << "SGR " << k;
+        }
+        break;
+      default: FAIL() << "unexpected control " << p << fin;
+    }
+  }
+  int cols_, rows_;
+  std::vector<Cell> cells_;
+  Cell pen_;
+  int x_ = 0, y_ = 0;
+  bool cursor_on_ = true;
+  int shape_ = 0;
+};
+
+Frame blank_frame() {
+  TextScreen s;
+  s.blink = false;
+  return Frame::of(s);
+}
+
+void put(Frame& f, int x, int y, std::uint8_t ch, std::uint8_t attr) {
+  const int i = ((y - 1) * 80 + (x - 1)) * 2;
+  f.video[i] = ch;
+  f.video[i + 1] = attr;
+}
+
+TEST(VtRenderer, OneCellChange) {
+  const Frame a = blank_frame();
+  Frame b = a;
+  put(b, 40, 12, 'A', 0x1F);
+  EXPECT_EQ(visible(render_frame(&a, b, {})),
+            visible("\x1b[?25l\x1b[12;40H\x1b[0;97;44mA\x1b[1H\x1b[?25h"));
+  EXPECT_EQ(render_frame(&b, b, {}), "");
+}
+
+TEST(VtRenderer, ExactBytesOfSmallChanges) {
+  struct Row {
+    const char* what;
+    void (*change)(Frame&);
+    RenderOptions options;
+    std::string want;
+  };
+  auto hidden = [](Frame& f) { f.cursor_shape = TextScreen::kHiddenCursorShape; };
+  const Frame base = [&] { Frame f = blank_frame(); hidden(f); return f; }();
+  const Row rows[] = {
+      {"gap of 3 rewritten",
+       [](Frame& f) { put(f, 10, 2, 'a', 0x07); put(f, 14, 2, 'b', 0x07); }, {},
+       "\x1b[2;10H\x1b[0;37;40ma   b"},
+      {"gap of 5 jumped",
+       [](Frame& f) { put(f, 10, 2, 'a', 0x07); put(f, 16, 2, 'b', 0x07); }, {},
+       "\x1b[2;10H\x1b[0;37;40ma\x1b[5Cb"},
+      {"next row: absolute move",
+       [](Frame& f) { put(f, 80, 2, 'a', 0x07); put(f, 1, 3, 'b', 0x07); }, {},
+       "\x1b[2;80H\x1b[0;37;40ma\x1b[3Hb"},
+      {"one SGR per change, only what changed",
+       [](Frame& f) { put(f, 1, 1, 'a', 0x1E); put(f, 2, 1, 'b', 0x1E); put(f, 3, 1, 'c', 0x14); put(f, 4, 1, 'd', 0x74); }, {},
+       "\x1b[1H\x1b[0;93;44mab\x1b[31mc\x1b[47md"},
+      {"bright background without blink",
+       [](Frame& f) { put(f, 1, 1, 'x', 0xF0); put(f, 2, 1, 'y', 0x8F); }, {},
+       "\x1b[1H\x1b[0;30;107mx\x1b[97;100my"},
+      {"blink on: bit 7 blinks over a dark background",
+       [](Frame& f) { f.blink = true; put(f, 1, 1, 'x', 0x9E); put(f, 2, 1, 'y', 0x1E); }, {},
+       "\x1b[1H\x1b[0;5;93;44mx\x1b[25my"},
+      {"8 colours: bright foreground bold, bright background lost",
+       [](Frame& f) { put(f, 1, 1, 'x', 0xCE); put(f, 2, 1, 'y', 0x47); }, {ColorMode::c8},
+       "\x1b[1H\x1b[0;1;33;41mx\x1b[22;37my"},
+      {"mono: coloured background reversed",
+       [](Frame& f) { put(f, 1, 1, 'x', 0x70); put(f, 2, 1, 'y', 0x0F); }, {ColorMode::mono},
+       "\x1b[1H\x1b[0;7mx\x1b[1;27my"},
+      {"CP866 text and PC glyphs as UTF-8",
+       [](Frame& f) { put(f, 1, 1, 0xC9, 7); put(f, 2, 1, 0xCD, 7); put(f, 3, 1, 0x8F, 7);
+                      put(f, 4, 1, 0x18, 7); put(f, 5, 1, 0x00, 7); put(f, 6, 1, 0x7F, 7); }, {},
+       "\x1b[1H\x1b[0;37;40m╔═П↑ ⌂"},
+      {"origin offset for centring",
+       [](Frame& f) { put(f, 1, 1, 'a', 0x07); put(f, 3, 25, 'b', 0x07); }, {ColorMode::c16, 10, 2},
+       "\x1b[3;11H\x1b[0;37;40ma\x1b[27;13Hb"},
+      {"cursor shown as a block",
+       [](Frame& f) { f.cursor_shape = 0x0010; f.cursor_x = 5; f.cursor_y = 7; }, {},
+       "\x1b[7;5H\x1b[2 q\x1b[?25h"},
+      {"cursor shown as an underline",
+       [](Frame& f) { f.cursor_shape = 0x0607; }, {},
+       "\x1b[1H\x1b[4 q\x1b[?25h"},
+  };
+  for (const Row& r : rows) {
+    Frame next = base;
+    r.change(next);
+    EXPECT_EQ(visible(render_frame(&base, next, r.options)), visible(r.want)) << r.what;
+  }
+}
+
+TEST(VtRenderer, CursorMovesAndHides) {
+  Frame a = blank_frame();
+  a.cursor_shape = 0x0607;
+  Frame b = a;
+  b.cursor_x = 3;
+  EXPECT_EQ(visible(render_frame(&a, b, {})), visible("\x1b[1;3H"));
+  Frame c = b;
+  c.cursor_shape = 0x0010;
+  EXPECT_EQ(visible(render_frame(&b, c, {})), visible("\x1b[2 q"));
+  Frame d = c;
+  d.cursor_shape = TextScreen::kHiddenCursorShape;
+  EXPECT_EQ(visible(render_frame(&c, d, {})), visible("\x1b[?25l"));
+  // Shown again: its place and shape are sent, whatever the terminal did meanwhile.
+  EXPECT_EQ(visible(render_frame(&d, c, {})), visible("\x1b[1;3H\x1b[2 q\x1b[?25h"));
+}
+
+TEST(VtRenderer, BlinkSwitchRedrawsOnlyBit7Cells) {
+  Frame a = blank_frame();
+  a.cursor_shape = TextScreen::kHiddenCursorShape;
+  put(a, 1, 1, 'x', 0x9E);
+  put(a, 2, 1, 'y', 0x1E);
+  Frame b = a;
+  b.blink = true;
+  EXPECT_EQ(visible(render_frame(&a, b, {})), visible("\x1b[1H\x1b[0;5;93;44mx"));
+}
+
+TEST(VtRenderer, CursorShapeMapping) {
+  struct Row { std::uint16_t shape; const char* want; };
+  const Row rows[] = {{0x0010, "\x1b[2 q"}, {0x0007, "\x1b[2 q"}, {0x000D, "\x1b[2 q"}, {0x0307, "\x1b[2 q"},
+                      {0x0607, "\x1b[4 q"}, {0x0D0E, "\x1b[4 q"}, {0x0407, "\x1b[4 q"}};
+  for (const Row& r : rows) EXPECT_EQ(visible(cursor_shape_sequence(r.shape)), visible(r.want)) << std::hex << r.shape;
+}
+
+// A random screen change of the kinds the toolkit makes: text runs, attribute bars, boxes.
+void random_change(Frame& f, std::mt19937& rng) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  switch (pick(0, 4)) {
+    case 0: {  // a run of text
+      const int y = pick(1, 25), x = pick(1, 80), n = pick(1, 30), attr = pick(0, 255);
+      for (int k = 0; k < n && x + k <= 80; ++k) put(f, x + k, y, static_cast<std::uint8_t>(pick(0, 255)), attr);
+      break;
+    }
+    case 1: {  // a highlight bar
+      const int y = pick(1, 25), attr = pick(0, 255);
+      for (int x = 3; x <= 78; ++x) f.video[((y - 1) * 80 + x - 1) * 2 + 1] = static_cast<std::uint8_t>(attr);
+      break;
+    }
+    case 2:  // scattered cells
+      for (int k = pick(1, 12); k > 0; --k) put(f, pick(1, 80), pick(1, 25), static_cast<std::uint8_t>(pick(0, 255)), pick(0, 255));
+      break;
+    case 3:
+      f.cursor_x = pick(1, 80);
+      f.cursor_y = pick(1, 25);
+      f.cursor_shape = std::array<std::uint16_t, 3>{0x0607, 0x0010, 0x2000}[pick(0, 2)];
+      break;
+    case 4:
+      f.blink = !f.blink;
+      break;
+  }
+}
+
+TEST(VtRenderer, IncrementalFramesEqualAFullRedraw) {
+  for (ColorMode mode : {ColorMode::c16, ColorMode::c8, ColorMode::mono}) {
+    const RenderOptions options{mode, 5, 3};
+    std::mt19937 rng(1234 + static_cast<int>(mode));
+    MiniVt incremental(92, 31);
+    Frame frame = blank_frame();
+    incremental.feed(render_frame(nullptr, frame, options));
+    for (int step = 0; step < 300; ++step) {
+      Frame next = frame;
+      for (int k = std::uniform_int_distribution<int>(1, 3)(rng); k > 0; --k) random_change(next, rng);
+      incremental.feed(render_frame(&frame, next, options));
+      frame = next;
+      MiniVt full(92, 31);
+      full.feed(render_frame(nullptr, frame, options));
+      ASSERT_TRUE(incremental == full) << "mode " << static_cast<int>(mode) << " step " << step;
+    }
+    // And what it shows is the screen: glyphs in place, the cursor where the screen has it.
+    for (int y = 1; y <= 25; ++y)
+      for (int x = 1; x <= 80; ++x)
+        ASSERT_EQ(incremental.at(5 + x - 1, 3 + y - 1).ch,
+                  cp866_screen_glyph(frame.video[((y - 1) * 80 + x - 1) * 2]));
+    if (frame.cursor_visible()) {
+      EXPECT_EQ(incremental.x(), 5 + frame.cursor_x - 1);
+      EXPECT_EQ(incremental.y(), 3 + frame.cursor_y - 1);
+    }
+    EXPECT_EQ(incremental.cursor_on(), frame.cursor_visible());
+  }
+}
+
+TEST(VtRenderer, ColourOrderMapsDosToAnsi) {
+  const int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int c = 0; c < 16; ++c) {
+    Frame a = blank_frame();
+    a.cursor_shape = TextScreen::kHiddenCursorShape;
+    Frame b = a;
+    put(b, 1, 1, 'x', static_cast<std::uint8_t>(c << 4 | c));
+    MiniVt vt(80, 25);
+    vt.feed(render_frame(&a, b, {}));
+    const int fg = ansi[c] < 8 ? 30 + ansi[c] : 90 + ansi[c] - 8;
+    EXPECT_EQ(vt.at(0, 0).fg, fg) << c;
+    EXPECT_EQ(vt.at(0, 0).bg, fg + 10) << c;
+  }
+}
+
+}  // namespace
+}  // namespace platform
