@@ -1,0 +1,79 @@
+#include "tests/harness/screen_text.h"
+
+#include <cstdio>
+
+#include "platform/cp866.h"
+
+namespace harness {
+namespace {
+using platform::TextScreen;
+
+std::string row_bytes(const TextScreen& screen, int y) {
+  std::string r;
+  for (int x = 1; x <= TextScreen::kColumns; ++x) r += static_cast<char>(screen.char_at(x, y));
+  return r;
+}
+}  // namespace
+
+std::string row_text(const TextScreen& screen, int y) {
+  std::string out;
+  for (int x = 1; x <= TextScreen::kColumns; ++x) platform::append_utf8(out, platform::cp866_screen_glyph(screen.char_at(x, y)));
+  return out;
+}
+
+std::string screen_text(const TextScreen& screen) {
+  std::string out;
+  for (int y = 1; y <= TextScreen::kRows; ++y) {
+    std::string r = row_text(screen, y);
+    while (!r.empty() && r.back() == ' ') r.pop_back();
+    out += r;
+    if (y < TextScreen::kRows) out += '\n';
+  }
+  return out;
+}
+
+std::string screen_dump(const TextScreen& screen) {
+  std::string out;
+  for (int y = 1; y <= TextScreen::kRows; ++y) {
+    std::string r = row_text(screen, y);
+    while (!r.empty() && r.back() == ' ') r.pop_back();
+    char number[8];
+    std::snprintf(number, sizeof number, "%2d|", y);
+    out += number;
+    out += r;
+    out += '\n';
+  }
+  return out;
+}
+
+std::optional<std::string> screen_bytes(std::string_view utf8) {
+  std::string out;
+  while (!utf8.empty()) {
+    char32_t cp = 0;
+    std::size_t n = platform::decode_utf8(utf8, cp);
+    if (n == 0) return std::nullopt;
+    const int b = platform::unicode_to_cp866(cp, true);
+    if (b < 0) return std::nullopt;
+    out += static_cast<char>(b);
+    utf8.remove_prefix(n);
+  }
+  return out;
+}
+
+bool screen_has(const TextScreen& screen, std::string_view utf8) {
+  const auto wanted = screen_bytes(utf8);
+  if (!wanted) return false;
+  for (int y = 1; y <= TextScreen::kRows; ++y)
+    if (row_bytes(screen, y).find(*wanted) != std::string::npos) return true;
+  return false;
+}
+
+bool screen_has_at(const TextScreen& screen, int row, int column, std::string_view utf8) {
+  const auto wanted = screen_bytes(utf8);
+  if (!wanted || row < 1 || row > TextScreen::kRows || column < 1) return false;
+  const std::string r = row_bytes(screen, row);
+  return static_cast<std::size_t>(column - 1) + wanted->size() <= r.size() &&
+         r.compare(static_cast<std::size_t>(column - 1), wanted->size(), *wanted) == 0;
+}
+
+}  // namespace harness

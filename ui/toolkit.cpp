@@ -1,0 +1,37 @@
+#include "ui/toolkit.h"
+
+#include <stdexcept>
+
+#include "platform/environment.h"
+#include "platform/platform.h"
+#include "support/memory.h"
+
+namespace ui {
+namespace {
+Toolkit* installed = nullptr;
+}  // namespace
+
+AdapterFlags detect_adapter(const platform::Environment& env) {
+  const std::string colours = platform::setting(env, platform::settings::kColors);
+  if (colours == "mono") return {false, false};
+  if (colours == "8") return {false, true};
+  return {true, true};
+}
+
+Toolkit::Toolkit(platform::Platform& machine, support::MemoryBudget& memory) {
+  memory.set_mode(support::AllocationMode::check_first);
+  if (machine.environment) adapter = detect_adapter(*machine.environment);
+  startup_cursor_shape = machine.screen.cursor_shape;
+}
+
+Toolkit& toolkit() {
+  if (!installed) throw std::logic_error("no screen toolkit installed");
+  return *installed;
+}
+
+bool has_toolkit() { return installed != nullptr; }
+
+ToolkitScope::ToolkitScope(Toolkit& t) : previous_(installed) { installed = &t; }
+ToolkitScope::~ToolkitScope() { installed = previous_; }
+
+}  // namespace ui
