@@ -1,0 +1,314 @@
+#include "support/file_access.h"
+
+#include "platform/cp866.h"
+#include "support/error_text.h"
+#include "support/fatal.h"
+#include "support/runtime.h"
+
+namespace support {
+namespace {
+
+constexpr std::size_t kTextBuffer = 4096;
+constexpr char kCtrlZ = 0x1A;  // ends a DOS text file
+
+int set_last(int code) {
+  runtime().last_io_error = code;
+  return code;
+}
+
+std::string open_message(int code, std::string_view name, std::string_view what) {
+  return ERROR_TEXT(static_cast<std::uint16_t>(code)) + " " + std::string(name) + std::string(what);
+}
+
+bool warn_on(int code, std::string_view name) {
+  if (code == 0) return true;
+  warning(open_message(code, name, " (Reset)"));
+  return false;
+}
+
+bool fail_on(int code, std::string_view name, std::string_view what) {
+  if (code == 0) return true;
+  fatal_error(open_message(code, name, what));
+  return false;
+}
+
+}  // namespace
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this == &other) return *this;
+  file_ = std::move(other.file_);
+  name_ = std::move(other.name_);
+  mode_ = std::exchange(other.mode_, Mode::closed);
+  record_size_ = other.record_size_;
+  lock_ = std::exchange(other.lock_, LockRecord{});
+  in_ = std::move(other.in_);
+  in_pos_ = std::exchange(other.in_pos_, 0);
+  in_eof_ = std::exchange(other.in_eof_, false);
+  return *this;
+}
+
+void DosFile::reset_state(std::string_view name, Mode mode, std::uint32_t record_size) {
+  name_ = std::string(name);
+  mode_ = mode;
+  record_size_ = record_size == 0 ? 1 : record_size;
+  lock_ = {};
+  in_.clear();
+  in_pos_ = 0;
+  in_eof_ = false;
+}
+
+int DosFile::assign_and_reset_text(std::string_view name) {
+  if (is_open()) close();
+  reset_state(name, Mode::closed, 1);
+  const int code = file_.open(name, platform::Access::read);
+  if (code == 0) mode_ = Mode::text_input;
+  return code;
+}
+
+int DosFile::assign_and_rewrite_text(std::string_view name) {
+  if (is_open()) close();
+  reset_state(name, Mode::closed, 1);
+  const int code = file_.create(name);
+  if (code == 0) mode_ = Mode::text_output;
+  return code;
+}
+
+int DosFile::assign_and_reset(std::string_view name, std::uint32_t record_size) {
+  if (is_open()) close();
+  reset_state(name, Mode::closed, record_size);
+  platform::Access access;
+  switch (runtime().file_mode & 7) {
+    case 0: access = platform::Access::read; break;
+    case 1: access = platform::Access::write; break;
+    case 2: access = platform::Access::read_write; break;
+    default: return platform::dos::kInvalidAccess;
+  }
+  const int code = file_.open(name, access);
+  if (code == 0) mode_ = Mode::untyped;
+  return code;
+}
+
+int DosFile::assign_and_rewrite(std::string_view name, std::uint32_t record_size) {
+  if (is_open()) close();
+  reset_state(name, Mode::closed, record_size);
+  const int code = file_.create(name);
+  if (code == 0) mode_ = Mode::untyped;
+  return code;
+}
+
+int DosFile::close() {
+  if (!is_open()) return io::kNotOpen;
+  mode_ = Mode::closed;
+  lock_ = {};  // closing the handle releases its locks
+  in_.clear();
+  in_pos_ = 0;
+  return file_.close();
+}
+
+int DosFile::seek(std::uint64_t record) {
+  if (mode_ != Mode::untyped) return io::kNotOpen;
+  return file_.seek(record * record_size_);
+}
+
+int DosFile::file_size(std::uint64_t& records) const {
+  records = 0;
+  if (mode_ != Mode::untyped) return io::kNotOpen;
+  std::uint64_t bytes = 0;
+  const int code = file_.size(bytes);
+  records = bytes / record_size_;
+  return code;
+}
+
+int DosFile::file_pos(std::uint64_t& record) const {
+  record = 0;
+  if (mode_ != Mode::untyped) return io::kNotOpen;
+  std::uint64_t bytes = 0;
+  const int code = file_.position(bytes);
+  record = bytes / record_size_;
+  return code;
+}
+
+int DosFile::truncate() {
+  if (mode_ != Mode::untyped) return io::kNotOpen;
+  return file_.truncate();
+}
+
+int DosFile::read_records(void* buffer, std::size_t records, std::size_t& done) {
+  done = 0;
+  if (mode_ != Mode::untyped) return io::kNotOpen;
+  std::size_t bytes = 0;
+  const int code = file_.read(buffer, records * record_size_, bytes);
+  done = bytes / record_size_;
+  return code;
+}
+
+int DosFile::write_records(const void* buffer, std::size_t records, std::size_t& done) {
+  done = 0;
+  if (mode_ != Mode::untyped) return io::kNotOpen;
+  std::size_t bytes = 0;
+  const int code = file_.write(buffer, records * record_size_, bytes);
+  done = bytes / record_size_;
+  return code;
+}
+
+int DosFile::fill_buffer() {
+  in_.resize(kTextBuffer);
+  in_pos_ = 0;
+  std::size_t got = 0;
+  const int code = file_.read(in_.data(), in_.size(), got);
+  in_.resize(got);
+  if (code != 0) return code;
+  if (got == 0) in_eof_ = true;
+  return 0;
+}
+
+bool DosFile::at_eof(int& error) {
+  error = 0;
+  if (mode_ != Mode::text_input) {
+    error = mode_ == Mode::closed ? io::kNotOpen : io::kNotOpenForInput;
+    return true;
+  }
+  if (in_pos_ == in_.size() && !in_eof_) error = fill_buffer();
+  if (error != 0) return true;
+  return in_pos_ == in_.size() || in_[in_pos_] == kCtrlZ;
+}
+
+bool DosFile::read_line(std::string& line, std::size_t max_kept, int& error) {
+  line.clear();
+  if (at_eof(error)) return false;
+  for (;;) {
+    if (in_pos_ == in_.size()) {
+      if (in_eof_) return true;
+      error = fill_buffer();
+      if (error != 0) return false;
+      if (in_eof_) return true;  // the last line has no line end
+    }
+    const char c = in_[in_pos_];
+    if (c == kCtrlZ) return true;  // left in place: the file ends there
+    ++in_pos_;
+    if (c == '\n') return true;
+    if (c == '\r') {
+      if (in_pos_ == in_.size() && !in_eof_) {
+        error = fill_buffer();
+        if (error != 0) return false;
+      }
+      if (in_pos_ < in_.size() && in_[in_pos_] == '\n') ++in_pos_;
+      return true;
+    }
+    if (line.size() < max_kept) line.push_back(c);
+  }
+}
+
+int DosFile::write_text(std::string_view text) {
+  if (mode_ != Mode::text_output) return mode_ == Mode::closed ? io::kNotOpen : io::kNotOpenForOutput;
+  std::size_t done = 0;
+  const int code = file_.write(text.data(), text.size(), done);
+  if (code != 0) return code;
+  return done == text.size() ? 0 : io::kDiskWrite;
+}
+
+int DosFile::write_line(std::string_view line) {
+  std::string s(line);
+  s += "\r\n";
+  return write_text(s);
+}
+
+bool TRY_RESET_TEXT(DosFile& file, std::string_view name) {
+  return set_last(file.assign_and_reset_text(name)) == 0;
+}
+
+bool TRY_RESET_FILE(DosFile& file, std::string_view name, std::uint32_t record_size) {
+  return set_last(file.assign_and_reset(name, record_size)) == 0;
+}
+
+bool TRY_REWRITE_TEXT(DosFile& file, std::string_view name) {
+  return set_last(file.assign_and_rewrite_text(name)) == 0;
+}
+
+bool TRY_REWRITE_FILE(DosFile& file, std::string_view name, std::uint32_t record_size) {
+  return set_last(file.assign_and_rewrite(name, record_size)) == 0;
+}
+
+bool RESET_TEXT_OR_WARN(DosFile& file, std::string_view name) {
+  return warn_on(set_last(file.assign_and_reset_text(name)), name);
+}
+
+bool RESET_FILE_OR_WARN(DosFile& file, std::string_view name, std::uint32_t record_size) {
+  return warn_on(set_last(file.assign_and_reset(name, record_size)), name);
+}
+
+bool RESET_TEXT_OR_FAIL(DosFile& file, std::string_view name) {
+  return fail_on(set_last(file.assign_and_reset_text(name)), name, " (Reset)");
+}
+
+bool RESET_FILE_OR_FAIL(DosFile& file, std::string_view name, std::uint32_t record_size) {
+  return fail_on(set_last(file.assign_and_reset(name, record_size)), name, " (Reset)");
+}
+
+bool REWRITE_TEXT_OR_FAIL(DosFile& file, std::string_view name) {
+  return fail_on(set_last(file.assign_and_rewrite_text(name)), name, " (Rewrite)");
+}
+
+bool REWRITE_FILE_OR_FAIL(DosFile& file, std::string_view name, std::uint32_t record_size) {
+  return fail_on(set_last(file.assign_and_rewrite(name, record_size)), name, " (Rewrite)");
+}
+
+bool CREATE_EMPTY_FILE(std::string_view name) {
+  DosFile f;
+  if (!REWRITE_FILE_OR_FAIL(f, name, 1)) return false;
+  f.close();
+  return true;
+}
+
+bool READ_BLOCK(DosFile& file, void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  file.read_records(buffer, count, done);
+  if (done == count) return true;
+  fatal_error(std::string("Ошибка чтения файла "_cp) + file.name());
+  return false;
+}
+
+bool WRITE_BLOCK(DosFile& file, const void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  file.write_records(buffer, count, done);
+  if (done == count) return true;
+  fatal_error(std::string("Ошибка записи файла "_cp) + file.name());
+  return false;
+}
+
+bool WRITE_TEXT_LINE(DosFile& file, std::string_view line) {
+  if (file.write_line(line) == 0) return true;
+  fatal_error(std::string("Ошибка записи текстового файла "_cp) + file.name());
+  return false;
+}
+
+bool READ_TEXT_LINE(DosFile& file, std::string& line) {
+  int error = 0;
+  return file.read_line(line, kTextLineKept, error);
+}
+
+// String records are bytes whatever the file's record size: a length byte and the text.
+bool WRITE_STRING(DosFile& file, std::string_view text) {
+  if (file.mode() != DosFile::Mode::untyped) return false;
+  text = text.substr(0, 255);
+  std::string block(1, static_cast<char>(text.size()));
+  block += text;
+  std::size_t done = 0;
+  file.handle().write(block.data(), block.size(), done);
+  return done == block.size();
+}
+
+bool READ_STRING(DosFile& file, std::string& text, std::size_t capacity) {
+  text.clear();
+  if (file.mode() != DosFile::Mode::untyped) return false;
+  unsigned char length = 0;
+  std::size_t done = 0;
+  file.handle().read(&length, 1, done);
+  if (done != 1 || length > capacity) return false;
+  text.resize(length);
+  file.handle().read(text.data(), length, done);
+  text.resize(done);
+  return done == length;
+}
+
+}  // namespace support

@@ -1,0 +1,130 @@
+// File variables and the file wrappers: open and create with the three reactions (try: a
+// boolean; warn: a warning box and false; fail: the fatal box), reads and writes that check
+// the count moved, and string records. Every open or create sets the runtime's
+// last_io_error to its DOS code (0 = success).
+//
+// Names are looked up whole (platform::File rules); a DOS limit of 79 characters does not
+// cut them, since on POSIX a cut path names another file. Messages show the name whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace support {
+
+// Run-time I/O error codes beside the DOS ones.
+namespace io {
+inline constexpr int kDiskRead = 100;
+inline constexpr int kDiskWrite = 101;
+inline constexpr int kNotAssigned = 102;
+inline constexpr int kNotOpen = 103;
+inline constexpr int kNotOpenForInput = 104;
+inline constexpr int kNotOpenForOutput = 105;
+}  // namespace io
+
+// The lock a file variable holds: both 0 = none.
+struct LockRecord {
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
+  bool held() const { return offset != 0 || length != 0; }
+};
+
+// A file variable: a text file (read or written line by line) or an untyped file of
+// records of a given size. Non-copyable; closing it (or its end) closes the handle, which
+// also releases the handle's locks.
+class DosFile {
+ public:
+  enum class Mode { closed, text_input, text_output, untyped };
+
+  DosFile() = default;
+  DosFile(DosFile&& other) noexcept { *this = std::move(other); }
+  DosFile& operator=(DosFile&& other) noexcept;  // the moved-from variable is closed
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  // The name the variable was assigned (CP866, as given).
+  const std::string& name() const { return name_; }
+  Mode mode() const { return mode_; }
+  bool is_open() const { return mode_ != Mode::closed; }
+  std::uint32_t record_size() const { return record_size_; }
+  platform::File& handle() { return file_; }
+  LockRecord& lock_record() { return lock_; }
+  const LockRecord& lock_record() const { return lock_; }
+
+  // Each returns the DOS or run-time error code, 0 on success.
+  int assign_and_reset_text(std::string_view name);
+  int assign_and_rewrite_text(std::string_view name);
+  // Untyped: opened with the access of the runtime's file mode.
+  int assign_and_reset(std::string_view name, std::uint32_t record_size);
+  int assign_and_rewrite(std::string_view name, std::uint32_t record_size);
+  int close();
+
+  // Untyped files, in records.
+  int seek(std::uint64_t record);
+  int file_size(std::uint64_t& records) const;
+  int file_pos(std::uint64_t& record) const;
+  int truncate();  // at the current position
+  // Moves up to `records` records; `done` gets the whole records moved.
+  int read_records(void* buffer, std::size_t records, std::size_t& done);
+  int write_records(const void* buffer, std::size_t records, std::size_t& done);
+
+  // Text files. read_line: false at the end of the file (a Ctrl-Z also ends it) or on an
+  // error (code in `error`); a line ends at CR LF, LF or CR. Only max_kept characters are
+  // kept, the rest of the line is skipped.
+  bool read_line(std::string& line, std::size_t max_kept, int& error);
+  bool at_eof(int& error);
+  int write_line(std::string_view line);  // the line and CR LF
+  int write_text(std::string_view text);
+
+ private:
+  int fill_buffer();
+  void reset_state(std::string_view name, Mode mode, std::uint32_t record_size);
+
+  platform::File file_;
+  std::string name_;
+  Mode mode_ = Mode::closed;
+  std::uint32_t record_size_ = 1;
+  LockRecord lock_;
+  std::vector<char> in_;  // text input buffer
+  std::size_t in_pos_ = 0;
+  bool in_eof_ = false;
+};
+
+// Opening and creating. Warn and fail forms report ERROR_TEXT(code) + " " + name +
+// " (Reset)" or " (Rewrite)". A fail form returns only in a returning error mode (false).
+bool TRY_RESET_TEXT(DosFile& file, std::string_view name);
+bool TRY_RESET_FILE(DosFile& file, std::string_view name, std::uint32_t record_size);
+bool TRY_REWRITE_TEXT(DosFile& file, std::string_view name);
+bool TRY_REWRITE_FILE(DosFile& file, std::string_view name, std::uint32_t record_size);
+bool RESET_TEXT_OR_WARN(DosFile& file, std::string_view name);
+bool RESET_FILE_OR_WARN(DosFile& file, std::string_view name, std::uint32_t record_size);
+bool RESET_TEXT_OR_FAIL(DosFile& file, std::string_view name);
+bool RESET_FILE_OR_FAIL(DosFile& file, std::string_view name, std::uint32_t record_size);
+bool REWRITE_TEXT_OR_FAIL(DosFile& file, std::string_view name);
+bool REWRITE_FILE_OR_FAIL(DosFile& file, std::string_view name, std::uint32_t record_size);
+// REWRITE_FILE_OR_FAIL with record size 1, then close.
+bool CREATE_EMPTY_FILE(std::string_view name);
+
+// count records; fewer moved is fatal: "Ошибка чтения файла " / "Ошибка записи файла " + name.
+bool READ_BLOCK(DosFile& file, void* buffer, std::size_t count);
+bool WRITE_BLOCK(DosFile& file, const void* buffer, std::size_t count);
+// The line and a line end; a failure is fatal: "Ошибка записи текстового файла " + name.
+bool WRITE_TEXT_LINE(DosFile& file, std::string_view line);
+// line := empty; false at the end of the file or on an I/O error; else one line, at most
+// 79 characters kept (the rest of the line skipped).
+bool READ_TEXT_LINE(DosFile& file, std::string& line);
+inline constexpr std::size_t kTextLineKept = 79;
+// A length byte and the text (at most 255 characters) in one block; false when fewer bytes
+// were written.
+bool WRITE_STRING(DosFile& file, std::string_view text);
+// The length byte, then that many bytes. False when the byte is missing or above capacity
+// (the text is not read then), or when fewer bytes arrive.
+bool READ_STRING(DosFile& file, std::string& text, std::size_t capacity);
+
+}  // namespace support

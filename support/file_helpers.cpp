@@ -1,0 +1,68 @@
+#include "support/file_helpers.h"
+
+#include "support/error_text.h"
+#include "support/fatal.h"
+#include "support/strings.h"
+
+namespace support {
+namespace {
+
+bool io_ok(int code, const DosFile& file) {
+  if (code == 0) return true;
+  fatal_error(ERROR_TEXT(static_cast<std::uint16_t>(code)) + " " + file.name());
+  return false;
+}
+
+}  // namespace
+
+std::string READ_FIRST_LINE(std::string_view name) {
+  DosFile f;
+  if (f.assign_and_reset_text(name) != 0) return {};
+  std::string line;
+  int error = 0;
+  if (!f.read_line(line, kMaxShort, error)) line.clear();
+  f.close();
+  return line;
+}
+
+int WRITE_ONE_LINE(std::string_view text, std::string_view name) {
+  DosFile f;
+  int code = f.assign_and_rewrite_text(name);
+  if (code != 0) return code;
+  code = f.write_line(text);
+  const int closed = f.close();
+  return code != 0 ? code : closed;
+}
+
+bool FILE_EXISTS(std::string_view name) {
+  if (name.empty()) return false;
+  DosFile f;
+  if (f.assign_and_reset_text(name) != 0) return false;
+  f.close();
+  return true;
+}
+
+void ERASE_QUIET(std::string_view name) {
+  if (!name.empty()) platform::erase_file(name);
+}
+
+const std::string& FILE_NAME_OF(const DosFile& file) { return file.name(); }
+
+bool READ_EXACT(DosFile& file, void* buffer, std::size_t n) {
+  std::size_t done = 0;
+  if (!io_ok(file.read_records(buffer, n, done), file)) return false;
+  return done == n;
+}
+
+bool WRITE_EXACT(DosFile& file, const void* buffer, std::size_t n) {
+  std::size_t done = 0;
+  if (!io_ok(file.write_records(buffer, n, done), file)) return false;
+  return done == n;
+}
+
+std::string directory_of(std::string_view path) {
+  const std::size_t at = path.find_last_of("/\\");
+  return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
+}
+
+}  // namespace support

@@ -1,0 +1,34 @@
+// Small file helpers built on the file wrappers.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "support/file_access.h"
+
+namespace support {
+
+// The first line of a text file (up to 255 characters); empty when it cannot be read.
+std::string READ_FIRST_LINE(std::string_view name);
+// Creates (or replaces) the file with that one line; the I/O result (0 = success).
+int WRITE_ONE_LINE(std::string_view text, std::string_view name);
+// True when the name is not empty and the file can be opened for reading.
+bool FILE_EXISTS(std::string_view name);
+// Erases the file; errors are ignored.
+void ERASE_QUIET(std::string_view name);
+// The directory of the running program (the runtime's program_path, else the platform's
+// own path), full and kept as the host gives it, ending with a separator. DOS cut it to
+// 67 characters; a run-time path is not cut here, since a cut path names another place.
+std::string PROGRAM_DIR();
+// The name the file variable was assigned.
+const std::string& FILE_NAME_OF(const DosFile& file);
+// True when all n records were moved; a short count is an ordinary false, any other I/O
+// error is fatal: ERROR_TEXT(code) + " " + the file's name.
+bool READ_EXACT(DosFile& file, void* buffer, std::size_t n);
+bool WRITE_EXACT(DosFile& file, const void* buffer, std::size_t n);
+
+// The directory part of a path, up to and including its last "/" or "\"; empty when none.
+std::string directory_of(std::string_view path);
+
+}  // namespace support

@@ -1,0 +1,143 @@
+#include "support/dates.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/cp866.h"
+
+namespace {
+
+using namespace support;
+
+constexpr std::uint16_t packed(int year_field, int month, int day) {
+  return static_cast<std::uint16_t>(year_field * 512 + month * 32 + day);
+}
+
+TEST(PackedDates, PackWithTheCenturyPivot) {
+  EXPECT_EQ(PACK_DATE(1, 2, 95), packed(95, 2, 1));
+  EXPECT_EQ(PACK_DATE(5, 3, 5), packed(105, 3, 5));
+  EXPECT_EQ(PACK_DATE(1, 1, 0), packed(100, 1, 1));    // 00 is 2000
+  EXPECT_EQ(PACK_DATE(31, 12, 27), packed(127, 12, 31));  // 27 is 2027
+  EXPECT_EQ(PACK_DATE(1, 1, 28), packed(28, 1, 1));    // 28 is 1928
+  EXPECT_EQ(PACK_DATE(1, 1, 126), packed(126, 1, 1));  // counted from 1900
+  EXPECT_EQ(PACK_DATE(0, 0, 0), 0);
+}
+
+TEST(PackedDates, UnpackGivesTwoDigitYears) {
+  const DateParts p = UNPACK_DATE(packed(105, 3, 5));
+  EXPECT_EQ(p.day, 5);
+  EXPECT_EQ(p.month, 3);
+  EXPECT_EQ(p.year, 5);
+  EXPECT_EQ(UNPACK_DATE(packed(95, 14, 1)).month, 1);  // (month mod 16) mod 13
+  EXPECT_EQ(UNPACK_DATE(0).day, 0);
+  EXPECT_LT(PACK_DATE(31, 12, 99), PACK_DATE(1, 1, 0));  // 1999 before 2000 as numbers
+}
+
+TEST(PackedDates, DateText) {
+  struct Row {
+    std::uint16_t value;
+    const char* text;
+  } rows[] = {
+      {packed(105, 3, 5), " 5.03.05"},
+      {packed(95, 12, 25), "25.12.95"},
+      {packed(100, 1, 1), " 1.01.00"},  // the year 2000 shows as 00, not blank
+      {0, "  .  .  "},
+      {packed(95, 0, 3), " 3.  .95"},
+      {packed(127, 12, 31), "31.12.27"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(DATE_TEXT(r.value), r.text) << r.value;
+}
+
+TEST(PackedDates, ParseTypedDates) {
+  struct Row {
+    const char* typed;
+    bool error;
+    std::uint16_t value;
+  } rows[] = {
+      {"1.2.95", false, packed(95, 2, 1)},
+      {"01/02/95", false, packed(95, 2, 1)},
+      {"1 2 95", false, packed(95, 2, 1)},
+      {"010295", false, packed(95, 2, 1)},  // groups of at most two digits from the right
+      {"29.02.96", false, packed(96, 2, 29)},
+      {"29.02.95", true, 0},
+      {"31.04.95", true, 0},
+      {"29.02.00", false, packed(100, 2, 29)},  // 2000 is a leap year
+      {"5.3.05", false, packed(105, 3, 5)},
+      {"26.1.26", false, packed(126, 1, 26)},  // 2026, not 1926
+      {"1.1.27", false, packed(127, 1, 1)},
+      {"1.1.28", false, packed(28, 1, 1)},
+      {"", false, 0},
+      {"  .  .  ", false, 0},
+      {"00.00.00", false, 0},
+      {"0.5.95", true, 0},
+      {"1.13.95", true, 0},
+      {"1.0.95", true, 0},
+      {"95", true, 0},
+      {"1.2.95xyz", false, packed(95, 2, 1)},
+      {"x1.2.95", false, packed(95, 2, 1)},
+      {"12.10.951", false, packed(95, 10, 12)},  // only the first 8 characters are kept
+  };
+  for (const Row& r : rows) {
+    bool error = !r.error;
+    const std::uint16_t v = PARSE_DATE(r.typed, error);
+    EXPECT_EQ(error, r.error) << r.typed;
+    EXPECT_EQ(v, r.value) << r.typed;
+  }
+}
+
+TEST(PackedDates, ParseAndTextRoundTripOverEveryStorableDay) {
+  for (int yf = 28; yf <= 127; ++yf)
+    for (int m = 1; m <= 12; ++m)
+      for (int d = 1; d <= days_in_month(m, yf % 100); ++d) {
+        const std::uint16_t v = packed(yf, m, d);
+        bool error = true;
+        ASSERT_EQ(PARSE_DATE(DATE_TEXT(v), error), v) << DATE_TEXT(v);
+        ASSERT_FALSE(error);
+      }
+}
+
+class FixedClock final : public platform::Clock {
+ public:
+  explicit FixedClock(platform::DosDateTime t) : t_(t) {}
+  platform::DosDateTime now() override { return t_; }
+  std::int64_t monotonic_ms() override { return 0; }
+  void sleep_ms(unsigned) override {}
+
+ private:
+  platform::DosDateTime t_;
+};
+
+platform::DosDateTime on(int year, int month, int day) {
+  platform::DosDateTime t;
+  t.year = static_cast<std::uint16_t>(year);
+  t.month = static_cast<std::uint8_t>(month);
+  t.day = static_cast<std::uint8_t>(day);
+  return t;
+}
+
+TEST(Today, PacksTheClockDateAndHoldsAtTheLastStorableDay) {
+  FixedClock c1(on(2026, 12, 22));
+  EXPECT_EQ(TODAY(c1), packed(126, 12, 22));
+  EXPECT_FALSE(today_out_of_range(c1));
+  FixedClock c2(on(1995, 2, 1));
+  EXPECT_EQ(TODAY(c2), packed(95, 2, 1));
+  FixedClock c3(on(2027, 12, 31));
+  EXPECT_EQ(TODAY(c3), kLastPackedDate);
+  FixedClock c4(on(2028, 1, 1));  // would wrap to 1900
+  EXPECT_EQ(TODAY(c4), kLastPackedDate);
+  EXPECT_TRUE(today_out_of_range(c4));
+  EXPECT_EQ(DATE_TEXT(TODAY(c4)), "31.12.27");
+}
+
+TEST(Today, InWordsWithTheGenitiveMonth) {
+  FixedClock c(on(2026, 3, 5));
+  EXPECT_EQ(TODAY_TEXT(c), "5 марта 2026 года"_cp);
+  FixedClock c2(on(2031, 12, 31));  // words are not bound by the packed form
+  EXPECT_EQ(TODAY_TEXT(c2), "31 декабря 2031 года"_cp);
+  EXPECT_EQ(kMonthNominative[4], "май"_cp);
+  EXPECT_EQ(kMonthGenitive[4], "мая"_cp);
+  for (auto m : kMonthGenitive) EXPECT_LE(m.size(), 8u);
+  for (auto m : kMonthNominative) EXPECT_LE(m.size(), 8u);
+}
+
+}  // namespace
