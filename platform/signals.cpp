@@ -119,7 +119,7 @@ void on_crash(int sig, siginfo_t* info, void*) {
   line.add(" (");
   line.add(signal_name(sig));
   line.add(")");
-  if (info && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL)) {
+  if (info && info->si_code > 0 && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL)) {
     line.add(", адрес ");
     line.add_number(reinterpret_cast<std::uintptr_t>(info->si_addr), 16, 8);
   }

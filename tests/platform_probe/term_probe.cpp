@@ -1,0 +1,112 @@
+// A small program on the real terminal console, for the tmux smoke tests: it draws a frame
+// with Cyrillic, box characters and colours, shows every key it decodes, and ends the way
+// its mode asks when Enter is pressed (or by a signal).
+//
+//   term_probe MODE      MODE: echo (Enter ends normally), throw, segv
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/signals.h"
+
+namespace {
+
+using platform::TextScreen;
+
+void text(TextScreen& s, int x, int y, std::string_view cp866, std::uint8_t attr) {
+  for (std::size_t i = 0; i < cp866.size(); ++i) s.put_cell(x + static_cast<int>(i), y, static_cast<std::uint8_t>(cp866[i]), attr);
+}
+
+void draw(TextScreen& s, const std::vector<std::string>& keys, int count) {
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) s.put_cell(x, y, ' ', 0x17);
+  // A double frame, 40x7, with its title on the top border.
+  const int x1 = 3, y1 = 2, x2 = 42, y2 = 8;
+  for (int x = x1 + 1; x < x2; ++x) {
+    s.put_cell(x, y1, 0xCD, 0x1F);
+    s.put_cell(x, y2, 0xCD, 0x1F);
+  }
+  for (int y = y1 + 1; y < y2; ++y) {
+    s.put_cell(x1, y, 0xBA, 0x1F);
+    s.put_cell(x2, y, 0xBA, 0x1F);
+  }
+  s.put_cell(x1, y1, 0xC9, 0x1F);
+  s.put_cell(x2, y1, 0xBB, 0x1F);
+  s.put_cell(x1, y2, 0xC8, 0x1F);
+  s.put_cell(x2, y2, 0xBC, 0x1F);
+  text(s, 14, y1, " Проба терминала "_cp, 0x1E);
+  text(s, 5, 4, "Кириллица: АБВГДЕЁЖЗ абвгдеёжз"_cp, 0x1F);
+  text(s, 5, 5, "Рамки: ┌─┬─┐ │ ├─┼─┤ └─┴─┘"_cp, 0x1F);
+  text(s, 5, 6, "Цвета:"_cp, 0x1F);
+  for (int c = 0; c < 16; ++c) s.put_cell(12 + c, 6, static_cast<std::uint8_t>('0' + c % 10), static_cast<std::uint8_t>(c << 4 | (15 - c)));
+  text(s, 5, 7, "Стрелки: \x18\x19\x1a\x1b"_cp, 0x1F);
+  text(s, 1, 10, "Клавиш: "_cp, 0x70);
+  text(s, 9, 10, std::to_string(count), 0x70);
+  // The keys read so far, wrapped over rows 11..23.
+  int x = 1, y = 11;
+  for (const std::string& k : keys) {
+    if (x + static_cast<int>(k.size()) > 80) {
+      x = 1;
+      ++y;
+    }
+    if (y > 23) break;
+    text(s, x, y, k, 0x0A);
+    x += static_cast<int>(k.size()) + 1;
+  }
+  text(s, 1, 25, " Enter Конец "_cp, 0x30);
+  s.gotoxy(9 + static_cast<int>(std::to_string(count).size()), 10);
+}
+
+std::string key_name(platform::Key k) {
+  return (k.extended ? "e" : "c") + std::to_string(k.code);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: term_probe echo|throw|segv\n");
+    return 2;
+  }
+  const std::string mode = argv[1];
+  platform::install_signal_handlers();
+  std::string why;
+  auto console = platform::open_terminal_console(why);
+  if (!console) {
+    std::fprintf(stderr, "term_probe: %s\n", why.c_str());
+    return 2;
+  }
+  TextScreen screen;
+  screen.blink = false;
+  std::vector<std::string> keys;
+  int count = 0;
+  for (;;) {
+    draw(screen, keys, count);
+    console->present(screen);
+    const auto key = console->wait_key(-1);
+    if (!key) {
+      switch (platform::take_interrupt()) {
+        case platform::Interrupt::ctrl_break:
+          console->print_after_exit(std::string("Прервано: Ctrl-Break"_cp));
+          platform::exit_as_interrupted();
+        case platform::Interrupt::terminate:
+          console->print_after_exit(std::string("Завершено по сигналу"_cp));
+          return 0;
+        case platform::Interrupt::none:
+          continue;
+      }
+    }
+    if (key->code == 13 && !key->extended) {
+      if (mode == "throw") throw std::runtime_error("probe");
+      if (mode == "segv") std::raise(SIGSEGV);
+      console->print_after_exit(std::string("Работа завершена"_cp));
+      return 0;
+    }
+    ++count;
+    keys.push_back(key_name(*key));
+  }
+}
