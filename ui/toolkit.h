@@ -2,6 +2,8 @@
 // toolkit settings that the application sets before calling the toolkit, the key-bar labels,
 // and the hooks through which the test clock and Ctrl-Break reach the key wait. Created at
 // start-up and by each test, installed with ToolkitScope, reached through ui::toolkit().
+// The video stack's entries hold memory of the budget installed when they were pushed: a
+// Toolkit must end before that MemoryBudget.
 #pragma once
 
 #include <array>

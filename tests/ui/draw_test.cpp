@@ -44,21 +44,21 @@ TEST_F(Draw, FrameTitleIsCentredOnTheTopBorderOnlyWhenItFits) {
   const struct {
     const char* title;
     const char* top;  // columns 1..10 of row 1
+    bool drawn;
   } cases[] = {
-      {"ОШИБКА", "╔═ОШИБКА═╗"},
-      {"АБВ", "╔═══АБВ══╗"},           // (10 - 3) div 2 = 3 columns after x1
-      {"1234567890", "1234567890"},    // exactly the box width: covers both corners
-      {"12345678901", "╔════════╗"},   // longer than the box: no title
+      {"ОШИБКА", "╔═ОШИБКА═╗", true},
+      {"АБВ", "╔══АБВ═══╗", true},           // at x1 + (10 - 3) div 2
+      {"1234567890", "1234567890", true},    // exactly the box width: covers both corners
+      {"12345678901", "╔════════╗", false},  // longer than the box: no title
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     s().clrscr();
     ui::FULL_WINDOW();
-    const auto title = harness::screen_bytes(c.title);
-    ui::FRAME_DOUBLE(1, 1, 10, 3, 0x1F, 0x4E, *title);
+    ui::FRAME_DOUBLE(1, 1, 10, 3, 0x1F, 0x4E, *harness::screen_bytes(c.title));
     EXPECT_EQ(cells(1, 1, 10), c.top);
+    EXPECT_EQ(s().attr_at(5, 1), c.drawn ? 0x4E : 0x1F);  // the title in its own colour
   }
-  EXPECT_EQ(s().attr_at(4, 1), 0x4E);  // the title's own colour
 }
 
 TEST_F(Draw, PutStringWritesDirectlyInTheCurrentColour) {

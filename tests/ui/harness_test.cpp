@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/cp866.h"
 #include "ui/keyboard.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(HarnessKeys, TypedTextBecomesCp866Characters) {
 
 TEST(Harness, ScreenChecksLookAtTheFrameOfTheWait) {
   harness::Harness h;
-  h.screen().write("Привет, мир");
+  h.screen().write("Привет, мир"_cp);
   h.script().expect("мир").expect_at(1, 9, "мир").expect_absent("Пока").press("Esc");
   ui::read_key();
   h.screen().clrscr();  // drawn, but not presented until the next wait
