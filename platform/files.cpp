@@ -1,0 +1,532 @@
+#include "platform/files.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "platform/cp866.h"
+
+namespace platform {
+
+namespace {
+
+// DOS case rule on CP866: Latin a-z, Cyrillic а-п, р-я and ё.
+unsigned char dos_upper(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
+  if (c >= 0xA0 && c <= 0xAF) return static_cast<unsigned char>(c - 0x20);  // а-п
+  if (c >= 0xE0 && c <= 0xEF) return static_cast<unsigned char>(c - 0x50);  // р-я
+  if (c == 0xF1) return 0xF0;                                                // ё
+  return c;
+}
+
+bool same_dos_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (dos_upper(static_cast<unsigned char>(a[i])) != dos_upper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool dos_name_less(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto ca = dos_upper(static_cast<unsigned char>(a[i]));
+    const auto cb = dos_upper(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;  // names that differ only in case: a fixed order all the same
+}
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+// The CP866 form of a host entry name, or nothing when the name is not UTF-8 text that
+// CP866 can hold (such a file cannot be named from inside the program).
+std::optional<std::string> cp866_name_of(std::string_view host_name) {
+  std::string cp = utf8_to_cp866(host_name, '\0');
+  if (cp.find('\0') != std::string::npos || cp866_to_utf8(cp) != host_name) return std::nullopt;
+  return cp;
+}
+
+struct DirCloser {
+  void operator()(DIR* d) const { ::closedir(d); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+bool host_exists(const std::string& host) {
+  struct stat st {};
+  return ::lstat(host.c_str(), &st) == 0;
+}
+
+bool host_is_directory(const std::string& host) {
+  struct stat st {};
+  return ::stat(host.empty() ? "." : host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The directory part of a host path ("." for a bare name).
+std::string host_parent(const std::string& host) {
+  std::string h = host;
+  while (h.size() > 1 && h.back() == '/') h.pop_back();
+  const auto slash = h.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return h.substr(0, slash);
+}
+
+// ENOENT is "file not found" when the directory exists, else "path not found".
+int error_for(int err, const std::string& host) {
+  if (err == ENOENT) return host_is_directory(host_parent(host)) ? dos::kFileNotFound : dos::kPathNotFound;
+  return dos_error_from_errno(err);
+}
+
+// The entry of `dir` (host path, "" = current) that DOS would take for `component` (CP866).
+std::optional<std::string> find_entry(const std::string& dir, std::string_view component) {
+  DirHandle d(::opendir(dir.empty() ? "." : dir.c_str()));
+  if (!d) return std::nullopt;
+  std::optional<std::string> best;
+  std::optional<std::string> best_cp;
+  while (const dirent* e = ::readdir(d.get())) {
+    const std::string_view host_name(e->d_name);
+    auto cp = cp866_name_of(host_name);
+    if (!cp || !same_dos_name(*cp, component)) continue;
+    if (!best_cp || dos_name_less(*cp, *best_cp)) {
+      best = std::string(host_name);
+      best_cp = std::move(cp);
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+int dos_error_from_errno(int err) {
+  switch (err) {
+    case 0: return dos::kOk;
+    case ENOENT: return dos::kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return dos::kPathNotFound;
+    case EMFILE:
+    case ENFILE: return dos::kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ENOTEMPTY:
+    case EMLINK: return dos::kAccessDenied;
+    case EROFS: return dos::kWriteProtected;
+    case EBADF: return dos::kInvalidHandle;
+    case ENOMEM: return dos::kNotEnoughMemory;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return dos::kDiskFull;
+    case EEXIST: return dos::kFileExists;
+    case EAGAIN: return dos::kLockViolation;
+    case ETXTBSY:
+    case EBUSY: return dos::kSharingViolation;
+    case ESPIPE: return dos::kSeekError;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM: return dos::kNotReady;
+    case EXDEV: return 17;  // not the same device
+    case ENOLCK:
+    case EINVAL:
+    case EOPNOTSUPP:
+    case ENOSYS: return dos::kInvalidFunction;
+    case EIO:
+    default: return dos::kGeneralFailure;
+  }
+}
+
+std::string host_path(std::string_view name) {
+  std::string out;
+  std::size_t i = 0;
+  if (!name.empty() && is_separator(name[0])) {
+    out = "/";
+    while (i < name.size() && is_separator(name[i])) ++i;
+  }
+  bool look_up = true;  // false once a component is missing: nothing below it exists
+  while (i < name.size()) {
+    std::size_t end = i;
+    while (end < name.size() && !is_separator(name[end])) ++end;
+    const std::string_view component = name.substr(i, end - i);
+    std::string host = cp866_to_utf8(component);
+    if (look_up && component != "." && component != ".." && !host_exists(out + host)) {
+      if (auto found = find_entry(out, component)) host = std::move(*found);
+      else look_up = false;
+    }
+    out += host;
+    i = end;
+    if (i < name.size()) {
+      out += '/';
+      while (i < name.size() && is_separator(name[i])) ++i;
+    }
+  }
+  return out;
+}
+
+std::string full_path(std::string_view name) {
+  std::string path;
+  if (name.empty() || !is_separator(name[0])) {
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer)) path = utf8_to_cp866(buffer);
+    path += '/';
+  }
+  path += name;
+  const bool trailing = !name.empty() && is_separator(name.back());
+
+  std::vector<std::string_view> parts;
+  const std::string_view all(path);
+  std::size_t i = 0;
+  while (i < all.size()) {
+    while (i < all.size() && is_separator(all[i])) ++i;
+    std::size_t end = i;
+    while (end < all.size() && !is_separator(all[end])) ++end;
+    const std::string_view part = all.substr(i, end - i);
+    i = end;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (const auto& p : parts) {
+    out += '/';
+    out += p;
+  }
+  if (out.empty() || trailing) out += '/';
+  return out;
+}
+
+// --- File ---
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+File::~File() { close(); }
+
+int File::open(std::string_view name, Access access) {
+  if (is_open()) close();
+  const std::string host = host_path(name);
+  int flags = O_CLOEXEC;
+  switch (access) {
+    case Access::read: flags |= O_RDONLY; break;
+    case Access::write: flags |= O_WRONLY; break;
+    case Access::read_write: flags |= O_RDWR; break;
+  }
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return error_for(errno, host);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // DOS opens no directory as a file
+    ::close(fd);
+    return dos::kAccessDenied;
+  }
+  fd_ = fd;
+  return dos::kOk;
+}
+
+int File::create(std::string_view name) {
+  if (is_open()) close();
+  const std::string host = host_path(name);
+  int fd;
+  do {
+    fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return error_for(errno, host);
+  fd_ = fd;
+  return dos::kOk;
+}
+
+int File::close() {
+  if (!is_open()) return dos::kInvalidHandle;
+  const int fd = std::exchange(fd_, -1);
+  // After close() the descriptor is gone even when it reports an error (EINTR included).
+  if (::close(fd) != 0 && errno != EINTR) return dos_error_from_errno(errno);
+  return dos::kOk;
+}
+
+int File::read(void* buffer, std::size_t size, std::size_t& done) {
+  done = 0;
+  if (!is_open()) return dos::kInvalidHandle;
+  auto* p = static_cast<char*>(buffer);
+  while (done < size) {
+    const ssize_t n = ::read(fd_, p + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
+    }
+    if (n == 0) break;  // end of file
+    done += static_cast<std::size_t>(n);
+  }
+  return dos::kOk;
+}
+
+int File::write(const void* buffer, std::size_t size, std::size_t& done) {
+  done = 0;
+  if (!is_open()) return dos::kInvalidHandle;
+  const auto* p = static_cast<const char*>(buffer);
+  while (done < size) {
+    const ssize_t n = ::write(fd_, p + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
+    }
+    if (n == 0) return dos::kDiskFull;
+    done += static_cast<std::size_t>(n);
+  }
+  return dos::kOk;
+}
+
+int File::seek(std::uint64_t position) {
+  if (!is_open()) return dos::kInvalidHandle;
+  if (position > static_cast<std::uint64_t>(INT64_MAX)) return dos::kSeekError;
+  if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) return dos_error_from_errno(errno);
+  return dos::kOk;
+}
+
+int File::position(std::uint64_t& position) const {
+  position = 0;
+  if (!is_open()) return dos::kInvalidHandle;
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return dos_error_from_errno(errno);
+  position = static_cast<std::uint64_t>(at);
+  return dos::kOk;
+}
+
+int File::size(std::uint64_t& size) const {
+  size = 0;
+  if (!is_open()) return dos::kInvalidHandle;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return dos_error_from_errno(errno);
+  size = static_cast<std::uint64_t>(st.st_size);
+  return dos::kOk;
+}
+
+int File::truncate() {
+  if (!is_open()) return dos::kInvalidHandle;
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return dos_error_from_errno(errno);
+  int r;
+  do {
+    r = ::ftruncate(fd_, at);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) return errno == EINVAL || errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
+  return dos::kOk;
+}
+
+int File::commit() {
+  if (!is_open()) return dos::kInvalidHandle;
+  if (::fsync(fd_) != 0) {
+    // A device or pipe has nothing to commit.
+    if (errno == EINVAL || errno == EROFS) return dos::kOk;
+    return dos_error_from_errno(errno);
+  }
+  return dos::kOk;
+}
+
+namespace {
+
+int set_lock(int fd, short type, std::uint32_t offset, std::uint32_t length) {
+  if (fd < 0) return dos::kInvalidHandle;
+  if (length == 0) return dos::kOk;  // an empty range: nothing to lock
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(offset);
+  fl.l_len = static_cast<off_t>(length);
+  fl.l_pid = 0;  // required for open file description locks
+  int r;
+  do {
+    r = ::fcntl(fd, F_OFD_SETLK, &fl);
+  } while (r != 0 && errno == EINTR);
+  if (r == 0) return dos::kOk;
+  switch (errno) {
+    case EAGAIN:
+    case EACCES: return dos::kLockViolation;
+    case EINVAL:
+    case ENOLCK:
+    case EOPNOTSUPP:
+    case ENOSYS: return dos::kInvalidFunction;
+    case EBADF: return dos::kAccessDenied;  // an exclusive lock through a read-only handle
+    default: return dos_error_from_errno(errno);
+  }
+}
+
+}  // namespace
+
+int File::lock(std::uint32_t offset, std::uint32_t length) { return set_lock(fd_, F_WRLCK, offset, length); }
+
+int File::unlock(std::uint32_t offset, std::uint32_t length) { return set_lock(fd_, F_UNLCK, offset, length); }
+
+// --- names ---
+
+int erase_file(std::string_view name) {
+  const std::string host = host_path(name);
+  struct stat st {};
+  if (::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dos::kAccessDenied;
+  if (::unlink(host.c_str()) != 0) return error_for(errno, host);
+  return dos::kOk;
+}
+
+int rename_file(std::string_view from, std::string_view to) {
+  const std::string host_from = host_path(from);
+  const std::string host_to = host_path(to);
+  struct stat st {};
+  if (::lstat(host_from.c_str(), &st) != 0) return error_for(errno, host_from);
+  // DOS never replaces an existing name. The target found is the source itself when the
+  // names differ only in case (the lookup ignores case): nothing to do then.
+  struct stat st_to {};
+  if (::lstat(host_to.c_str(), &st_to) == 0)
+    return st_to.st_dev == st.st_dev && st_to.st_ino == st.st_ino ? dos::kOk : dos::kAccessDenied;
+  if (::renameat2(AT_FDCWD, host_from.c_str(), AT_FDCWD, host_to.c_str(), RENAME_NOREPLACE) == 0)
+    return dos::kOk;
+  if (errno == EEXIST) return dos::kAccessDenied;
+  // A file system without RENAME_NOREPLACE: the check above stands in for it.
+  if ((errno == EINVAL || errno == ENOSYS) && ::rename(host_from.c_str(), host_to.c_str()) == 0)
+    return dos::kOk;
+  return error_for(errno, host_to);
+}
+
+int make_directory(std::string_view name) {
+  const std::string host = host_path(name);
+  if (::mkdir(host.c_str(), 0777) != 0) {
+    if (errno == EEXIST) return dos::kAccessDenied;  // as DOS answers for an existing name
+    return error_for(errno, host);
+  }
+  return dos::kOk;
+}
+
+bool file_exists(std::string_view name) {
+  struct stat st {};
+  return ::stat(host_path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool directory_exists(std::string_view name) {
+  struct stat st {};
+  return ::stat(host_path(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::uint32_t pack_dos_time(int year, int month, int day, int hour, int minute, int second) {
+  // DOS stamps cover 1980..2107; earlier times show as the first moment of 1980.
+  if (year < 1980) return pack_dos_time(1980, 1, 1, 0, 0, 0);
+  if (year > 2107) return pack_dos_time(2107, 12, 31, 23, 59, 58);
+  const std::uint32_t date = static_cast<std::uint32_t>(((year - 1980) << 9) | ((month & 0x0F) << 5) | (day & 0x1F));
+  const std::uint32_t time = static_cast<std::uint32_t>(((hour & 0x1F) << 11) | ((minute & 0x3F) << 5) | ((second / 2) & 0x1F));
+  return (date << 16) | time;
+}
+
+namespace {
+
+std::uint32_t dos_time_of(std::time_t t) {
+  struct tm local {};
+  if (!::localtime_r(&t, &local)) return pack_dos_time(1980, 1, 1, 0, 0, 0);
+  return pack_dos_time(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                       local.tm_sec);
+}
+
+}  // namespace
+
+int file_time(std::string_view name, std::uint32_t& dos_time) {
+  dos_time = 0;
+  const std::string host = host_path(name);
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0) return error_for(errno, host);
+  dos_time = dos_time_of(st.st_mtime);
+  return dos::kOk;
+}
+
+namespace {
+
+// One part of a name (the name or the extension) against the same part of a mask.
+bool match_part(std::string_view part, std::string_view mask) {
+  std::size_t p = 0;
+  for (char m : mask) {
+    if (m == '*') return true;  // the rest of the part, whatever it holds
+    if (m == '?') {
+      if (p < part.size()) ++p;  // past the end "?" matches the padding of a short name
+      continue;
+    }
+    if (p >= part.size() || dos_upper(static_cast<unsigned char>(part[p])) != dos_upper(static_cast<unsigned char>(m)))
+      return false;
+    ++p;
+  }
+  return p == part.size();
+}
+
+void split_name(std::string_view s, std::string_view& base, std::string_view& ext) {
+  const auto dot = s.rfind('.');
+  if (dot == std::string_view::npos) {
+    base = s;
+    ext = {};
+  } else {
+    base = s.substr(0, dot);
+    ext = s.substr(dot + 1);
+  }
+}
+
+}  // namespace
+
+bool match_dos_mask(std::string_view name, std::string_view mask) {
+  if (mask.empty() || name.empty()) return false;
+  std::string_view name_base, name_ext, mask_base, mask_ext;
+  split_name(name, name_base, name_ext);
+  split_name(mask, mask_base, mask_ext);
+  return match_part(name_base, mask_base) && match_part(name_ext, mask_ext);
+}
+
+int find_files(std::string_view dir_and_mask, std::vector<DirEntry>& out, bool include_directories) {
+  out.clear();
+  std::size_t cut = dir_and_mask.size();
+  while (cut > 0 && !is_separator(dir_and_mask[cut - 1])) --cut;
+  const std::string_view dir = dir_and_mask.substr(0, cut);
+  const std::string_view mask = dir_and_mask.substr(cut);
+
+  std::string host_dir = dir.empty() ? std::string() : host_path(dir);
+  if (!host_dir.empty() && host_dir.back() != '/') host_dir += '/';
+  DirHandle d(::opendir(host_dir.empty() ? "." : host_dir.c_str()));
+  if (!d) {
+    if (errno == ENOENT || errno == ENOTDIR) return dos::kPathNotFound;
+    return dos_error_from_errno(errno);
+  }
+  while (const dirent* e = ::readdir(d.get())) {
+    const std::string_view host_name(e->d_name);
+    if (host_name == "." || host_name == "..") continue;
+    auto cp = cp866_name_of(host_name);
+    if (!cp || !match_dos_mask(*cp, mask)) continue;
+    struct stat st {};
+    if (::stat((host_dir + std::string(host_name)).c_str(), &st) != 0) continue;
+    const bool is_dir = S_ISDIR(st.st_mode);
+    if (is_dir ? !include_directories : !S_ISREG(st.st_mode)) continue;
+    DirEntry entry;
+    entry.name = std::move(*cp);
+    entry.directory = is_dir;
+    entry.size = static_cast<std::uint64_t>(st.st_size);
+    entry.dos_time = dos_time_of(st.st_mtime);
+    out.push_back(std::move(entry));
+  }
+  std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return dos_name_less(a.name, b.name); });
+  return out.empty() ? dos::kNoMoreFiles : dos::kOk;
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#include "platform/platform.h"
+
+#include <stdexcept>
+
+#include "platform/cp866.h"
+
+namespace platform {
+
+namespace {
+
+// The installed platform. Only PlatformScope sets it, and every scope puts back what it
+// found, so nothing of one test's platform outlives the test.
+Platform* g_current = nullptr;
+
+bool is_off(std::string value) {
+  for (auto& c : value)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return value == "off" || value == "0" || value == "no";
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> make_real_platform(std::string& why_not) {
+  auto p = std::make_unique<Platform>();
+  p->console = open_terminal_console(why_not);
+  if (!p->console) return nullptr;
+  p->environment = make_system_environment();
+  p->clock = make_system_clock();
+  p->speaker = make_bell_speaker(*p->clock, !is_off(setting(*p->environment, settings::kSound)));
+  // The setting is CP866 like every text; the device path goes back to the host as UTF-8.
+  p->printer = make_print_device(cp866_to_utf8(setting(*p->environment, settings::kPrinter)));
+  return p;
+}
+
+Platform& current() {
+  if (!g_current) throw std::logic_error("platform::current() with no platform installed");
+  return *g_current;
+}
+
+bool has_current() { return g_current != nullptr; }
+
+PlatformScope::PlatformScope(Platform& p) : previous_(g_current) { g_current = &p; }
+
+PlatformScope::~PlatformScope() { g_current = previous_; }
+
+}  // namespace platform

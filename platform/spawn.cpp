@@ -1,0 +1,378 @@
+#include "platform/spawn.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <optional>
+
+extern char** environ;
+
+namespace platform {
+
+struct ChildProcess::SavedActions {
+  struct sigaction int_action {};
+  struct sigaction quit_action {};
+};
+
+namespace {
+
+void close_fd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// PATH lookup as execvp does it, done before fork so the child only calls execve.
+int find_in_path(const std::string& name, std::string& found) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  int err = ENOENT;
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    std::string candidate = dir + "/" + name;
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      if (::access(candidate.c_str(), X_OK) == 0) {
+        found = candidate;
+        return 0;
+      }
+      err = EACCES;
+    }
+    start = end + 1;
+  }
+  return err;
+}
+
+// Puts `fd` at `target` in the child, without the close-on-exec flag.
+bool place_fd(int fd, int target) {
+  if (fd == target) return ::fcntl(fd, F_SETFD, 0) == 0;
+  return ::dup2(fd, target) == target;
+}
+
+// One write with SIGPIPE held back: a reader that went away is EPIPE, never a signal.
+ssize_t write_without_sigpipe(int fd, const char* data, std::size_t size) {
+  sigset_t pipe_set, old_mask, pending;
+  sigemptyset(&pipe_set);
+  sigaddset(&pipe_set, SIGPIPE);
+  sigemptyset(&pending);
+  ::sigpending(&pending);
+  const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
+  ::pthread_sigmask(SIG_BLOCK, &pipe_set, &old_mask);
+  ssize_t n;
+  do {
+    n = ::write(fd, data, size);
+  } while (n < 0 && errno == EINTR);
+  const int saved_errno = errno;
+  if (n < 0 && saved_errno == EPIPE && !was_pending) {
+    const struct timespec zero {};
+    while (::sigtimedwait(&pipe_set, nullptr, &zero) < 0 && errno == EINTR) {
+    }
+  }
+  ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  errno = saved_errno;
+  return n;
+}
+
+ChildExit exit_of(int status) {
+  ChildExit e;
+  if (WIFEXITED(status)) {
+    e.exited = true;
+    e.code = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    e.signal = WTERMSIG(status);
+  }
+  return e;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess() = default;
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept { *this = std::move(other); }
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+  if (this != &other) {
+    if (running()) kill_and_reap();
+    close_pipes();
+    restore_interrupts();
+    pid_ = std::exchange(other.pid_, -1);
+    in_fd_ = std::exchange(other.in_fd_, -1);
+    out_fd_ = std::exchange(other.out_fd_, -1);
+    err_fd_ = std::exchange(other.err_fd_, -1);
+    interrupts_ignored_ = std::exchange(other.interrupts_ignored_, false);
+    saved_ = std::move(other.saved_);
+  }
+  return *this;
+}
+
+ChildProcess::~ChildProcess() {
+  if (running()) kill_and_reap();
+  close_pipes();
+  restore_interrupts();
+}
+
+void ChildProcess::close_pipes() {
+  close_fd(in_fd_);
+  close_fd(out_fd_);
+  close_fd(err_fd_);
+}
+
+void ChildProcess::close_in() { close_fd(in_fd_); }
+
+void ChildProcess::restore_interrupts() {
+  if (!interrupts_ignored_) return;
+  ::sigaction(SIGINT, &saved_->int_action, nullptr);
+  ::sigaction(SIGQUIT, &saved_->quit_action, nullptr);
+  interrupts_ignored_ = false;
+}
+
+int ChildProcess::start(const std::vector<std::string>& argv, const SpawnOptions& options) {
+  if (running()) kill_and_reap();
+  close_pipes();
+  if (argv.empty() || argv[0].empty()) return ENOENT;
+
+  // Everything the child needs is built here: after fork it only calls async-signal-safe
+  // functions.
+  std::string program = argv[0];
+  if (options.search_path && program.find('/') == std::string::npos) {
+    if (int err = find_in_path(argv[0], program)) return err;
+  }
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  std::vector<std::string> env_strings;
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view entry(*e);
+    bool replaced = false;
+    for (const auto& [name, value] : options.set_env)
+      if (entry.size() > name.size() && entry.substr(0, name.size()) == name && entry[name.size()] == '=')
+        replaced = true;
+    if (!replaced) env_strings.emplace_back(entry);
+  }
+  for (const auto& [name, value] : options.set_env) env_strings.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (auto& e : env_strings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1}, status_pipe[2] = {-1, -1};
+  auto close_all = [&] {
+    for (int* p : {in_pipe, out_pipe, err_pipe, status_pipe}) {
+      close_fd(p[0]);
+      close_fd(p[1]);
+    }
+  };
+  if ((options.in == SpawnOptions::Stream::pipe && ::pipe2(in_pipe, O_CLOEXEC) != 0) ||
+      (options.out == SpawnOptions::Stream::pipe && ::pipe2(out_pipe, O_CLOEXEC) != 0) ||
+      (options.err == SpawnOptions::Stream::pipe && ::pipe2(err_pipe, O_CLOEXEC) != 0) ||
+      ::pipe2(status_pipe, O_CLOEXEC) != 0) {
+    const int err = errno;
+    close_all();
+    return err;
+  }
+  int null_in = -1, null_out = -1;
+  if (options.in == SpawnOptions::Stream::null) null_in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (options.out == SpawnOptions::Stream::null || options.err == SpawnOptions::Stream::null)
+    null_out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+
+  if (options.ignore_interrupts_while_waiting) {
+    if (!saved_) saved_ = std::make_unique<SavedActions>();
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &saved_->int_action);
+    ::sigaction(SIGQUIT, &ignore, &saved_->quit_action);
+    interrupts_ignored_ = true;
+  }
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // The child: default signal actions and an empty mask, then its streams and exec.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
+      ::sigaction(sig, &dfl, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    bool ok = true;
+    auto stream = [&](SpawnOptions::Stream s, int pipe_end, int null_fd, int target) {
+      if (s == SpawnOptions::Stream::pipe) ok = ok && place_fd(pipe_end, target);
+      else if (s == SpawnOptions::Stream::null) ok = ok && null_fd >= 0 && place_fd(null_fd, target);
+    };
+    stream(options.in, in_pipe[0], null_in, 0);
+    stream(options.out, out_pipe[1], null_out, 1);
+    stream(options.err, err_pipe[1], null_out, 2);
+    if (ok && !options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ok = false;
+    if (ok) ::execve(program.c_str(), args.data(), envp.data());
+    const int err = errno;
+    ssize_t unused = ::write(status_pipe[1], &err, sizeof err);
+    (void)unused;
+    ::_exit(127);
+  }
+  const int fork_errno = errno;
+  close_fd(null_in);
+  close_fd(null_out);
+  close_fd(in_pipe[0]);
+  close_fd(out_pipe[1]);
+  close_fd(err_pipe[1]);
+  close_fd(status_pipe[1]);
+  if (pid < 0) {
+    close_all();
+    restore_interrupts();
+    return fork_errno;
+  }
+
+  int child_errno = 0;
+  ssize_t n;
+  do {
+    n = ::read(status_pipe[0], &child_errno, sizeof child_errno);
+  } while (n < 0 && errno == EINTR);
+  close_fd(status_pipe[0]);
+  if (n == static_cast<ssize_t>(sizeof child_errno)) {
+    int status;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    close_all();
+    restore_interrupts();
+    return child_errno != 0 ? child_errno : ENOEXEC;
+  }
+  pid_ = pid;
+  in_fd_ = std::exchange(in_pipe[1], -1);
+  out_fd_ = std::exchange(out_pipe[0], -1);
+  err_fd_ = std::exchange(err_pipe[0], -1);
+  return 0;
+}
+
+ChildExit ChildProcess::wait() {
+  ChildExit result;
+  if (!running()) return result;
+  int status = 0;
+  pid_t r;
+  do {
+    r = ::waitpid(pid_, &status, 0);
+  } while (r < 0 && errno == EINTR);
+  pid_ = -1;
+  restore_interrupts();
+  if (r < 0) return result;
+  return exit_of(status);
+}
+
+std::optional<ChildExit> ChildProcess::try_wait() {
+  if (!running()) return ChildExit{};
+  int status = 0;
+  const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+  if (r == 0 || (r < 0 && errno == EINTR)) return std::nullopt;
+  pid_ = -1;
+  restore_interrupts();
+  if (r < 0) return ChildExit{};
+  return exit_of(status);
+}
+
+void ChildProcess::kill_and_reap() {
+  if (!running()) return;
+  ::kill(pid_, SIGTERM);
+  int status;
+  for (int i = 0; i < 100; ++i) {
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      restore_interrupts();
+      return;
+    }
+    const struct timespec tick {0, 10'000'000};
+    ::nanosleep(&tick, nullptr);
+  }
+  ::kill(pid_, SIGKILL);
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  restore_interrupts();
+}
+
+int write_all(int fd, std::string_view bytes, std::size_t& done) {
+  done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write_without_sigpipe(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+CaptureResult run_and_capture(const std::vector<std::string>& argv, const SpawnOptions& options,
+                              std::string_view input, std::chrono::milliseconds timeout) {
+  CaptureResult result;
+  SpawnOptions piped = options;
+  piped.in = piped.out = piped.err = SpawnOptions::Stream::pipe;
+  ChildProcess child;
+  result.start_error = child.start(argv, piped);
+  if (result.start_error != 0) return result;
+
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  ::fcntl(child.in_fd(), F_SETFL, ::fcntl(child.in_fd(), F_GETFL) | O_NONBLOCK);
+  if (input.empty()) child.close_in();
+  bool out_open = true, err_open = true;
+  char buffer[4096];
+  while (out_open || err_open || child.in_fd() >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      result.timed_out = true;
+      child.kill_and_reap();
+      return result;
+    }
+    struct pollfd fds[3];
+    nfds_t count = 0;
+    int in_index = -1, out_index = -1, err_index = -1;
+    if (child.in_fd() >= 0) { in_index = static_cast<int>(count); fds[count++] = {child.in_fd(), POLLOUT, 0}; }
+    if (out_open) { out_index = static_cast<int>(count); fds[count++] = {child.out_fd(), POLLIN, 0}; }
+    if (err_open) { err_index = static_cast<int>(count); fds[count++] = {child.err_fd(), POLLIN, 0}; }
+    const int ready = ::poll(fds, count, static_cast<int>(left.count()));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (in_index >= 0 && fds[in_index].revents != 0) {
+      const ssize_t n = write_without_sigpipe(child.in_fd(), input.data(), input.size());
+      if (n > 0) input.remove_prefix(static_cast<std::size_t>(n));
+      if ((n < 0 && errno != EAGAIN) || input.empty()) child.close_in();
+    }
+    auto drain = [&](int index, int fd, bool& open, std::string& to) {
+      if (index < 0 || fds[index].revents == 0) return;
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) to.append(buffer, static_cast<std::size_t>(n));
+      else if (n == 0 || errno != EINTR) open = false;
+    };
+    drain(out_index, child.out_fd(), out_open, result.out);
+    drain(err_index, child.err_fd(), err_open, result.err);
+  }
+  // The output is closed; the child normally ends right after, but may linger.
+  while (true) {
+    if (auto e = child.try_wait()) {
+      result.exit = *e;
+      return result;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      result.timed_out = true;
+      child.kill_and_reap();
+      return result;
+    }
+    const struct timespec tick {0, 5'000'000};
+    ::nanosleep(&tick, nullptr);
+  }
+}
+
+}  // namespace platform
