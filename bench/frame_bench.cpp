@@ -1,0 +1,146 @@
+// Bytes sent to the terminal and time to render for the toolkit's typical screen changes,
+// each beside the naive way (repainting the whole screen for the same change).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/cp866.h"
+#include "platform/screen.h"
+#include "platform/vt_renderer.h"
+
+namespace {
+
+using platform::Frame;
+using platform::TextScreen;
+
+void text(TextScreen& s, int x, int y, std::string_view cp866, std::uint8_t attr) {
+  for (std::size_t i = 0; i < cp866.size(); ++i) s.put_cell(x + static_cast<int>(i), y, static_cast<std::uint8_t>(cp866[i]), attr);
+}
+
+// A list screen as the program shows it: title row, a framed list of records, the key bar.
+TextScreen list_screen() {
+  TextScreen s;
+  s.blink = false;
+  s.cursor_shape = TextScreen::kHiddenCursorShape;
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) s.put_cell(x, y, 0xB0, 0x17);
+  for (int x = 1; x <= 80; ++x) s.put_cell(x, 1, ' ', 0x70);
+  text(s, 30, 1, "ЗОРНАВИТЕЛЬ V1.0"_cp, 0x70);
+  for (int y = 3; y <= 22; ++y) {
+    s.put_cell(2, y, 0xB3, 0x1F);
+    s.put_cell(79, y, 0xB3, 0x1F);
+    for (int x = 3; x <= 78; ++x) s.put_cell(x, y, ' ', 0x1F);
+  }
+  for (int x = 3; x <= 78; ++x) {
+    s.put_cell(x, 2, 0xC4, 0x1F);
+    s.put_cell(x, 23, 0xC4, 0x1F);
+  }
+  const std::string_view names[] = {"Иванов И.И.      Математика     5"_cp, "Петров П.П.      Физика         4"_cp,
+                                    "Сидорова А.В.    Информатика    5"_cp, "Кузнецов Д.С.    История        3"_cp};
+  for (int y = 4; y <= 21; ++y) {
+    text(s, 4, y, std::to_string(y - 3), 0x1E);
+    text(s, 8, y, names[y % 4], 0x1F);
+  }
+  for (int x = 1; x <= 80; ++x) s.put_cell(x, 25, ' ', 0x30);
+  text(s, 1, 25, "1Помощь 2Запись 3Добав. 8Удалить 10Выход"_cp, 0x30);
+  return s;
+}
+
+void set_row_attr(TextScreen& s, int y, std::uint8_t attr) {
+  for (int x = 3; x <= 78; ++x) s.put_attr(x, y, attr);
+}
+
+// The double-frame message box of 40x7 in the middle of the screen.
+void message_box(TextScreen& s) {
+  const int x1 = 21, y1 = 10, x2 = 60, y2 = 16;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) s.put_cell(x, y, ' ', 0x4F);
+  for (int x = x1 + 1; x < x2; ++x) {
+    s.put_cell(x, y1, 0xCD, 0x4F);
+    s.put_cell(x, y2, 0xCD, 0x4F);
+  }
+  for (int y = y1 + 1; y < y2; ++y) {
+    s.put_cell(x1, y, 0xBA, 0x4F);
+    s.put_cell(x2, y, 0xBA, 0x4F);
+  }
+  s.put_cell(x1, y1, 0xC9, 0x4F);
+  s.put_cell(x2, y1, 0xBB, 0x4F);
+  s.put_cell(x1, y2, 0xC8, 0x4F);
+  s.put_cell(x2, y2, 0xBC, 0x4F);
+  text(s, 36, y1, " ОШИБКА "_cp, 0x4E);
+  text(s, 26, 12, "Эта запись заблокирована"_cp, 0x4F);
+  text(s, 37, 14, " Да "_cp, 0x2F);
+}
+
+struct Change {
+  Frame before, after;
+};
+
+Change highlight_moved() {
+  TextScreen s = list_screen();
+  set_row_attr(s, 7, 0x70);
+  Change c{Frame::of(s), {}};
+  set_row_attr(s, 7, 0x1F);
+  set_row_attr(s, 8, 0x70);
+  c.after = Frame::of(s);
+  return c;
+}
+
+Change box_pushed() {
+  TextScreen s = list_screen();
+  Change c{Frame::of(s), {}};
+  message_box(s);
+  c.after = Frame::of(s);
+  return c;
+}
+
+Change box_popped() {
+  Change c = box_pushed();
+  std::swap(c.before, c.after);
+  return c;
+}
+
+// Every cell different: the list screen replaced by a text page.
+Change full_change() {
+  Change c{Frame::of(list_screen()), {}};
+  TextScreen s;
+  s.blink = false;
+  s.cursor_shape = TextScreen::kHiddenCursorShape;
+  const std::string_view line = "Вопрос 1. Сколько будет дважды два? "_cp;
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) s.put_cell(x, y, static_cast<std::uint8_t>(line[(x + y) % line.size()]), 0x0B);
+  c.after = Frame::of(s);
+  return c;
+}
+
+void run(benchmark::State& state, const Change& c, bool naive) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string out = platform::render_frame(naive ? nullptr : &c.before, c.after, {});
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_HighlightMoved(benchmark::State& s) { run(s, highlight_moved(), false); }
+void BM_HighlightMovedNaive(benchmark::State& s) { run(s, highlight_moved(), true); }
+void BM_BoxPushed(benchmark::State& s) { run(s, box_pushed(), false); }
+void BM_BoxPushedNaive(benchmark::State& s) { run(s, box_pushed(), true); }
+void BM_BoxPopped(benchmark::State& s) { run(s, box_popped(), false); }
+void BM_BoxPoppedNaive(benchmark::State& s) { run(s, box_popped(), true); }
+void BM_FullRepaint(benchmark::State& s) { run(s, full_change(), false); }
+void BM_FullRepaintNaive(benchmark::State& s) { run(s, full_change(), true); }
+
+BENCHMARK(BM_HighlightMoved);
+BENCHMARK(BM_HighlightMovedNaive);
+BENCHMARK(BM_BoxPushed);
+BENCHMARK(BM_BoxPushedNaive);
+BENCHMARK(BM_BoxPopped);
+BENCHMARK(BM_BoxPoppedNaive);
+BENCHMARK(BM_FullRepaint);
+BENCHMARK(BM_FullRepaintNaive);
+
+}  // namespace
+
+BENCHMARK_MAIN();
