@@ -17,9 +17,12 @@ MemoryBudget* installed = nullptr;
 
 constexpr std::size_t kMaxBudgetKb = std::size_t{1} << 22;  // 4 GiB: far above any real need
 
+// Area names are strings of at most 79 characters, as their callers pass them.
+std::string_view area_name(std::string_view name) { return name.substr(0, 79); }
+
 [[noreturn]] void shortage(std::string_view prefix, std::string_view name) {
   std::string message(prefix);
-  message += name;
+  message += area_name(name);
   fatal_error_noreturn(message);
 }
 
@@ -131,7 +134,7 @@ void Area::reset() {
 Area GET_AREA(std::uint16_t size, std::string_view name) {
   constexpr std::string_view kPrefix = "Мало памяти для "_cp;
   Area a;
-  a.name_ = name;
+  a.name_ = area_name(name);
   if (size == 0) return a;
   MemoryBudget& m = memory();
   // Check-first compares with the largest free block, allocate-then-check notices the failed
@@ -166,7 +169,7 @@ std::uint16_t EXTEND_AREA(Area& ref, std::uint16_t element_size, std::uint16_t c
   const std::size_t new_size = static_cast<std::size_t>(n * s);
   ref.charge_.release();
   Area grown;
-  grown.name_ = name;
+  grown.name_ = area_name(name);
   grown.charge_ = Charge::take(new_size);
   if (!grown.charge_) shortage(kPrefix, name);
   grown.bytes_ = new_block(new_size, kPrefix, name);

@@ -15,13 +15,16 @@
 // lifetime; the toolkit's interrupts come from the script. It makes an empty temporary program
 // directory and data directory, removed with it. Nothing else is preset: the environment is
 // empty (set ZUL or others through environment()), no error reporter is installed (fatal errors
-// throw support::FatalExit), and the clock starts at ManualClock's default date.
+// throw support::FatalExit), and the clock starts at ManualClock's default date. Interrupts of
+// the script reach the program through ui::poll_interrupt (GET_KEY and the other key reads
+// call it), not through platform::take_interrupt.
 //
 // The keys of the script are delivered only when the program waits (GET_KEY and the other key
 // reads); type_ahead keys are in the buffer already, as typed before the program looked. When
 // the program waits and the script is used up, the test fails at once with the screen dump and
 // ScriptExhausted is thrown through the program (catch it, or let gtest report it); it never
-// hangs. Steps still unplayed when the Harness ends fail the test too (clear_script() first
+// hangs. It is no std::exception: a catch (...) in the program should rethrow what it does not
+// know, or the test goes on past the end of its script. Steps still unplayed when the Harness ends fail the test too (clear_script() first
 // when that is meant). Several Harness objects may not live at once.
 #pragma once
 

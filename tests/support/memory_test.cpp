@@ -90,6 +90,12 @@ TEST_F(Memory, ShortageNamesTheArea) {
   }
 }
 
+TEST_F(Memory, NamesAreCutTo79Characters) {
+  use_budget(0);
+  const std::string name = std::string(79, 'N') + "XYZ";
+  EXPECT_EQ(fatal_message([&] { support::GET_AREA(1, name); }), std::string("Мало памяти для "_cp) + std::string(79, 'N'));
+}
+
 TEST_F(Memory, NoAreaIsLargerThan65521Bytes) {
   Area largest = support::GET_AREA(65521, "X");
   EXPECT_EQ(largest.size(), 65521u);
