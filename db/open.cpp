@@ -1,0 +1,247 @@
+#include "db/open.h"
+
+#include <algorithm>
+#include <string>
+
+#include "db/cache.h"
+#include "db/descriptor.h"
+#include "db/errors.h"
+#include "db/filter.h"
+#include "db/index.h"
+#include "db/internal.h"
+#include "db/records.h"
+#include "db/registry.h"
+#include "db/text.h"
+#include "support/locking.h"
+
+namespace db {
+
+using namespace internal;
+
+namespace {
+
+// Every field back to its value in a zero-filled control record.
+void zero(DBFILE& f) {
+  f.MAXREC = f.STEP = f.TBLOCK = 0;
+  f.SLOT = 0;
+  f.DEFNAME.clear();
+  f.DATNAME.clear();
+  f.NLIT = f.LITLEN = f.RECLEN = 0;
+  f.PARLIT.reset();
+  f.LISTMAP = nullptr;
+  f.LITCASH.reset();
+  f.BUFFER.reset();
+  f.NRL = f.HREC = f.DATSIZE = 0;
+  f.DATFILE.close();
+  f.DATFILE.lock_record() = {};
+  f.DATOPEN = false;
+  f.MODE = 0;
+  f.NUMRECL = f.NOWrecL = 0;
+  f.COMMIT = f.ALLCASH = false;
+  f.link_count = 0;
+  f.links = {};
+  f.user_count = 0;
+  f.users = {};
+  f.CMAPON = false;
+  f.CMAP.reset();
+  f.TEXTLIT = 0;
+  f.TEXTON = false;
+  f.TXD.reset();
+  f.filter_on = false;
+  f.filter_predicate = nullptr;
+  f.FILTCOUNT = &f.NUMRECL;
+  f.own_filtcount = 0;
+  f.READMODE_cash = false;
+  f.BEYOND = false;
+  f.CASHLIST.clear();
+  for (int i = 0; i < f.cash_count; ++i) f.caches[i] = CASH{};
+  f.cash_count = 0;
+  f.cash_order = {};
+  f.CAPACITY = 0;
+  f.NINDEX = -1;
+  f.CURINDEX = 0;
+  f.indexes = {};
+  f.main_index = INDEX{};
+}
+
+bool open_dat(DBFILE& f) {
+  const std::string name = f.DATNAME + ".DAT";
+  int code = 0;
+  switch (f.MODE) {
+    case RDO:
+      code = f.DATFILE.assign_and_reset(name, 1);
+      break;
+    case RW:
+      code = f.DATFILE.assign_and_reset(name, 1);
+      if (code != 0) code = f.DATFILE.assign_and_rewrite(name, 1);
+      break;
+    case RWN:
+    case TMP:
+      code = f.DATFILE.assign_and_rewrite(name, 1);
+      break;
+    default:  // MEM, TMM: no data file
+      f.DATSIZE = 0;
+      return true;
+  }
+  if (code != 0)
+    return fail("ОШИБКА ОТКРЫТИЯ #"_cp + std::to_string(code) + " Файла "_cp + name);
+  std::uint64_t size = 0;
+  f.DATFILE.file_size(size);
+  f.DATSIZE = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 0xFFFFFFFFu));
+  f.DATOPEN = true;
+  return true;
+}
+
+// Breaks this file's links to its masters and every link of other files that points to it.
+void break_links(DBFILE& f) {
+  Registry& reg = registry();
+  for (int i = 0; i < f.link_count; ++i) {
+    DBFILE* m = reg.file(f.links[i].master_slot);
+    if (!m) continue;
+    int k = 0;
+    for (int j = 0; j < m->user_count; ++j)
+      if (!(m->users[j].slot == f.SLOT && m->users[j].variable == f.links[i].variable)) m->users[k++] = m->users[j];
+    m->user_count = static_cast<std::uint8_t>(k);
+  }
+  f.link_count = 0;
+  for (int j = 0; j < f.user_count; ++j) {
+    DBFILE* u = reg.file(f.users[j].slot);
+    if (!u) continue;
+    int k = 0;
+    for (int i = 0; i < u->link_count; ++i)
+      if (u->links[i].master_slot != f.SLOT) u->links[k++] = u->links[i];
+    u->link_count = static_cast<std::uint8_t>(k);
+  }
+  f.user_count = 0;
+}
+
+}  // namespace
+
+bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path,
+               std::uint8_t*& record_ref, std::uint8_t mode, std::uint16_t max_rec,
+               std::uint16_t step, std::string_view cash_list, std::string_view index_list) {
+  zero(f);
+  f.MODE = mode;
+  if (mode == DEF || mode > TMM)
+    return fail("ILLEGAL FILE MODE :" +
+                (mode < kModeNames.size() ? std::string(kModeNames[mode]) : std::to_string(mode)) +
+                " IN FILE " + std::string(dat_path));
+  if (mode == TMM) cash_list = "*";
+  if (dat_path == "*") dat_path = def_path;
+  f.DEFNAME = std::string(def_path);
+  f.DATNAME = std::string(dat_path);
+
+  if (!open_dat(f)) return false;
+  if (!read_descriptor(f)) return false;
+
+  Registry& reg = registry();
+  if (reg.count() >= kMaxFiles) return fail("TOO MANY FILES");
+  const int slot = reg.free_slot();
+  if (slot == 0) return fail("CAN'T FIND FREE FILE SLOT");
+  f.SLOT = static_cast<std::uint8_t>(slot);
+
+  f.NRL = f.DATSIZE / f.RECLEN;  // a partial last record is not a record
+  f.HREC = 0;
+  const std::uint32_t limit = max_rec == 0 ? kMaxRecords : max_rec;
+  if (f.NRL > limit)
+    return fail("В "_cp + std::string(dat_path) + " " + std::to_string(f.NRL) + " апп. записей - много !"_cp);
+  f.MAXREC = static_cast<std::uint16_t>(std::min<std::uint32_t>(limit, kMaxRecords));
+  f.STEP = step;
+
+  if (mode != MEM) {
+    f.LITCASH = support::GET_ZERO_AREA(f.NLIT, "СПИСКА LITCASH"_cp);
+    if (f.NLIT > 0 && f.LITCASH.empty()) return false;
+  }
+  f.filter_on = false;
+  f.FILTCOUNT = &f.NUMRECL;
+  f.BEYOND = false;
+  f.READMODE_cash = false;
+
+  for (int a = 1; a <= f.NLIT; ++a)
+    if (f.var(a).type == kTypeT) {
+      if (!open_text(f, a)) return false;
+      break;
+    }
+  f.CASHLIST = std::string(cash_list);
+
+  if (mode == MEM) {
+    f.CAPACITY = 0;
+    f.NOWrecL = 0;
+  } else {
+    f.CAPACITY = static_cast<std::uint16_t>(std::min<std::uint32_t>(f.NRL + f.STEP, f.MAXREC));
+    f.NINDEX = -1;
+    if (!index_list.empty() && index_list.front() == '-') index_list.remove_prefix(1);
+    if (!SET_INDEX(f, f.main_index, index_list, "00")) return false;
+    f.LISTMAP = f.main_index.positions();
+    for (std::uint32_t p = f.NRL + 1; p <= f.CAPACITY; ++p) f.LISTMAP[p - 1] = static_cast<std::uint16_t>(p);
+  }
+  f.NOWrecL = 0;
+  f.HREC = 0;
+  CLEAR_RECORD(f);
+
+  if (f.DATOPEN && mode != MEM) {
+    bool all = true;
+    for (int a = 1; a <= f.NLIT && all; ++a) all = f.LITCASH.data()[a - 1] != 0;
+    if (all) {
+      f.ALLCASH = true;
+      if (mode == RDO) {
+        f.DATFILE.close();
+        f.DATOPEN = false;
+      }
+    }
+  }
+  if (!reg.REG(f)) return false;
+  record_ref = f.record() + 1;
+  return true;
+}
+
+bool CLOSE_FILE(DBFILE& f) {
+  Registry& reg = registry();
+  const bool closing_down = reg.closing_down;
+  bool ok = true;
+  if (!closing_down) {
+    if (f.user_count > 0)
+      ok = fail("Закрытие кодификатора "_cp + f.DATNAME + " с неразорванными связями"_cp);
+    break_links(f);
+  }
+  if (f.NINDEX >= 0) {
+    reset_filter(f);
+    USE_MAIN_INDEX(f);
+  }
+  if (f.DATOPEN) {
+    support::UNLOCK_FILE(f.DATFILE);
+    const std::string name = f.DATFILE.name();
+    f.DATFILE.close();
+    f.DATOPEN = false;
+    if (f.MODE == TMP) platform::erase_file(name);
+  }
+  for (int i = 0; i <= f.NINDEX; ++i) {
+    f.indexes[i]->map.reset();
+    f.indexes[i]->saved_map.reset();
+  }
+  close_text(f);
+  if (closing_down) return ok;
+  f.PARLIT.reset();
+  f.LITCASH.reset();
+  f.BUFFER.reset();
+  f.CMAP.reset();
+  for (int i = 0; i < f.cash_count; ++i) f.caches[i] = CASH{};
+  f.cash_count = 0;
+  f.LISTMAP = nullptr;
+  f.NINDEX = -1;
+  f.indexes = {};
+  if (!reg.unregister(f)) return false;
+  return ok;
+}
+
+void CLOSE_ALL() {
+  Registry& reg = registry();
+  reg.closing_down = true;
+  for (int s = kMaxFiles; s >= 1; --s)
+    if (DBFILE* f = reg.file(s); f && f->DATOPEN) support::UNLOCK_FILE(f->DATFILE);
+  for (int s = kMaxFiles; s >= 1; --s)
+    if (DBFILE* f = reg.file(s)) CLOSE_FILE(*f);
+  reg.clear_listfile();
+}
+
+}  // namespace db

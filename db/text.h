@@ -1,0 +1,33 @@
+// Text blocks (.TXD): a file of blocks of TBLOCK bytes, block k at byte k * TBLOCK. A text
+// occupies a run of consecutive blocks:
+//   0  2  number of lines L (16-bit)
+//   2  …  L lines, each a length byte and that many characters (CP866)
+//   …     padding of no meaning up to the end of the last block
+// Its size is 2 + Σ(length + 1) bytes, its block count (size - 1) div TBLOCK + 1, and an
+// empty text (L = 0) takes no blocks. The record's T variable holds the first block and the
+// B variable after it the block count. TMAP marks blocks in use (one bit each); it is not
+// stored but rebuilt from the live records by the main index scan at open.
+#pragma once
+
+#include "db/dbfile.h"
+
+namespace db {
+
+// The buffer's text (T, B variables) into the text holder.
+bool GET_TEXT(DBFILE& f);
+// The holder into the .TXD (first fit, else at the end), setting T and B in the buffer.
+bool PUT_TEXT(DBFILE& f);
+// Normalises the holder (trailing blanks of lines, empty lines at both ends) and computes
+// its size and block count.
+void TEXT_SIZE(DBFILE& f);
+void CLEAR_TEXT(DBFILE& f);
+// Clears the text and frees its run (T = B = 0).
+bool DELETE_TEXT(DBFILE& f);
+
+namespace internal {
+// From OPEN_FILE and CLOSE_FILE, for the first T variable.
+bool open_text(DBFILE& f, int a);
+void close_text(DBFILE& f);
+}  // namespace internal
+
+}  // namespace db

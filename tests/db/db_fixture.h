@@ -1,0 +1,103 @@
+// A fresh engine for each test: runtime, memory budget, registry and a temporary directory,
+// with helpers that write descriptors and data files byte by byte.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "db/dbfile.h"
+#include "db/open.h"
+#include "db/records.h"
+#include "db/registry.h"
+#include "support/fatal.h"
+#include "support/memory.h"
+#include "support/runtime.h"
+
+namespace db::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct VarSpec {
+  std::string name;
+  std::uint8_t type, width, length, decimals = 0;
+};
+
+inline void put16(Bytes& b, int v) {
+  b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+
+// The .DEF bytes of a variable list (N and W from the list unless given).
+inline Bytes def_bytes(const std::vector<VarSpec>& vars, int tblock = 0, int n = -1, int w = -1) {
+  int total = 0;
+  for (const auto& v : vars) total += v.width;
+  Bytes b;
+  put16(b, n < 0 ? static_cast<int>(vars.size()) : n);
+  put16(b, w < 0 ? total : w);
+  for (const auto& v : vars) {
+    b.insert(b.end(), {v.type, v.width, v.length, v.decimals, 0xEE, 0xEE});  // offset ignored
+    b.push_back(static_cast<std::uint8_t>(v.name.size()));
+    for (int k = 0; k < 8; ++k) b.push_back(k < static_cast<int>(v.name.size()) ? v.name[k] : 0);
+  }
+  put16(b, tblock);
+  return b;
+}
+
+class DbTest : public ::testing::Test {
+ protected:
+  DbTest() : memory_(64u << 20), memory_scope_(memory_), runtime_scope_(runtime_), registry_scope_(registry_) {
+    runtime_.file_mode = 0x42;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zul_db_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  ~DbTest() override { std::filesystem::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  void write_file(const std::string& name, const Bytes& b) const {
+    std::ofstream o(path(name), std::ios::binary | std::ios::trunc);
+    o.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  Bytes read_file(const std::string& name) const {
+    std::ifstream i(path(name), std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(i)), std::istreambuf_iterator<char>());
+  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
+  std::uintmax_t size_of(const std::string& name) const { return std::filesystem::file_size(path(name)); }
+
+  // The message of the fatal error an action reports ("" when none).
+  static std::string fatal_of(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const support::FatalExit& e) {
+      return e.message;
+    }
+    return {};
+  }
+
+  // Opens NAME (descriptor and data in the temporary directory).
+  bool open(DBFILE& f, const std::string& name, std::uint8_t mode, const std::string& cash,
+            const std::string& index, std::uint16_t max_rec = 0, std::uint16_t step = 10,
+            const std::string& dat = "") {
+    std::uint8_t* ref = nullptr;
+    return OPEN_FILE(f, path(name), dat.empty() ? path(name) : dat, ref, mode, max_rec, step, cash, index);
+  }
+
+  support::Runtime runtime_;
+  support::MemoryBudget memory_;
+  support::MemoryScope memory_scope_;
+  support::RuntimeScope runtime_scope_;
+  Registry registry_;
+  RegistryScope registry_scope_;
+  std::filesystem::path dir_;
+};
+
+}  // namespace db::testing
