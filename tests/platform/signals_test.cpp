@@ -1,0 +1,86 @@
+#include "platform/signals.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <exception>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+// Each case runs in a child process: the handlers are process-wide.
+TEST(SignalsDeathTest, InterruptsAreNotedAndTakenOldestFirst) {
+  EXPECT_EXIT(
+      {
+        install_signal_handlers();
+        bool ok = take_interrupt() == Interrupt::none && !interrupt_pending();
+        std::raise(SIGTERM);
+        std::raise(SIGINT);
+        std::raise(SIGTERM);  // one of a kind is kept: the older one
+        ok = ok && interrupt_pending();
+        ok = ok && take_interrupt() == Interrupt::terminate;
+        ok = ok && take_interrupt() == Interrupt::ctrl_break;
+        ok = ok && take_interrupt() == Interrupt::none && !interrupt_pending();
+        std::raise(SIGHUP);
+        ok = ok && take_interrupt() == Interrupt::terminate;
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SignalsDeathTest, CrashRestoresTheTerminalThenDiesBySignal) {
+  EXPECT_EXIT(
+      {
+        install_signal_handlers();
+        set_emergency_restore("<restore>");
+        std::raise(SIGSEGV);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "<restore>\r\nОшибка выполнения: сигнал 11 \\(SIGSEGV\\)");
+  EXPECT_EXIT(
+      {
+        install_signal_handlers();
+        set_emergency_restore("<restore>");
+        volatile int zero = 0;
+        volatile int seven = 7;
+        std::exit(seven / zero);
+      },
+      ::testing::KilledBySignal(SIGFPE), "<restore>.*сигнал 8 \\(SIGFPE\\), адрес [0-9A-F]+");
+}
+
+TEST(SignalsDeathTest, UncaughtExceptionIsARunTimeError) {
+  EXPECT_EXIT(
+      {
+        install_signal_handlers();
+        set_emergency_restore("<restore>");
+        try {
+          throw std::runtime_error("boom");
+        } catch (...) {
+          std::terminate();  // what an exception leaving main comes to
+        }
+      },
+      ::testing::KilledBySignal(SIGABRT), "<restore>.*Ошибка выполнения: необработанное исключение: boom");
+}
+
+TEST(SignalsDeathTest, InterruptedExitLooksLikeCtrlC) {
+  EXPECT_EXIT(
+      {
+        install_signal_handlers();
+        exit_as_interrupted();
+      },
+      ::testing::KilledBySignal(SIGINT), "");
+}
+
+TEST(Signals, EmergencyRestoreRunsOnceAndCanBeCleared) {
+  testing::internal::CaptureStderr();
+  set_emergency_restore("abc");
+  run_emergency_restore();
+  run_emergency_restore();
+  set_emergency_restore("xyz");
+  set_emergency_restore("");
+  run_emergency_restore();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "abc");
+}
+
+}  // namespace
+}  // namespace platform
