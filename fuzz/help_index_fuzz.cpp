@@ -1,6 +1,7 @@
 // Fuzzes the help file reader: an index and a text file from one input, read as the help
 // viewer reads them. Input: index length (2 bytes, LE), the index bytes, the text bytes.
 #include "help/help_index.h"
+#include "support/case.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(r.name.size() <= help::kNameCapacity && r.caption.size() <= help::kCaptionCapacity);
     const auto again = help::encode_record(r);
     check(help::decode_record(std::string_view(again.data(), again.size())) == r);
-    check(help::find_article(index, help::upcase_name(r.name)) != nullptr);
+    check(help::find_article(index, support::upcased(r.name)) != nullptr);
     if (!help::range_within(r, text.size())) continue;
 
     const help::ArticleLines a = help::split_article(text.substr(r.start, r.length));

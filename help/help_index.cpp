@@ -1,5 +1,7 @@
 #include "help/help_index.h"
 
+#include "support/case.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -28,15 +30,6 @@ void put_short_string(char* out, std::string_view s, std::size_t capacity) {
   const std::size_t n = std::min(s.size(), capacity);
   out[0] = static_cast<char>(n);
   std::memcpy(out + 1, s.data(), n);
-}
-
-char upcase(char c) {
-  const auto b = static_cast<std::uint8_t>(c);
-  if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
-  if (b >= 0xA0 && b <= 0xAF) return static_cast<char>(b - 0x20);  // а..п
-  if (b >= 0xE0 && b <= 0xEF) return static_cast<char>(b - 0x50);  // р..я
-  if (b == 0xF1) return static_cast<char>(0xF0);                   // ё
-  return c;
 }
 
 }  // namespace
@@ -77,16 +70,9 @@ Index parse_index(std::string_view file) {
   return index;
 }
 
-std::string upcase_name(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = upcase(c);
-  return out;
-}
-
 const IndexRecord* find_article(const Index& index, std::string_view name) {
-  const std::string wanted = upcase_name(name);
   for (const IndexRecord& r : index.records)
-    if (r.name.size() == wanted.size() && upcase_name(r.name) == wanted) return &r;
+    if (support::equal_ignoring_case(r.name, name)) return &r;
   return nullptr;
 }
 

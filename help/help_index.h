@@ -65,9 +65,8 @@ std::array<char, kRecordSize> encode_record(const IndexRecord& record);
 // Reads a whole index file. Any byte string is accepted: an empty file gives no records.
 Index parse_index(std::string_view file);
 
-// Case mapping of names (the program's CP866 case rule: a..z, а..п, р..я, ё).
-std::string upcase_name(std::string_view name);
-// The first record whose name equals `name` compared in capitals, or nullptr.
+// The first record whose name equals `name` compared in capitals (support::UPCASE_CHAR),
+// or nullptr.
 const IndexRecord* find_article(const Index& index, std::string_view name);
 
 // True when the record's byte range lies inside a text file of `text_size` bytes.

@@ -20,6 +20,7 @@
 // an article has more than 160 lines with its title, a link names no article, a line is
 // wider than the help window allows, or it holds what the text file cannot carry.
 #include "platform/cp866.h"
+#include "support/case.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -79,18 +80,6 @@ class Compiler {
   std::map<std::string, std::size_t> by_name_;  // upper-case CP866 name -> article
   int errors_ = 0;
 };
-
-std::string upcase(std::string_view cp866) {
-  std::string out(cp866);
-  for (char& c : out) {
-    const auto b = static_cast<std::uint8_t>(c);
-    if (b >= 'a' && b <= 'z') c = static_cast<char>(b - 32);
-    else if (b >= 0xA0 && b <= 0xAF) c = static_cast<char>(b - 0x20);
-    else if (b >= 0xE0 && b <= 0xEF) c = static_cast<char>(b - 0x50);
-    else if (b == 0xF1) c = static_cast<char>(0xF0);
-  }
-  return out;
-}
 
 std::string trim(std::string_view s) {
   const std::size_t b = s.find_first_not_of(' ');
@@ -166,8 +155,10 @@ void Compiler::read_articles(std::string_view source) {
         if (a.title.size() > kMaxWidth)
           error(number, "window title is wider than " + std::to_string(kMaxWidth) +
                             " characters, the widest the help window shows");
-        const auto [it, added] = by_name_.emplace(upcase(a.name), articles_.size());
-        if (!added && !a.name.empty())
+        const auto [it, added] = a.name.empty()
+                                     ? std::pair{by_name_.end(), true}
+                                     : by_name_.emplace(support::upcased(a.name), articles_.size());
+        if (!added)
           error(number, "article " + in_quotes(a.name) + " is already defined at line " +
                             std::to_string(articles_[it->second].heading_line));
       }
@@ -205,7 +196,7 @@ std::string Compiler::compile_line(const SourceLine& line) {
     const std::string target = cp.substr(name_at, close - name_at);
     if (target.find(kSourceOpen) != std::string::npos)
       error(line.number, "\"[[\" inside a link");
-    else if (!by_name_.contains(upcase(target)))
+    else if (!by_name_.contains(support::upcased(target)))
       error(line.number, "link to " + in_quotes(target) + ": there is no article of that name");
     out += "@@" + target + "##";
     pos = close + kSourceClose.size();

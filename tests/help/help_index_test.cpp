@@ -1,4 +1,5 @@
 #include "help/help_index.h"
+#include "support/case.h"
 #include "platform/cp866.h"
 
 #include <gtest/gtest.h>
@@ -82,12 +83,6 @@ TEST(HelpIndex, FindsArticleByNameInAnyLetterCase) {
       EXPECT_EQ(r, &index.records[c.found]) << platform::cp866_to_utf8(c.query);
     }
   }
-}
-
-TEST(HelpIndex, UpcaseFollowsTheCp866CaseRule) {
-  EXPECT_EQ(help::upcase_name("абвпрсяёЁz09"_cp), "АБВПРСЯЁЁZ09"_cp);
-  const std::string untouched = "\xF2\xF3\xF4\xF5\xF6\xF7\xB0\xDB";  // Є є Ї ї Ў ў and box cells
-  EXPECT_EQ(help::upcase_name(untouched), untouched);
 }
 
 TEST(HelpIndex, RangeMustEndInsideTheTextFile) {

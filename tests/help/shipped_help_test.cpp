@@ -1,5 +1,6 @@
 // The help file the build installs in the program directory.
 #include "help/help_index.h"
+#include "support/case.h"
 #include "platform/cp866.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,8 @@ TEST_F(ShippedHelp, RecordsCoverExactlyTheirArticles) {
 // Every link leads to an article, and every article can be reached from a screen's topic.
 TEST_F(ShippedHelp, LinksFormOneConnectedHelp) {
   std::set<std::string> reached;
-  std::vector<std::string> todo = {help::upcase_name("главное меню"_cp),
-                                   help::upcase_name("управление экраном"_cp)};
+  std::vector<std::string> todo = {support::upcased("главное меню"_cp),
+                                   support::upcased("управление экраном"_cp)};
   while (!todo.empty()) {
     const std::string name = todo.back();
     todo.pop_back();
@@ -80,11 +81,11 @@ TEST_F(ShippedHelp, LinksFormOneConnectedHelp) {
       for (const help::Link& link : help::find_links(a.lines[i])) {
         EXPECT_NE(help::find_article(index_, link.target), nullptr)
             << platform::cp866_to_utf8(r->name) << " -> " << platform::cp866_to_utf8(link.target);
-        todo.push_back(help::upcase_name(link.target));
+        todo.push_back(support::upcased(link.target));
       }
   }
   for (const help::IndexRecord& r : index_.records)
-    EXPECT_TRUE(reached.contains(help::upcase_name(r.name)))
+    EXPECT_TRUE(reached.contains(support::upcased(r.name)))
         << platform::cp866_to_utf8(r.name) << " is reached by no link";
 }
 
