@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = 1 + (pieces & 3);
     pieces = pieces * 33 + 7;
     const bool at_end = next >= input.size() || (pieces & 8);
-    pending += input.substr(next, piece);
+    if (next < input.size()) pending += input.substr(next, piece);
     next += piece;
     for (;;) {
       const platform::DecodeResult r = platform::decode_key(pending, at_end, options);
