@@ -1,1 +1,59 @@
-// (filled in by the launcher work)
+#include "launcher/launcher.h"
+
+#include <istream>
+#include <ostream>
+
+#include "platform/cp866.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace launcher {
+
+namespace {
+
+// The launcher's own directory, ending in "/". Not cut to the DOS length: a shortened
+// path would name another directory.
+std::string own_directory(const std::string& own_path) {
+  std::string full = platform::full_path(own_path);
+  const auto slash = full.rfind('/');
+  full.erase(slash == std::string::npos ? 0 : slash + 1);
+  if (full.empty()) full = "/";
+  return full;
+}
+
+void report(std::ostream& out, std::istream& in, unsigned value, std::string_view what) {
+  std::string message = std::string("Ошибка "_cp) + std::to_string(value) + " " + std::string(what) +
+                        std::string(". Нажмите Enter..."_cp);
+  out << platform::cp866_to_utf8(message) << std::flush;
+  std::string line;
+  std::getline(in, line);  // Enter, or the end of the input
+}
+
+}  // namespace
+
+std::string mode_key(Mode mode, const platform::Environment& env) {
+  return platform::setting(env, mode == Mode::manager ? platform::settings::kManagerKey
+                                                      : platform::settings::kTestingKey);
+}
+
+std::vector<std::string> main_program_args(const std::string& key, const std::vector<std::string>& params) {
+  // The DOS tail "KEY * P1 P2 P3" as the main program splits it: an empty parameter gives
+  // only blanks, so it is no word.
+  std::vector<std::string> args{key, "*"};
+  for (std::size_t i = 0; i < params.size() && i < 3; ++i)
+    if (!params[i].empty()) args.push_back(params[i]);
+  return args;
+}
+
+int run(Mode mode, const std::string& own_path, const std::vector<std::string>& params,
+        const platform::Environment& env, std::istream& in, std::ostream& out) {
+  const std::string program = own_directory(own_path) + kMainProgramName;
+  const platform::ExecResult r = platform::load_and_execute(program, main_program_args(mode_key(mode, env), params));
+  if (r.dos_error != 0)
+    report(out, in, static_cast<unsigned>(r.dos_error), "вызова"_cp);
+  else if (r.return_code != 0)
+    report(out, in, r.return_code, "загрузки"_cp);
+  return 0;
+}
+
+}  // namespace launcher

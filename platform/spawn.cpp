@@ -161,7 +161,12 @@ int ChildProcess::start(const std::vector<std::string>& argv, const SpawnOptions
         replaced = true;
     if (!replaced) env_strings.emplace_back(entry);
   }
-  for (const auto& [name, value] : options.set_env) env_strings.push_back(name + "=" + value);
+  for (std::size_t i = 0; i < options.set_env.size(); ++i) {
+    const auto& [name, value] = options.set_env[i];
+    bool later = false;  // the last setting of a name wins
+    for (std::size_t j = i + 1; j < options.set_env.size(); ++j) later = later || options.set_env[j].first == name;
+    if (!later) env_strings.push_back(name + "=" + value);
+  }
   std::vector<char*> envp;
   for (auto& e : env_strings) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -20,7 +20,7 @@ struct SpawnOptions {
   Stream err = Stream::inherit;
   bool search_path = false;      // argv[0] without "/" is looked up in PATH
   std::string cwd;               // empty: the caller's current directory
-  std::vector<std::pair<std::string, std::string>> set_env;  // added to (or replacing in) the environment
+  std::vector<std::pair<std::string, std::string>> set_env;  // added to the environment; the last of a name wins
   // While the child runs, this process ignores SIGINT and SIGQUIT (as a shell waiting for a
   // foreground command does), so that Ctrl-C stops the child only.
   bool ignore_interrupts_while_waiting = false;
