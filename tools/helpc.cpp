@@ -34,7 +34,10 @@
 
 namespace {
 
+// Index record: name (length byte + 50) at 0, start (32-bit LE) at 51, caption (length byte
+// + 79) at 55, kind at 135, length (16-bit LE) at 136, two reserved bytes at 138.
 constexpr std::size_t kRecordSize = 140;
+constexpr std::size_t kNameAt = 0, kStartAt = 51, kCaptionAt = 55, kKindAt = 135, kLengthAt = 136;
 constexpr std::size_t kNameCapacity = 50;
 constexpr std::size_t kCaptionCapacity = 79;
 constexpr std::size_t kMaxLines = 160;  // title included
@@ -108,7 +111,10 @@ bool Compiler::to_cp866(std::size_t line, std::string_view utf8, std::string& ou
   while (!utf8.empty()) {
     char32_t cp;
     std::size_t len = platform::decode_utf8(utf8, cp);
-    if (len == 0) len = utf8.size(), cp = 0xFFFD;
+    if (len == 0) {  // a sequence cut off by the end of the line
+      len = utf8.size();
+      cp = 0xFFFD;
+    }
     const int b = cp == 0xFFFD ? -1 : platform::unicode_to_cp866(cp);
     if (b < 0) {
       error(line, "column " + std::to_string(column) + ": a character that CP866 lacks");
@@ -143,7 +149,8 @@ void Compiler::read_articles(std::string_view source) {
       std::string_view rest = std::string_view(text).substr(kHeading.size());
       const std::size_t bar = rest.find('|');
       std::string name = trim(rest.substr(0, bar));
-      std::string title = bar == std::string_view::npos ? std::string() : trim(rest.substr(bar + 1));
+      std::string title = bar == std::string_view::npos ? std::string()
+                                                        : trim(rest.substr(bar + 1));
       if (title.empty()) title = name;
       if (name.empty()) error(number, "an article heading without a name");
       if (to_cp866(number, name, a.name) && to_cp866(number, title, a.title)) {
@@ -184,7 +191,7 @@ std::string Compiler::compile_line(const SourceLine& line) {
     for (std::string_view marker : {"@@", "##", "]]"})
       if (plain.find(marker) != std::string_view::npos)
         error(line.number, "\"" + std::string(marker) + "\" outside a link" +
-                               (marker == "]]" ? std::string() : " would be read as a link marker"));
+                               (marker == "]]" ? "" : " would be read as a link marker"));
     out += plain;
     if (open == std::string::npos) break;
     const std::size_t name_at = open + kSourceOpen.size();
@@ -202,7 +209,8 @@ std::string Compiler::compile_line(const SourceLine& line) {
     pos = close + kSourceClose.size();
   }
   if (out.size() > kMaxWidth)
-    error(line.number, "line is " + std::to_string(out.size()) + " characters wide; the help window shows at most " +
+    error(line.number, "line is " + std::to_string(out.size()) +
+                           " characters wide; the help window shows at most " +
                            std::to_string(kMaxWidth));
   return out;
 }
@@ -210,7 +218,8 @@ std::string Compiler::compile_line(const SourceLine& line) {
 bool Compiler::compile(std::string_view source, std::string& index, std::string& text) {
   if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);  // byte order mark
   read_articles(source);
-  if (articles_.empty() && errors_ == 0) error(1, "no article (an article starts with \"=== name\")");
+  if (articles_.empty() && errors_ == 0)
+    error(1, "no article (an article starts with \"=== name\")");
 
   for (const Article& a : articles_) {
     std::string bytes = a.name + "\r\n" + a.title + "\r\n";
@@ -226,13 +235,13 @@ bool Compiler::compile(std::string_view source, std::string& index, std::string&
                                 std::to_string(kMaxArticleBytes) + " bytes");
 
     std::string record(kRecordSize, '\0');
-    put_string(record, 0, a.name.substr(0, kNameCapacity));
+    put_string(record, kNameAt, a.name.substr(0, kNameCapacity));
     const auto start = static_cast<std::uint32_t>(text.size());
-    put_u16(record, 51, start & 0xFFFF);
-    put_u16(record, 53, start >> 16);
-    put_string(record, 55, a.title.substr(0, kCaptionCapacity));
-    record[135] = 0;  // kind: not used by the program
-    put_u16(record, 136, static_cast<std::uint32_t>(bytes.size()));
+    put_u16(record, kStartAt, start & 0xFFFF);
+    put_u16(record, kStartAt + 2, start >> 16);
+    put_string(record, kCaptionAt, a.title.substr(0, kCaptionCapacity));
+    record[kKindAt] = 0;  // not used by the program
+    put_u16(record, kLengthAt, static_cast<std::uint32_t>(bytes.size()));
     index += record;
     text += bytes;
   }

@@ -109,7 +109,8 @@ TEST(HelpIndex, SplitsArticleIntoTitleAndText) {
     ArticleLines::Status status;
     std::vector<std::string> lines;
   } cases[] = {
-      {"plain", "skip me\r\nTitle\r\none\r\ntwo\r\n", ArticleLines::Status::ok, {"Title", "one", "two"}},
+      {"plain", "skip me\r\nTitle\r\none\r\ntwo\r\n", ArticleLines::Status::ok,
+       {"Title", "one", "two"}},
       {"empty text line kept", "x\r\nT\r\n\r\nb\r\n", ArticleLines::Status::ok, {"T", "", "b"}},
       {"last line without CR", "x\r\nT\r\ntail", ArticleLines::Status::ok, {"T", "tail"}},
       {"CR without LF", "x\rT\rb\r", ArticleLines::Status::ok, {"T", "b"}},

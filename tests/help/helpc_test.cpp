@@ -121,7 +121,8 @@ TEST_F(Helpc, RefusesBadSources) {
     std::string source;
     std::string message;  // part of the error message
   } cases[] = {
-      {"161 lines with the title", article("long", 160), ":1: error: article \"long\" has 161 lines"},
+      {"161 lines with the title", article("long", 160),
+       ":1: error: article \"long\" has 161 lines"},
       {"link to no article", "=== a\nsee\nalso [[нет такой]]\n",
        ":3: error: link to \"нет такой\": there is no article"},
       {"same name in another case", "=== Тема\nx\n=== ТЕМА\ny\n", "already defined at line 1"},
