@@ -34,6 +34,10 @@ struct AdapterFlags {
 };
 AdapterFlags detect_adapter(const platform::Environment& env);
 
+// How ERROR_BOX reacts (ui/boxes.h): normal ends the program; warning shows a warning box
+// and returns; silent returns at once. The two returning modes set Toolkit::error_flag.
+enum class ErrorMode { normal, silent, warning };
+
 struct Toolkit {
   // The start-up steps, in order: allocation mode check-first, adapter detection, an empty
   // video stack, the key-bar label table, the start-up cursor shape (read from the screen).
@@ -52,6 +56,9 @@ struct Toolkit {
   bool STAY_IN_FIELD = false;       // typing past a field's end does not advance
 
   AdapterFlags adapter;
+
+  ErrorMode error_mode = ErrorMode::normal;
+  bool error_flag = false;  // set by ERROR_BOX in the silent and warning modes
 
   // The key bar's labels: 10 of at most kKeyBarLabelCapacity characters (CP866).
   static constexpr std::size_t kKeyBarLabelCapacity = 8;
