@@ -64,7 +64,7 @@ ExecResult load_and_execute(const std::string& program, const std::vector<std::s
     return result;
   }
   const ChildExit e = child.wait();
-  if (!e.exited) modes.restore();
+  modes.restore();
   if (e.exited) {
     result.return_code = static_cast<std::uint16_t>(e.code & 0xFF);
   } else {
