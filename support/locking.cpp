@@ -8,9 +8,7 @@
 #include "support/numbers.h"
 
 namespace support {
-namespace {
-
-bool lock_result(int code, std::string_view what) {
+bool lock_answer(int code, bool unlock) {
   switch (code) {
     case platform::dos::kOk:
     case platform::dos::kInvalidFunction:  // no lock support: every lock succeeds
@@ -19,21 +17,20 @@ bool lock_result(int code, std::string_view what) {
     case platform::dos::kLockViolation:
       return false;
     default:
-      fatal_error(std::string(what) + HEX_WORD(static_cast<std::uint16_t>(code)) + "h");
+      fatal_error(std::string(unlock ? "UnLock error " : "Lock error ") +
+                  HEX_WORD(static_cast<std::uint16_t>(code)) + "h");
       return false;
   }
 }
 
-}  // namespace
-
 bool LOCK_RANGE(DosFile& file, std::uint32_t offset, std::uint32_t length) {
   const int code = file.is_open() ? file.handle().lock(offset, length) : platform::dos::kInvalidHandle;
-  return lock_result(code, "Lock error ");
+  return lock_answer(code, false);
 }
 
 bool UNLOCK_RANGE(DosFile& file, std::uint32_t offset, std::uint32_t length) {
   const int code = file.is_open() ? file.handle().unlock(offset, length) : platform::dos::kInvalidHandle;
-  return lock_result(code, "UnLock error ");
+  return lock_answer(code, true);
 }
 
 bool LOCK_FILE_RANGE(DosFile& file, std::uint32_t offset, std::uint32_t length) {

@@ -18,6 +18,9 @@ inline constexpr std::uint32_t kWholeFileLength = 0x0FFF0FFF;
 // "UnLock error ") + the code in hexadecimal + "h"; false in a returning error mode.
 bool LOCK_RANGE(DosFile& file, std::uint32_t offset, std::uint32_t length);
 bool UNLOCK_RANGE(DosFile& file, std::uint32_t offset, std::uint32_t length);
+// How LOCK_RANGE (unlock false) and UNLOCK_RANGE (unlock true) take the platform's answer.
+bool lock_answer(int dos_code, bool unlock);
+
 // One lock per file variable: a second one is fatal ("File " + name + " already locked"),
 // whatever its range. On success the range is remembered in the lock record.
 bool LOCK_FILE_RANGE(DosFile& file, std::uint32_t offset, std::uint32_t length);
