@@ -103,7 +103,9 @@ consteval std::size_t utf8_length(const Utf8Literal<N>& s) {
 template <Utf8Literal S>
 struct Cp866Storage {
   static constexpr std::size_t kSize = utf8_length(S);
-  static consteval std::array<char, kSize + 1> convert() {
+  // constexpr, not consteval: clang 14 rejects a consteval member initialising kBytes. The
+  // constexpr kBytes still forces compile-time evaluation, so a bad character is an error.
+  static constexpr std::array<char, kSize + 1> convert() {
     std::array<char, kSize + 1> out{};
     std::size_t o = 0;
     for (std::size_t i = 0; i + 1 < sizeof(S.bytes);) {
