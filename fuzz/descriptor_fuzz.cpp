@@ -1,0 +1,97 @@
+// The descriptor reader, and opening a .DAT/.TXD pair under a descriptor, on arbitrary bytes:
+// every outcome is an open file or a reported error, never a crash.
+//
+// Input: two bytes giving the descriptor's length, the descriptor, two bytes giving the
+// .DAT's length, the .DAT, and the rest as the .TXD.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <span>
+#include <string>
+
+#include "db/descriptor.h"
+#include "db/open.h"
+#include "db/records.h"
+#include "db/registry.h"
+#include "support/fatal.h"
+#include "support/memory.h"
+#include "support/runtime.h"
+
+namespace {
+
+std::span<const std::uint8_t> take(const std::uint8_t*& p, std::size_t& left) {
+  if (left < 2) {
+    std::span<const std::uint8_t> all(p, left);
+    p += left;
+    left = 0;
+    return all;
+  }
+  std::size_t n = p[0] | (p[1] << 8);
+  p += 2;
+  left -= 2;
+  n = std::min(n, left);
+  std::span<const std::uint8_t> part(p, n);
+  p += n;
+  left -= n;
+  return part;
+}
+
+void write(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+  std::ofstream o(file, std::ios::binary | std::ios::trunc);
+  o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::filesystem::path dir = [] {
+    auto d = std::filesystem::temp_directory_path() / ("zul_descriptor_fuzz_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  support::Runtime runtime;
+  support::RuntimeScope runtime_scope(runtime);
+  support::MemoryBudget memory(8u << 20);
+  support::MemoryScope memory_scope(memory);
+  db::Registry registry;
+  db::RegistryScope registry_scope(registry);
+
+  const std::uint8_t* p = data;
+  std::size_t left = size;
+  const auto def = take(p, left);
+  const auto dat = take(p, left);
+  const std::span<const std::uint8_t> txd(p, left);
+
+  try {
+    db::DBFILE f;
+    db::parse_descriptor(f, def, "F");
+  } catch (const support::FatalExit&) {
+  }
+
+  write(dir / "F.DEF", def);
+  write(dir / "F.DAT", dat);
+  write(dir / "F.TXD", txd);
+  const std::string base = (dir / "F").string();
+  db::DBFILE f;
+  try {
+    std::uint8_t* ref = nullptr;
+    if (db::OPEN_FILE(f, base, "*", ref, db::RW, 0, 4, "*", "-")) {
+      f.TEXTON = f.TXD != nullptr;
+      for (int i = 1; i <= f.NUMRECL; ++i) db::GET_RECORD(f, i);
+      if (f.NUMRECL > 0) {
+        db::GET_RECORD(f, 1);
+        db::PUT_RECORD(f, 1);
+        db::DELETE_RECORD(f, f.NUMRECL);
+      }
+      db::APPEND_RECORD(f);
+    }
+  } catch (const support::FatalExit&) {
+  }
+  try {
+    db::CLOSE_ALL();
+  } catch (const support::FatalExit&) {
+  }
+  return 0;
+}
