@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp866.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -96,44 +97,50 @@ TEST(PackedDates, ParseAndTextRoundTripOverEveryStorableDay) {
       }
 }
 
-class FixedClock final : public platform::Clock {
- public:
-  explicit FixedClock(platform::DosDateTime t) : t_(t) {}
-  platform::DosDateTime now() override { return t_; }
-  std::int64_t monotonic_ms() override { return 0; }
-  void sleep_ms(unsigned) override {}
-
- private:
-  platform::DosDateTime t_;
-};
-
 platform::DosDateTime on(int year, int month, int day) {
   platform::DosDateTime t;
   t.year = static_cast<std::uint16_t>(year);
   t.month = static_cast<std::uint8_t>(month);
   t.day = static_cast<std::uint8_t>(day);
+  t.hour = 23;
+  t.minute = 59;
   return t;
 }
 
 TEST(Today, PacksTheClockDateAndHoldsAtTheLastStorableDay) {
-  FixedClock c1(on(2026, 12, 22));
-  EXPECT_EQ(TODAY(c1), packed(126, 12, 22));
-  EXPECT_FALSE(today_out_of_range(c1));
-  FixedClock c2(on(1995, 2, 1));
-  EXPECT_EQ(TODAY(c2), packed(95, 2, 1));
-  FixedClock c3(on(2027, 12, 31));
-  EXPECT_EQ(TODAY(c3), kLastPackedDate);
-  FixedClock c4(on(2028, 1, 1));  // would wrap to 1900
-  EXPECT_EQ(TODAY(c4), kLastPackedDate);
-  EXPECT_TRUE(today_out_of_range(c4));
-  EXPECT_EQ(DATE_TEXT(TODAY(c4)), "31.12.27");
+  platform::ManualClock clock(on(2026, 12, 22));
+  EXPECT_EQ(TODAY(clock), packed(126, 12, 22));
+  EXPECT_FALSE(today_out_of_range(clock));
+  clock.advance_ms(60 * 1000);  // past midnight
+  EXPECT_EQ(TODAY(clock), packed(126, 12, 23));
+  clock.set(on(1995, 2, 1));
+  EXPECT_EQ(TODAY(clock), packed(95, 2, 1));
+  clock.set(on(2000, 2, 29));
+  EXPECT_EQ(TODAY(clock), packed(100, 2, 29));
+  clock.set(on(2027, 12, 31));
+  EXPECT_EQ(TODAY(clock), kLastPackedDate);
+  EXPECT_FALSE(today_out_of_range(clock));
+  clock.advance_ms(60 * 1000);  // 1.1.2028 would wrap to 1900
+  EXPECT_EQ(TODAY(clock), kLastPackedDate);
+  EXPECT_TRUE(today_out_of_range(clock));
+  EXPECT_EQ(DATE_TEXT(TODAY(clock)), "31.12.27");
+  clock.set(on(2040, 6, 1));
+  EXPECT_EQ(TODAY(clock), kLastPackedDate);
+}
+
+TEST(Today, ReadsTheInstalledPlatformsClock) {
+  platform::Platform p;
+  p.clock = std::make_unique<platform::ManualClock>(on(2026, 9, 1));
+  platform::PlatformScope scope(p);
+  EXPECT_EQ(TODAY(), packed(126, 9, 1));
+  EXPECT_EQ(TODAY_TEXT(), "1 сентября 2026 года"_cp);
 }
 
 TEST(Today, InWordsWithTheGenitiveMonth) {
-  FixedClock c(on(2026, 3, 5));
-  EXPECT_EQ(TODAY_TEXT(c), "5 марта 2026 года"_cp);
-  FixedClock c2(on(2031, 12, 31));  // words are not bound by the packed form
-  EXPECT_EQ(TODAY_TEXT(c2), "31 декабря 2031 года"_cp);
+  platform::ManualClock clock(on(2026, 3, 5));
+  EXPECT_EQ(TODAY_TEXT(clock), "5 марта 2026 года"_cp);
+  clock.set(on(2031, 12, 31));  // words are not bound by the packed form
+  EXPECT_EQ(TODAY_TEXT(clock), "31 декабря 2031 года"_cp);
   EXPECT_EQ(kMonthNominative[4], "май"_cp);
   EXPECT_EQ(kMonthGenitive[4], "мая"_cp);
   for (auto m : kMonthGenitive) EXPECT_LE(m.size(), 8u);
