@@ -1,5 +1,7 @@
 #include "platform/vt_renderer.h"
 
+#include <algorithm>
+
 #include "platform/cp866.h"
 
 namespace platform {
@@ -20,7 +22,7 @@ struct Style {
   friend bool operator==(const Style&, const Style&) = default;
 };
 
-Style style_of(std::uint8_t attr, bool blink, ColorMode mode) {
+constexpr Style style_of(std::uint8_t attr, bool blink, ColorMode mode) {
   Style s;
   const int fg = attr & 0x0F;
   const int bg = blink ? (attr >> 4) & 0x07 : attr >> 4;
@@ -46,6 +48,27 @@ Style style_of(std::uint8_t attr, bool blink, ColorMode mode) {
   }
   return s;
 }
+
+// Every attribute's style and its look as one comparable number, per colour mode and blink
+// switch, computed at compile time.
+struct StyleTable {
+  Style style[3][2][256];
+  std::uint32_t look[3][2][256];
+};
+constexpr StyleTable make_style_table() {
+  StyleTable t{};
+  for (int m = 0; m < 3; ++m)
+    for (int b = 0; b < 2; ++b)
+      for (int a = 0; a < 256; ++a) {
+        const Style s = style_of(static_cast<std::uint8_t>(a), b != 0, static_cast<ColorMode>(m));
+        t.style[m][b][a] = s;
+        t.look[m][b][a] = static_cast<std::uint32_t>(s.fg + 1) | static_cast<std::uint32_t>(s.bg + 1) << 8 |
+                          std::uint32_t{s.bold} << 16 | std::uint32_t{s.blink} << 17 |
+                          std::uint32_t{s.reverse} << 18;
+      }
+  return t;
+}
+constexpr StyleTable kStyleTable = make_style_table();
 
 enum class CursorStyle { block, underline };
 CursorStyle cursor_style(std::uint16_t shape) {
@@ -146,21 +169,26 @@ const char* cursor_shape_sequence(std::uint16_t shape) {
 }
 
 std::string render_frame(const Frame* previous, const Frame& next, const RenderOptions& options) {
-  std::array<Style, 256> next_style;
-  std::array<Style, 256> prev_style;
-  for (int a = 0; a < 256; ++a) {
-    next_style[a] = style_of(static_cast<std::uint8_t>(a), next.blink, options.colors);
-    if (previous) prev_style[a] = style_of(static_cast<std::uint8_t>(a), previous->blink, options.colors);
+  const int mode = static_cast<int>(options.colors);
+  const Style* next_style = kStyleTable.style[mode][next.blink];
+  const std::uint32_t* next_look = kStyleTable.look[mode][next.blink];
+  const std::uint32_t* prev_look = kStyleTable.look[mode][previous ? previous->blink : next.blink];
+  // Rows whose bytes are the same look the same when the blink switch stayed.
+  std::array<bool, kRows + 1> row_dirty{};
+  bool any_change = false;
+  for (int y = 1; y <= kRows; ++y) {
+    const std::size_t at = static_cast<std::size_t>((y - 1) * kCols * 2);
+    row_dirty[y] = !previous || previous->blink != next.blink ||
+                   !std::equal(next.video.begin() + at, next.video.begin() + at + kCols * 2, previous->video.begin() + at);
   }
   auto changed = [&](int x, int y) {
     if (!previous) return true;
+    if (!row_dirty[y]) return false;
     const int i = ((y - 1) * kCols + (x - 1)) * 2;
-    return previous->video[i] != next.video[i] ||
-           !(prev_style[previous->video[i + 1]] == next_style[next.video[i + 1]]);
+    return previous->video[i] != next.video[i] || prev_look[previous->video[i + 1]] != next_look[next.video[i + 1]];
   };
-  bool any_change = !previous;
   for (int y = 1; y <= kRows && !any_change; ++y)
-    for (int x = 1; x <= kCols && !any_change; ++x) any_change = changed(x, y);
+    for (int x = 1; x <= kCols && !any_change && row_dirty[y]; ++x) any_change = changed(x, y);
 
   std::string out;
   Writer w(out, options);
@@ -173,6 +201,7 @@ std::string render_frame(const Frame* previous, const Frame& next, const RenderO
   if (!previous) out += "\x1b[0m\x1b[2J";
 
   for (int y = 1; y <= kRows; ++y) {
+    if (!row_dirty[y]) continue;
     for (int x = 1; x <= kCols; ++x) {
       if (!changed(x, y)) continue;
       if (w.y() == y && w.x() > 0 && w.x() < x && x - w.x() <= kMaxRewrittenGap) {
