@@ -116,7 +116,7 @@ class TerminalConsole final : public Console {
     pollfd fd{fd_, POLLIN, 0};
     if (::poll(&fd, 1, 0) > 0) read_input();
     for (;;) {
-      if (pending_.empty()) return gone_;
+      if (pending_.empty()) return false;  // a hung-up terminal has none either
       const DecodeResult r = decode_key(pending_, false, decoder_);
       if (r.kind != DecodeResult::Kind::ignored) return true;  // a key, or one on its way
       pending_.erase(0, r.consumed);
@@ -254,6 +254,11 @@ class TerminalConsole final : public Console {
     while (left > 0 && !gone_) {
       const ssize_t w = ::write(fd_, p, left);
       if (w < 0 && errno == EINTR) continue;
+      if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {  // a shared non-blocking tty
+        pollfd out{fd_, POLLOUT, 0};
+        ::poll(&out, 1, 100);
+        continue;
+      }
       if (w <= 0) {
         gone_ = true;
         break;
