@@ -6,7 +6,9 @@
 #include <map>
 #include <cmath>
 #include <set>
+#include <stdexcept>
 
+#include "platform/clock.h"
 #include "platform/cp866.h"
 #include "support_env.h"
 
@@ -29,6 +31,29 @@ TEST(RandomGenerator, GoldenSequences) {
   EXPECT_EQ(NRS(10, 30, g5), (std::vector<std::uint16_t>{10, 23, 3, 25, 7, 15, 22, 14, 9, 27}));
   env.runtime.random.seed(5);  // the runtime's generator is the same generator
   EXPECT_EQ(NRS(10, 30), (std::vector<std::uint16_t>{10, 23, 3, 25, 7, 15, 22, 14, 9, 27}));
+}
+
+TEST(RandomGenerator, ClockSeedsDifferEachMomentAndRepeatForTheSame) {
+  platform::ManualClock clock;
+  RandomGenerator a, b;
+  a.seed_from_clock(clock);
+  b.seed_from_clock(clock);
+  EXPECT_EQ(a.next(), b.next());
+  clock.advance_ms(10);
+  b.seed_from_clock(clock);
+  EXPECT_NE(a.next(), b.next());
+}
+
+TEST(Runtime, UsingTheLibraryWithoutOneIsAProgrammingError) {
+  EXPECT_FALSE(support::has_runtime());
+  EXPECT_THROW(support::random_draw(5), std::logic_error);
+  support::Runtime rt;
+  {
+    support::RuntimeScope scope(rt);
+    EXPECT_TRUE(support::has_runtime());
+    EXPECT_EQ(&support::runtime(), &rt);
+  }
+  EXPECT_FALSE(support::has_runtime());
 }
 
 TEST(RandomGenerator, DrawIsUniform) {
