@@ -41,11 +41,9 @@ TEST(SignalsDeathTest, CrashRestoresTheTerminalThenDiesBySignal) {
       {
         install_signal_handlers();
         set_emergency_restore("<restore>");
-        volatile int zero = 0;
-        volatile int seven = 7;
-        std::exit(seven / zero);
+        __builtin_trap();  // a fault the processor reports, with its address
       },
-      ::testing::KilledBySignal(SIGFPE), "<restore>.*сигнал 8 \\(SIGFPE\\), адрес [0-9A-F]+");
+      ::testing::KilledBySignal(SIGILL), "<restore>.*сигнал 4 \\(SIGILL\\), адрес [0-9A-F]+");
 }
 
 TEST(SignalsDeathTest, UncaughtExceptionIsARunTimeError) {
