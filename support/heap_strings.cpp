@@ -32,9 +32,11 @@ Area table_header(int n) {
 
 std::string_view DynStr::view() const { return stored(area_); }
 
-void SET_DSTR(DynStr& ref, std::string_view s) {
+void SET_DSTR(DynStr& ref, std::string_view text) {
+  // A copy first: the text may be the old string itself, which is released before the new
+  // block is taken (so a string can be replaced when memory holds only one of the two).
+  const std::string s(text.substr(0, kMaxShort));
   ref.area_.reset();
-  s = s.substr(0, kMaxShort);
   if (s.empty()) return;
   Area a = GET_AREA(static_cast<std::uint16_t>(s.size() + 1), kDynName);
   if (a.empty()) return;  // a returning error mode after a shortage
@@ -65,8 +67,8 @@ void StringTable::set(int i, std::string_view s) {
   Area& a = fixed_strings_[static_cast<std::size_t>(i - 1)];
   if (a.empty()) return;
   s = s.substr(0, static_cast<std::size_t>(capacity_));
+  std::memmove(a.data() + 1, s.data(), s.size());  // s may lie in this very entry
   a.data()[0] = static_cast<std::uint8_t>(s.size());
-  std::memcpy(a.data() + 1, s.data(), s.size());
 }
 
 void StringTable::swap_entries(int i, int j) {

@@ -50,7 +50,8 @@ class StringTable {
   bool is_fixed() const { return fixed_; }
   bool allocated() const { return !header_.empty(); }
 
-  // Entry i, 1-based. An index outside 1..count is a fatal programming error.
+  // Entry i, 1-based, valid until the entry changes. An index outside 1..count is a fatal
+  // programming error.
   std::string_view get(int i) const;
   std::string operator[](int i) const { return std::string(get(i)); }
   // Stores s in entry i: cut to the capacity in a fixed table, a new heap string otherwise.

@@ -24,7 +24,9 @@ TEST(HeapStrings, HoldExactlyTheStringInTheirOwnArea) {
   SET_DSTR(s, "");
   EXPECT_TRUE(s.empty());
   EXPECT_EQ(env.memory.used(), 0u);
-  SET_DSTR(s, "q");
+  SET_DSTR(s, "abcdef");
+  SET_DSTR(s, s.view().substr(2));  // replaced by a part of itself
+  EXPECT_EQ(s.view(), "cdef");
   FREE_DSTR(s);
   EXPECT_TRUE(s.empty());
   EXPECT_EQ(env.memory.used(), 0u);
@@ -46,6 +48,8 @@ TEST(StringTables, FixedAndHeapTablesKeepTheirKindAndEntries) {
   EXPECT_EQ(env.memory.used(), 4u * 4 + 3 * 6);  // header of n + 1 references, n strings
   f.set(2, "abcdefgh");
   EXPECT_EQ(f[2], "abcde");  // cut to the capacity
+  f.set(2, f.get(2).substr(1));
+  EXPECT_EQ(f[2], "bcde");
   EXPECT_EQ(f[1], "");
 
   StringTable d = NEW_DSTR_TABLE(2);
