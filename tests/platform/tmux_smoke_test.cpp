@@ -200,8 +200,13 @@ TEST_F(TmuxSmoke, DrawsTheFrameAndDecodesKeys) {
   ASSERT_TRUE(screen_shows("p", "Клавиш: " + std::to_string(table.size() + 4))) << capture("p");
   EXPECT_EQ(shown_keys(capture("p")), want);
 
+  // Given back and taken again: everything is drawn anew, the line left behind stays.
+  keys("p", "F12 x");
+  ASSERT_TRUE(screen_shows("p", "Клавиш: " + std::to_string(table.size() + 5))) << capture("p");
+  EXPECT_NE(capture("p").find("Стрелки: ↑↓→←"), std::string::npos) << capture("p");
+  EXPECT_EQ(display("p", "#{alternate_on}"), "1");
   keys("p", "Enter");
-  expect_restored("p", 0, "Работа завершена");
+  expect_restored("p", 0, "Пауза\nРабота завершена");
 }
 
 TEST_F(TmuxSmoke, EveryWayOutRestoresTheTerminal) {

@@ -3,6 +3,8 @@
 // its mode asks when Enter is pressed (or by a signal).
 //
 //   term_probe MODE      MODE: echo (Enter ends normally), throw, segv
+//
+// F12 gives the terminal back (with a line on the normal screen) and takes it again.
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
@@ -105,6 +107,10 @@ int main(int argc, char** argv) {
       if (mode == "segv") std::raise(SIGSEGV);
       console->print_after_exit(std::string("Работа завершена"_cp));
       return 0;
+    }
+    if (key->code == 134 && key->extended) {  // F12: leave the terminal and come back
+      console->print_after_exit(std::string("Пауза"_cp));
+      continue;
     }
     ++count;
     keys.push_back(key_name(*key));
