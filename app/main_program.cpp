@@ -1,0 +1,116 @@
+#include "app/main_program.h"
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "app/exit_routine.h"
+#include "app/mode_loops.h"
+#include "app/run_time_error.h"
+#include "app/session.h"
+#include "app/startup.h"
+#include "db/registry.h"
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "platform/process.h"
+#include "platform/signals.h"
+#include "support/fatal.h"
+#include "support/memory.h"
+#include "support/runtime.h"
+#include "ui/boxes.h"
+#include "ui/toolkit.h"
+
+namespace app {
+namespace {
+
+constexpr std::uint16_t kCtrlBreakCode = 255;
+
+// Puts the toolkit's interrupt hook back as it was found.
+class InterruptHookScope {
+ public:
+  InterruptHookScope(ui::Toolkit& t, std::function<void(platform::Interrupt)> hook)
+      : toolkit_(t), previous_(std::move(t.on_interrupt)) {
+    t.on_interrupt = std::move(hook);
+  }
+  ~InterruptHookScope() { toolkit_.on_interrupt = std::move(previous_); }
+  InterruptHookScope(const InterruptHookScope&) = delete;
+  InterruptHookScope& operator=(const InterruptHookScope&) = delete;
+
+ private:
+  ui::Toolkit& toolkit_;
+  std::function<void(platform::Interrupt)> previous_;
+};
+
+}  // namespace
+
+ProgramEnd run_program(const std::vector<std::string>& params) {
+  Session s;
+  s.params = params;
+  SessionScope session_scope(s);
+  db::Registry registry;
+  db::RegistryScope registry_scope(registry);
+  ui::BoxErrorReporter reporter;
+
+  bool ending = false;
+  // Ctrl-Break halts with code 255, a termination request as a normal end; both through
+  // the exit routine. Once the program is ending, further interrupts change nothing.
+  InterruptHookScope hook(ui::toolkit(), [&](platform::Interrupt what) {
+    if (ending) return;
+    ending = true;
+    if (what == platform::Interrupt::ctrl_break) {
+      s.exit_reason = ui::ExitReason{kCtrlBreakCode, 0, 0};
+      s.stopped_by_break = true;
+    }
+    throw support::FatalExit{};
+  });
+
+  try {
+    start_up(s);
+    run_mode(s);
+  } catch (const support::FatalExit&) {
+    // The way out was reported already (box, question, interrupt); the reason is in s.
+  } catch (const std::exception& e) {
+    s.exit_reason = run_time_error_reason(e);
+  }
+  ending = true;
+
+  ProgramEnd end;
+  end.stopped_by_break = s.stopped_by_break;
+  if (s.exit_routine_installed) {
+    run_exit_routine(s);  // it ends with exit code 0
+  } else if (!s.stopped_by_break) {
+    end.exit_code = s.exit_reason.exit_code;
+  }
+  return end;
+}
+
+int zul_main(int argc, char** argv) {
+  platform::install_signal_handlers();
+  std::string why_not;
+  std::unique_ptr<platform::Platform> machine = platform::make_real_platform(why_not);
+  if (!machine) {
+    std::cerr << "Zul_MAIN.PRG: " << why_not << '\n';
+    return 1;
+  }
+  ProgramEnd end;
+  {
+    platform::PlatformScope platform_scope(*machine);
+    support::Runtime runtime;
+    runtime.program_path = platform::own_program_path(argc > 0 ? argv[0] : "");
+    support::RuntimeScope runtime_scope(runtime);
+    support::MemoryBudget memory(support::memory_budget_bytes(*machine->environment));
+    support::MemoryScope memory_scope(memory);
+    ui::Toolkit toolkit(*machine, memory);
+    ui::ToolkitScope toolkit_scope(toolkit);
+
+    std::vector<std::string> params;
+    for (int i = 1; i < argc; ++i) params.push_back(platform::utf8_to_cp866(argv[i]));
+    end = run_program(params);
+    machine->console->restore();
+  }
+  machine.reset();
+  if (end.stopped_by_break) platform::exit_as_interrupted();
+  return end.exit_code;
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#include "app/mode_loops.h"
+
+#include "app/exit_routine.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "ui/boxes.h"
+#include "ui/keyboard.h"
+#include "ui/screen_state.h"
+
+namespace app {
+namespace {
+constexpr std::uint8_t kEsc = 27;
+}  // namespace
+
+void run_testing_mode() {
+  // The students list of the testing station comes here, before each question.
+  while (!ui::CONFIRM_EXIT()) {
+  }
+  EXIT_PROGRAM();
+}
+
+void run_manager_mode() {
+  // The main menu takes this screen's place; until then it is empty and only leaves.
+  platform::TextScreen& screen = platform::current().screen;
+  ui::FULL_WINDOW();
+  screen.text_attr = 0x07;
+  screen.clrscr();
+  for (;;) {
+    const std::uint8_t key = ui::READ_COMMAND_KEY();
+    if ((key == kEsc || key == platform::scan::kF9) && ui::CONFIRM_EXIT()) EXIT_PROGRAM();
+  }
+}
+
+void run_mode(const Session& s) {
+  if (s.mode == Mode::testing) run_testing_mode();
+  run_manager_mode();
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+// The main program's process-wide state: the command line, the mode, the data and program
+// directories, the start-up signal flags, the colour set, the two flag files and why the
+// program is ending. One Session is created by run_program (and by each test) and installed
+// with SessionScope; the application reaches it through session().
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/colours.h"
+#include "support/file_access.h"
+#include "ui/boxes.h"
+
+namespace app {
+
+enum class Mode : std::uint8_t { manager = 0, testing = 1 };
+
+struct Session {
+  Session() = default;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The parameters after the program name, CP866, in the launcher's order: mode key,
+  // display option ("*", or "P" for proof-reading), data directory.
+  std::vector<std::string> params;
+
+  Mode mode = Mode::manager;
+  // Where the data files live, ending in a separator; relative paths stay relative.
+  std::string data_dir;
+  // The directory of the program's own file, ending in a separator.
+  std::string program_dir;
+  // Parameter 2 is "P" (any case): correct-answer marks stay visible.
+  bool proof_reading = false;
+
+  // All results must be recomputed (set by RECALC.FLG and by changes to the scale, the
+  // topics or a subject; consumed by the recalculation).
+  bool recalculation = false;
+  // RECALC.FLG and ZERON.FLG were found at start-up (cleared once they are erased).
+  bool recalc_file_found = false;
+  bool zeron_file_found = false;
+
+  ColourSet colours = colour_set(Display::ega_vga);
+
+  // The flag files, open for the whole run; each remembers the lock it holds.
+  support::DosFile test_flag;     // test.FLG: one byte per student
+  support::DosFile manager_flag;  // MNG.FLG: the manager holds it whole (manager mode only)
+
+  // Why the program ends (exit code 0 normal, 255 Ctrl-Break, else a run-time error).
+  ui::ExitReason exit_reason;
+  // The exit routine is at the head of the exit chain: it runs once, at the end, and takes
+  // itself off before it does anything else.
+  bool exit_routine_installed = false;
+  // The program was stopped by Ctrl-Break: it ends as a Ctrl-C would end it.
+  bool stopped_by_break = false;
+};
+
+// The installed session; using it with none installed is a programming error.
+Session& session();
+bool has_session();
+
+// Installs a session for the lifetime of the scope (nesting restores the previous one).
+class SessionScope {
+ public:
+  explicit SessionScope(Session& s);
+  ~SessionScope();
+  SessionScope(const SessionScope&) = delete;
+  SessionScope& operator=(const SessionScope&) = delete;
+
+ private:
+  Session* previous_;
+};
+
+}  // namespace app

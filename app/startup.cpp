@@ -1,0 +1,57 @@
+#include "app/startup.h"
+
+#include <string>
+
+#include "app/banner.h"
+#include "app/command_line.h"
+#include "app/exit_routine.h"
+#include "app/workstation_flags.h"
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "support/file_helpers.h"
+#include "support/runtime.h"
+#include "ui/boxes.h"
+#include "ui/cursor.h"
+#include "ui/toolkit.h"
+
+namespace app {
+
+void take_startup_signals(Session& s) {
+  const std::string recalc = s.data_dir + std::string(kRecalcFlagName);
+  const std::string zeron = s.data_dir + std::string(kZeronFlagName);
+  s.recalc_file_found = support::FILE_EXISTS(recalc);
+  if (s.recalc_file_found) s.recalculation = true;
+  s.zeron_file_found = support::FILE_EXISTS(zeron);
+  if (s.recalc_file_found) support::ERASE_QUIET(recalc);
+  if (s.zeron_file_found) support::ERASE_QUIET(zeron);
+  s.recalc_file_found = false;
+  s.zeron_file_found = false;
+}
+
+void start_up(Session& s) {
+  const platform::Environment& env = *platform::current().environment;
+  s.colours = colour_set(display_of(ui::toolkit().adapter));
+  s.program_dir = support::PROGRAM_DIR();
+  s.proof_reading = proof_reading_of(s.params);
+
+  support::runtime().file_mode = kSharedReadWrite;
+  // No table of appended files travels with the program: file access is not redirected.
+  s.data_dir = data_directory(s.params, env, s.program_dir);
+
+  const std::optional<Mode> mode = mode_of(s.params, env);
+  if (!mode) {
+    support::fatal_error_noreturn("НЕДОПУСТИМЫЙ ВЫЗОВ"_cp);
+  }
+  s.mode = *mode;
+
+  open_flag_file(s.test_flag, s.data_dir, kTestFlagName);
+  install_exit_routine(s);
+  if (s.mode == Mode::manager) take_manager_flag(s);
+
+  show_loading_banner();
+  take_startup_signals(s);
+  ui::BLINK_OFF();
+  // No resident keyboard driver exists on this system: there is nobody to tell.
+}
+
+}  // namespace app

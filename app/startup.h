@@ -1,0 +1,25 @@
+// The main program's start-up, in its fixed order: file-open mode, data directory, mode,
+// test.FLG, the exit routine, MNG.FLG and its lock (manager mode), the loading banner, the
+// start-up signal files, the display's 16 background colours.
+#pragma once
+
+#include "app/session.h"
+
+namespace app {
+
+// The file-open mode of every file opened after the start: read/write, deny-none.
+inline constexpr std::uint8_t kSharedReadWrite = 0x42;
+
+inline constexpr std::string_view kRecalcFlagName = "RECALC.FLG";
+inline constexpr std::string_view kZeronFlagName = "ZERON.FLG";
+
+// Runs the start-up on the session (its params set). No parameters, or a key that is
+// neither mode's, is fatal ("НЕДОПУСТИМЫЙ ВЫЗОВ") before any file is touched.
+void start_up(Session& s);
+
+// RECALC.FLG sets the recalculation flag and ZERON.FLG is only noted; both are erased
+// (failures ignored) and the notes cleared. The recalculation flag stays for the
+// recalculation of the results.
+void take_startup_signals(Session& s);
+
+}  // namespace app
