@@ -1,36 +1,124 @@
 #include "ui/boxes.h"
 
+#include <algorithm>
+#include <string>
+
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "support/error_text.h"
+#include "support/numbers.h"
+#include "ui/box_text.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
+#include "ui/keyboard.h"
+#include "ui/screen_state.h"
+#include "ui/sound.h"
+
 namespace ui {
+namespace {
+
+using platform::TextScreen;
+
+constexpr std::size_t kOneLineMessage = 76;
+constexpr int kBoxLines = 21;
+constexpr int kBoxLineLength = 78;
+constexpr int kMessageRow = 11;
+
+// The one-line box of the error and warning boxes: rows 11..13, as wide as the message.
+void draw_one_line_box(std::string_view msg, std::uint8_t colour, std::string_view title) {
+  msg = msg.substr(0, kOneLineMessage);
+  const int n = static_cast<int>(msg.size());
+  const int x1 = (76 - n) / 2 + 1;
+  const int x2 = x1 + n + 3;
+  BEEP_ERROR();
+  FULL_WINDOW();
+  TextScreen& s = platform::current().screen;
+  s.text_attr = colour;
+  FRAME_DOUBLE(x1, kMessageRow, x2, kMessageRow + 2, colour, colour, title);
+  put_clipped(x1 + 1, kMessageRow + 1, " " + std::string(msg) + " ", colour, x1 + 1, x2 - 1);
+}
+
+}  // namespace
 
 void ERROR_BOX(std::string_view msg) {
   Toolkit& t = toolkit();
   if (t.error_mode != ErrorMode::normal) {
+    if (t.error_mode == ErrorMode::warning) WARNING_BOX(msg);
     t.error_flag = true;
     return;
   }
+  // The screen under the box is not saved: the program is ending.
+  draw_one_line_box(msg, t.adapter.colour ? 0x0C : 0x4F, "ОШИБКА"_cp);
+  HIDE_CURSOR();
+  WAIT_ANY_KEY();
+  SHOW_CURSOR();
+  platform::current().screen.text_attr = 0x07;
   throw support::FatalExit{std::string(msg)};
 }
-void WARNING_BOX(std::string_view) {}
-void MESSAGE_BOX(std::uint8_t, std::uint8_t, std::uint8_t, std::string_view, std::string_view) {}
-std::uint8_t BUTTON_BOX(std::uint8_t, std::uint8_t, std::uint8_t, std::string_view, std::string_view,
-                        std::string_view, std::uint8_t default_button) {
-  return default_button;
+
+void WARNING_BOX(std::string_view msg) {
+  PUSH_SCREEN();
+  draw_one_line_box(msg, 0x4F, "ПРЕДУПРЕЖДЕНИЕ"_cp);
+  HIDE_CURSOR();
+  WAIT_ANY_KEY();
+  SHOW_CURSOR();
+  POP_SCREEN();
 }
-bool ASK_YES_NO(std::string_view, bool default_yes) { return default_yes; }
-int ASK_YES_NO_ESC(std::string_view, bool default_yes) { return default_yes ? 1 : -1; }
-bool CONFIRM_EXIT() { return true; }
-bool CONFIRM_DELETE(std::string_view) { return true; }
-int CONFIRM_SAVE() { return 1; }
-void CTRL_BREAK_EXIT(std::uint8_t, const ExitReason&) {}
+
+void MESSAGE_BOX(std::uint8_t y, std::uint8_t x, std::uint8_t colour, std::string_view title,
+                 std::string_view text) {
+  PUSH_WINDOW();
+  FULL_WINDOW();
+  const support::StringTable lines = split_lines(text, kBoxLines, kBoxLineLength);
+  const int n = lines.count();
+  const int longest = longest_entry(lines, 1, n);
+  // A title wider than the screen allows is not shown by the frame; the box stays inside.
+  const int w = std::min(std::max(std::min(longest + 2, kBoxLineLength), static_cast<int>(title.size())),
+                         kBoxLineLength);
+  int x1 = x != 0 ? x : (76 - w) / 2 + 1;
+  int y1 = y != 0 ? y : (21 - n) / 2 + 1;
+  // A box placed partly off the screen (or centred at full width) is moved inside it.
+  x1 = std::clamp(x1, 1, TextScreen::kColumns - (w + 1));
+  y1 = std::clamp(y1, 1, TextScreen::kRows - (n + 1));
+  const int x2 = x1 + w + 1;
+  const int y2 = y1 + n + 1;
+
+  TextScreen& s = platform::current().screen;
+  s.text_attr = colour;
+  FRAME_DOUBLE(x1, y1, x2, y2, colour, colour, title);
+  s.set_window(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+  s.clrscr();
+  for (int i = 1; i <= n; ++i) {
+    const std::string_view line = lines.get(i);
+    put_clipped(x1 + (w - static_cast<int>(line.size())) / 2 + 1, y1 + i, line, colour, x1 + 1, x2 - 1);
+  }
+  POP_WINDOW();
+}
+
+void CTRL_BREAK_EXIT(std::uint8_t row, const ExitReason& reason) {
+  if (reason.exit_code == 0) return;
+  // Nothing of the screen is pending here: every write is in the screen buffer already.
+  std::string text;
+  if (reason.exit_code == 255) {
+    text = "Программа прервана по Ctrl-Break"_cp;
+  } else {
+    text = std::string("Ошибка "_cp) + support::ERROR_TEXT(reason.exit_code) + std::string("//По адресу "_cp) +
+           support::ADDR_TEXT(reason.error_segment, reason.error_offset);
+  }
+  MESSAGE_BOX(row, 0, 0x4F, "", text);
+}
 
 ErrorModeScope::ErrorModeScope(ErrorMode mode) : previous_(toolkit().error_mode) {
   toolkit().error_mode = mode;
   toolkit().error_flag = false;
 }
+
 ErrorModeScope::~ErrorModeScope() { toolkit().error_mode = previous_; }
 
 BoxErrorReporter::BoxErrorReporter() : scope_(*this) {}
+
 void BoxErrorReporter::fatal(std::string_view message) { ERROR_BOX(message); }
+
 void BoxErrorReporter::warning(std::string_view message) { WARNING_BOX(message); }
 
 }  // namespace ui
