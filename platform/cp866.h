@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace platform {
 
@@ -83,59 +84,68 @@ std::string utf8_to_cp866(std::string_view utf8, char replacement = '?');
 
 namespace detail {
 
+// Count of code points in UTF-8 bytes.
 template <std::size_t N>
-struct Utf8Literal {
-  char bytes[N]{};
-  consteval Utf8Literal(const char (&s)[N]) {
-    for (std::size_t i = 0; i < N; ++i) bytes[i] = s[i];
-  }
-};
-
-// Count of code points in a UTF-8 literal (without its terminating NUL).
-template <std::size_t N>
-consteval std::size_t utf8_length(const Utf8Literal<N>& s) {
+constexpr std::size_t utf8_length(const std::array<char, N>& s) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i + 1 < N; ++i)
-    if ((static_cast<unsigned char>(s.bytes[i]) & 0xC0) != 0x80) ++n;
+  for (char c : s)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
   return n;
 }
 
-template <Utf8Literal S>
-struct Cp866Storage {
-  static constexpr std::size_t kSize = utf8_length(S);
-  // constexpr, not consteval: clang 14 rejects a consteval member initialising kBytes. The
-  // constexpr kBytes still forces compile-time evaluation, so a bad character is an error.
-  static constexpr std::array<char, kSize + 1> convert() {
-    std::array<char, kSize + 1> out{};
-    std::size_t o = 0;
-    for (std::size_t i = 0; i + 1 < sizeof(S.bytes);) {
-      unsigned char c = static_cast<unsigned char>(S.bytes[i]);
-      char32_t cp;
-      std::size_t len;
-      if (c < 0x80) { cp = c; len = 1; }
-      else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-      else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-      else { cp = c & 0x07; len = 4; }
-      for (std::size_t k = 1; k < len; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(S.bytes[i + k]) & 0x3F);
-      int b = unicode_to_cp866(cp);
-      if (b < 0) throw "character not in CP866";  // makes the literal ill-formed
-      out[o++] = static_cast<char>(b);
-      i += len;
-    }
-    return out;
+// The CP866 bytes of UTF-8 text, NUL-terminated. Used only to initialise the constexpr
+// variable below, which forces compile-time evaluation: a character CP866 lacks throws and so
+// makes the literal a compile error.
+template <std::size_t M, std::size_t N>
+constexpr std::array<char, M + 1> utf8_to_cp866_array(const std::array<char, N>& s) {
+  std::array<char, M + 1> out{};
+  std::size_t o = 0;
+  for (std::size_t i = 0; i < N;) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    std::size_t len;
+    if (c < 0x80) { cp = c; len = 1; }
+    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
+    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
+    else { cp = c & 0x07; len = 4; }
+    for (std::size_t k = 1; k < len && i + k < N; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    int b = unicode_to_cp866(cp);
+    if (b < 0) throw "character not in CP866";
+    out[o++] = static_cast<char>(b);
+    i += len;
   }
-  static constexpr std::array<char, kSize + 1> kBytes = convert();
-};
+  return out;
+}
+
+template <char... Cs>
+inline constexpr std::array<char, sizeof...(Cs)> kUtf8Bytes{Cs...};
+template <char... Cs>
+inline constexpr auto kCp866Bytes = utf8_to_cp866_array<utf8_length(kUtf8Bytes<Cs...>)>(kUtf8Bytes<Cs...>);
 
 }  // namespace detail
 
 namespace literals {
 // "Текст"_cp: the CP866 bytes of a UTF-8 source literal, with static storage.
-template <detail::Utf8Literal S>
+// A literal operator template over the characters (a GNU extension that gcc and clang share):
+// the standard form over a class-type template argument crashes clang 14.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#else
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
+template <class Char, Char... Cs>
 constexpr std::string_view operator""_cp() {
-  return {detail::Cp866Storage<S>::kBytes.data(), detail::Cp866Storage<S>::kSize};
+  static_assert(std::is_same_v<Char, char>, "_cp takes narrow (UTF-8) literals");
+  return {detail::kCp866Bytes<Cs...>.data(), detail::kCp866Bytes<Cs...>.size() - 1};
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#else
+#pragma GCC diagnostic pop
+#endif
 }  // namespace literals
 
 }  // namespace platform
