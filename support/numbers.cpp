@@ -52,10 +52,9 @@ std::string REAL_STR(double x, int decimals) {
   // to even, the program's texts round them away from zero.
   const bool negative = std::signbit(x);
   const int precision = decimals + 40;
-  const int size = std::snprintf(nullptr, 0, "%.*f", precision, std::fabs(x));
-  std::string exact(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(exact.data(), exact.size(), "%.*f", precision, std::fabs(x));
-  exact.resize(static_cast<std::size_t>(size));
+  char buffer[512];  // at most 309 integer digits, the point and 70 decimals
+  const int size = std::snprintf(buffer, sizeof buffer, "%.*f", precision, std::fabs(x));
+  const std::string exact(buffer, static_cast<std::size_t>(size));
   const std::size_t point = exact.find('.');
   std::string kept = exact.substr(0, decimals == 0 ? point : point + 1 + static_cast<std::size_t>(decimals));
   const char next = exact[point + 1 + static_cast<std::size_t>(decimals)];
