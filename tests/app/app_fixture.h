@@ -1,0 +1,64 @@
+// The whole main program run headless: a Harness with a support runtime whose program file
+// lies in the harness's program directory, and helpers for the data directory's files.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/main_program.h"
+#include "platform/cp866.h"
+#include "support/runtime.h"
+#include "tests/harness/harness.h"
+
+namespace app_test {
+
+namespace fs = std::filesystem;
+
+// CP866 text of a UTF-8 literal or path.
+inline std::string cp(const std::string& utf8) { return platform::utf8_to_cp866(utf8); }
+inline std::string cp(const fs::path& p) { return platform::utf8_to_cp866(p.string()); }
+
+class AppTest : public ::testing::Test {
+ protected:
+  AppTest() : runtime_scope_(runtime_) {
+    runtime_.program_path = cp(h.program_dir() / "Zul_MAIN.PRG");
+  }
+
+  // The program with these parameters (UTF-8 words).
+  app::ProgramEnd run(const std::vector<std::string>& params) {
+    std::vector<std::string> words;
+    for (const auto& p : params) words.push_back(cp(p));
+    return app::run_program(words);
+  }
+  // The usual launcher's command line for a mode key on the harness's data directory.
+  std::vector<std::string> args(const std::string& key) { return {key, "*", h.data_dir().string()}; }
+
+  // The names in a directory.
+  static std::set<std::string> names_in(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+  }
+  static void touch(const fs::path& p) { std::ofstream(p).put('x'); }
+
+  // What the exit routine left for the user's screen, as UTF-8.
+  std::string after_exit() { return platform::cp866_to_utf8(h.script().after_exit()); }
+
+  harness::Harness h;
+  support::Runtime runtime_;
+  support::RuntimeScope runtime_scope_;
+};
+
+inline int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+}  // namespace app_test
