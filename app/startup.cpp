@@ -30,7 +30,10 @@ void take_startup_signals(Session& s) {
 
 void start_up(Session& s) {
   const platform::Environment& env = *platform::current().environment;
-  s.colours = colour_set(display_of(ui::toolkit().adapter));
+  ui::Toolkit& t = ui::toolkit();
+  t.CLEAR_ON_TYPE = true;  // typing replaces a value, once the program has started
+  t.STAY_IN_FIELD = true;
+  s.colours = colour_set(display_of(t.adapter));
   s.program_dir = support::PROGRAM_DIR();
   s.proof_reading = proof_reading_of(s.params);
 

@@ -57,6 +57,7 @@ TEST_F(AppTest, TestingKeyInMixedCaseStartsTheTestingLoopUnderTheBanner) {
   EXPECT_EQ(names_in(h.data_dir()), std::set<std::string>{"test.FLG"});
   EXPECT_FALSE(h.script().last_frame().blink) << "16 background colours while it runs";
   EXPECT_TRUE(h.screen().blink) << "blinking back on at the end";
+  EXPECT_TRUE(h.toolkit().CLEAR_ON_TYPE && h.toolkit().STAY_IN_FIELD) << "the editors' start-up settings";
 }
 
 TEST_F(AppTest, ModeKeysAreTheSettings) {
