@@ -1,0 +1,238 @@
+#include "ui/menu.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "ui/box_text.h"
+#include "ui/boxes.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
+#include "ui/keyboard.h"
+#include "ui/menu_layout.h"
+#include "ui/screen_state.h"
+#include "ui/toolkit.h"
+
+namespace ui {
+namespace {
+
+using platform::TextScreen;
+namespace scan = platform::scan;
+
+constexpr int kItemLength = 78;
+
+struct Border {
+  std::uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
+};
+constexpr Border kDoubleBorder{201, 187, 200, 188, 205, 186};
+constexpr Border kSingleBorder{218, 191, 192, 217, 196, 179};
+
+class Menu {
+ public:
+  Menu(const support::StringTable& items, std::uint8_t sel_colour, std::uint8_t norm_colour, int first,
+       int last, std::string_view title)
+      : items_(items), sel_colour_(sel_colour), norm_colour_(norm_colour), first_(first), last_(last),
+        title_(title) {}
+
+  bool place(int max_rows, int y, int x) {
+    width_ = std::max(longest_entry(items_, first_, last_) + 2, static_cast<int>(title_.size()) + 1);
+    rows_ = std::max(1, std::min(last_ - first_ + 1, max_rows));
+    MenuPlace p;
+    if (!place_menu(width_, rows_, y, x, p)) return false;
+    x_ = p.x;
+    y_ = p.y;
+    return true;
+  }
+
+  // Runs the menu from the caller's selection; returns the key that ended it.
+  std::uint16_t run(const KeySet& exit_keys, std::int16_t& sel, std::int16_t& top) {
+    TextScreen& s = screen();
+    menu_key_bar(norm_colour_, exit_keys);
+    const std::uint8_t entry_colour = s.text_attr;
+    s.text_attr = norm_colour_;
+    draw_border(kDoubleBorder);
+    s.set_window(x_, y_, x_ + width_ - 1, y_ + rows_ - 1);
+    top_ = top;
+
+    if (sel == 0) sel = static_cast<std::int16_t>(-first_);
+    if (sel < 0) {
+      go_and_redraw(-sel);
+    } else if (sel < first_ || sel > last_ || top_ >= sel || top_ < sel - rows_) {
+      go_and_redraw(sel);
+    } else {
+      current_ = sel;
+      if (toolkit().TRANSIENT_BAR) paint_highlight(sel_colour_);
+    }
+
+    std::uint16_t key = 0;
+    for (;;) {
+      std::uint8_t ch = 0, code = 0;
+      bool extended = false;
+      GET_KEY(ch, code, extended);
+      if ((extended || code < 32) && exit_keys.contains(code)) {
+        key = code;
+        break;
+      }
+      if (extended) handle_move(code);
+    }
+
+    if (toolkit().TRANSIENT_BAR) paint_highlight(norm_colour_);
+    FULL_WINDOW();
+    draw_border(kSingleBorder);
+    s.text_attr = entry_colour;
+    sel = static_cast<std::int16_t>(current_);
+    top = static_cast<std::int16_t>(top_);
+    SHOW_CURSOR();
+    return key;
+  }
+
+ private:
+  static TextScreen& screen() { return platform::current().screen; }
+
+  void draw_border(const Border& b) {
+    TextScreen& s = screen();
+    const std::uint8_t c = s.text_attr;
+    const int left = x_ - 1, right = x_ + width_, upper = y_ - 1, lower = y_ + rows_;
+    s.put_cell(left, upper, b.top_left, c);
+    s.put_cell(right, upper, b.top_right, c);
+    s.put_cell(left, lower, b.bottom_left, c);
+    s.put_cell(right, lower, b.bottom_right, c);
+    for (int x = x_; x < right; ++x) {
+      s.put_cell(x, upper, b.horizontal, c);
+      s.put_cell(x, lower, b.horizontal, c);
+    }
+    for (int y = y_; y < lower; ++y) {
+      s.put_cell(left, y, b.vertical, c);
+      s.put_cell(right, y, b.vertical, c);
+    }
+    put_clipped(x_ + (width_ - static_cast<int>(title_.size())) / 2, upper, title_, c, x_, right - 1);
+  }
+
+  // Item i on its window row: a space, the text, the rest of the row cleared.
+  void draw_item(int i) {
+    const std::string_view text = items_.get(i);
+    if (static_cast<int>(text.size()) + 1 > width_) ERROR_BOX("CL :ILL LEN!"_cp);
+    const int row = y_ + i - top_ - 1;
+    std::string line = " " + std::string(text);
+    line.resize(static_cast<std::size_t>(width_), ' ');
+    put_clipped(x_, row, line, norm_colour_, x_, x_ + width_ - 1);
+  }
+
+  void draw_all() {
+    for (int i = top_ + 1; i <= top_ + rows_; ++i) draw_item(i);
+    paint_highlight(sel_colour_);
+  }
+
+  void paint_highlight(std::uint8_t colour) {
+    PAINT_ROW(colour, static_cast<std::uint8_t>(x_), static_cast<std::uint8_t>(x_ + width_ - 1),
+              static_cast<std::uint8_t>(y_ + current_ - top_ - 1));
+  }
+
+  void centre() {
+    top_ = std::max(first_ - 1, current_ - rows_ / 2 - 1);
+    top_ = std::min(top_, last_ - rows_);
+  }
+
+  void go_and_redraw(int n) {
+    current_ = std::clamp(n, first_, last_);
+    centre();
+    draw_all();
+  }
+
+  bool visible(int n) const { return n > top_ && n <= top_ + rows_; }
+
+  void go_to(int n) {
+    if (!visible(n)) return go_and_redraw(n);
+    paint_highlight(norm_colour_);
+    current_ = n;
+    paint_highlight(sel_colour_);
+  }
+
+  void handle_move(std::uint8_t code) {
+    switch (code) {
+      case scan::kUp:
+        if (current_ > first_) {
+          paint_highlight(norm_colour_);
+          --current_;
+          if (current_ <= top_) scroll_down();
+          paint_highlight(sel_colour_);
+        }
+        break;
+      case scan::kDown:
+        if (current_ < last_) {
+          paint_highlight(norm_colour_);
+          ++current_;
+          if (current_ > top_ + rows_) scroll_up();
+          paint_highlight(sel_colour_);
+        }
+        break;
+      case scan::kPgUp: go_to(std::max(current_ - rows_, first_)); break;
+      case scan::kPgDn: go_to(std::min(current_ + rows_, last_)); break;
+      case scan::kHome:
+      case scan::kCtrlHome: go_to(first_); break;
+      case scan::kEnd:
+      case scan::kCtrlEnd: go_to(last_); break;
+      default: break;
+    }
+  }
+
+  // The window's rows move down one; the new first row is drawn.
+  void scroll_down() {
+    if (top_ < first_) ERROR_BOX("ILL SCROLL_DOWN"_cp);
+    TextScreen& s = screen();
+    s.gotoxy(1, 1);
+    s.insline();
+    --top_;
+    draw_item(top_ + 1);
+  }
+
+  // The window's rows move up one; the new last row is drawn.
+  void scroll_up() {
+    if (top_ + rows_ >= last_) ERROR_BOX("ILL SCROLL_UP"_cp);
+    TextScreen& s = screen();
+    s.gotoxy(1, 1);
+    s.delline();
+    ++top_;
+    draw_item(top_ + rows_);
+  }
+
+  const support::StringTable& items_;
+  std::uint8_t sel_colour_, norm_colour_;
+  int first_, last_;
+  std::string_view title_;
+  int width_ = 0, rows_ = 0, x_ = 0, y_ = 0;
+  int top_ = 0, current_ = 0;
+};
+
+}  // namespace
+
+void MENU(const support::StringTable& items, const KeySet& exit_keys, std::uint8_t sel_colour,
+          std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y, std::int16_t x,
+          std::string_view title, std::int16_t first, std::int16_t last, std::int16_t& sel,
+          std::int16_t& top, std::uint16_t& key) {
+  if (items.count() == 0) {
+    support::StringTable one = support::NEW_DSTR_TABLE(1);
+    return MENU(one, exit_keys, sel_colour, norm_colour, max_rows, y, x, title, first, last, sel, top, key);
+  }
+  int last_item = last == 0 ? items.count() : std::min<int>(last, items.count());
+  last_item = std::max(last_item, 1);
+  const int first_item = std::clamp<int>(first == 0 ? 1 : first, 1, last_item);
+  Menu menu(items, sel_colour, norm_colour, first_item, last_item, title);
+  if (!menu.place(max_rows, y, x)) {
+    key = kMenuRefusedKey;
+    return;
+  }
+  key = menu.run(exit_keys, sel, top);
+}
+
+void MENU(std::string_view items, const KeySet& exit_keys, std::uint8_t sel_colour,
+          std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y, std::int16_t x,
+          std::string_view title, std::int16_t first, std::int16_t last, std::int16_t& sel,
+          std::int16_t& top, std::uint16_t& key) {
+  const int pieces = static_cast<int>(std::count(items.begin(), items.end(), kItemSeparator)) + 1;
+  const support::StringTable table = split_lines(items, pieces, kItemLength);
+  MENU(table, exit_keys, sel_colour, norm_colour, max_rows, y, x, title, first, last, sel, top, key);
+}
+
+}  // namespace ui

@@ -1,0 +1,250 @@
+#include "ui/multiline_menu.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "ui/box_text.h"
+#include "ui/boxes.h"
+#include "ui/cursor.h"
+#include "ui/draw.h"
+#include "ui/keyboard.h"
+#include "ui/menu_layout.h"
+#include "ui/screen_state.h"
+#include "ui/toolkit.h"
+
+namespace ui {
+namespace {
+
+using platform::TextScreen;
+namespace scan = platform::scan;
+
+struct Border {
+  std::uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
+  std::uint8_t left_tee, right_tee;  // the separator under the text block (single horizontal)
+};
+constexpr Border kDoubleBorder{201, 187, 200, 188, 205, 186, 199, 182};
+constexpr Border kSingleBorder{218, 191, 192, 217, 196, 179, 195, 180};
+constexpr std::uint8_t kSeparator = 196;
+
+bool starts_valid(const support::StringTable& lines, int count, std::span<const std::int16_t> starts) {
+  if (count < 1 || starts.size() < static_cast<std::size_t>(count) + 1) return false;
+  if (starts[0] < 1) return false;
+  for (int k = 0; k < count; ++k)
+    if (starts[k + 1] < starts[k]) return false;
+  return starts[count] - 1 <= lines.count();
+}
+
+class MultilineMenu {
+ public:
+  MultilineMenu(const support::StringTable& lines, const MultilineColours& colours, int count,
+                std::span<const std::int16_t> starts, std::string_view title, std::span<bool> marks)
+      : lines_(lines), colours_(colours), count_(count), starts_(starts), title_(title), marks_(marks) {}
+
+  bool place(int max_rows, int y, int x) {
+    text_lines_ = starts_[0] - 1;
+    const int last_line = starts_[count_] - 1;
+    item_lines_ = last_line - starts_[0] + 1;
+    width_ = std::max(longest_entry(lines_, 1, last_line) + 2, static_cast<int>(title_.size()) + 1);
+    rows_ = std::max(1, std::min(item_lines_, max_rows));
+    MenuPlace p;
+    if (!place_menu(width_, rows_, y, x, p)) return false;
+    x_ = p.x;
+    // The checks count the item rows only; the text block adds rows below: move the box up so
+    // that its bottom border stays on the screen (a box taller than the screen is cut).
+    y_ = std::max(2, std::min(p.y, TextScreen::kRows - text_lines_ - rows_ - 1));
+    return true;
+  }
+
+  void draw_only(int sel) {
+    current_ = toolkit().TRANSIENT_BAR ? 0 : std::abs(sel);
+    draw_box(kSingleBorder);
+    redraw_area();
+  }
+
+  std::uint16_t run(const KeySet& exit_keys, std::int16_t& sel, std::int16_t& top) {
+    menu_key_bar(colours_.normal, exit_keys);
+    draw_box(kDoubleBorder);
+    top_ = top;
+    if (sel < 0 || sel > count_ || sel < 1 || sel <= top_) {
+      current_ = std::clamp(std::abs(static_cast<int>(sel)), 1, count_);
+      redraw_area();
+    } else {
+      current_ = sel;
+      paint_item(current_);
+    }
+
+    const platform::Key toggle = toolkit().TOGGLE_KEY;
+    std::uint16_t key = 0;
+    for (;;) {
+      std::uint8_t ch = 0, code = 0;
+      bool extended = false;
+      GET_KEY(ch, code, extended);
+      if (!marks_.empty() && platform::Key{code, extended} == toggle) {
+        marks_[current_ - 1] = !marks_[current_ - 1];
+        paint_item(current_);
+        move_to(current_ == count_ ? 1 : current_ + 1);
+        continue;
+      }
+      if (exit_keys.contains(code)) {
+        key = code;
+        break;
+      }
+      if (!extended) continue;
+      switch (code) {
+        case scan::kHome:
+        case scan::kCtrlHome: move_to(1); break;
+        case scan::kUp: move_to(current_ == 1 ? count_ : current_ - 1); break;
+        case scan::kEnd:
+        case scan::kCtrlEnd: move_to(count_); break;
+        case scan::kDown: move_to(current_ == count_ ? 1 : current_ + 1); break;
+        default: break;
+      }
+    }
+
+    sel = static_cast<std::int16_t>(current_);
+    top = static_cast<std::int16_t>(top_);
+    if (toolkit().TRANSIENT_BAR) {
+      const int leaving = current_;
+      current_ = 0;
+      paint_item(leaving);
+      current_ = leaving;
+    }
+    FULL_WINDOW();
+    draw_border(kSingleBorder);
+    return key;
+  }
+
+  int top() const { return top_; }
+
+ private:
+  static TextScreen& screen() { return platform::current().screen; }
+
+  int area_row(int line) const { return line - starts_[0] + 1; }  // 1..rows_ when shown
+  int screen_row(int area) const { return y_ + text_lines_ + area; }
+
+  std::uint8_t colour_of(int k) const {
+    const bool marked = !marks_.empty() && marks_[k - 1];
+    if (k == current_) return marked ? colours_.current_marked : colours_.current;
+    return marked ? colours_.marked : colours_.normal;
+  }
+
+  void draw_border(const Border& b) {
+    TextScreen& s = screen();
+    const std::uint8_t c = colours_.frame;
+    const int left = x_ - 1, right = x_ + width_, upper = y_ - 1, lower = screen_row(rows_) + 1;
+    s.put_cell(left, upper, b.top_left, c);
+    s.put_cell(right, upper, b.top_right, c);
+    s.put_cell(left, lower, b.bottom_left, c);
+    s.put_cell(right, lower, b.bottom_right, c);
+    for (int x = x_; x < right; ++x) {
+      s.put_cell(x, upper, b.horizontal, c);
+      s.put_cell(x, lower, b.horizontal, c);
+    }
+    for (int y = y_; y < lower; ++y) {
+      s.put_cell(left, y, b.vertical, c);
+      s.put_cell(right, y, b.vertical, c);
+    }
+    if (text_lines_ > 0) {
+      const int row = y_ + text_lines_;
+      s.put_cell(left, row, b.left_tee, c);
+      s.put_cell(right, row, b.right_tee, c);
+      for (int x = x_; x < right; ++x) s.put_cell(x, row, kSeparator, c);
+    }
+    put_clipped(x_ + (width_ - static_cast<int>(title_.size())) / 2, upper, title_, colours_.title, x_, right - 1);
+  }
+
+  // Border, title and text block (the text lines padded or cut to the width).
+  void draw_box(const Border& b) {
+    draw_border(b);
+    for (int i = 1; i <= text_lines_; ++i) {
+      std::string line(lines_.get(i));
+      line.resize(static_cast<std::size_t>(width_), ' ');
+      put_clipped(x_, y_ + i - 1, line, colours_.text, x_, x_ + width_ - 1);
+    }
+    if (text_lines_ == 0) put_clipped(x_, y_, std::string(static_cast<std::size_t>(width_), ' '), colours_.text, x_, x_ + width_ - 1);
+  }
+
+  // The item area from the first item line on; every item painted in its colour.
+  void redraw_area() {
+    top_ = 0;
+    for (int r = 1; r <= rows_; ++r) {
+      std::string line = " ";
+      if (r <= item_lines_) line += lines_.get(starts_[0] + r - 1);
+      line.resize(static_cast<std::size_t>(width_), ' ');
+      put_clipped(x_, screen_row(r), line, colours_.normal, x_, x_ + width_ - 1);
+    }
+    for (int k = 1; k <= count_; ++k) paint_item(k);
+  }
+
+  void paint_item(int k) {
+    const std::uint8_t colour = colour_of(k);
+    for (int line = starts_[k - 1]; line < starts_[k]; ++line) {
+      const int r = area_row(line);
+      if (r >= 1 && r <= rows_) {
+        const int row = screen_row(r);
+        if (row <= TextScreen::kRows)
+          PAINT_ROW(colour, static_cast<std::uint8_t>(x_), static_cast<std::uint8_t>(x_ + width_ - 1),
+                    static_cast<std::uint8_t>(row));
+      }
+    }
+  }
+
+  void move_to(int n) {
+    const int old = current_;
+    current_ = n;
+    paint_item(old);
+    const int first_row = area_row(starts_[n - 1]);
+    if (first_row < 1 || first_row > rows_)
+      redraw_area();
+    else
+      paint_item(n);
+  }
+
+  const support::StringTable& lines_;
+  MultilineColours colours_;
+  int count_;
+  std::span<const std::int16_t> starts_;
+  std::string_view title_;
+  std::span<bool> marks_;
+  int text_lines_ = 0, item_lines_ = 0, width_ = 0, rows_ = 0, x_ = 0, y_ = 0;
+  int top_ = 0, current_ = 0;
+};
+
+}  // namespace
+
+void MULTILINE_MENU(const support::StringTable& lines, const KeySet& exit_keys,
+                    const MultilineColours& colours, std::int16_t max_rows, std::int16_t count,
+                    std::span<const std::int16_t> starts, std::int16_t y, std::int16_t x,
+                    std::string_view title, std::int16_t& sel, std::int16_t& top, std::uint16_t& key,
+                    MultilineMode mode, std::span<bool> marks) {
+  if (!starts_valid(lines, count, starts) || (!marks.empty() && marks.size() < static_cast<std::size_t>(count))) {
+    ERROR_BOX("MULTILINE_MENU: ILL STARTS"_cp);
+    key = kMenuRefusedKey;
+    return;
+  }
+  MultilineMenu menu(lines, colours, count, starts, title, marks);
+  if (!menu.place(max_rows, y, x)) {
+    key = kMenuRefusedKey;
+    return;
+  }
+  if (sel == 0) sel = -1;
+  if (std::abs(static_cast<int>(sel)) > count) sel = static_cast<std::int16_t>(sel < 0 ? -count : count);
+
+  TextScreen& s = platform::current().screen;
+  const std::uint8_t entry_colour = s.text_attr;
+  s.text_attr = colours.normal;
+  if (mode == MultilineMode::draw_only) {
+    menu.draw_only(sel);
+    top = static_cast<std::int16_t>(menu.top());
+  } else {
+    key = menu.run(exit_keys, sel, top);
+  }
+  FULL_WINDOW();
+  s.text_attr = entry_colour;
+  SHOW_CURSOR();
+}
+
+}  // namespace ui
