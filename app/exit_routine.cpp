@@ -1,5 +1,7 @@
 #include "app/exit_routine.h"
 
+#include <exception>
+
 #include "app/banner.h"
 #include "db/open.h"
 #include "platform/platform.h"
@@ -40,7 +42,9 @@ void run_exit_routine(Session& s) {
     ui::BLINK_ON();
     ui::SHOW_CURSOR();
   } catch (const support::FatalExit&) {
-    // A fatal error here ends the routine; what it showed so far stays.
+    // A fatal error here ends the routine, as a second halt would; what it showed stays.
+  } catch (const std::exception&) {
+    // So does a run-time error.
   }
   machine.console->print_after_exit(screen_lines(machine.screen));
 }

@@ -52,6 +52,7 @@ void start_up(Session& s) {
   if (s.mode == Mode::manager) take_manager_flag(s);
 
   show_loading_banner();
+  // The help file and the application's databases open here, before the signal files.
   take_startup_signals(s);
   ui::BLINK_OFF();
   // No resident keyboard driver exists on this system: there is nobody to tell.

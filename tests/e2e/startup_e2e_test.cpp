@@ -77,6 +77,20 @@ TEST_F(StartupE2E, CtrlBreakLeavesItsReasonAndTheLauncherSees256) {
   EXPECT_EQ(exit_status("m"), 0);
 }
 
+TEST_F(StartupE2E, TerminationRequestEndsThroughTheExitRoutine) {
+  const fs::path pid_file = dir_ / "main.pid";
+  start("t", "sh -c 'echo $$ > " + pid_file.string() + "; exec \"$0\" \"$@\"' " +
+                 quote((fs::path(kProgramDir) / "Zul_MAIN.PRG").string()) + " DUNKEL '*' " + quote(data_.string()));
+  ASSERT_TRUE(shows("t", "Подтвердите выход")) << screen("t");
+  const int pid = std::atoi(file_text(pid_file).c_str());
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(std::system(("kill -TERM " + std::to_string(pid)).c_str()), 0);
+  EXPECT_EQ(exit_status("t"), 0) << screen("t");
+  const std::string left = screen("t");
+  EXPECT_NE(left.find(kTitle), std::string::npos) << left;
+  EXPECT_EQ(left.find("Ctrl-Break"), std::string::npos) << left;
+}
+
 TEST_F(StartupE2E, MainProgramAloneRefusesACallWithoutItsKey) {
   start("bare", quote((fs::path(kProgramDir) / "Zul_MAIN.PRG").string()) + " NOKEY '*' " + quote(data_.string()));
   ASSERT_TRUE(shows("bare", "НЕДОПУСТИМЫЙ ВЫЗОВ")) << screen("bare");

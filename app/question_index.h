@@ -1,0 +1,112 @@
+// The question index: where each question of a question file starts, found by scanning the
+// text, and its file beside the question file (path + ".ndh"):
+//
+//   offset 0          4 bytes  the DOS date-and-time stamp of the .que when the index was built
+//   offset 4  4*(n+1) bytes    32-bit byte offsets of questions 1..n (each at its "#" line),
+//                              then the offset just behind the text
+//
+// little-endian; n = size / 4 - 2.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// Limits of a question file.
+inline constexpr int kMaxQuestions = 500;
+// Bytes from a question's "#" line to the next one, line ends counted; likewise the text
+// before the first question and the last question up to the end of the text.
+inline constexpr std::uint32_t kMaxQuestionBytes = 1280;
+inline constexpr int kMaxQuestionLines = 16;
+inline constexpr int kMaxVariants = 14;
+// Characters of a line kept for display before and after prefixing.
+inline constexpr std::size_t kLineKept = 75;
+inline constexpr std::size_t kLineShown = 73;
+// A text line is read up to this many characters; the rest of the line is skipped.
+inline constexpr std::size_t kTextLineChars = 255;
+// The file's title (its first line unless that starts a question) is kept up to this.
+inline constexpr std::size_t kTitleChars = 79;
+// Ctrl-Z ends a text file, as DOS editors leave it.
+inline constexpr char kTextEnd = '\x1A';
+
+// The offset table: entries 0..n-1 are the starts of questions 1..n, entry n the end.
+struct QuestionOffsets {
+  int count = 0;
+  std::array<std::uint32_t, kMaxQuestions + 1> at{};
+  std::uint32_t start(int question) const { return at[static_cast<std::size_t>(question - 1)]; }
+  std::uint32_t end() const { return at[static_cast<std::size_t>(count)]; }
+};
+
+// Scans a question file's bytes, fed in pieces of any size. Lines end at CR LF, at LF alone
+// and at a lone CR; every byte of a line and of its end is counted, so the offsets are the
+// file's real positions whatever its line ends or line lengths. The text ends at the end of
+// the bytes or at a Ctrl-Z.
+class QuestionIndexBuilder {
+ public:
+  enum class Stop { none, too_big, too_many };
+
+  // Takes the next bytes; false once the scan has stopped (the rest need not be fed).
+  bool feed(std::span<const char> bytes);
+  // Ends the text; false when the scan stopped (stop() says why).
+  bool finish();
+
+  Stop stop() const { return stop_; }
+  // The question whose span is too big (0: the text before the first question).
+  int stopped_question() const { return stopped_question_; }
+  const QuestionOffsets& offsets() const { return offsets_; }
+  // The first line, trimmed, up to 79 characters; empty when the file starts with a question.
+  const std::string& title() const { return title_; }
+  // Bytes from the previous question start (or the file start) to each question start, in
+  // order: what the progress click of each question sounds.
+  const std::vector<std::uint32_t>& spans() const { return spans_; }
+
+ private:
+  void start_question(std::uint32_t at);
+  bool fail(Stop why, int question);
+
+  QuestionOffsets offsets_;
+  std::vector<std::uint32_t> spans_;
+  std::string title_;
+  std::uint32_t pos_ = 0;         // bytes of text so far
+  std::uint32_t span_start_ = 0;  // where the current span began
+  std::uint32_t line_no_ = 0;     // lines begun so far
+  std::size_t line_chars_ = 0;    // characters of the current line so far
+  bool at_line_start_ = true;
+  bool after_cr_ = false;  // the previous byte ended a line with CR; an LF now belongs to it
+  bool ended_ = false;     // a Ctrl-Z or finish() ended the text
+  Stop stop_ = Stop::none;
+  int stopped_question_ = 0;
+};
+
+// The bytes of an index file.
+std::vector<std::uint8_t> encode_question_index(std::uint32_t stamp, const QuestionOffsets& offsets);
+
+// What an index file says about the question file, and whether it may be used.
+struct IndexCheck {
+  bool usable = false;
+  QuestionOffsets offsets;
+};
+// The index is usable when it holds the stamp and at least the end entry, n is not above 500,
+// the stamp equals the question file's present stamp, and its offsets can be read safely:
+// ascending, no span above 1280 bytes, the end within the file. `que_size` is the question
+// file's size; `byte_at_end` tells whether a Ctrl-Z stands at the end offset when it lies
+// before the file's end (an index of text that ends in Ctrl-Z). An index with the right stamp
+// whose end is not the text's end belongs to an older text of the same stamp (DOS stamps
+// move in steps of 2 seconds): it is not used.
+IndexCheck check_question_index(std::span<const std::uint8_t> ndh, std::uint32_t que_stamp,
+                                std::uint64_t que_size, bool text_end_at_end_offset);
+
+// BUILD_QUESTION_INDEX: scans path + ".que" into the installed reader's offset table and
+// title. A file that cannot be opened warns with the DOS error text; a span above 1280 bytes
+// warns "вопрос #" + number + " слишком велик в файле " + path, a 501st question "много
+// вопросов в файле " + path; each is false. Every question start sounds a progress click
+// (silent on a terminal).
+bool BUILD_QUESTION_INDEX(std::string_view path);
+
+}  // namespace app

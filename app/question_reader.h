@@ -1,0 +1,122 @@
+// The question reader: the one open question file of the process with its offset table, and
+// the question last read, split into display lines with its variants. The test and the
+// printing of test materials share it. Created at start-up (and by each test) after the
+// memory budget, installed with QuestionReaderScope, reached through question_reader().
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/question_index.h"
+#include "support/file_access.h"
+#include "support/heap_strings.h"
+
+namespace app {
+
+// What READ_QUESTION does with an error of the question.
+enum class ReportMode : std::uint8_t {
+  silent = 0,   // nothing shown; the result is still false
+  warning = 1,  // a warning box
+  listing = 2,  // a line in the error listing
+};
+
+// The errors of one question, in the order they are found.
+enum class QuestionError : std::uint8_t { many_lines, many_variants, no_variants, empty, no_correct };
+// The message of an error, without the question's number.
+std::string_view question_error_text(QuestionError e);
+
+// One question split into display lines: 1-based line numbers; variant_start[0] is the first
+// line of the text, variant_start[i] the first line of variant i (1..variants), and
+// variant_start[variants + 1] = lines + 1, so variant i runs to variant_start[i + 1] - 1.
+struct QuestionLayout {
+  std::vector<std::string> lines;  // lines[0] is line 1
+  int variants = 0;
+  std::array<int, kMaxVariants + 2> variant_start{};
+  std::array<bool, kMaxVariants + 1> correct{};  // index 1..variants
+  int correct_count = 0;
+  std::vector<QuestionError> errors;
+};
+
+// The lower-case variant letters "абвгдежзиклмно" (the alphabet without "й").
+char variant_letter(int variant);
+
+// Splits a question's bytes (its "#" line first) as the reader does: lines at CR LF, LF and a
+// lone CR (a last line without its end is taken too), at most 75 characters kept of each;
+// variants lettered, or marked in proof-reading mode; continuation lines indented; trailing
+// blanks removed and lines cut to 73 characters. Stops at the 17th line and at the 15th
+// variant (neither is kept).
+QuestionLayout split_question(std::span<const char> bytes, bool proof_reading);
+
+struct QuestionReader {
+  QuestionReader();  // takes its line table from the installed memory budget
+  QuestionReader(const QuestionReader&) = delete;
+  QuestionReader& operator=(const QuestionReader&) = delete;
+
+  // The open question file (untyped, record size 1) while a topic is in use.
+  support::DosFile file;
+  // Its offset table and title (the title from the last scan of the text).
+  QuestionOffsets offsets;
+  std::string title;
+  // The bytes of the question last read.
+  std::array<char, kMaxQuestionBytes + 1> buffer{};
+
+  // The question last read: its display lines 1..line_count (a table of heap strings).
+  support::StringTable lines;
+  int line_count = 0;
+  int variant_count = 0;
+  std::array<int, kMaxVariants + 2> variant_start{};
+  std::array<bool, kMaxVariants + 1> correct{};
+  int correct_count = 0;
+
+  // Correct-answer marks stay visible: "+" or "-" stands in place of the letter's point.
+  bool proof_reading = false;
+
+  // The check of a file: its errors and its listing.
+  int error_count = 0;
+  support::DosFile listing;
+  // The command key that closed the check's error box (the check of all topics stops on Esc).
+  std::uint8_t last_check_key = 0;
+
+  // Bytes read from question files by the reader, the index scans included.
+  std::uint64_t question_bytes_read = 0;
+
+  std::string_view line(int i) const { return lines.get(i); }
+  int question_count() const { return offsets.count; }
+};
+
+QuestionReader& question_reader();
+bool has_question_reader();
+
+class QuestionReaderScope {
+ public:
+  explicit QuestionReaderScope(QuestionReader& r);
+  ~QuestionReaderScope();
+  QuestionReaderScope(const QuestionReaderScope&) = delete;
+  QuestionReaderScope& operator=(const QuestionReaderScope&) = delete;
+
+ private:
+  QuestionReader* previous_;
+};
+
+// READ_QUESTION: loads question `number` (1..n) of the open file into the reader; true when
+// it has no error. Each error is reported by the mode with " #" + number appended and counted
+// in error_count. A number outside 1..n is fatal ("неверный номер вопроса"), and so are fewer
+// bytes than the index promises ("Ошибка чтения файла " + name); false if the error mode
+// returns.
+bool READ_QUESTION(int number, ReportMode mode);
+
+// READ_QUESTION_SHUFFLED: reads the service record's current question (`current_question`);
+// when shuffle is true and it read correctly, puts its variants into an order drawn by NRS
+// from the runtime's generator: the text stays first, the variants follow in the drawn order
+// with new letters, their correct flags carried along.
+bool READ_QUESTION_SHUFFLED(int current_question, bool shuffle, ReportMode mode);
+
+// The shuffle alone on the reader's present question: new position i gets old variant
+// order[i - 1].
+void reorder_variants(QuestionReader& r, std::span<const std::uint16_t> order);
+
+}  // namespace app
