@@ -1,0 +1,121 @@
+#include "support/print.h"
+
+#include <stdexcept>
+
+#include "platform/cp866.h"
+#include "platform/environment.h"
+#include "platform/platform.h"
+#include "platform/printer.h"
+#include "support/case.h"
+#include "support/runtime.h"
+
+namespace support {
+namespace {
+
+PrintOutput* installed = nullptr;
+
+constexpr char kCr = 13, kLf = 10, kFormFeed = 12;
+
+bool kept_by_spooler(unsigned char c) {
+  if (c == kCr || c == kLf || c == kFormFeed) return true;
+  return c >= 0x20 && c != 0x7F;
+}
+
+}  // namespace
+
+PrintEncoding print_encoding(const platform::Environment& env) {
+  const std::string value = platform::setting(env, platform::settings::kPrintEncoding);
+  return equal_ignoring_case(value, "cp866") ? PrintEncoding::cp866 : PrintEncoding::utf8;
+}
+
+bool printer_is_spooler(const platform::Environment& env) {
+  const std::string target = platform::setting(env, platform::settings::kPrinter);
+  return target.empty() || target.starts_with("lp:");
+}
+
+std::string print_bytes(std::string_view cp866, PrintEncoding encoding, bool strip_controls) {
+  std::string kept;
+  if (strip_controls) {
+    kept.reserve(cp866.size());
+    for (char c : cp866)
+      if (kept_by_spooler(static_cast<unsigned char>(c))) kept += c;
+    cp866 = kept;
+  }
+  if (encoding == PrintEncoding::cp866) return std::string(cp866);
+  return platform::cp866_to_utf8(cp866);
+}
+
+PrintOutput::PrintOutput(const platform::Environment& env)
+    : encoding_(print_encoding(env)), spooler_(printer_is_spooler(env)) {}
+
+PrintOutput::PrintOutput() : PrintOutput(*platform::current().environment) {}
+
+platform::PrintDevice& PrintOutput::device() {
+  platform::Platform& machine = platform::current();
+  if (!machine.printer) throw std::logic_error("the platform has no print device");
+  return *machine.printer;
+}
+
+int PrintOutput::open_file() {
+  target_ = Target::none;
+  job_started_ = false;
+  if (!TRY_REWRITE_TEXT(file_, file_name)) return runtime().last_io_error;
+  target_ = Target::file;
+  return 0;
+}
+
+int PrintOutput::open_printer() {
+  if (target_ == Target::file) file_.close();
+  target_ = Target::printer;
+  if (job_started_) return 0;
+  const int code = device().open();
+  job_started_ = code == 0;
+  return code;
+}
+
+int PrintOutput::write(std::string_view cp866) {
+  switch (target_) {
+    case Target::file:
+      return file_.write_text(print_bytes(cp866, encoding_, false));
+    case Target::printer:
+      if (!job_started_) {
+        // The job could not be started before (printer off): start it now.
+        if (const int code = open_printer()) return code;
+      }
+      return device().write(print_bytes(cp866, encoding_, spooler_));
+    case Target::none:
+      break;
+  }
+  return io::kNotOpen;
+}
+
+int PrintOutput::finish() {
+  const Target was = target_;
+  target_ = Target::none;
+  if (was == Target::file) return file_.close();
+  if (was == Target::printer && job_started_) {
+    job_started_ = false;
+    return device().close();
+  }
+  return 0;
+}
+
+void PrintOutput::abort() {
+  if (target_ == Target::file) file_.close();
+  target_ = Target::none;
+  job_started_ = false;  // the next open starts a new job, which drops this one
+}
+
+bool PrintOutput::printer_ready() { return device().ready(); }
+
+PrintOutput& print_output() {
+  if (!installed) throw std::logic_error("support::PrintOutput is not installed");
+  return *installed;
+}
+
+bool has_print_output() { return installed != nullptr; }
+
+PrintOutputScope::PrintOutputScope(PrintOutput& p) : previous_(installed) { installed = &p; }
+PrintOutputScope::~PrintOutputScope() { installed = previous_; }
+
+}  // namespace support
