@@ -43,8 +43,17 @@ void draw_one_line_box(std::string_view msg, std::uint8_t colour, std::string_vi
 void ERROR_BOX(std::string_view msg) {
   Toolkit& t = toolkit();
   if (t.error_mode != ErrorMode::normal) {
-    if (t.error_mode == ErrorMode::warning) WARNING_BOX(msg);
     t.error_flag = true;
+    // The warning box itself may fail (no memory to save the screen): that error must not
+    // open another warning box.
+    if (t.error_mode == ErrorMode::warning && !t.error_warning_open) {
+      struct Open {
+        bool& flag;
+        explicit Open(bool& f) : flag(f) { flag = true; }
+        ~Open() { flag = false; }
+      } open(t.error_warning_open);
+      WARNING_BOX(msg);
+    }
     return;
   }
   // The screen under the box is not saved: the program is ending.

@@ -59,6 +59,7 @@ struct Toolkit {
 
   ErrorMode error_mode = ErrorMode::normal;
   bool error_flag = false;  // set by ERROR_BOX in the silent and warning modes
+  bool error_warning_open = false;  // ERROR_BOX shows a warning: an error inside it is silent
 
   // The key bar's labels: 10 of at most kKeyBarLabelCapacity characters (CP866).
   static constexpr std::size_t kKeyBarLabelCapacity = 8;

@@ -6,6 +6,7 @@
 
 #include "platform/cp866.h"
 #include "support/fatal.h"
+#include "support/runtime.h"
 #include "tests/harness/harness.h"
 #include "tests/ui/box_geometry.h"
 #include "ui/screen_state.h"
@@ -169,6 +170,26 @@ TEST_F(Boxes, CtrlBreakExitShowsTheReasonOfAnAbnormalEnd) {
   EXPECT_TRUE(h.screen_has_at(2, 26, "Ошибка (200) Деление на ноль")) << h.dump();
   EXPECT_EQ(cells(3, 24, 55), "║" + std::string(30, ' ') + "║");  // "//": an empty line
   EXPECT_TRUE(h.screen_has_at(4, 30, "По адресу 1A2B:00CD"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoxesLowMemory, AWarningThatCannotSaveTheScreenDoesNotRecurse) {
+  harness::Harness h({.memory_bytes = 3000});  // less than one screen image
+  support::Runtime runtime;
+  support::RuntimeScope runtime_scope(runtime);
+  ui::BoxErrorReporter reporter;
+  ui::ErrorModeScope warn(ui::ErrorMode::warning);
+  try {
+    ui::ERROR_BOX("X");
+    ADD_FAILURE() << "returned";
+  } catch (const support::FatalExit& e) {
+    EXPECT_EQ(e.message, cp("Нет памяти для экрана!"));  // the screen save cannot go on
+  }
+  EXPECT_TRUE(h.toolkit().error_flag);
+  EXPECT_FALSE(h.toolkit().error_warning_open);
 }
 
 }  // namespace
