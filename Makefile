@@ -19,9 +19,10 @@ build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Starts the manager (or, with MODE=test, the testing station) on the demo data directory.
+DEMO_DATA = $(BUILD)/demo-data
 run: build
-	@[ -d $(BUILD)/data ] || $(BUILD)/zul/make_demo_data $(BUILD)/data 2>/dev/null || mkdir -p $(BUILD)/data
-	@if [ "$(MODE)" = test ]; then $(BUILD)/zul/teststart $(BUILD)/data; else $(BUILD)/zul/mgrstart $(BUILD)/data; fi
+	@mkdir -p $(DEMO_DATA)
+	@if [ "$(MODE)" = test ]; then $(BUILD)/zul/teststart $(DEMO_DATA); else $(BUILD)/zul/mgrstart $(DEMO_DATA); fi
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
