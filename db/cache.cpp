@@ -87,6 +87,38 @@ void load_one(DBFILE& f, const CASH& c, std::uint8_t* record, std::uint32_t h) {
 
 namespace internal {
 
+std::string cash_form(const DBFILE& f, const CASH& c, const std::uint8_t* record) {
+  const Parlit p = f.var(c.variable);
+  switch (p.type) {
+    case kTypeS:
+      if (c.inline_string) return support::fitted_right(read_string(record, p), c.width);
+      return support::trimmed(read_string(record, p));
+    case kTypeI: case kTypeC: case kTypeD: case kTypeR: case kTypeB: {
+      std::string v(c.width, '\0');
+      read_bytes(f, record, p, v.data(), c.width);
+      return v;
+    }
+    default: return std::string(c.width, '\0');
+  }
+}
+
+std::string cash_text(const DBFILE& f, const CASH& c, std::uint32_t h) {
+  if (h == 0 || h > f.NRL || h > f.CAPACITY) return {};
+  const Parlit p = f.var(c.variable);
+  const std::uint8_t* v = c.values.data() + static_cast<std::size_t>(h - 1) * c.width;
+  const std::uint16_t u16 = static_cast<std::uint16_t>(v[0] | (c.width > 1 ? v[1] << 8 : 0));
+  switch (p.type) {
+    case kTypeI: return integer_text(static_cast<std::int16_t>(u16), p.length);
+    case kTypeC: return integer_text(u16, p.length);
+    case kTypeR: return real_text(real48_to_double(v), p.length, p.decimals);
+    case kTypeS:
+      return c.inline_string ? std::string(reinterpret_cast<const char*>(v), c.width) : c.strings[h - 1];
+    case kTypeD: return support::DATE_TEXT(u16);
+    case kTypeB: return support::LONG_STR(v[0]);
+    default: return {};
+  }
+}
+
 int cash_width(const Parlit& p, bool inline_string) {
   switch (p.type) {
     case kTypeI: case kTypeD: case kTypeC: case kTypeT: case kTypeH: return 2;
@@ -146,12 +178,16 @@ bool grow(DBFILE& f) {
       smallest = std::min<long>(smallest, n);
     }
   }
-  if (f.CMAPON && !f.CMAP.empty()) {
-    const auto count = static_cast<std::uint16_t>(f.CMAP.size() / 2);
-    if (support::EXTEND_AREA(f.CMAP, 2, count, 1, "CMAP") <= count) return false;
-  }
   const auto old_capacity = f.CAPACITY;
   f.CAPACITY = static_cast<std::uint16_t>(smallest);
+  // CMAP keeps a place for every physical number 0..CAPACITY (as far as one area holds).
+  if (f.CMAPON && !f.CMAP.empty()) {
+    const auto count = static_cast<std::uint16_t>(f.CMAP.size() / 2);
+    const long wanted = std::min<long>(f.CAPACITY + 1L, kMaxColumnBytes / 2);
+    if (wanted > count &&
+        support::EXTEND_AREA(f.CMAP, 2, count, static_cast<std::uint16_t>(wanted - count), "CMAP") <= count)
+      return false;
+  }
   f.LISTMAP = f.indexes[f.CURINDEX]->positions();
   for (std::uint32_t p = old_capacity + 1u; p <= f.CAPACITY; ++p)
     f.LISTMAP[p - 1] = static_cast<std::uint16_t>(p);
@@ -185,6 +221,7 @@ bool INIT_CASH(DBFILE& f, int a, bool inline_string) {
   CASH& c = f.caches[f.cash_count];
   c = CASH{};
   c.variable = static_cast<std::uint16_t>(a);
+  c.type = p.type;
   c.width = static_cast<std::uint8_t>(width);
   c.master_slot = master;
   c.inline_string = is_inline;
@@ -237,21 +274,8 @@ std::uint16_t GETCASHVAL16(DBFILE& f, int ilit, int irec) {
 }
 
 std::string CASHVAL_TEXT(DBFILE& f, int n, std::uint32_t h) {
-  if (n < 1 || n > f.cash_count || h == 0 || h > f.NRL || h > f.CAPACITY) return {};
-  const CASH& c = f.caches[n - 1];
-  const Parlit p = f.var(c.variable);
-  const std::uint8_t* v = c.values.data() + static_cast<std::size_t>(h - 1) * c.width;
-  const std::uint16_t u16 = static_cast<std::uint16_t>(v[0] | (c.width > 1 ? v[1] << 8 : 0));
-  switch (p.type) {
-    case kTypeI: return integer_text(static_cast<std::int16_t>(u16), p.length);
-    case kTypeC: return integer_text(u16, p.length);
-    case kTypeR: return real_text(real48_to_double(v), p.length, p.decimals);
-    case kTypeS:
-      return c.inline_string ? std::string(reinterpret_cast<const char*>(v), c.width) : c.strings[h - 1];
-    case kTypeD: return support::DATE_TEXT(u16);
-    case kTypeB: return support::LONG_STR(v[0]);
-    default: return {};
-  }
+  if (n < 1 || n > f.cash_count) return {};
+  return cash_text(f, f.caches[n - 1], h);
 }
 
 }  // namespace db

@@ -73,6 +73,7 @@ struct Parlit {
 // none) while `values` keeps the 4-byte reference places the column's bound is counted on.
 struct CASH {
   std::uint16_t variable = 0;
+  std::uint8_t type = 0;  // the variable's type code, kept for the comparisons of keys
   std::uint8_t width = 0;
   std::uint8_t master_slot = 0;
   bool inline_string = false;
@@ -102,14 +103,15 @@ struct INDEX {
 struct CodLink {
   std::uint16_t variable = 0;
   std::uint8_t master_slot = 0;
-  bool from_disk = false;
-  std::uint8_t delete_rule = 0;
+  bool from_disk = false;  // the master record is read from its .DAT, else from its caches
 };
 
-// A file that uses this file as its codifier.
+// A file that uses this file as its codifier, and what deleting a master record does to
+// the slave records that refer to it.
 struct CodUser {
   std::uint8_t slot = 0;
   std::uint16_t variable = 0;
+  std::uint8_t delete_rule = 0;  // 1: delete them; 0: set their code to 0
 };
 
 // The text of the record in the buffer.
@@ -166,7 +168,8 @@ struct DBFILE {
   std::uint8_t user_count = 0;
   std::array<CodUser, kMaxLinks> users{};
   bool CMAPON = false;
-  support::Area CMAP;
+  support::Area CMAP;  // physical number 0..CAPACITY -> position in the full current order
+  int links_suspended = 0;  // while above 0, reads do not follow this file's links
 
   std::uint16_t TEXTLIT = 0;
   bool TEXTON = false;
@@ -195,6 +198,10 @@ struct DBFILE {
   CASH* cash_of(int ilit);
   std::uint8_t* record() { return BUFFER.data(); }
   std::uint16_t filtered_count() const { return *FILTCOUNT; }
+  // CMAP's entry for physical number h (0 when it has none).
+  std::uint16_t cmap_at(std::uint32_t h) const {
+    return h < CMAP.size() / 2 ? reinterpret_cast<const std::uint16_t*>(CMAP.data())[h] : 0;
+  }
 };
 
 // The variable number of a name in a file (exact comparison), 0 when absent.

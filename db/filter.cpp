@@ -1,12 +1,98 @@
 #include "db/filter.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include <vector>
 
 #include "db/errors.h"
 #include "db/index.h"
+#include "db/internal.h"
+#include "db/records.h"
 #include "support/memory.h"
 
 namespace db {
+
+namespace {
+
+bool bit_of(std::span<const std::uint8_t> bits, std::uint32_t h) {
+  return h / 8 < bits.size() && (bits[h / 8] >> (h % 8)) & 1;
+}
+
+}  // namespace
+
+bool set_filter(DBFILE& f, FilterPredicate predicate, bool from_disk, std::span<const std::uint8_t> bitmap) {
+  if (!internal::check_get(f)) return false;
+  if (!reset_filter(f)) return false;
+  const int remembered_at = f.NOWrecL;
+  const std::uint16_t d = remembered_at ? f.LISTMAP[remembered_at - 1] : 0;
+  support::Area own;
+  if (bitmap.empty()) {
+    own = support::GET_ZERO_AREA(static_cast<std::uint16_t>(std::min<std::uint32_t>(f.NRL / 8 + 1, 65521)),
+                                 "КАРТЫ ФИЛЬТРА"_cp);
+    if (own.empty()) return false;
+    const std::vector<std::uint8_t> buffer(f.record(), f.record() + f.RECLEN);
+    const std::uint32_t hrec = f.HREC;
+    {
+      ++f.links_suspended;
+      struct Resume {
+        DBFILE& f;
+        ~Resume() { --f.links_suspended; }
+      } resume{f};
+      for (int p = 1; p <= f.NUMRECL; ++p) {
+        if (!(from_disk ? GET_RECORD(f, p) : GET_CASH(f, p))) return false;
+        if (predicate && predicate()) {
+          const std::uint16_t h = f.LISTMAP[p - 1];
+          own.data()[h / 8] |= static_cast<std::uint8_t>(1u << (h % 8));
+        }
+      }
+    }
+    if (remembered_at) {
+      if (!(from_disk ? GET_RECORD(f, remembered_at) : GET_CASH(f, remembered_at))) return false;
+    } else {
+      // No current record: the buffer may hold one being made; it is given back unchanged.
+      std::copy(buffer.begin(), buffer.end(), f.record());
+      f.HREC = hrec;
+      f.NOWrecL = 0;
+    }
+    bitmap = own.bytes();
+  }
+  // Only list records count: a bitmap given from outside may mark other numbers.
+  int count = 0;
+  for (int p = 1; p <= f.NUMRECL; ++p) count += bit_of(bitmap, f.LISTMAP[p - 1]);
+
+  support::set_allocate_then_check();
+  for (int i = 0; i <= f.NINDEX; ++i) {
+    INDEX& x = *f.indexes[i];
+    x.saved_map = support::GET_ZERO_AREA(static_cast<std::uint16_t>(f.CAPACITY * 2), "ДОП. КАРТЫ ИНДЕКСА"_cp);
+    if (f.CAPACITY > 0 && x.saved_map.empty()) {
+      support::set_check_first();
+      for (int j = 0; j < i; ++j) f.indexes[j]->saved_map.reset();
+      return false;
+    }
+  }
+  support::set_check_first();
+  for (int i = 0; i <= f.NINDEX; ++i) {
+    INDEX& x = *f.indexes[i];
+    std::uint16_t* m = x.positions();
+    auto* saved = reinterpret_cast<std::uint16_t*>(x.saved_map.data());
+    std::copy(m, m + f.CAPACITY, saved);
+    int yes = 0, no = count;
+    for (int p = 1; p <= f.NUMRECL; ++p) {
+      const std::uint16_t h = saved[p - 1];
+      m[(bit_of(bitmap, h) ? yes++ : no++)] = h;
+    }
+  }
+  f.LISTMAP = f.indexes[f.CURINDEX]->positions();
+  f.own_filtcount = static_cast<std::uint16_t>(count);
+  f.FILTCOUNT = &f.own_filtcount;
+  f.filter_on = true;
+  if (d == 0) f.NOWrecL = 0;
+  else if (bit_of(bitmap, d)) f.NOWrecL = static_cast<std::uint16_t>(internal::position_of(f.LISTMAP, count, d));
+  else f.NOWrecL = static_cast<std::uint16_t>(count);
+  f.filter_predicate = std::move(predicate);
+  return true;
+}
 
 bool reset_filter(DBFILE& f) {
   if (!f.filter_on) return true;

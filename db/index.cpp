@@ -1,9 +1,11 @@
 #include "db/index.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "db/cache.h"
+#include "db/codifier.h"
 #include "db/errors.h"
 #include "db/internal.h"
 #include "db/real48.h"
@@ -22,57 +24,13 @@ bool postfix_char_ok(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-std::uint16_t u16_at(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-// -1, 0, 1 of two cached values of one key.
-int compare_key(DBFILE& f, const CASH& c, std::uint16_t a, std::uint16_t b) {
-  const Parlit p = f.var(c.variable);
-  const std::uint8_t* va = c.values.data() + static_cast<std::size_t>(a - 1) * c.width;
-  const std::uint8_t* vb = c.values.data() + static_cast<std::size_t>(b - 1) * c.width;
-  switch (p.type) {
-    case kTypeI: {
-      const auto x = static_cast<std::int16_t>(u16_at(va));
-      const auto y = static_cast<std::int16_t>(u16_at(vb));
-      return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case kTypeR: return compare_real48(va, vb);
-    case kTypeS: {
-      if (c.inline_string) {
-        const int r = std::memcmp(va, vb, c.width);
-        return r < 0 ? -1 : (r > 0 ? 1 : 0);
-      }
-      const std::string& x = c.strings[a - 1];
-      const std::string& y = c.strings[b - 1];
-      const int r = x.compare(y) ;  // char_traits<char> compares as unsigned char
-      return r < 0 ? -1 : (r > 0 ? 1 : 0);
-    }
-    case kTypeD: {
-      const auto x = u16_at(va), y = u16_at(vb);
-      return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case kTypeB: return va[0] < vb[0] ? -1 : (va[0] > vb[0] ? 1 : 0);
-    case kTypeC: {
-      const auto x = u16_at(va), y = u16_at(vb);
-      if (x == y) return 0;
-      // Codes compare by their records' places in the master's order (CMAP) when it has one.
-      const DBFILE* m = registry().file(c.master_slot);
-      if (m && m->CMAPON && !m->CMAP.empty()) {
-        const auto* cmap = reinterpret_cast<const std::uint16_t*>(m->CMAP.data());
-        const std::size_t n = m->CMAP.size() / 2;
-        const std::uint16_t px = x < n ? cmap[x] : 0, py = y < n ? cmap[y] : 0;
-        return px < py ? -1 : (px > py ? 1 : 0);
-      }
-      return x < y ? -1 : 1;
-    }
-    default: return -1;  // no order; such keys are refused when the list is parsed
-  }
-}
 
 std::string notice_name(const DBFILE& f, const INDEX& x) { return f.DATNAME + ".I" + x.postfix; }
 
 }  // namespace
 
-bool parse_key_list(const DBFILE& f, std::string_view list, bool for_keys, std::vector<KeyItem>& out) {
+KeyListError parse_key_list(const DBFILE& f, std::string_view list, bool for_keys,
+                            std::vector<KeyItem>& out, std::string* culprit) {
   out.clear();
   std::string expanded;
   if (list == "*") {
@@ -83,20 +41,24 @@ bool parse_key_list(const DBFILE& f, std::string_view list, bool for_keys, std::
   for (std::size_t i = 0; i < list.size(); ++i) {
     const char c = list[i];
     if (c != '/' && c != '\\') continue;
-    if (out.size() == kMaxKeys) return false;
+    if (out.size() == kMaxKeys) return KeyListError::invalid;
     const int v = find_var(f, list.substr(start, i - start));
-    if (v == 0) return false;
+    if (v == 0) return KeyListError::invalid;
     const Parlit p = f.var(v);
-    if (for_keys && (p.type == kTypeT || p.type == kTypeH || p.type > kTypeC)) return false;
+    if (for_keys && (p.type == kTypeT || p.type == kTypeH || p.type > kTypeC)) {
+      if (culprit) *culprit = p.name;
+      return KeyListError::no_order;
+    }
     out.push_back({static_cast<std::uint16_t>(v), c == '\\', p.type == kTypeS && p.length <= 6});
     start = i + 1;
   }
-  return true;
+  return KeyListError::none;
 }
 
 char compare_records(DBFILE& f, const INDEX& x, std::uint16_t a, std::uint16_t b) {
   for (int k = 0; k < x.key_count; ++k) {
-    int r = compare_key(f, f.caches[x.key_cash[k] - 1], a, b);
+    const CASH& c = f.caches[x.key_cash[k] - 1];
+    int r = compare_key(f, c, cached_key(c, a), cached_key(c, b));
     if (x.descending[k]) r = -r;
     if (r < 0) return '<';
     if (r > 0) return '>';
@@ -106,8 +68,56 @@ char compare_records(DBFILE& f, const INDEX& x, std::uint16_t a, std::uint16_t b
 
 namespace internal {
 
-int insert_at(DBFILE& f, INDEX& x, std::uint16_t h, int lo, int hi, int last) {
-  std::uint16_t* m = x.positions();
+std::string_view cached_key(const CASH& c, std::uint16_t h) {
+  if (h == 0) return {};
+  if (c.type == kTypeS && !c.inline_string) return c.strings[h - 1];
+  return {reinterpret_cast<const char*>(c.values.data()) + static_cast<std::size_t>(h - 1) * c.width, c.width};
+}
+
+std::string buffer_key(DBFILE& f, const CASH& c) { return cash_form(f, c, f.record()); }
+
+int compare_key(DBFILE&, const CASH& c, std::string_view a, std::string_view b) {
+  const auto u16 = [](std::string_view v) {
+    return static_cast<std::uint16_t>(v.size() < 2 ? 0 : static_cast<std::uint8_t>(v[0]) | (static_cast<std::uint8_t>(v[1]) << 8));
+  };
+  const auto sign = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+  switch (c.type) {
+    case kTypeI: return sign(static_cast<std::int16_t>(u16(a)), static_cast<std::int16_t>(u16(b)));
+    case kTypeR:
+      if (a.size() < 6 || b.size() < 6) return sign(a.size(), b.size());
+      return compare_real48(reinterpret_cast<const std::uint8_t*>(a.data()), reinterpret_cast<const std::uint8_t*>(b.data()));
+    case kTypeS: {
+      // Byte order of CP866 codes; a proper prefix comes first. Inline values have equal lengths.
+      const int r = a.compare(b);  // char_traits<char> compares as unsigned char
+      return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    }
+    case kTypeD: return sign(u16(a), u16(b));
+    case kTypeB: return sign(a.empty() ? 0 : static_cast<std::uint8_t>(a[0]), b.empty() ? 0 : static_cast<std::uint8_t>(b[0]));
+    case kTypeC: {
+      const std::uint16_t x = u16(a), y = u16(b);
+      if (x == y) return 0;
+      // Codes compare by their records' places in the master's full order.
+      const DBFILE* m = registry().file(c.master_slot);
+      if (!m || !m->CMAPON) return sign(x, y);
+      return sign(m->cmap_at(x), m->cmap_at(y));
+    }
+    default: return -1;  // no order; such keys are refused when the list is parsed
+  }
+}
+
+bool has_key_cash(const INDEX& x, int n) {
+  for (int k = 0; k < x.key_count; ++k)
+    if (x.key_cash[k] == n) return true;
+  return false;
+}
+
+void sort_positions(DBFILE& f, INDEX& x, std::uint16_t* map, int lo, int hi) {
+  if (hi <= lo) return;
+  // The order is total (ties go by physical number), so any sort gives the one result.
+  std::sort(map + lo - 1, map + hi, [&](std::uint16_t a, std::uint16_t b) { return compare_records(f, x, a, b) == '<'; });
+}
+
+int insert_into(DBFILE& f, const INDEX& x, std::uint16_t* m, std::uint16_t h, int lo, int hi, int last) {
   while (hi - lo > 3) {
     const int mid = lo + (hi - lo) / 2;
     if (compare_records(f, x, h, m[mid - 1]) == '>') lo = mid + 1;
@@ -120,18 +130,37 @@ int insert_at(DBFILE& f, INDEX& x, std::uint16_t h, int lo, int hi, int last) {
   return p;
 }
 
+int insert_at(DBFILE& f, INDEX& x, std::uint16_t h, int lo, int hi, int last) {
+  return insert_into(f, x, x.positions(), h, lo, hi, last);
+}
+
+void reinsert(DBFILE& f, INDEX& x, std::uint16_t h) {
+  const int n = f.NUMRECL;
+  if (f.filter_on && !x.saved_map.empty()) {
+    auto* saved = reinterpret_cast<std::uint16_t*>(x.saved_map.data());
+    if (const int q = position_of(saved, n, h)) {
+      remove_position(saved, q, n);
+      insert_into(f, x, saved, h, 1, n - 1, n - 1);
+    }
+  }
+  std::uint16_t* m = x.positions();
+  const int p = position_of(m, n, h);
+  if (p == 0) return;
+  remove_position(m, p, n);
+  if (!f.filter_on) {
+    insert_into(f, x, m, h, 1, n - 1, n - 1);
+    return;
+  }
+  // The record stays in its part of the filtered order.
+  const int fc = f.filtered_count();
+  if (p <= fc) insert_into(f, x, m, h, 1, fc - 1, n - 1);
+  else insert_into(f, x, m, h, fc, n - 1, n - 1);
+}
+
 int insert_record(DBFILE& f, INDEX& x, std::uint16_t h, int n, bool satisfies) {
   if (!f.filter_on) return insert_at(f, x, h, 1, n, n);
   // The unfiltered order first, then the record's own part of the filtered one.
-  {
-    INDEX saved_view;
-    std::swap(saved_view.map, x.saved_map);
-    saved_view.key_count = x.key_count;
-    saved_view.key_cash = x.key_cash;
-    saved_view.descending = x.descending;
-    insert_at(f, saved_view, h, 1, n, n);
-    std::swap(saved_view.map, x.saved_map);
-  }
+  insert_into(f, x, reinterpret_cast<std::uint16_t*>(x.saved_map.data()), h, 1, n, n);
   const int fc = f.filtered_count();
   return satisfies ? insert_at(f, x, h, 1, fc, n) : insert_at(f, x, h, fc + 1, n, n);
 }
@@ -173,45 +202,56 @@ bool INDEXSCAN(DBFILE& f, INDEX& x, bool scan_disk) {
   std::uint16_t* m = x.positions();
   if (scan_disk) {
     if (f.MODE != TMM && f.DATOPEN && f.DATFILE.seek(0) != platform::dos::kOk) ok = false;
-    std::vector<std::uint8_t> record(f.RECLEN);
+    // Whole records in chunks; the live ones go to the front in physical order, the deleted
+    // ones after them, ascending (the free tail), then the live part is sorted.
+    const std::uint32_t per_chunk = std::max<std::uint32_t>(1, 65536 / std::max<std::uint16_t>(f.RECLEN, 1));
+    std::vector<std::uint8_t> chunk;
+    std::vector<std::uint16_t> deleted;
     int k = 0;
-    for (std::uint32_t h = 1; ok && h <= f.NRL; ++h) {
+    for (std::uint32_t h = 1; ok && h <= f.NRL;) {
+      const std::uint32_t count = std::min(per_chunk, f.NRL - h + 1);
+      chunk.resize(static_cast<std::size_t>(count) * f.RECLEN);
       std::size_t done = 0;
-      if (f.MODE == TMM || !f.DATOPEN ||
-          f.DATFILE.read_records(record.data(), f.RECLEN, done) != platform::dos::kOk || done != f.RECLEN) {
+      if (f.MODE == TMM || !f.DATOPEN || f.DATFILE.read_records(chunk.data(), chunk.size(), done) != platform::dos::kOk ||
+          done != chunk.size()) {
         ok = fail("READ ERROR DURING INDEXSCAN IN " + f.DATNAME);
         break;
       }
-      if (record[0] != 0) {
-        m[h - 1] = static_cast<std::uint16_t>(h);
-        continue;
-      }
-      if (f.TEXTLIT && f.TXD) {
-        const Parlit t = f.var(f.TEXTLIT);
-        const Parlit b = f.var(f.TEXTLIT + 1);
-        const std::uint16_t first = read_u16(record.data(), t);
-        std::uint8_t count = 0;
-        read_bytes(f, record.data(), b, &count, 1);
-        if (count > 0) {
-          if (static_cast<std::int64_t>(first) + count - 1 > f.TXD->highest) {
-            ok = fail("НЕСООТВ DAT-TXD #"_cp + std::to_string(h) + " " + std::to_string(first) + "+" +
-                      std::to_string(count) + ">" + std::to_string(f.TXD->highest + 1));
-            break;
-          }
-          for (std::uint32_t blk = first; blk < first + count; ++blk)
-            if (blk / 8 < f.TXD->tmap.size()) f.TXD->tmap.data()[blk / 8] |= static_cast<std::uint8_t>(1u << (blk % 8));
+      for (std::uint32_t i = 0; ok && i < count; ++i, ++h) {
+        const std::uint8_t* record = chunk.data() + static_cast<std::size_t>(i) * f.RECLEN;
+        if (record[0] != 0) {
+          deleted.push_back(static_cast<std::uint16_t>(h));
+          continue;
         }
+        if (f.TEXTLIT && f.TXD) {
+          const Parlit t = f.var(f.TEXTLIT);
+          const Parlit b = f.var(f.TEXTLIT + 1);
+          const std::uint16_t first = read_u16(record, t);
+          std::uint8_t blocks = 0;
+          read_bytes(f, record, b, &blocks, 1);
+          if (blocks > 0) {
+            if (static_cast<std::int64_t>(first) + blocks - 1 > f.TXD->highest) {
+              ok = fail("НЕСООТВ DAT-TXD #"_cp + std::to_string(h) + " " + std::to_string(first) + "+" +
+                        std::to_string(blocks) + ">" + std::to_string(f.TXD->highest + 1));
+              break;
+            }
+            for (std::uint32_t blk = first; blk < first + blocks; ++blk)
+              if (blk / 8 < f.TXD->tmap.size()) f.TXD->tmap.data()[blk / 8] |= static_cast<std::uint8_t>(1u << (blk % 8));
+          }
+        }
+        store_all(f, record, h);
+        m[k++] = static_cast<std::uint16_t>(h);
       }
-      ++k;
-      store_all(f, record.data(), h);
-      insert_at(f, x, static_cast<std::uint16_t>(h), 1, k - 1, static_cast<int>(h) - 1);
     }
     if (ok) {
+      std::copy(deleted.begin(), deleted.end(), m + k);
+      sort_positions(f, x, m, 1, k);
       if (x.number == 0) f.NUMRECL = static_cast<std::uint16_t>(k);
       else if (k != f.NUMRECL) ok = fail("NRL<>NUMRECL!");
     }
   } else {
-    for (int i = 1; i <= f.NUMRECL; ++i) insert_at(f, x, f.LISTMAP[i - 1], 1, i - 1, i - 1);
+    std::copy(f.LISTMAP, f.LISTMAP + f.NUMRECL, m);
+    sort_positions(f, x, m, 1, f.NUMRECL);
   }
   if (notice && reg.hide_notice) reg.hide_notice();
   return ok;
@@ -235,11 +275,17 @@ bool SET_INDEX(DBFILE& f, INDEX& x, std::string_view key_list, std::string_view 
   // Both lists are checked before anything is created.
   std::vector<KeyItem> cash_items;
   const bool main = postfix == "00";
-  if (main && !parse_key_list(f, f.CASHLIST, false, cash_items))
+  if (main && parse_key_list(f, f.CASHLIST, false, cash_items) != KeyListError::none)
     return fail("INVALID LIST OF CASH VARIABLES :" + f.CASHLIST);
   std::vector<KeyItem> keys;
-  if (!parse_key_list(f, key_list, true, keys))
-    return fail("INVALID LIST OF INDEX VARIABLES :" + std::string(key_list));
+  std::string culprit;
+  switch (parse_key_list(f, key_list, true, keys, &culprit)) {
+    case KeyListError::none: break;
+    case KeyListError::invalid: return fail("INVALID LIST OF INDEX VARIABLES :" + std::string(key_list));
+    case KeyListError::no_order:
+      return fail("SET_INDEX: " + culprit + " OF TYPE " + std::string(1, kTypeLetters[f.var(find_var(f, culprit)).type]) +
+                  " CAN'T BE A KEY IN FILE " + f.DATNAME);
+  }
 
   for (const KeyItem& k : cash_items)
     if (!f.cash_of(k.variable) && !INIT_CASH(f, k.variable, k.inline_string)) return false;
@@ -280,6 +326,11 @@ void USE_INDEX(DBFILE& f, INDEX& x) {
   f.CURINDEX = x.number;
   f.LISTMAP = to;
   f.NOWrecL = remembered ? static_cast<std::uint16_t>(position_of(to, f.NUMRECL, remembered)) : 0;
+  if (f.CMAPON) {
+    build_cmap(f);
+    // The users' orders on this file's codes change with its order: they follow at once.
+    resort_users(f, 0);
+  }
 }
 
 void USE_MAIN_INDEX(DBFILE& f) {

@@ -23,18 +23,26 @@ struct KeyItem {
   bool inline_string = false;  // an S variable of display length 6 or less
 };
 
-// Parses a key list against f's variables. False when a name is unknown, a key is of a type
-// without an order (T, H, U) while `for_keys`, or there are more than 40 separators.
-bool parse_key_list(const DBFILE& f, std::string_view list, bool for_keys, std::vector<KeyItem>& out);
+enum class KeyListError { none, invalid, no_order };
+
+// Parses a key list against f's variables: `invalid` when a name is unknown or there are
+// more than 40 separators; `no_order` (with the name in `culprit`) when `for_keys` and a key
+// is of a type the order gives no meaning to (T, H, U).
+KeyListError parse_key_list(const DBFILE& f, std::string_view list, bool for_keys,
+                            std::vector<KeyItem>& out, std::string* culprit = nullptr);
 
 // Installs an index (also the main one, postfix "00", from OPEN_FILE) and makes it current.
 bool SET_INDEX(DBFILE& f, INDEX& index, std::string_view key_list, std::string_view postfix);
 // Makes an installed index the current list, keeping the current record and the free tail.
+// A file that is someone's codifier rebuilds CMAP, and the users' indexes keyed on it
+// follow the new order.
 void USE_INDEX(DBFILE& f, INDEX& index);
 void USE_MAIN_INDEX(DBFILE& f);
 
 // Builds index's map (from the .DAT when a key was not cached before or no list exists yet,
-// else from the current list).
+// else from the current list). From 500 records it shows the registry's rebuild notice.
+// The order is the one binary insertion of every record in physical order gives (the order
+// is total, so sorting gives it in n log n).
 bool INDEXSCAN(DBFILE& f, INDEX& index, bool scan_disk);
 
 // "<", "=" or ">" of physical records a and b in an index, tie-broken by physical number.
@@ -44,6 +52,10 @@ namespace internal {
 // Binary insertion of h into positions lo..hi of map, moving positions p..last one place up;
 // returns the insertion point p.
 int insert_at(DBFILE& f, INDEX& index, std::uint16_t h, int lo, int hi, int last);
+// The same on any map kept in index's order (its saved map).
+int insert_into(DBFILE& f, const INDEX& index, std::uint16_t* map, std::uint16_t h, int lo, int hi, int last);
+// Takes h out of an index and puts it back in its order, in the same part of a filtered one.
+void reinsert(DBFILE& f, INDEX& index, std::uint16_t h);
 // Inserts h into an index among positions 1..n (the filter's two parts when one is on).
 int insert_record(DBFILE& f, INDEX& index, std::uint16_t h, int n, bool satisfies);
 // Position of h among 1..n of a map, 0 when absent.
@@ -52,6 +64,15 @@ int position_of(const std::uint16_t* map, int n, std::uint16_t h);
 void remove_position(std::uint16_t* map, int p, int n);
 // Removes h from an index (and its saved map while a filter is on); false when absent.
 bool remove_record(DBFILE& f, INDEX& index, std::uint16_t h);
+// Sorts positions lo..hi of a map into the index's order.
+void sort_positions(DBFILE& f, INDEX& index, std::uint16_t* map, int lo, int hi);
+// The index's order of one key's cached values at a and b: -1, 0, 1 (no tie-break).
+int compare_key(DBFILE& f, const CASH& c, std::string_view a, std::string_view b);
+// Key k's cached value for physical h, and the buffer's value as the cache would hold it.
+std::string_view cached_key(const CASH& c, std::uint16_t h);
+std::string buffer_key(DBFILE& f, const CASH& c);
+// Whether index uses cache number n (1-based) among its keys.
+bool has_key_cash(const INDEX& index, int n);
 }  // namespace internal
 
 }  // namespace db

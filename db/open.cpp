@@ -4,9 +4,11 @@
 #include <string>
 
 #include "db/cache.h"
+#include "db/codifier.h"
 #include "db/descriptor.h"
 #include "db/errors.h"
 #include "db/filter.h"
+#include "db/search.h"
 #include "db/index.h"
 #include "db/internal.h"
 #include "db/records.h"
@@ -92,29 +94,6 @@ bool open_dat(DBFILE& f) {
   return true;
 }
 
-// Breaks this file's links to its masters and every link of other files that points to it.
-void break_links(DBFILE& f) {
-  Registry& reg = registry();
-  for (int i = 0; i < f.link_count; ++i) {
-    DBFILE* m = reg.file(f.links[i].master_slot);
-    if (!m) continue;
-    int k = 0;
-    for (int j = 0; j < m->user_count; ++j)
-      if (!(m->users[j].slot == f.SLOT && m->users[j].variable == f.links[i].variable)) m->users[k++] = m->users[j];
-    m->user_count = static_cast<std::uint8_t>(k);
-  }
-  f.link_count = 0;
-  for (int j = 0; j < f.user_count; ++j) {
-    DBFILE* u = reg.file(f.users[j].slot);
-    if (!u) continue;
-    int k = 0;
-    for (int i = 0; i < u->link_count; ++i)
-      if (u->links[i].master_slot != f.SLOT) u->links[k++] = u->links[i];
-    u->link_count = static_cast<std::uint8_t>(k);
-  }
-  f.user_count = 0;
-}
-
 }  // namespace
 
 bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path,
@@ -122,6 +101,10 @@ bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path,
                std::uint16_t step, std::string_view cash_list, std::string_view index_list) {
   zero(f);
   f.MODE = mode;
+  Registry& reg = registry();
+  // The queue is for this open only, whatever becomes of it.
+  std::vector<PresetLink> presets = std::move(reg.preset_queue);
+  reg.preset_queue.clear();
   if (mode == DEF || mode > TMM)
     return fail("ILLEGAL FILE MODE :" +
                 (mode < kModeNames.size() ? std::string(kModeNames[mode]) : std::to_string(mode)) +
@@ -134,7 +117,6 @@ bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path,
   if (!open_dat(f)) return false;
   if (!read_descriptor(f)) return false;
 
-  Registry& reg = registry();
   if (reg.count() >= kMaxFiles) return fail("TOO MANY FILES");
   const int slot = reg.free_slot();
   if (slot == 0) return fail("CAN'T FIND FREE FILE SLOT");
@@ -152,10 +134,25 @@ bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path,
     f.LITCASH = support::GET_ZERO_AREA(f.NLIT, "СПИСКА LITCASH"_cp);
     if (f.NLIT > 0 && f.LITCASH.empty()) return false;
   }
+  f.link_count = 0;
+  f.user_count = 0;
+  f.CMAPON = false;
+  // A failed open leaves no link behind in the masters.
+  struct Unlink {
+    DBFILE& f;
+    bool armed = true;
+    ~Unlink() {
+      if (armed) internal::drop_links(f);
+    }
+  } unlink{f};
+  for (const PresetLink& p : presets) {
+    DBFILE* master = reg.file(p.master_slot);
+    if (!master) return fail("SET_COD: " + p.name + " NOT FOUND IN " + f.DATNAME);
+    if (!SET_COD(f, p.name, *master, p.from_disk, p.delete_rule)) return false;
+  }
   f.filter_on = false;
   f.FILTCOUNT = &f.NUMRECL;
-  f.BEYOND = false;
-  f.READMODE_cash = false;
+  SET_ACCESS(f, 4);
 
   for (int a = 1; a <= f.NLIT; ++a)
     if (f.var(a).type == kTypeT) {
@@ -191,6 +188,7 @@ bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path,
     }
   }
   if (!reg.REG(f)) return false;
+  unlink.armed = false;
   record_ref = f.record() + 1;
   return true;
 }
@@ -202,7 +200,7 @@ bool CLOSE_FILE(DBFILE& f) {
   if (!closing_down) {
     if (f.user_count > 0)
       ok = fail("Закрытие кодификатора "_cp + f.DATNAME + " с неразорванными связями"_cp);
-    break_links(f);
+    break_all_links(f);
   }
   if (f.NINDEX >= 0) {
     reset_filter(f);

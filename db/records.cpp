@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/cache.h"
+#include "db/codifier.h"
 #include "db/errors.h"
 #include "db/index.h"
 #include "db/internal.h"
@@ -138,7 +139,12 @@ bool read_physical(DBFILE& f, std::uint32_t h) {
 
 bool write_physical(DBFILE& f, std::uint32_t h) {
   if (!HSEEK(f, h)) return false;
-  // One write per record: the record reaches the file whole or not at all.
+  // One write call per record, the one rewrite of a regular file that POSIX offers without a
+  // journal (and the format has none). A killed process never leaves a record half written
+  // inside a page of the file; Linux may stop a write between two pages for a fatal signal
+  // only, so a record that crosses a page boundary (RECLEN does not divide the page size)
+  // could in theory be cut there by SIGKILL. Deleting writes the mark byte alone, which no
+  // kill can tear.
   std::size_t done = 0;
   if (f.DATFILE.write_records(f.record(), f.RECLEN, done) != platform::dos::kOk || done != f.RECLEN)
     return fail("WRITE ERROR IN " + f.DATNAME);
@@ -165,7 +171,7 @@ bool GET_CASH(DBFILE& f, int irec) {
     f.NOWrecL = 0;
     f.HREC = 0;
   }
-  return true;
+  return GET_LINKED(f);
 }
 
 bool GET_RECORD(DBFILE& f, int irec) {
@@ -186,6 +192,7 @@ bool GET_RECORD(DBFILE& f, int irec) {
     }
     f.NOWrecL = static_cast<std::uint16_t>(irec);
     f.HREC = h;
+    if (!GET_LINKED(f)) return false;
   }
   if (f.TEXTON && f.TXD) return GET_TEXT(f);
   return true;
@@ -216,11 +223,10 @@ bool APPEND_RECORD(DBFILE& f) {
   if (f.filter_on && satisfies) ++*f.FILTCOUNT;
   ++f.NUMRECL;
   f.HREC = h;
-  if (f.MODE == TMM) {
-    f.NRL = std::max<std::uint32_t>(f.NRL, h);
-    return true;
-  }
-  return dat_write(f, h);
+  if (f.MODE == TMM) f.NRL = std::max<std::uint32_t>(f.NRL, h);
+  else if (!dat_write(f, h)) return false;
+  build_cmap(f);
+  return true;
 }
 
 bool PUT_RECORD(DBFILE& f, int irec) {
@@ -229,6 +235,7 @@ bool PUT_RECORD(DBFILE& f, int irec) {
   if (irec == 0) return APPEND_RECORD(f);
   if (f.TEXTON && f.TXD && !PUT_TEXT(f)) return false;
   const std::uint16_t h = f.LISTMAP[irec - 1];
+  const std::uint16_t place_before = f.cmap_at(h);
   store_all(f, f.record(), h);
   for (int i = 0; i <= f.NINDEX; ++i)
     if (i != f.CURINDEX && !remove_record(f, *f.indexes[i], h)) return false;
@@ -245,8 +252,13 @@ bool PUT_RECORD(DBFILE& f, int irec) {
   f.NOWrecL = static_cast<std::uint16_t>(insert_everywhere(f, h, f.NUMRECL - 1, satisfies));
   if (f.filter_on && satisfies) ++*f.FILTCOUNT;
   f.HREC = h;
-  if (f.MODE == TMM) return true;
-  return dat_write(f, h);
+  if (f.MODE != TMM && !dat_write(f, h)) return false;
+  if (f.CMAPON) {
+    build_cmap(f);
+    // A master record that moved in the full order takes its slaves along.
+    if (f.cmap_at(h) != place_before) resort_users(f, h);
+  }
+  return true;
 }
 
 bool PUTC_RECORD(DBFILE& f) {
@@ -260,6 +272,7 @@ bool DELETE_RECORD(DBFILE& f, int irec) {
   if (irec <= 0 || irec > f.NUMRECL)
     return fail("ill IREC in DELETE_RECORD:" + std::to_string(irec) + " IN " + f.DEFNAME);
   const std::uint16_t h = f.LISTMAP[irec - 1];
+  if (f.CMAPON && !apply_delete_rules(f, h)) return false;
   CLEAR_RECORD(f);
   store_all(f, f.record(), h);
   for (int i = 0; i <= f.NINDEX; ++i)
@@ -276,13 +289,15 @@ bool DELETE_RECORD(DBFILE& f, int irec) {
   --f.NUMRECL;
   if (f.NOWrecL > f.NUMRECL) --f.NOWrecL;
   f.HREC = f.NOWrecL ? f.LISTMAP[f.NOWrecL - 1] : 0;
-  if (f.MODE == TMM) return true;
-  f.record()[0] = 1;
-  if (!HSEEK(f, h)) return false;
-  std::size_t done = 0;
-  if (f.DATFILE.write_records(f.record(), 1, done) != platform::dos::kOk || done != 1)
-    return fail("WRITE ERROR DURING DELETE IN " + f.DATNAME);
-  if (f.COMMIT) return flush(f.DATFILE);
+  if (f.MODE != TMM) {
+    f.record()[0] = 1;
+    if (!HSEEK(f, h)) return false;
+    std::size_t done = 0;
+    if (f.DATFILE.write_records(f.record(), 1, done) != platform::dos::kOk || done != 1)
+      return fail("WRITE ERROR DURING DELETE IN " + f.DATNAME);
+    if (f.COMMIT && !flush(f.DATFILE)) return false;
+  }
+  build_cmap(f);
   return true;
 }
 

@@ -16,6 +16,19 @@ namespace db {
 
 inline constexpr int kMaxFiles = 21;
 
+// Where the rebuild notice is shown: a message box at this row, centred, in this colour,
+// without a title, over a saved screen.
+inline constexpr std::uint8_t kNoticeRow = 5;
+inline constexpr std::uint8_t kNoticeColour = 0x70;
+
+// A codifier link queued by PRESET_COD for the next OPEN_FILE.
+struct PresetLink {
+  std::string name;  // the slave's C variable
+  std::uint8_t master_slot = 0;
+  bool from_disk = false;
+  std::uint8_t delete_rule = 0;
+};
+
 class Registry {
  public:
   Registry() = default;
@@ -44,11 +57,15 @@ class Registry {
 
   bool closing_down = false;  // CLOSE_ALL is running: CLOSE_FILE frees nothing
 
-  // The notice an index rebuild of 500 records or more shows (a message box at row 5,
-  // centred, colour 0x70, over a saved screen) and removes; installed by the application,
-  // since the engine draws nothing itself.
+  // The notice an index rebuild of 500 records or more shows and removes: show_notice
+  // saves the screen and draws the text (a box at kNoticeRow, centred, kNoticeColour, no
+  // title; "/" starts a new line), hide_notice restores the screen. The application
+  // installs both, since the engine draws nothing itself; either may be left empty.
   std::function<void(const std::string& text)> show_notice;
   std::function<void()> hide_notice;
+
+  // Links queued for the next OPEN_FILE (at most 12), emptied by every OPEN_FILE.
+  std::vector<PresetLink> preset_queue;
 
  private:
   std::array<DBFILE*, kMaxFiles + 1> slots_{};
