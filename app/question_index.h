@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -95,12 +96,13 @@ struct IndexCheck {
 // The index is usable when it holds the stamp and at least the end entry, n is not above 500,
 // the stamp equals the question file's present stamp, and its offsets can be read safely:
 // ascending, no span above 1280 bytes, the end within the file. `que_size` is the question
-// file's size; `byte_at_end` tells whether a Ctrl-Z stands at the end offset when it lies
-// before the file's end (an index of text that ends in Ctrl-Z). An index with the right stamp
+// file's size; when the end offset lies before the file's end, `text_ends_at(end)` tells
+// whether a Ctrl-Z stands there (a text that ends in Ctrl-Z). An index with the right stamp
 // whose end is not the text's end belongs to an older text of the same stamp (DOS stamps
 // move in steps of 2 seconds): it is not used.
 IndexCheck check_question_index(std::span<const std::uint8_t> ndh, std::uint32_t que_stamp,
-                                std::uint64_t que_size, bool text_end_at_end_offset);
+                                std::uint64_t que_size,
+                                const std::function<bool(std::uint32_t)>& text_ends_at);
 
 // BUILD_QUESTION_INDEX: scans path + ".que" into the installed reader's offset table and
 // title. A file that cannot be opened warns with the DOS error text; a span above 1280 bytes
@@ -108,5 +110,9 @@ IndexCheck check_question_index(std::span<const std::uint8_t> ndh, std::uint32_t
 // вопросов в файле " + path; each is false. Every question start sounds a progress click
 // (silent on a terminal).
 bool BUILD_QUESTION_INDEX(std::string_view path);
+
+// The title of path + ".que" read afresh (its first line, as the scan keeps it); empty when
+// the file starts with a question or cannot be read.
+std::string read_question_title(std::string_view path);
 
 }  // namespace app

@@ -1,0 +1,86 @@
+#include "app/question_file.h"
+
+#include <vector>
+
+#include "app/question_index.h"
+#include "app/question_reader.h"
+#include "app/session.h"
+#include "platform/files.h"
+#include "support/file_access.h"
+#include "support/strings.h"
+
+namespace app {
+namespace {
+
+// The largest index file of 500 questions; a bigger one is not read.
+constexpr std::uint64_t kMaxIndexBytes = 4 * (kMaxQuestions + 2) + 3;
+
+// Loads path + ".ndh" into the reader when it is usable for the open question file.
+bool load_index(QuestionReader& r, const std::string& path, std::uint32_t stamp) {
+  support::DosFile ndh;
+  if (!support::TRY_RESET_FILE(ndh, path + ".ndh", 1)) return false;
+  std::uint64_t size = 0;
+  if (ndh.file_size(size) != 0 || size > kMaxIndexBytes) return false;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  std::size_t done = 0;
+  if (ndh.read_records(bytes.data(), bytes.size(), done) != 0 || done != bytes.size()) return false;
+  ndh.close();
+
+  std::uint64_t que_size = 0;
+  if (r.file.file_size(que_size) != 0) return false;
+  auto text_ends_at = [&r](std::uint32_t at) {
+    char c = 0;
+    std::size_t got = 0;
+    if (r.file.seek(at) != 0 || r.file.read_records(&c, 1, got) != 0) return false;
+    r.question_bytes_read += got;
+    return got == 1 && c == kTextEnd;
+  };
+  IndexCheck check = check_question_index(bytes, stamp, que_size, text_ends_at);
+  if (!check.usable) return false;
+  r.offsets = check.offsets;
+  return true;
+}
+
+// Written when it can be; a failure leaves an index that the next open finds unusable.
+void save_index(const std::string& path, std::uint32_t stamp, const QuestionOffsets& offsets) {
+  support::DosFile ndh;
+  if (!support::TRY_REWRITE_FILE(ndh, path + ".ndh", 1)) return;
+  const std::vector<std::uint8_t> bytes = encode_question_index(stamp, offsets);
+  std::size_t done = 0;
+  ndh.write_records(bytes.data(), bytes.size(), done);
+  ndh.close();
+}
+
+}  // namespace
+
+std::string TOPIC_FILE_NAME(const TopicFields& topic) { return session().data_dir + support::trimmed(topic.file_name()); }
+
+bool OPEN_QUESTION_FILE(std::string_view path_view, bool save) {
+  QuestionReader& r = question_reader();
+  CLOSE_QUESTION_FILE();
+  const std::string path(path_view);
+  const std::string name = path + ".que";
+  r.offsets.count = 0;
+  r.title.clear();
+  if (!support::RESET_FILE_OR_WARN(r.file, name, 1)) return false;
+  std::uint32_t stamp = 0;
+  const bool stamped = platform::file_time(name, stamp) == 0;
+  r.buffer.fill(0);
+  if (stamped && load_index(r, path, stamp)) return true;
+
+  r.file.close();
+  if (!BUILD_QUESTION_INDEX(path)) return false;
+  if (save && stamped) save_index(path, stamp, r.offsets);
+  if (support::RESET_FILE_OR_WARN(r.file, name, 1)) return true;
+  r.offsets.count = 0;
+  return false;
+}
+
+bool OPEN_TOPIC_QUESTIONS(const TopicFields& topic) { return OPEN_QUESTION_FILE(TOPIC_FILE_NAME(topic), true); }
+
+void CLOSE_QUESTION_FILE() {
+  QuestionReader& r = question_reader();
+  if (r.file.is_open()) r.file.close();
+}
+
+}  // namespace app

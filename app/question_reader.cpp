@@ -1,0 +1,199 @@
+#include "app/question_reader.h"
+
+#include <stdexcept>
+
+#include "platform/cp866.h"
+#include "support/case.h"
+#include "support/fatal.h"
+#include "support/numbers.h"
+#include "support/random_draw.h"
+#include "support/strings.h"
+
+namespace app {
+namespace {
+
+QuestionReader* installed = nullptr;
+
+// The variant letters are the lower-case forms of these.
+constexpr std::string_view kVariantLetters = "АБВГДЕЖЗИКЛМНОП"_cp;
+
+void drop_trailing_empty(std::vector<std::string>& lines) {
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+}
+
+void clear_question(QuestionReader& r) {
+  r.lines.clear_strings();
+  r.line_count = 0;
+  r.variant_count = 0;
+  r.variant_start.fill(0);
+  r.correct.fill(false);
+  r.correct_count = 0;
+}
+
+void report(QuestionReader& r, QuestionError e, int number, ReportMode mode) {
+  const std::string message = std::string(question_error_text(e)) + " #" + support::LONG_STR(number);
+  ++r.error_count;
+  switch (mode) {
+    case ReportMode::silent:
+      break;
+    case ReportMode::warning:
+      support::warning(message);
+      break;
+    case ReportMode::listing:
+      // A listing that could not be created has been reported by the check already.
+      if (r.listing.is_open())
+        support::WRITE_TEXT_LINE(r.listing, message + ": " + std::string(r.line_count > 0 ? r.line(1) : ""));
+      break;
+  }
+}
+
+}  // namespace
+
+std::string_view question_error_text(QuestionError e) {
+  switch (e) {
+    case QuestionError::many_lines:
+      return "много строк в вопросе"_cp;
+    case QuestionError::many_variants:
+      return "много вариантов в вопросе"_cp;
+    case QuestionError::no_variants:
+      return "нет вариантов в вопросе"_cp;
+    case QuestionError::empty:
+      return "Пустой вопрос"_cp;
+    case QuestionError::no_correct:
+      return "не указан верный ответ в вопросе"_cp;
+  }
+  return {};
+}
+
+char variant_letter(int variant) {
+  if (variant < 1 || variant > static_cast<int>(kVariantLetters.size())) return ' ';
+  return support::LOCASE_CHAR(kVariantLetters[static_cast<std::size_t>(variant - 1)]);
+}
+
+QuestionLayout split_question(std::span<const char> bytes, bool proof_reading) {
+  QuestionLayout q;
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    std::size_t j = i;
+    while (j < n && bytes[j] != '\r' && bytes[j] != '\n') ++j;
+    std::string line(bytes.data() + i, std::min(j - i, kLineKept));
+    if (i == 0 && !line.empty()) line[0] = ' ';  // the "#" is shown as a blank
+    if (j < n) j += (bytes[j] == '\r' && j + 1 < n && bytes[j + 1] == '\n') ? 2 : 1;
+    i = j;
+
+    if (static_cast<int>(q.lines.size()) == kMaxQuestionLines) {
+      q.errors.push_back(QuestionError::many_lines);
+      break;
+    }
+    if (line.size() > 1 && (line[0] == '+' || line[0] == '-')) {
+      if (q.variants == kMaxVariants) {
+        q.errors.push_back(QuestionError::many_variants);
+        break;
+      }
+      const int v = ++q.variants;
+      const char mark = line[0];
+      q.variant_start[static_cast<std::size_t>(v)] = static_cast<int>(q.lines.size()) + 1;
+      q.correct[static_cast<std::size_t>(v)] = mark == '+';
+      if (mark == '+') ++q.correct_count;
+      line[0] = ' ';
+      line.insert(0, 1, proof_reading ? mark : '.');
+      line.insert(0, 1, variant_letter(v));
+    } else if (q.variants > 0) {
+      line.insert(0, "  ");
+    }
+    support::TRIM_RIGHT(line);
+    if (line.size() > kLineShown) line.resize(kLineShown);
+    q.lines.push_back(std::move(line));
+  }
+  // A variant line is never empty, so only a question without variants can be left empty.
+  drop_trailing_empty(q.lines);
+  if (q.variants == 0) {
+    q.errors.push_back(QuestionError::no_variants);
+    if (q.lines.empty()) q.errors.push_back(QuestionError::empty);
+  } else if (q.correct_count == 0) {
+    q.errors.push_back(QuestionError::no_correct);
+  }
+  q.variant_start[0] = 1;
+  q.variant_start[static_cast<std::size_t>(q.variants) + 1] = static_cast<int>(q.lines.size()) + 1;
+  return q;
+}
+
+QuestionReader::QuestionReader() : lines(support::NEW_DSTR_TABLE(kMaxQuestionLines)) {}
+
+QuestionReader& question_reader() {
+  if (installed == nullptr) throw std::logic_error("no question reader installed");
+  return *installed;
+}
+bool has_question_reader() { return installed != nullptr; }
+
+QuestionReaderScope::QuestionReaderScope(QuestionReader& r) : previous_(installed) { installed = &r; }
+QuestionReaderScope::~QuestionReaderScope() { installed = previous_; }
+
+bool READ_QUESTION(int number, ReportMode mode) {
+  QuestionReader& r = question_reader();
+  clear_question(r);
+  if (number < 1 || number > r.offsets.count) {
+    support::fatal_error("неверный номер вопроса"_cp);
+    return false;
+  }
+  const std::uint32_t start = r.offsets.start(number);
+  const std::uint32_t size = r.offsets.at[static_cast<std::size_t>(number)] - start;
+  // A usable index never promises more than the buffer holds; a damaged one is a read error.
+  if (size > kMaxQuestionBytes || r.file.seek(start) != 0) {
+    support::fatal_error(std::string("Ошибка чтения файла "_cp) + r.file.name());
+    return false;
+  }
+  if (!support::READ_BLOCK(r.file, r.buffer.data(), size)) return false;
+  r.question_bytes_read += size;
+  if (size > 0) r.buffer[0] = ' ';
+
+  QuestionLayout q = split_question(std::span<const char>(r.buffer.data(), size), r.proof_reading);
+  r.line_count = static_cast<int>(q.lines.size());
+  for (int i = 1; i <= r.line_count; ++i) r.lines.set(i, q.lines[static_cast<std::size_t>(i - 1)]);
+  r.variant_count = q.variants;
+  r.variant_start = q.variant_start;
+  r.correct = q.correct;
+  r.correct_count = q.correct_count;
+  for (const QuestionError e : q.errors) report(r, e, number, mode);
+  return q.errors.empty();
+}
+
+void reorder_variants(QuestionReader& r, std::span<const std::uint16_t> order) {
+  const int v = r.variant_count;
+  if (v < 1 || static_cast<int>(order.size()) != v) return;
+  std::array<bool, kMaxVariants + 1> seen{};
+  for (const std::uint16_t from : order) {
+    if (from < 1 || from > v || seen[from]) return;  // not a permutation: the order stays
+    seen[from] = true;
+  }
+  std::vector<std::string> old(static_cast<std::size_t>(r.line_count));
+  for (int i = 1; i <= r.line_count; ++i) old[static_cast<std::size_t>(i - 1)] = std::string(r.line(i));
+  const auto old_start = r.variant_start;
+  const auto old_correct = r.correct;
+
+  int line = old_start[1];  // the text's lines stay where they are
+  for (int i = 1; i <= v; ++i) {
+    const int from = order[static_cast<std::size_t>(i - 1)];
+    r.variant_start[static_cast<std::size_t>(i)] = line;
+    r.correct[static_cast<std::size_t>(i)] = old_correct[static_cast<std::size_t>(from)];
+    for (int k = old_start[static_cast<std::size_t>(from)]; k < old_start[static_cast<std::size_t>(from) + 1]; ++k) {
+      std::string text = old[static_cast<std::size_t>(k - 1)];
+      if (k == old_start[static_cast<std::size_t>(from)] && !text.empty()) text[0] = variant_letter(i);
+      r.lines.set(line++, text);
+    }
+  }
+}
+
+bool READ_QUESTION_SHUFFLED(int current_question, bool shuffle, ReportMode mode) {
+  if (!READ_QUESTION(current_question, mode)) return false;
+  QuestionReader& r = question_reader();
+  if (shuffle) {
+    const auto count = static_cast<std::uint16_t>(r.variant_count);
+    const std::vector<std::uint16_t> order = support::NRS(count, count);
+    reorder_variants(r, order);
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,92 @@
+#include "app/topic_check.h"
+
+#include <string>
+
+#include "app/colours.h"
+#include "app/question_file.h"
+#include "app/question_reader.h"
+#include "app/session.h"
+#include "platform/cp866.h"
+#include "platform/files.h"
+#include "support/error_text.h"
+#include "support/fatal.h"
+#include "support/file_access.h"
+#include "support/numbers.h"
+#include "support/runtime.h"
+#include "support/strings.h"
+#include "ui/boxes.h"
+#include "ui/keyboard.h"
+#include "ui/screen_state.h"
+#include "ui/sound.h"
+
+namespace app {
+namespace {
+
+constexpr std::uint8_t kErrorBoxRow = 10;
+constexpr std::uint8_t kWhiteOnRed = 0x4F;
+constexpr std::size_t kTopicNameChars = 30;
+
+// "/" starts a new line in a box's text, so a POSIX path is shown with DOS separators there.
+std::string in_box(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+bool check(TopicFields& topic) {
+  Session& s = session();
+  QuestionReader& r = question_reader();
+  std::string file = support::trimmed(topic.file_name());
+  support::PAD_RIGHT(file, 8);
+  ui::MESSAGE_BOX(1, 0, s.colours.entry(kTitleColour), "",
+                  std::string("Проверка файла "_cp) + in_box(s.data_dir + file + ".que"));
+
+  const std::string path = TOPIC_FILE_NAME(topic);
+  if (!OPEN_TOPIC_QUESTIONS(topic)) {
+    topic.set_question_count(0);
+    return false;
+  }
+  const std::string listing = path + ".ERQ";
+  // The check goes on without its listing when it cannot be created; the user is told why.
+  if (!support::TRY_REWRITE_TEXT(r.listing, listing))
+    support::warning(support::ERROR_TEXT(static_cast<std::uint16_t>(support::runtime().last_io_error)) + " " +
+                     listing + " (Rewrite)");
+  r.error_count = 0;
+  const int n = r.question_count();
+  for (int k = 1; k <= n; ++k) READ_QUESTION(k, ReportMode::listing);
+  CLOSE_QUESTION_FILE();
+  if (r.listing.is_open()) r.listing.close();
+
+  if (r.error_count > 0) {
+    ui::BEEP_LOW();
+    topic.set_question_count(0);
+    const std::string text = std::string("В теме \""_cp) + support::trimmed(topic.name()) + "\"/(" +
+                             std::string("файл "_cp) + in_box(path) + ".que)/" + std::string("найдено "_cp) +
+                             support::LONG_STR(r.error_count) + std::string(" ошибок./"_cp) +
+                             std::string("Они выведены в файл "_cp) + in_box(listing);
+    ui::MESSAGE_BOX(kErrorBoxRow, 0, kWhiteOnRed, "", text);
+    r.last_check_key = ui::READ_COMMAND_KEY();
+    return false;
+  }
+  platform::erase_file(listing);
+  topic.set_question_count(static_cast<std::uint16_t>(n));
+  if (support::trimmed(topic.name()).empty()) {
+    // The title is read afresh: a usable index spares the scan that would have found it.
+    std::string title = read_question_title(path);
+    if (title.size() > kTopicNameChars) title.resize(kTopicNameChars);
+    support::TRIM_RIGHT(title);
+    topic.set_name(title);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CHECK_TOPIC_FILE(TopicFields& topic) {
+  ui::PUSH_SCREEN();
+  const bool ok = check(topic);
+  ui::POP_SCREEN();
+  return ok;
+}
+
+}  // namespace app

@@ -1,0 +1,123 @@
+// The check of a topic's question file: the count and name it sets, the error listing and
+// the error box.
+#include "app/topic_check.h"
+#include "tests/app/question_test_util.h"
+
+namespace question_test {
+namespace {
+
+class TopicCheck : public QuestionTest {
+ protected:
+  FakeTopic topic_for(const std::string& fixture_name, const std::string& name = "") {
+    copy_fixture(fixture_name);
+    FakeTopic t;
+    t.sfn = fs::path(fixture_name).stem().string();
+    t.sn = cp(name);
+    return t;
+  }
+  std::string in_box(std::string p) {
+    for (char& c : p)
+      if (c == '/') c = '\\';
+    return p;
+  }
+};
+
+TEST_F(TopicCheck, CleanFileSetsCountAndEmptyName) {
+  FakeTopic t = topic_for("clean.que");
+  write_bytes(file("clean.ERQ"), "old listing");
+  EXPECT_TRUE(app::CHECK_TOPIC_FILE(t));
+  EXPECT_EQ(t.sq, 3);
+  EXPECT_EQ(utf(t.sn), "География: столицы и реки");
+  EXPECT_FALSE(fs::exists(file("clean.ERQ")));
+  EXPECT_TRUE(fs::exists(file("clean.ndh")));
+  EXPECT_TRUE(h.speaker().played.size() >= 3u);
+}
+
+TEST_F(TopicCheck, NameFromTitleEvenWithAValidIndex) {
+  FakeTopic t = topic_for("clean.que", "Своё имя");
+  ASSERT_TRUE(app::CHECK_TOPIC_FILE(t));
+  EXPECT_EQ(utf(t.sn), "Своё имя");  // a name is kept
+  t.sn.clear();
+  ASSERT_TRUE(app::CHECK_TOPIC_FILE(t));  // the index is used now
+  EXPECT_EQ(utf(t.sn), "География: столицы и реки");
+  FakeTopic no_title = topic_for("no_title.que");
+  ASSERT_TRUE(app::CHECK_TOPIC_FILE(no_title));
+  EXPECT_EQ(no_title.sq, 2);
+  EXPECT_EQ(no_title.sn, "");
+}
+
+TEST_F(TopicCheck, LongTitleCutTo30) {
+  write_que("long", que_text({"Очень длинное название темы для проверки", "#1", "+ да"}));
+  FakeTopic t;
+  t.sfn = "long";
+  ASSERT_TRUE(app::CHECK_TOPIC_FILE(t));
+  EXPECT_EQ(utf(t.sn), "Очень длинное название темы дл");
+}
+
+TEST_F(TopicCheck, ErrorsGoToTheListingAndTheBox) {
+  FakeTopic t = topic_for("mixed.que", "Смесь");
+  h.script()
+      .expect("Проверка файла " + in_box(utf(session.data_dir)) + "mixed   .que")
+      .expect("В теме \"Смесь\"")
+      .expect("(файл " + in_box(utf(path("mixed"))) + ".que)")
+      .expect("найдено 4 ошибок.")
+      .expect("Они выведены в файл " + in_box(utf(path("mixed"))) + ".ERQ")
+      .press("Esc");
+  h.speaker().played.clear();
+  EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
+  EXPECT_EQ(t.sq, 0);
+  EXPECT_EQ(reader.last_check_key, 27);
+  EXPECT_EQ(utf(read_bytes(file("mixed.ERQ"))),
+            "не указан верный ответ в вопросе #2:  2. Нет верного\r\n"
+            "нет вариантов в вопросе #3:  3\r\n"
+            "много вариантов в вопросе #4:  4. Семнадцать строк\r\n"
+            "не указан верный ответ в вопросе #4:  4. Семнадцать строк\r\n");
+  ASSERT_FALSE(h.speaker().played.empty());
+  EXPECT_EQ(h.speaker().played.back().tones, (std::vector<platform::Tone>{{50, 200}}));  // the low beep
+  EXPECT_FALSE(h.screen_has("найдено"));  // the screen is restored
+  EXPECT_FALSE(reader.file.is_open());
+}
+
+TEST_F(TopicCheck, OneFilePerErrorKind) {
+  const struct {
+    const char* fixture;
+    std::string listing;
+  } cases[] = {
+      {"many_lines.que", "много строк в вопросе #1:  Вопрос\r\n"},
+      {"many_variants.que", "много вариантов в вопросе #1:  Вопрос\r\n"},
+      {"no_variants.que", "нет вариантов в вопросе #1:  Вопрос без вариантов\r\n"},
+      {"empty.que", "нет вариантов в вопросе #1: \r\nПустой вопрос #1: \r\n"},
+      {"no_correct.que", "не указан верный ответ в вопросе #1:  Что верно?\r\n"},
+  };
+  for (const auto& c : cases) {
+    FakeTopic t = topic_for(c.fixture, "x");
+    h.script().press("Enter");
+    EXPECT_FALSE(app::CHECK_TOPIC_FILE(t)) << c.fixture;
+    EXPECT_EQ(t.sq, 0) << c.fixture;
+    EXPECT_EQ(utf(read_bytes(file(fs::path(c.fixture).stem().string() + ".ERQ"))), c.listing) << c.fixture;
+    EXPECT_EQ(reader.last_check_key, 13);
+  }
+}
+
+TEST_F(TopicCheck, FileFaultsLeaveCountZero) {
+  for (const char* name : {"too_big.que", "too_many.que"}) {
+    FakeTopic t = topic_for(name, "x");
+    EXPECT_FALSE(app::CHECK_TOPIC_FILE(t)) << name;
+    EXPECT_EQ(t.sq, 0) << name;
+  }
+  FakeTopic missing;
+  missing.sfn = "  nothing ";
+  EXPECT_FALSE(app::CHECK_TOPIC_FILE(missing));
+  EXPECT_EQ(missing.sq, 0);
+  EXPECT_EQ(reporter.warnings.size(), 3u);
+  EXPECT_NE(reporter.warnings.back().find(utf(path("nothing")) + ".que (Reset)"), std::string::npos);
+}
+
+TEST_F(TopicCheck, TopicFileNameTrimsTheField) {
+  FakeTopic t;
+  t.sfn = "  ab ";
+  EXPECT_EQ(app::TOPIC_FILE_NAME(t), session.data_dir + "ab");
+}
+
+}  // namespace
+}  // namespace question_test

@@ -1,0 +1,105 @@
+// A question reader on a harness: data directory, session, runtime and a reporter that keeps
+// every warning (fatal errors still throw FatalExit), and helpers to write question files.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/question_file.h"
+#include "app/question_index.h"
+#include "app/question_reader.h"
+#include "app/session.h"
+#include "app/topic_fields.h"
+#include "platform/cp866.h"
+#include "support/fatal.h"
+#include "support/runtime.h"
+#include "tests/harness/harness.h"
+
+namespace question_test {
+
+namespace fs = std::filesystem;
+
+inline std::string cp(std::string_view utf8) { return platform::utf8_to_cp866(utf8); }
+inline std::string utf(std::string_view cp866) { return platform::cp866_to_utf8(cp866); }
+
+// UTF-8 lines joined by a line end, as CP866 bytes.
+inline std::string que_text(const std::vector<std::string>& lines, std::string_view end = "\r\n", bool last_end = true) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += cp(lines[i]);
+    if (i + 1 < lines.size() || last_end) out += end;
+  }
+  return out;
+}
+
+inline std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+inline void write_bytes(const fs::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+inline fs::path fixture(const std::string& name) { return fs::path(ZUL_FIXTURES_DIR) / "questions" / name; }
+
+class RecordingReporter final : public support::ErrorReporter {
+ public:
+  void fatal(std::string_view message) override {
+    fatals.emplace_back(utf(message));
+    throw support::FatalExit{std::string(message)};
+  }
+  void warning(std::string_view message) override { warnings.emplace_back(utf(message)); }
+  std::vector<std::string> fatals, warnings;
+};
+
+// A topic record held in plain fields.
+struct FakeTopic final : app::TopicFields {
+  std::string sn, sfn;
+  std::uint16_t sq = 999;
+  std::string name() const override { return sn; }
+  void set_name(std::string_view n) override { sn = std::string(n); }
+  std::string file_name() const override { return sfn; }
+  void set_question_count(std::uint16_t c) override { sq = c; }
+};
+
+class QuestionTest : public ::testing::Test {
+ protected:
+  QuestionTest() : runtime_scope_(runtime_), reporter_scope_(reporter), session_scope_(session) {
+    session.data_dir = cp(h.data_dir().string()) + "/";
+  }
+
+  fs::path file(const std::string& name) const { return h.data_dir() / name; }
+  // The path without extension that OPEN_QUESTION_FILE takes.
+  std::string path(const std::string& stem) const { return session.data_dir + stem; }
+  void write_que(const std::string& stem, std::string_view bytes) { write_bytes(file(stem + ".que"), bytes); }
+  void copy_fixture(const std::string& name) {
+    fs::copy_file(fixture(name), file(name), fs::copy_options::overwrite_existing);
+  }
+  // Moves the file's time stamp by whole seconds (DOS stamps have 2-second steps).
+  void age(const fs::path& p, int seconds) { fs::last_write_time(p, fs::last_write_time(p) - std::chrono::seconds(seconds)); }
+
+  // The reader's present lines as UTF-8.
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    for (int i = 1; i <= reader.line_count; ++i) out.push_back(utf(reader.line(i)));
+    return out;
+  }
+
+  harness::Harness h;
+  support::Runtime runtime_;
+  support::RuntimeScope runtime_scope_;
+  RecordingReporter reporter;
+  support::ErrorReporterScope reporter_scope_;
+  app::Session session;
+  app::SessionScope session_scope_;
+  app::QuestionReader reader;
+  app::QuestionReaderScope reader_scope_{reader};
+};
+
+}  // namespace question_test
