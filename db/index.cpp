@@ -195,9 +195,19 @@ bool remove_record(DBFILE& f, INDEX& x, std::uint16_t h) {
 
 bool INDEXSCAN(DBFILE& f, INDEX& x, bool scan_disk) {
   Registry& reg = registry();
-  const bool notice = f.NRL >= kNoticeRecords;
-  if (notice && reg.show_notice)
+  // The notice comes off on every way out, a fatal error's unwinding included, so that the
+  // saved screen is given back.
+  struct Notice {
+    Registry& reg;
+    bool shown = false;
+    ~Notice() {
+      if (shown && reg.hide_notice) reg.hide_notice();
+    }
+  } notice{reg};
+  if (f.NRL >= kNoticeRecords && reg.show_notice) {
     reg.show_notice("Ж Д И Т Е./Восстанавливаю индекс/"_cp + notice_name(f, x));
+    notice.shown = true;
+  }
   bool ok = true;
   std::uint16_t* m = x.positions();
   if (scan_disk) {
@@ -253,7 +263,6 @@ bool INDEXSCAN(DBFILE& f, INDEX& x, bool scan_disk) {
     std::copy(f.LISTMAP, f.LISTMAP + f.NUMRECL, m);
     sort_positions(f, x, m, 1, f.NUMRECL);
   }
-  if (notice && reg.hide_notice) reg.hide_notice();
   return ok;
 }
 
