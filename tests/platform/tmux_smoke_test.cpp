@@ -17,63 +17,21 @@
 #include <thread>
 #include <vector>
 
+#include "tests/harness/tmux_test.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using namespace tmux_test;
 
 const std::string kProbe = std::string(ZUL_BINARY_DIR) + "/tests/term_probe";
 
-std::string quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Polls until `done` holds, for at most `ms`; never a fixed sleep.
-bool wait_until(const std::function<bool()>& done, int ms = 5000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
-
-class TmuxSmoke : public ::testing::Test {
+class TmuxSmoke : public TmuxTest {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    TmuxTest::SetUp();
+    if (IsSkipped()) return;
     ASSERT_TRUE(fs::exists(kProbe)) << kProbe;
-    socket_ = "zul-term-" + std::to_string(std::random_device{}());
-    dir_ = fs::temp_directory_path() / socket_;
-    fs::create_directories(dir_);
   }
-  void TearDown() override {
-    if (socket_.empty()) return;
-    run(tmux() + " kill-server");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
 
   // Starts the probe in a new session; the pane's shell records the tty modes before and
   // after it, its exit status and its pid, then stays so the pane can be examined.
@@ -90,30 +48,13 @@ class TmuxSmoke : public ::testing::Test {
         "mv rc.tmp rc\n"
         "exec sleep 60\n";
     std::ofstream(d / "run.sh") << script;
-    const std::string cmd = tmux() + " new-session -d -s " + name + " -x " + std::to_string(cols) + " -y " +
-                            std::to_string(rows) + " " + quote("sh " + quote((d / "run.sh").string())) +
-                            " \\; set -g status off \\; set -s escape-time 10";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    new_session(name, d / "run.sh", cols, rows);
   }
 
-  std::string capture(const std::string& name, bool escapes = false) {
-    return run(tmux() + " capture-pane -p " + (escapes ? "-e " : "") + "-t " + name);
-  }
-  std::string display(const std::string& name, const std::string& format) {
-    std::string s = run(tmux() + " display-message -p -t " + name + " " + quote(format));
-    while (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
-  }
-  void keys(const std::string& name, const std::string& args) {
-    ASSERT_EQ(std::system((tmux() + " send-keys -t " + name + " " + args).c_str()), 0) << args;
-  }
-  bool screen_shows(const std::string& name, const std::string& text, int ms = 5000) {
-    return wait_until([&] { return capture(name).find(text) != std::string::npos; }, ms);
-  }
   // To the probe alone, by its pid.
   void send_signal(const std::string& name, const std::string& sig) {
     int pid = 0;
-    ASSERT_TRUE(wait_until([&] { return (pid = std::atoi(read_file(dir_ / name / "pid").c_str())) > 0; }));
+    ASSERT_TRUE(wait_until([&] { return (pid = std::atoi(file_text(dir_ / name / "pid").c_str())) > 0; }));
     ASSERT_EQ(std::system(("kill -" + sig + " " + std::to_string(pid)).c_str()), 0);
   }
 
@@ -123,8 +64,8 @@ class TmuxSmoke : public ::testing::Test {
     SCOPED_TRACE(name);
     const fs::path d = dir_ / name;
     ASSERT_TRUE(wait_until([&] { return fs::exists(d / "rc"); })) << capture(name);
-    EXPECT_EQ(std::atoi(read_file(d / "rc").c_str()), want_rc);
-    EXPECT_EQ(read_file(d / "after"), read_file(d / "before")) << "tty modes differ";
+    EXPECT_EQ(std::atoi(file_text(d / "rc").c_str()), want_rc);
+    EXPECT_EQ(file_text(d / "after"), file_text(d / "before")) << "tty modes differ";
     EXPECT_EQ(display(name, "#{alternate_on} #{cursor_flag}"), "0 1") << "alternate screen, cursor";
     EXPECT_NE(capture(name).find(last_words), std::string::npos) << capture(name);
   }
@@ -147,7 +88,7 @@ std::string shown_keys(const std::string& screen) {
 
 TEST_F(TmuxSmoke, DrawsTheFrameAndDecodesKeys) {
   start("p", "echo");
-  ASSERT_TRUE(screen_shows("p", "Проба терминала")) << capture("p");
+  ASSERT_TRUE(shows("p", "Проба терминала")) << capture("p");
   const std::string screen = capture("p");
   EXPECT_NE(screen.find("╔══════════ Проба терминала ═══════════╗"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Кириллица: АБВГДЕЁЖЗ абвгдеёжз"), std::string::npos);
@@ -192,17 +133,17 @@ TEST_F(TmuxSmoke, DrawsTheFrameAndDecodesKeys) {
   }
   keys("p", args);
   // Esc alone, then the alternatives: Esc with a digit is an F-key, Esc with an F-key Alt.
-  ASSERT_TRUE(screen_shows("p", "Клавиш: " + std::to_string(table.size()))) << capture("p");
+  ASSERT_TRUE(shows("p", "Клавиш: " + std::to_string(table.size()))) << capture("p");
   keys("p", "Escape");
-  ASSERT_TRUE(screen_shows("p", "Клавиш: " + std::to_string(table.size() + 1))) << capture("p");
+  ASSERT_TRUE(shows("p", "Клавиш: " + std::to_string(table.size() + 1))) << capture("p");
   keys("p", "Escape 1 Escape 0 Escape F4");
   want += " c27 e59 e68 e107";
-  ASSERT_TRUE(screen_shows("p", "Клавиш: " + std::to_string(table.size() + 4))) << capture("p");
+  ASSERT_TRUE(shows("p", "Клавиш: " + std::to_string(table.size() + 4))) << capture("p");
   EXPECT_EQ(shown_keys(capture("p")), want);
 
   // Given back and taken again: everything is drawn anew, the line left behind stays.
   keys("p", "F12 x");
-  ASSERT_TRUE(screen_shows("p", "Клавиш: " + std::to_string(table.size() + 5))) << capture("p");
+  ASSERT_TRUE(shows("p", "Клавиш: " + std::to_string(table.size() + 5))) << capture("p");
   EXPECT_NE(capture("p").find("Стрелки: ↑↓→←"), std::string::npos) << capture("p");
   EXPECT_EQ(display("p", "#{alternate_on}"), "1");
   keys("p", "Enter");
@@ -224,7 +165,7 @@ TEST_F(TmuxSmoke, EveryWayOutRestoresTheTerminal) {
       {"sighup", "echo", 0, "Завершено по сигналу"},
   };
   for (const Way& w : ways) start(w.name, w.mode);
-  for (const Way& w : ways) ASSERT_TRUE(screen_shows(w.name, "Проба терминала")) << w.name;
+  for (const Way& w : ways) ASSERT_TRUE(shows(w.name, "Проба терминала")) << w.name;
   for (const Way& w : ways) {
     if (w.name == "ctrlc") keys(w.name, "C-c");
     else if (w.name == "sigterm") send_signal(w.name, "TERM");
@@ -236,10 +177,10 @@ TEST_F(TmuxSmoke, EveryWayOutRestoresTheTerminal) {
 
 TEST_F(TmuxSmoke, SmallWindowShowsANoticeUntilItFits) {
   start("s", "echo", 60, 20);
-  ASSERT_TRUE(screen_shows("s", "Увеличьте окно терминала до 80×25 (сейчас 60×20)")) << capture("s");
+  ASSERT_TRUE(shows("s", "Увеличьте окно терминала до 80×25 (сейчас 60×20)")) << capture("s");
   keys("s", "a b");  // typed blind: dropped, not acted on
   ASSERT_EQ(std::system((tmux() + " resize-window -t s -x 80 -y 25").c_str()), 0);
-  ASSERT_TRUE(screen_shows("s", "Проба терминала")) << capture("s");
+  ASSERT_TRUE(shows("s", "Проба терминала")) << capture("s");
   EXPECT_NE(capture("s").find("Клавиш: 0"), std::string::npos) << capture("s");
   EXPECT_EQ(capture("s").find("Увеличьте"), std::string::npos);
 
@@ -252,7 +193,7 @@ TEST_F(TmuxSmoke, SmallWindowShowsANoticeUntilItFits) {
     return line.rfind(std::string(10 + 2, ' ') + "╔═", 0) == 0;
   })) << capture("s");
   keys("s", "x");
-  ASSERT_TRUE(screen_shows("s", "Клавиш: 1")) << capture("s");
+  ASSERT_TRUE(shows("s", "Клавиш: 1")) << capture("s");
   keys("s", "Enter");
   expect_restored("s", 0, "Работа завершена");
 }
