@@ -11,6 +11,7 @@
 #include "platform/cp866.h"
 #include "support/runtime.h"
 #include "tests/harness/harness.h"
+#include "ui/boxes.h"
 
 namespace helptest {
 
@@ -72,7 +73,8 @@ inline void write_help(const std::filesystem::path& base, const HelpBytes& b) {
   write_bytes(base.string() + ".txt", b.text);
 }
 
-// A harness with the support runtime and a help unit installed.
+// A harness with the support runtime, the box error reporter (as the program has) and a help
+// unit installed.
 class HelpTest : public harness::HarnessTest {
  protected:
   std::string base() const { return (h.program_dir() / "help-t").string(); }
@@ -84,6 +86,7 @@ class HelpTest : public harness::HarnessTest {
 
   support::Runtime runtime_;
   support::RuntimeScope runtime_scope_{runtime_};
+  ui::BoxErrorReporter reporter_;
   help::HelpSystem help_;
   help::HelpScope help_scope_{help_};
 };
