@@ -24,4 +24,10 @@ int longest_entry(const support::StringTable& table, int first, int last);
 // further limited to the screen); the window and the current colour are not used.
 void put_clipped(int x, int y, std::string_view s, std::uint8_t colour, int left, int right);
 
+// A double-framed box x1..x2, y1..y2 in colour with its title; the inside cleared through the
+// window (left set to the inside) and line i of `lines` centred on inner row i. The current
+// colour becomes the box colour.
+void draw_text_box(int x1, int y1, int x2, int y2, std::uint8_t colour, std::string_view title,
+                   const support::StringTable& lines);
+
 }  // namespace ui

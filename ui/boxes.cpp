@@ -92,15 +92,7 @@ void MESSAGE_BOX(std::uint8_t y, std::uint8_t x, std::uint8_t colour, std::strin
   const int x2 = x1 + w + 1;
   const int y2 = y1 + n + 1;
 
-  TextScreen& s = platform::current().screen;
-  s.text_attr = colour;
-  FRAME_DOUBLE(x1, y1, x2, y2, colour, colour, title);
-  s.set_window(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
-  s.clrscr();
-  for (int i = 1; i <= n; ++i) {
-    const std::string_view line = lines.get(i);
-    put_clipped(x1 + (w - static_cast<int>(line.size())) / 2 + 1, y1 + i, line, colour, x1 + 1, x2 - 1);
-  }
+  draw_text_box(x1, y1, x2, y2, colour, title, lines);
   POP_WINDOW();
 }
 

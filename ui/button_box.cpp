@@ -64,15 +64,7 @@ std::uint8_t BUTTON_BOX(std::uint8_t y, std::uint8_t box_colour, std::uint8_t se
   y1 = std::clamp(y1, 1, TextScreen::kRows - (n + 3));  // a box asked for too low moves up
   const int y2 = y1 + n + 3;
 
-  TextScreen& s = platform::current().screen;
-  s.text_attr = box_colour;
-  FRAME_DOUBLE(x1, y1, x2, y2, box_colour, box_colour, title);
-  s.set_window(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
-  s.clrscr();
-  for (int i = 1; i <= n; ++i) {
-    const std::string_view line = lines.get(i);
-    put_clipped(x1 + (w - static_cast<int>(line.size())) / 2 + 1, y1 + i, line, box_colour, x1 + 1, x2 - 1);
-  }
+  draw_text_box(x1, y1, x2, y2, box_colour, title, lines);
 
   ButtonRow row{x1, x2, y1 + n + 2, {}, {}};
   row.positions.resize(m + 1);

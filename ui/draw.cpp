@@ -10,27 +10,12 @@ namespace {
 
 using platform::TextScreen;
 
-struct FrameChars {
-  std::uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
-};
-constexpr FrameChars kSingle{218, 191, 192, 217, 196, 179};
-constexpr FrameChars kDouble{201, 187, 200, 188, 205, 186};
-
-void frame(const FrameChars& c, int x1, int y1, int x2, int y2, std::uint8_t frame_colour,
+void frame(const BorderChars& c, int x1, int y1, int x2, int y2, std::uint8_t frame_colour,
            std::uint8_t title_colour, std::string_view title) {
   TextScreen& s = platform::current().screen;
   const std::uint8_t remembered = s.text_attr;
   s.text_attr = frame_colour;
-  s.put_cell(x1, y1, c.top_left, frame_colour);
-  s.put_cell(x2, y1, c.top_right, frame_colour);
-  for (int x = x1 + 1; x <= x2 - 1; ++x) s.put_cell(x, y1, c.horizontal, frame_colour);
-  for (int y = y1 + 1; y <= y2 - 1; ++y) {
-    s.put_cell(x1, y, c.vertical, frame_colour);
-    s.put_cell(x2, y, c.vertical, frame_colour);
-  }
-  s.put_cell(x1, y2, c.bottom_left, frame_colour);
-  s.put_cell(x2, y2, c.bottom_right, frame_colour);
-  for (int x = x1 + 1; x <= x2 - 1; ++x) s.put_cell(x, y2, c.horizontal, frame_colour);
+  draw_border(c, x1, y1, x2, y2, frame_colour);
 
   const int width = x2 - x1 + 1;
   const int length = static_cast<int>(title.size());
@@ -61,14 +46,30 @@ void clear_area(std::uint8_t colour, int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+void draw_border(const BorderChars& b, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  TextScreen& s = platform::current().screen;
+  s.put_cell(x1, y1, b.top_left, colour);
+  s.put_cell(x2, y1, b.top_right, colour);
+  s.put_cell(x1, y2, b.bottom_left, colour);
+  s.put_cell(x2, y2, b.bottom_right, colour);
+  for (int x = x1 + 1; x < x2; ++x) {
+    s.put_cell(x, y1, b.horizontal, colour);
+    s.put_cell(x, y2, b.horizontal, colour);
+  }
+  for (int y = y1 + 1; y < y2; ++y) {
+    s.put_cell(x1, y, b.vertical, colour);
+    s.put_cell(x2, y, b.vertical, colour);
+  }
+}
+
 void FRAME_SINGLE(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
                   std::uint8_t frame_colour, std::uint8_t title_colour, std::string_view title) {
-  frame(kSingle, x1, y1, x2, y2, frame_colour, title_colour, title);
+  frame(kSingleBorder, x1, y1, x2, y2, frame_colour, title_colour, title);
 }
 
 void FRAME_DOUBLE(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
                   std::uint8_t frame_colour, std::uint8_t title_colour, std::string_view title) {
-  frame(kDouble, x1, y1, x2, y2, frame_colour, title_colour, title);
+  frame(kDoubleBorder, x1, y1, x2, y2, frame_colour, title_colour, title);
 }
 
 void PUT_CHAR(std::uint8_t x, std::uint8_t y, char ch) {

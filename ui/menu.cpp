@@ -22,11 +22,6 @@ namespace scan = platform::scan;
 
 constexpr int kItemLength = 78;
 
-struct Border {
-  std::uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
-};
-constexpr Border kDoubleBorder{201, 187, 200, 188, 205, 186};
-constexpr Border kSingleBorder{218, 191, 192, 217, 196, 179};
 
 class Menu {
  public:
@@ -90,22 +85,10 @@ class Menu {
  private:
   static TextScreen& screen() { return platform::current().screen; }
 
-  void draw_border(const Border& b) {
-    TextScreen& s = screen();
-    const std::uint8_t c = s.text_attr;
-    const int left = x_ - 1, right = x_ + width_, upper = y_ - 1, lower = y_ + rows_;
-    s.put_cell(left, upper, b.top_left, c);
-    s.put_cell(right, upper, b.top_right, c);
-    s.put_cell(left, lower, b.bottom_left, c);
-    s.put_cell(right, lower, b.bottom_right, c);
-    for (int x = x_; x < right; ++x) {
-      s.put_cell(x, upper, b.horizontal, c);
-      s.put_cell(x, lower, b.horizontal, c);
-    }
-    for (int y = y_; y < lower; ++y) {
-      s.put_cell(left, y, b.vertical, c);
-      s.put_cell(right, y, b.vertical, c);
-    }
+  void draw_border(const BorderChars& b) {
+    const std::uint8_t c = screen().text_attr;
+    const int right = x_ + width_, upper = y_ - 1;
+    ui::draw_border(b, x_ - 1, upper, right, y_ + rows_, c);
     put_clipped(x_ + (width_ - static_cast<int>(title_.size())) / 2, upper, title_, c, x_, right - 1);
   }
 

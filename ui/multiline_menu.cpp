@@ -22,11 +22,11 @@ using platform::TextScreen;
 namespace scan = platform::scan;
 
 struct Border {
-  std::uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
+  BorderChars chars;
   std::uint8_t left_tee, right_tee;  // the separator under the text block (single horizontal)
 };
-constexpr Border kDoubleBorder{201, 187, 200, 188, 205, 186, 199, 182};
-constexpr Border kSingleBorder{218, 191, 192, 217, 196, 179, 195, 180};
+constexpr Border kDoubleMenuBorder{kDoubleBorder, 199, 182};
+constexpr Border kSingleMenuBorder{kSingleBorder, 195, 180};
 constexpr std::uint8_t kSeparator = 196;
 
 bool starts_valid(const support::StringTable& lines, int count, std::span<const std::int16_t> starts) {
@@ -60,13 +60,13 @@ class MultilineMenu {
 
   void draw_only(int sel) {
     current_ = toolkit().TRANSIENT_BAR ? 0 : std::abs(sel);
-    draw_box(kSingleBorder);
+    draw_box(kSingleMenuBorder);
     redraw_area();
   }
 
   std::uint16_t run(const KeySet& exit_keys, std::int16_t& sel, std::int16_t& top) {
     menu_key_bar(colours_.normal, exit_keys);
-    draw_box(kDoubleBorder);
+    draw_box(kDoubleMenuBorder);
     top_ = top;
     if (sel < 0 || sel > count_ || sel < 1 || sel <= top_) {
       current_ = std::clamp(std::abs(static_cast<int>(sel)), 1, count_);
@@ -113,7 +113,7 @@ class MultilineMenu {
       current_ = leaving;
     }
     FULL_WINDOW();
-    draw_border(kSingleBorder);
+    draw_border(kSingleMenuBorder);
     return key;
   }
 
@@ -135,18 +135,7 @@ class MultilineMenu {
     TextScreen& s = screen();
     const std::uint8_t c = colours_.frame;
     const int left = x_ - 1, right = x_ + width_, upper = y_ - 1, lower = screen_row(rows_) + 1;
-    s.put_cell(left, upper, b.top_left, c);
-    s.put_cell(right, upper, b.top_right, c);
-    s.put_cell(left, lower, b.bottom_left, c);
-    s.put_cell(right, lower, b.bottom_right, c);
-    for (int x = x_; x < right; ++x) {
-      s.put_cell(x, upper, b.horizontal, c);
-      s.put_cell(x, lower, b.horizontal, c);
-    }
-    for (int y = y_; y < lower; ++y) {
-      s.put_cell(left, y, b.vertical, c);
-      s.put_cell(right, y, b.vertical, c);
-    }
+    ui::draw_border(b.chars, left, upper, right, lower, c);
     if (text_lines_ > 0) {
       const int row = y_ + text_lines_;
       s.put_cell(left, row, b.left_tee, c);
