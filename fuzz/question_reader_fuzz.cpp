@@ -1,0 +1,92 @@
+// Reading a question from arbitrary bytes: the split into display lines and variants, the
+// shuffle, and a whole file opened, indexed and read in every report mode. The layout always
+// keeps its limits; nothing crashes or reads outside its buffer.
+//
+// Input: the first byte's low bit sets proof-reading, the next its shuffle seed; the rest is
+// the question (and the question file).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <span>
+#include <string>
+
+#include "app/question_file.h"
+#include "app/question_index.h"
+#include "app/question_reader.h"
+#include "app/session.h"
+#include "platform/platform.h"
+#include "support/fatal.h"
+#include "support/memory.h"
+#include "support/runtime.h"
+
+namespace {
+
+void require(bool ok) {
+  if (!ok) std::abort();
+}
+
+void check_layout(const app::QuestionLayout& q) {
+  require(q.lines.size() <= static_cast<std::size_t>(app::kMaxQuestionLines));
+  require(q.variants >= 0 && q.variants <= app::kMaxVariants);
+  for (const auto& l : q.lines) require(l.size() <= app::kLineShown);
+  require(q.variant_start[0] == 1);
+  // Each variant holds at least its own line, and they follow the text in order.
+  for (int v = 1; v <= q.variants; ++v)
+    require(q.variant_start[static_cast<std::size_t>(v)] > q.variant_start[static_cast<std::size_t>(v) - 1] &&
+            q.variant_start[static_cast<std::size_t>(v)] < q.variant_start[static_cast<std::size_t>(v) + 1]);
+  require(q.variant_start[static_cast<std::size_t>(q.variants) + 1] == static_cast<int>(q.lines.size()) + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::filesystem::path dir = [] {
+    auto d = std::filesystem::temp_directory_path() / ("zul_question_reader_fuzz_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  if (size < 2) return 0;
+  const bool proof = (data[0] & 1) != 0;
+  const std::uint8_t seed = data[1];
+  const std::span<const char> bytes(reinterpret_cast<const char*>(data + 2), size - 2);
+
+  check_layout(app::split_question(bytes.first(std::min<std::size_t>(bytes.size(), app::kMaxQuestionBytes)), proof));
+
+  support::Runtime runtime;
+  runtime.random.seed(seed);
+  support::RuntimeScope runtime_scope(runtime);
+  support::MemoryBudget memory(1u << 20);
+  support::MemoryScope memory_scope(memory);
+  platform::Platform machine;
+  machine.speaker = std::make_unique<platform::RecordingSpeaker>();
+  platform::PlatformScope platform_scope(machine);
+  app::Session session;
+  session.data_dir = dir.string() + "/";
+  app::SessionScope session_scope(session);
+  app::QuestionReader reader;
+  reader.proof_reading = proof;
+  app::QuestionReaderScope reader_scope(reader);
+
+  {
+    std::ofstream o(dir / "t.que", std::ios::binary | std::ios::trunc);
+    o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  try {
+    if (app::OPEN_QUESTION_FILE(session.data_dir + "t", false)) {
+      for (int q = 1; q <= reader.question_count(); ++q) {
+        for (const auto mode : {app::ReportMode::silent, app::ReportMode::warning, app::ReportMode::listing}) {
+          const bool ok = app::READ_QUESTION_SHUFFLED(q, true, mode);
+          require(reader.line_count <= app::kMaxQuestionLines && reader.variant_count <= app::kMaxVariants);
+          require(reader.variant_start[static_cast<std::size_t>(reader.variant_count) + 1] == reader.line_count + 1);
+          if (ok) require(reader.correct_count >= 1);
+        }
+      }
+    }
+  } catch (const support::FatalExit&) {
+  }
+  app::CLOSE_QUESTION_FILE();
+  return 0;
+}
