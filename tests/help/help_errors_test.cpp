@@ -126,3 +126,22 @@ TEST_F(HelpErrors, SixthHelpFileEndsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// Articles the compiler would refuse still show: lines as wide as the screen, more than
+// 100 links in view, a link cut off by the 79-character limit, an empty text.
+TEST_F(HelpErrors, OddArticlesShowWithoutFault) {
+  std::string many;
+  for (int i = 0; i < 13; ++i) many += "@@б##";  // 65 characters, 13 links a line
+  const std::string wide(79, 'w');
+  install({
+      {"а", "А", {wide, std::string(75, 'x') + "@@нет##", many, many, many, many, many, many, many, many, many}},
+      {"б", "Б", {}},
+  });
+  h.script().press("End").press("Up").press("Down").press("Right").press("Enter").expect("Б").press("Esc").press("Esc");
+  help::HELP("а"_cp);
+  EXPECT_EQ(h.toolkit().video_stack.depth(), 0u);
+}
+
+}  // namespace
