@@ -99,6 +99,16 @@ TEST_F(TopicCheck, OneFilePerErrorKind) {
   }
 }
 
+TEST_F(TopicCheck, ListingThatCannotBeCreatedIsReportedAndTheCheckGoesOn) {
+  FakeTopic t = topic_for("mixed.que", "Смесь");
+  fs::create_directory(file("mixed.ERQ"));
+  h.script().expect("найдено 4 ошибок.").press("Enter");
+  EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
+  EXPECT_EQ(t.sq, 0);
+  ASSERT_EQ(reporter.warnings.size(), 1u);
+  EXPECT_NE(reporter.warnings[0].find(utf(path("mixed")) + ".ERQ (Rewrite)"), std::string::npos) << reporter.warnings[0];
+}
+
 TEST_F(TopicCheck, FileFaultsLeaveCountZero) {
   for (const char* name : {"too_big.que", "too_many.que"}) {
     FakeTopic t = topic_for(name, "x");
