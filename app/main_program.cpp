@@ -4,18 +4,23 @@
 #include <iostream>
 #include <memory>
 
+#include <optional>
+
 #include "app/exit_routine.h"
 #include "app/mode_loops.h"
+#include "app/question_reader.h"
 #include "app/run_time_error.h"
 #include "app/session.h"
 #include "app/startup.h"
 #include "db/registry.h"
+#include "help/help.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "support/fatal.h"
 #include "support/memory.h"
+#include "support/print.h"
 #include "support/runtime.h"
 #include "ui/boxes.h"
 #include "ui/toolkit.h"
@@ -41,6 +46,16 @@ class InterruptHookScope {
   std::function<void(platform::Interrupt)> previous_;
 };
 
+// The program's units that hold state for the whole run, in the order they start.
+struct Units {
+  support::PrintOutput print_output;
+  support::PrintOutputScope print_scope{print_output};
+  help::HelpSystem help_system;
+  help::HelpScope help_scope{help_system};
+  QuestionReader question_reader;  // reserves the question index
+  QuestionReaderScope reader_scope{question_reader};
+};
+
 }  // namespace
 
 ProgramEnd run_program(const std::vector<std::string>& params) {
@@ -64,7 +79,9 @@ ProgramEnd run_program(const std::vector<std::string>& params) {
     throw support::FatalExit{};
   });
 
+  std::optional<Units> units;
   try {
+    units.emplace();
     start_up(s);
     run_mode(s);
   } catch (const support::FatalExit&) {

@@ -5,8 +5,10 @@
 #include "app/banner.h"
 #include "app/command_line.h"
 #include "app/exit_routine.h"
+#include "app/question_reader.h"
 #include "app/workstation_flags.h"
 #include "platform/cp866.h"
+#include "help/help.h"
 #include "platform/platform.h"
 #include "support/file_helpers.h"
 #include "support/runtime.h"
@@ -15,6 +17,9 @@
 #include "ui/toolkit.h"
 
 namespace app {
+namespace {
+constexpr std::string_view kHelpFileName = "help-ats";
+}  // namespace
 
 void take_startup_signals(Session& s) {
   const std::string recalc = s.data_dir + std::string(kRecalcFlagName);
@@ -36,6 +41,7 @@ void start_up(Session& s) {
   s.colours = colour_set(display_of(t.adapter));
   s.program_dir = support::PROGRAM_DIR();
   s.proof_reading = proof_reading_of(s.params);
+  question_reader().proof_reading = s.proof_reading;
 
   support::runtime().file_mode = kSharedReadWrite;
   // No table of appended files travels with the program: file access is not redirected.
@@ -52,7 +58,8 @@ void start_up(Session& s) {
   if (s.mode == Mode::manager) take_manager_flag(s);
 
   show_loading_banner();
-  // The help file and the application's databases open here, before the signal files.
+  help::ADD_HLP_FILE(s.program_dir + std::string(kHelpFileName));
+  // The application's databases open here, before the signal files.
   take_startup_signals(s);
   ui::BLINK_OFF();
   // No resident keyboard driver exists on this system: there is nobody to tell.

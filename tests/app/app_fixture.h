@@ -28,6 +28,17 @@ class AppTest : public ::testing::Test {
  protected:
   AppTest() : runtime_scope_(runtime_) {
     runtime_.program_path = cp(h.program_dir() / "Zul_MAIN.PRG");
+    install_data_files();
+  }
+
+  // The installed data files (help, descriptors, forms, nazv) copied into the program
+  // directory, as an installation has them.
+  void install_data_files() {
+    for (const auto& e : fs::directory_iterator(ZUL_PROGRAM_DIR)) {
+      const std::string ext = e.path().extension().string();
+      if (ext == ".frt" || ext == ".txt" || ext == ".DEF" || ext == ".TBL" || e.path().filename() == "nazv")
+        fs::copy_file(e.path(), h.program_dir() / e.path().filename(), fs::copy_options::overwrite_existing);
+    }
   }
 
   // The program with these parameters (UTF-8 words).

@@ -24,11 +24,12 @@ class InvalidCallTest : public AppTest, public ::testing::WithParamInterface<Inv
 TEST_P(InvalidCallTest, IsFatalBeforeAnyFileIsTouched) {
   h.environment().vars["ZUL"] = cp(h.data_dir());
   h.script().expect("ОШИБКА").expect(kInvalidCall).press("Enter");
+  const std::set<std::string> installed = names_in(h.program_dir());
   const app::ProgramEnd end = run(GetParam().params);
   EXPECT_EQ(end.exit_code, 0);
   EXPECT_FALSE(end.stopped_by_break);
   EXPECT_TRUE(names_in(h.data_dir()).empty());
-  EXPECT_TRUE(names_in(h.program_dir()).empty());
+  EXPECT_EQ(names_in(h.program_dir()), installed);
   // The exit routine was not installed yet: no banner.
   EXPECT_EQ(after_exit(), "");
 }
@@ -222,6 +223,14 @@ TEST_F(AppTest, FatalErrorAfterTheStartEndsThroughTheExitRoutine) {
   support::DosFile test_flag;
   ASSERT_TRUE(support::TRY_RESET_FILE(test_flag, cp(h.data_dir() / "test.FLG"), 1));
   EXPECT_TRUE(support::LOCK_WHOLE(test_flag));
+}
+
+TEST_F(AppTest, MissingHelpFileIsFatalDuringLoading) {
+  fs::remove(h.program_dir() / "help-ats.frt");
+  h.script().expect("ОШИБКА").expect("HELP_UT.INIHELP: Ошибка #2 открытия").press("Enter");
+  const app::ProgramEnd end = run(args("LAMPOR"));
+  EXPECT_EQ(end.exit_code, 0);
+  EXPECT_EQ(count_of(after_exit(), kTitle), 1);
 }
 
 TEST_F(AppTest, RunTimeErrorIsReportedWithItsNumber) {
