@@ -69,9 +69,6 @@ class TmuxSmoke : public TmuxTest {
     EXPECT_EQ(display(name, "#{alternate_on} #{cursor_flag}"), "0 1") << "alternate screen, cursor";
     EXPECT_NE(capture(name).find(last_words), std::string::npos) << capture(name);
   }
-
-  std::string socket_;
-  fs::path dir_;
 };
 
 // The rows of decoded keys the probe shows (rows 11..23), as one line.
