@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "db/cache.h"
 #include "db/errors.h"
@@ -84,9 +85,11 @@ void resort(DBFILE& master, std::uint16_t h, int depth) {
       if (!has_key_cash(x, n)) continue;
       current_changed |= i == slave->CURINDEX;
       if (h != 0) {
+        std::vector<std::uint16_t> moved;
         const std::uint32_t places = std::min<std::uint32_t>(slave->NRL, slave->CAPACITY);
         for (std::uint32_t l = 1; l <= places; ++l)
-          if (code_at(c, l) == h) reinsert(*slave, x, static_cast<std::uint16_t>(l));
+          if (code_at(c, l) == h) moved.push_back(static_cast<std::uint16_t>(l));
+        reinsert(*slave, x, moved);
         continue;
       }
       const int all = slave->NUMRECL;

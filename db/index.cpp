@@ -134,27 +134,47 @@ int insert_at(DBFILE& f, INDEX& x, std::uint16_t h, int lo, int hi, int last) {
   return insert_into(f, x, x.positions(), h, lo, hi, last);
 }
 
-void reinsert(DBFILE& f, INDEX& x, std::uint16_t h) {
+void reinsert(DBFILE& f, INDEX& x, const std::vector<std::uint16_t>& records) {
+  // All of them out first: while one is still in its old place the map is not in order,
+  // and a binary insertion could be led astray by it.
   const int n = f.NUMRECL;
   if (f.filter_on && !x.saved_map.empty()) {
     auto* saved = reinterpret_cast<std::uint16_t*>(x.saved_map.data());
-    if (const int q = position_of(saved, n, h)) {
-      remove_position(saved, q, n);
-      insert_into(f, x, saved, h, 1, n - 1, n - 1);
+    int count = n;
+    std::vector<std::uint16_t> out;
+    for (std::uint16_t h : records)
+      if (const int q = position_of(saved, count, h)) {
+        remove_position(saved, q, count--);
+        out.push_back(h);
+      }
+    for (std::uint16_t h : out) {
+      insert_into(f, x, saved, h, 1, count, count);
+      ++count;
     }
   }
   std::uint16_t* m = x.positions();
-  const int p = position_of(m, n, h);
-  if (p == 0) return;
-  remove_position(m, p, n);
-  if (!f.filter_on) {
-    insert_into(f, x, m, h, 1, n - 1, n - 1);
-    return;
+  int count = n;
+  int first_part = f.filter_on ? f.filtered_count() : n;
+  std::vector<std::pair<std::uint16_t, bool>> out;
+  for (std::uint16_t h : records) {
+    const int p = position_of(m, count, h);
+    if (p == 0) continue;
+    const bool in_first = p <= first_part;
+    remove_position(m, p, count--);
+    if (in_first) --first_part;
+    out.emplace_back(h, in_first);
   }
-  // The record stays in its part of the filtered order.
-  const int fc = f.filtered_count();
-  if (p <= fc) insert_into(f, x, m, h, 1, fc - 1, n - 1);
-  else insert_into(f, x, m, h, fc, n - 1, n - 1);
+  for (const auto& [h, in_first] : out) {
+    if (!f.filter_on) {
+      insert_into(f, x, m, h, 1, count, count);
+    } else if (in_first) {
+      insert_into(f, x, m, h, 1, first_part, count);
+      ++first_part;
+    } else {
+      insert_into(f, x, m, h, first_part + 1, count, count);
+    }
+    ++count;
+  }
 }
 
 int insert_record(DBFILE& f, INDEX& x, std::uint16_t h, int n, bool satisfies) {

@@ -54,8 +54,9 @@ namespace internal {
 int insert_at(DBFILE& f, INDEX& index, std::uint16_t h, int lo, int hi, int last);
 // The same on any map kept in index's order (its saved map).
 int insert_into(DBFILE& f, const INDEX& index, std::uint16_t* map, std::uint16_t h, int lo, int hi, int last);
-// Takes h out of an index and puts it back in its order, in the same part of a filtered one.
-void reinsert(DBFILE& f, INDEX& index, std::uint16_t h);
+// Takes the records out of an index and puts them back in its order, each in the same part
+// of a filtered one.
+void reinsert(DBFILE& f, INDEX& index, const std::vector<std::uint16_t>& records);
 // Inserts h into an index among positions 1..n (the filter's two parts when one is on).
 int insert_record(DBFILE& f, INDEX& index, std::uint16_t h, int n, bool satisfies);
 // Position of h among 1..n of a map, 0 when absent.
