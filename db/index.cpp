@@ -25,7 +25,13 @@ bool postfix_char_ok(char c) {
 }
 
 
-std::string notice_name(const DBFILE& f, const INDEX& x) { return f.DATNAME + ".I" + x.postfix; }
+// The index file name the notice shows. "/" starts a new line in a box's text, so a POSIX
+// path is shown with DOS separators.
+std::string notice_name(const DBFILE& f, const INDEX& x) {
+  std::string name = f.DATNAME + ".I" + x.postfix;
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
 
 }  // namespace
 

@@ -1,0 +1,59 @@
+// The application's database files, open for the whole run, with their extra indexes and
+// the grade lookup built from the grade scale. One Databases is created by the program's
+// start (and by each test) and installed with DatabasesScope; the application reaches it
+// through databases().
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "db/dbfile.h"
+
+namespace app {
+
+// The grade lookup: texts 1..count of the grades in ascending order of minimum (text 0 is
+// the empty text: no grade), their minimums (low 8 bits), and the grade number of every
+// percentage 0..255.
+struct GradeLookup {
+  std::array<std::string, 11> text{};
+  std::array<std::uint8_t, 11> minimum{};
+  std::array<std::uint8_t, 256> grade_of{};
+  int count = 0;
+};
+
+struct Databases {
+  Databases() = default;
+  Databases(const Databases&) = delete;
+  Databases& operator=(const Databases&) = delete;
+
+  db::DBFILE OC;    // the grade scale, by ascending minimum ("-ZMP/")
+  db::DBFILE SERV;  // the service record, in memory
+  db::DBFILE QLS;   // the topics ("-SN/SFN/")
+  db::INDEX qls_by_file;       // "SFN/SN/"
+  db::INDEX qls_by_questions;  // "SQ/SN/"
+  db::DBFILE KAT;   // the subjects ("-KN/")
+  db::DBFILE TMK;   // the topics of the subject being edited, in memory ("MKC/" -> QLS)
+  db::DBFILE PERS;  // the students ("-P3/P6/PCK/", PCK -> KAT)
+  db::INDEX pers_by_subject;  // "PCK/P3/P6/"
+  db::INDEX pers_by_grade;    // "F/P3/P6/PCK/"
+
+  GradeLookup grades;
+};
+
+// The installed databases; using them with none installed is a programming error.
+Databases& databases();
+bool has_databases();
+
+class DatabasesScope {
+ public:
+  explicit DatabasesScope(Databases& d);
+  ~DatabasesScope();
+  DatabasesScope(const DatabasesScope&) = delete;
+  DatabasesScope& operator=(const DatabasesScope&) = delete;
+
+ private:
+  Databases* previous_;
+};
+
+}  // namespace app

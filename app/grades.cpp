@@ -1,0 +1,77 @@
+#include "app/grades.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "app/databases.h"
+#include "app/session.h"
+#include "db/records.h"
+#include "platform/cp866.h"
+#include "support/strings.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kZC = 1;   // the grade's text
+constexpr int kZMP = 2;  // its minimum percentage
+constexpr int kMaxGrades = 10;
+
+struct StandardGrade {
+  std::string_view text;
+  int minimum;
+};
+constexpr std::array<StandardGrade, 3> kStandard = {{{"Уд"_cp, 51}, {"Хор"_cp, 67}, {"Отл"_cp, 81}}};
+
+}  // namespace
+
+void BUILD_GRADE_LOOKUP() {
+  Databases& d = databases();
+  db::DBFILE& oc = d.OC;
+  GradeLookup g;
+  // Reading the table moves the file's current record; the caller's is given back.
+  const std::vector<std::uint8_t> buffer(oc.record(), oc.record() + oc.RECLEN);
+  const std::uint16_t now = oc.NOWrecL;
+  const std::uint32_t hrec = oc.HREC;
+  const int count = std::min<int>(oc.NUMRECL, kMaxGrades);
+  for (int i = 1; i <= count; ++i) {
+    if (!db::GET_CASH(oc, i)) break;
+    // The column keeps 4 characters, blank-padded; the text is the grade as typed.
+    g.text[i] = db::get_str(oc, kZC);
+    support::TRIM_RIGHT(g.text[i]);
+    g.minimum[i] = static_cast<std::uint8_t>(db::get_int(oc, kZMP) & 0xFF);
+    for (int p = g.minimum[i]; p <= 255; ++p) g.grade_of[p] = static_cast<std::uint8_t>(i);
+    g.count = i;
+  }
+  std::copy(buffer.begin(), buffer.end(), oc.record());
+  oc.NOWrecL = now;
+  oc.HREC = hrec;
+  d.grades = g;
+}
+
+std::string GRADE_TEXT(std::uint8_t percent) {
+  const GradeLookup& g = databases().grades;
+  return g.text[g.grade_of[percent]];
+}
+
+void STANDARD_GRADES() {
+  db::DBFILE& oc = databases().OC;
+  while (oc.NUMRECL > 0)
+    if (!db::DELETE_RECORD(oc, 1)) return;
+  for (const StandardGrade& s : kStandard) {
+    db::CLEAR_RECORD(oc);
+    db::put_str(oc, kZC, s.text);
+    db::put_int(oc, kZMP, s.minimum);
+    if (!db::APPEND_RECORD(oc)) return;
+  }
+  session().recalculation = true;
+  BUILD_GRADE_LOOKUP();
+}
+
+void PREPARE_GRADES() {
+  if (databases().OC.NUMRECL == 0) STANDARD_GRADES();
+  BUILD_GRADE_LOOKUP();
+}
+
+}  // namespace app

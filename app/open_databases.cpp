@@ -1,0 +1,80 @@
+#include "app/open_databases.h"
+
+#include <string>
+
+#include "app/grades.h"
+#include "db/codifier.h"
+#include "db/index.h"
+#include "db/open.h"
+#include "db/records.h"
+#include "platform/cp866.h"
+#include "support/file_helpers.h"
+#include "ui/boxes.h"
+#include "ui/screen_state.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view kNameFile = "nazv";
+
+// Every file's cache list and keys; a leading "-" marks a main index of a file on disk.
+bool open_one(db::DBFILE& f, const Session& s, std::string_view name, bool in_memory, std::uint8_t mode,
+              std::uint16_t max_rec, std::uint16_t step, std::string_view cash, std::string_view keys) {
+  std::uint8_t* ref = nullptr;
+  const std::string def = s.program_dir + std::string(name);
+  const std::string dat = in_memory ? std::string("*") : s.data_dir + std::string(name);
+  return db::OPEN_FILE(f, def, dat, ref, mode, max_rec, step, cash, keys);
+}
+
+}  // namespace
+
+void open_application_databases(Session& s, Databases& d) {
+  // The grade scale, prepared at once: the standard scale when it is empty.
+  if (!open_one(d.OC, s, "OC", false, db::RW, 0, 10, "*", "-ZMP/")) return;
+  PREPARE_GRADES();
+
+  // The service record, with the institution name from the first line of nazv.
+  if (!open_one(d.SERV, s, "SERV", true, db::MEM, 0, 0, "", "")) return;
+  db::CLEAR_RECORD(d.SERV);
+  db::put_str(d.SERV, db::find_var(d.SERV, "VNAZV"), support::READ_FIRST_LINE(s.program_dir + std::string(kNameFile)));
+
+  if (!open_one(d.QLS, s, "QLS", false, db::RW, 99, 10, "*", "-SN/SFN/")) return;
+  if (!db::SET_INDEX(d.QLS, d.qls_by_file, "SFN/SN/", "F")) return;
+  if (!db::SET_INDEX(d.QLS, d.qls_by_questions, "SQ/SN/", "Q")) return;
+  db::USE_MAIN_INDEX(d.QLS);
+
+  if (!open_one(d.KAT, s, "KAT", false, db::RW, 20, 20, "KN/KKT/KNP/", "-KN/")) return;
+
+  // Deleting a topic deletes it from the subject's working list.
+  if (!db::PRESET_COD("MKC", d.QLS, false, db::kDeleteSlaves)) return;
+  if (!open_one(d.TMK, s, "TMK", true, db::TMM, 10, 10, "*", "MKC/")) return;
+
+  // Deleting a subject leaves its students without one; a student's read brings the whole
+  // subject record from the disk.
+  if (!db::PRESET_COD("PCK", d.KAT, true, db::kClearCodes)) return;
+  if (!open_one(d.PERS, s, "PERS", false, db::RW, 1000, 10, "P3/P6/PS/PCK/B/D/F/PDT/PI/", "-P3/P6/PCK/")) return;
+  if (!db::SET_INDEX(d.PERS, d.pers_by_subject, "PCK/P3/P6/", "K")) return;
+  if (!db::SET_INDEX(d.PERS, d.pers_by_grade, "F/P3/P6/PCK/", "G")) return;
+  db::USE_MAIN_INDEX(d.PERS);
+}
+
+void install_index_notice(db::Registry& r) {
+  r.show_notice = [](const std::string& text) {
+    ui::PUSH_SCREEN();
+    ui::MESSAGE_BOX(db::kNoticeRow, 0, db::kNoticeColour, "", text);
+  };
+  r.hide_notice = [] { ui::POP_SCREEN(); };
+}
+
+std::uint32_t student_physical_number(int position) {
+  if (!has_databases()) return 0;
+  const db::DBFILE& pers = databases().PERS;
+  // Positions up to NRL count, as the lock byte rule has it: past the list they name the
+  // free numbers, which no other workstation's student can hold either.
+  if (pers.SLOT == 0 || position < 1 || static_cast<std::uint32_t>(position) > pers.NRL || position > pers.CAPACITY)
+    return 0;
+  return pers.LISTMAP[position - 1];
+}
+
+}  // namespace app
