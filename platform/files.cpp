@@ -298,6 +298,40 @@ int File::write(const void* buffer, std::size_t size, std::size_t& done) {
   return dos::kOk;
 }
 
+int File::read_at(std::uint64_t position, void* buffer, std::size_t size, std::size_t& done) {
+  done = 0;
+  if (!is_open()) return dos::kInvalidHandle;
+  if (position > static_cast<std::uint64_t>(INT64_MAX) - size) return dos::kSeekError;
+  auto* p = static_cast<char*>(buffer);
+  while (done < size) {
+    const ssize_t n = ::pread(fd_, p + done, size - done, static_cast<off_t>(position + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
+    }
+    if (n == 0) break;  // end of file
+    done += static_cast<std::size_t>(n);
+  }
+  return dos::kOk;
+}
+
+int File::write_at(std::uint64_t position, const void* buffer, std::size_t size, std::size_t& done) {
+  done = 0;
+  if (!is_open()) return dos::kInvalidHandle;
+  if (position > static_cast<std::uint64_t>(INT64_MAX) - size) return dos::kSeekError;
+  const auto* p = static_cast<const char*>(buffer);
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd_, p + done, size - done, static_cast<off_t>(position + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
+    }
+    if (n == 0) return dos::kDiskFull;
+    done += static_cast<std::size_t>(n);
+  }
+  return dos::kOk;
+}
+
 int File::seek(std::uint64_t position) {
   if (!is_open()) return dos::kInvalidHandle;
   if (position > static_cast<std::uint64_t>(INT64_MAX)) return dos::kSeekError;
@@ -378,6 +412,11 @@ int set_lock(int fd, short type, std::uint32_t offset, std::uint32_t length) {
 int File::lock(std::uint32_t offset, std::uint32_t length) { return set_lock(fd_, F_WRLCK, offset, length); }
 
 int File::unlock(std::uint32_t offset, std::uint32_t length) { return set_lock(fd_, F_UNLCK, offset, length); }
+
+std::size_t page_size() {
+  static const long size = ::sysconf(_SC_PAGESIZE);
+  return size > 0 ? static_cast<std::size_t>(size) : 4096;
+}
 
 // --- names ---
 

@@ -69,6 +69,10 @@ class File {
   // end of the file is not an error).
   int read(void* buffer, std::size_t size, std::size_t& done);
   int write(const void* buffer, std::size_t size, std::size_t& done);
+  // The same at a position, in one call that leaves the current position alone (pread,
+  // pwrite): a record is read or written without a seek before it.
+  int read_at(std::uint64_t position, void* buffer, std::size_t size, std::size_t& done);
+  int write_at(std::uint64_t position, const void* buffer, std::size_t size, std::size_t& done);
   int seek(std::uint64_t position);
   int position(std::uint64_t& position) const;
   int size(std::uint64_t& size) const;
@@ -107,6 +111,9 @@ struct DirEntry {
 // entries whose names match the mask, sorted by name. kNoMoreFiles when none match,
 // kPathNotFound when the directory is missing.
 int find_files(std::string_view dir_and_mask, std::vector<DirEntry>& out, bool include_directories = false);
+
+// The size of a page of the page cache: a write is copied into the file page by page.
+std::size_t page_size();
 
 // DOS mask matching, case-insensitive: "?" is any one character, "*" the rest of the name
 // part or of the extension; "*.*" matches every name, "*." names without an extension.

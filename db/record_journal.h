@@ -1,0 +1,53 @@
+// Keeps a record write of a .DAT whole when the process is killed in the middle of it.
+//
+// Linux copies a write into the page cache page by page and may stop between two pages for a
+// fatal signal, so a record that spans a page boundary could be left half old, half new. Such
+// a write is first put whole into the journal "<stem>.JRN" beside the .DAT; whoever takes the
+// journal next (a writer before its own write, or the opening of the file) finds the complete
+// entry there and writes it again. The journal is locked whole while in use, so workstations
+// that share the file never mix their entries, and a killed writer's lock goes with it.
+//
+// Journal layout (little-endian), empty when no write is under way:
+//   0  4 bytes  "ZJR1"
+//   4  u32      offset of the bytes in the .DAT
+//   8  u32      n, the number of bytes
+//  12  n bytes  the bytes
+//  12+n u32     FNV-1a hash of bytes 0..12+n-1 (an entry cut short by a kill fails it)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace db {
+
+class RecordJournal {
+ public:
+  // Opens the journal of `dat_name` (the .DAT's name with its extension replaced by .JRN),
+  // creating it when missing. DOS error code, 0 on success.
+  int open(std::string_view dat_name);
+  void close() { file_.close(); }
+  bool is_open() const { return file_.is_open(); }
+
+  // Writes n bytes at `offset` of `dat` so that a kill leaves either the old or the new bytes:
+  // under the journal's lock, an entry left by a killed writer is written again first; a
+  // write that spans a page boundary goes through the journal. DOS error code.
+  int write(platform::File& dat, std::uint64_t offset, const std::uint8_t* bytes, std::size_t n);
+
+  // Writes again the entry a killed writer left, if any (called when the file is opened).
+  int recover(platform::File& dat);
+
+  // The journal's name for a .DAT name.
+  static std::string name_for(std::string_view dat_name);
+
+ private:
+  int lock();
+  void unlock();
+  int replay_locked(platform::File& dat);
+  platform::File file_;
+};
+
+}  // namespace db

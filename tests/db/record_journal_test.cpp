@@ -1,0 +1,107 @@
+// The record journal: what a killed writer leaves is either dropped (cut short) or written
+// again (whole), and a finished write leaves the journal empty.
+#include "db/record_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+class RecordJournalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zul-journal-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+    dat_name_ = (dir_ / "K.DAT").string();
+    write(dat_name_, Bytes(3 * page(), 'o'));
+    ASSERT_EQ(dat_.open(dat_name_, platform::Access::read_write), 0);
+    ASSERT_EQ(journal_.open(dat_name_), 0);
+  }
+  void TearDown() override {
+    journal_.close();
+    dat_.close();
+    fs::remove_all(dir_);
+  }
+
+  static std::size_t page() { return platform::page_size(); }
+  static void write(const fs::path& p, const Bytes& b) {
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  static Bytes read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  // A journal entry as a writer puts it down, for n bytes of `c` at offset.
+  static Bytes entry(std::uint32_t offset, std::uint32_t n, std::uint8_t c) {
+    Bytes e = {'Z', 'J', 'R', '1'};
+    for (std::uint32_t v : {offset, n})
+      for (int i = 0; i < 4; ++i) e.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    e.insert(e.end(), n, c);
+    std::uint32_t h = 2166136261u;
+    for (std::uint8_t b : e) h = (h ^ b) * 16777619u;
+    for (int i = 0; i < 4; ++i) e.push_back(static_cast<std::uint8_t>(h >> (8 * i)));
+    return e;
+  }
+  fs::path journal_path() const { return dir_ / "K.JRN"; }
+
+  fs::path dir_;
+  std::string dat_name_;
+  platform::File dat_;
+  db::RecordJournal journal_;
+};
+
+TEST_F(RecordJournalTest, WholeEntryOfAKilledWriterIsWrittenAgain) {
+  const std::uint32_t at = static_cast<std::uint32_t>(page() - 100);
+  write(journal_path(), entry(at, 207, 'n'));
+  ASSERT_EQ(journal_.recover(dat_), 0);
+  const Bytes dat = read(dat_name_);
+  EXPECT_EQ(dat[at - 1], 'o');
+  EXPECT_EQ(dat[at], 'n');
+  EXPECT_EQ(dat[at + 206], 'n');
+  EXPECT_EQ(dat[at + 207], 'o');
+  EXPECT_EQ(fs::file_size(journal_path()), 0u);
+}
+
+TEST_F(RecordJournalTest, EntryCutShortIsDroppedAndTheRecordStaysAsItWas) {
+  Bytes e = entry(10, 207, 'n');
+  for (std::size_t keep : {e.size() - 1, std::size_t{12}, std::size_t{3}}) {
+    write(journal_path(), Bytes(e.begin(), e.begin() + static_cast<std::ptrdiff_t>(keep)));
+    ASSERT_EQ(journal_.recover(dat_), 0);
+    EXPECT_EQ(read(dat_name_), Bytes(3 * page(), 'o')) << keep;
+    EXPECT_EQ(fs::file_size(journal_path()), 0u);
+  }
+}
+
+TEST_F(RecordJournalTest, WritesAcrossAndWithinPagesLeaveTheJournalEmpty) {
+  const Bytes record(207, 'w');
+  for (std::uint64_t at : {std::uint64_t{0}, std::uint64_t{page() - 50}, std::uint64_t{2 * page() - 207}}) {
+    ASSERT_EQ(journal_.write(dat_, at, record.data(), record.size()), 0);
+    const Bytes dat = read(dat_name_);
+    EXPECT_EQ(Bytes(dat.begin() + static_cast<std::ptrdiff_t>(at), dat.begin() + static_cast<std::ptrdiff_t>(at + 207)), record);
+    EXPECT_EQ(fs::file_size(journal_path()), 0u);
+  }
+}
+
+TEST_F(RecordJournalTest, WriterFirstFinishesWhatAKilledWriterLeft) {
+  write(journal_path(), entry(0, 4, 'k'));
+  const Bytes record(4, 'w');
+  ASSERT_EQ(journal_.write(dat_, 100, record.data(), record.size()), 0);
+  const Bytes dat = read(dat_name_);
+  EXPECT_EQ(dat[0], 'k');
+  EXPECT_EQ(dat[100], 'w');
+}
+
+TEST(RecordJournalName, ReplacesTheExtension) {
+  EXPECT_EQ(db::RecordJournal::name_for("/d/x.y/PERS.DAT"), "/d/x.y/PERS.JRN");
+  EXPECT_EQ(db::RecordJournal::name_for("C:\\D\\OC.DAT"), "C:\\D\\OC.JRN");
+  EXPECT_EQ(db::RecordJournal::name_for("/d/x.y/NOEXT"), "/d/x.y/NOEXT.JRN");
+}
+
+}  // namespace
