@@ -111,9 +111,28 @@ bool dat_write(DBFILE& f, std::uint32_t h) {
 
 }  // namespace
 
+namespace {
+
+bool check_h(const DBFILE& f, std::uint32_t h) {
+  if (h < 1 || h > f.NRL + 1) return fail("ill irec in HSEEK :" + std::to_string(h) + " IN " + f.DEFNAME);
+  return true;
+}
+
+// Physical record h from the .DAT into `out` (RECLEN bytes), in one read at its place.
+bool read_dat(DBFILE& f, std::uint32_t h, std::uint8_t* out) {
+  if (!check_h(f, h)) return false;
+  std::size_t done = 0;
+  if (f.DATFILE.read_records_at(static_cast<std::uint64_t>(h - 1) * f.RECLEN, out, f.RECLEN, done) !=
+          platform::dos::kOk ||
+      done != f.RECLEN)
+    return fail("READ ERROR IN " + f.DATNAME);
+  return true;
+}
+
+}  // namespace
+
 bool HSEEK(DBFILE& f, std::uint32_t h) {
-  if (h < 1 || h > f.NRL + 1)
-    return fail("ill irec in HSEEK :" + std::to_string(h) + " IN " + f.DEFNAME);
+  if (!check_h(f, h)) return false;
   if (f.DATFILE.seek(static_cast<std::uint64_t>(h - 1) * f.RECLEN) != platform::dos::kOk)
     return fail("READ ERROR IN " + f.DATNAME);
   return true;
@@ -125,12 +144,9 @@ bool read_physical(DBFILE& f, std::uint32_t h) {
   } else if (f.MODE == TMM || f.ALLCASH) {
     if (!GETALLCASH(f, h)) return false;
   } else {
-    if (!HSEEK(f, h)) return false;
     // Into a copy first: a short read leaves the buffer as it was.
     std::vector<std::uint8_t> copy(f.RECLEN);
-    std::size_t done = 0;
-    if (f.DATFILE.read_records(copy.data(), f.RECLEN, done) != platform::dos::kOk || done != f.RECLEN)
-      return fail("READ ERROR IN " + f.DATNAME);
+    if (!read_dat(f, h, copy.data())) return false;
     std::memcpy(f.record(), copy.data(), f.RECLEN);
   }
   f.HREC = h;
@@ -138,15 +154,17 @@ bool read_physical(DBFILE& f, std::uint32_t h) {
 }
 
 bool write_physical(DBFILE& f, std::uint32_t h) {
-  if (!HSEEK(f, h)) return false;
-  // One write call per record, the one rewrite of a regular file that POSIX offers without a
+  if (!check_h(f, h)) return false;
+  // One pwrite per record, the one rewrite of a regular file that POSIX offers without a
   // journal (and the format has none). A killed process never leaves a record half written
   // inside a page of the file; Linux may stop a write between two pages for a fatal signal
   // only, so a record that crosses a page boundary (RECLEN does not divide the page size)
   // could in theory be cut there by SIGKILL. Deleting writes the mark byte alone, which no
   // kill can tear.
   std::size_t done = 0;
-  if (f.DATFILE.write_records(f.record(), f.RECLEN, done) != platform::dos::kOk || done != f.RECLEN)
+  if (f.DATFILE.write_records_at(static_cast<std::uint64_t>(h - 1) * f.RECLEN, f.record(), f.RECLEN, done) !=
+          platform::dos::kOk ||
+      done != f.RECLEN)
     return fail("WRITE ERROR IN " + f.DATNAME);
   if (h > f.NRL) f.NRL = h;
   return true;
@@ -182,14 +200,12 @@ bool GET_RECORD(DBFILE& f, int irec) {
     if (!GET_CASH(f, irec)) return false;
   } else {
     const std::uint16_t h = f.LISTMAP[irec - 1];
-    std::vector<std::uint8_t> keep(f.record(), f.record() + f.RECLEN);
-    const std::uint32_t keep_hrec = f.HREC;
-    if (!read_physical(f, h)) return false;
-    if (f.record()[0] != 0) {
-      std::memcpy(f.record(), keep.data(), f.RECLEN);
-      f.HREC = keep_hrec;
-      return fail("GET_RECORD -- WRONG STRUCTURE: DELETED");
-    }
+    // Read and checked before the buffer takes it: a refused read leaves it as it was.
+    std::vector<std::uint8_t> copy(f.RECLEN);
+    if (h > f.NRL) std::fill(copy.begin(), copy.end(), 0);
+    else if (!read_dat(f, h, copy.data())) return false;
+    if (copy[0] != 0) return fail("GET_RECORD -- WRONG STRUCTURE: DELETED");
+    std::memcpy(f.record(), copy.data(), f.RECLEN);
     f.NOWrecL = static_cast<std::uint16_t>(irec);
     f.HREC = h;
     if (!GET_LINKED(f)) return false;
@@ -291,9 +307,11 @@ bool DELETE_RECORD(DBFILE& f, int irec) {
   f.HREC = f.NOWrecL ? f.LISTMAP[f.NOWrecL - 1] : 0;
   if (f.MODE != TMM) {
     f.record()[0] = 1;
-    if (!HSEEK(f, h)) return false;
+    if (!check_h(f, h)) return false;
     std::size_t done = 0;
-    if (f.DATFILE.write_records(f.record(), 1, done) != platform::dos::kOk || done != 1)
+    if (f.DATFILE.write_records_at(static_cast<std::uint64_t>(h - 1) * f.RECLEN, f.record(), 1, done) !=
+            platform::dos::kOk ||
+        done != 1)
       return fail("WRITE ERROR DURING DELETE IN " + f.DATNAME);
     if (f.COMMIT && !flush(f.DATFILE)) return false;
   }
