@@ -217,6 +217,9 @@ bool CLOSE_FILE(DBFILE& f) {
     f.indexes[i]->map.reset();
     f.indexes[i]->saved_map.reset();
   }
+  // No list from here on: a master closed later during CLOSE_ALL leaves this file alone.
+  f.NINDEX = -1;
+  f.LISTMAP = nullptr;
   close_text(f);
   if (closing_down) return ok;
   f.PARLIT.reset();

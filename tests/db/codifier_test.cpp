@@ -216,8 +216,56 @@ TEST_F(Codifiers, FailedOpenLeavesNoLinkAndCloseAllSkipsTheChecks) {
   EXPECT_EQ(fatal_of([&] { open(s, "S", RW, "PCK/", "-P3/"); }), "НЕУДОВЛЕТВОРЕННЫЙ КОДИФИКАТОР PCK В "_cp + path("S"));
   ASSERT_TRUE(PRESET_COD("PCK", k, false, 0));
   ASSERT_TRUE(open(s, "S", RW, "PCK/", "-P3/"));
+  INDEX by_code;
+  ASSERT_TRUE(SET_INDEX(s, by_code, "PCK/", "C"));
+  subject("A");
+  student("x", 1);
+  // At exit the slave goes first; the master then goes back to its main index, which must
+  // not touch the closed slave's orders.
+  INDEX desc;
+  ASSERT_TRUE(SET_INDEX(k, desc, "KN\\", "D"));
   CLOSE_ALL();
   EXPECT_EQ(registry_.count(), 0);
+}
+
+TEST_F(Codifiers, ChainsOfMastersAreFollowedAndLinkCountsAreBounded) {
+  // C (cities) <- K (subjects, with a city code) <- S (students).
+  write_file("C.DEF", def_bytes({{"CN", kTypeS, 11, 10}}));
+  write_file("K.DEF", def_bytes({{"KN", kTypeS, 11, 10}, {"KC", kTypeC, 2, 3}}));
+  DBFILE c;
+  ASSERT_TRUE(open(c, "C", RW, "", "-CN/"));
+  CLEAR_RECORD(c);
+  put_str(c, 1, "MINSK");
+  ASSERT_TRUE(APPEND_RECORD(c));
+  ASSERT_TRUE(PRESET_COD("KC", c, true, 0));
+  ASSERT_TRUE(open(k, "K", RW, "KC/", "-KN/"));
+  CLEAR_RECORD(k);
+  put_str(k, 1, "MATH");
+  ASSERT_TRUE(SET_CC(k));  // c's NOWrecL is 1 after the append
+  ASSERT_TRUE(APPEND_RECORD(k));
+  ASSERT_TRUE(PRESET_COD("PCK", k, false, 0));
+  ASSERT_TRUE(open(s, "S", RW, "PCK/", "-P3/"));
+  student("x", 1);
+  CLEAR_RECORD(k);
+  CLEAR_RECORD(c);
+  ASSERT_TRUE(GET_RECORD(s, 1));
+  EXPECT_EQ(get_str(k, 1), "MATH");
+  EXPECT_EQ(get_str(c, 1), "MINSK");
+  EXPECT_EQ(c.NOWrecL, 1);
+  // Twelve links per slave and twelve users per master.
+  for (int i = 1; i < kMaxLinks; ++i) ASSERT_TRUE(SET_COD(s, "PCK", k, false, 0));
+  EXPECT_EQ(fatal_of([&] { SET_COD(s, "PCK", k, false, 0); }), "SET_COD: TOO MANY SLAVES IN " + path("S"));
+  EXPECT_EQ(k.user_count, kMaxLinks);
+  EXPECT_EQ(fatal_of([&] { SET_COD(c, "CN", k, false, 0); }), "SET_COD: CN MUST BE COD IN" + path("C"));
+  write_file("X.DEF", def_bytes({{"XC", kTypeC, 2, 3}}));
+  DBFILE x;
+  ASSERT_TRUE(open(x, "X", MEM, "", "", 0, 0, "*"));
+  EXPECT_EQ(fatal_of([&] { SET_COD(x, "XC", k, false, 0); }),
+            "SET_COD: TOO MANY FILES USES " + path("K") + " AS CODIFICATOR");
+  EXPECT_EQ(x.link_count, 0);
+  ASSERT_TRUE(CLOSE_FILE(s));
+  EXPECT_EQ(k.user_count, 0);
+  CLOSE_ALL();
 }
 
 }  // namespace
