@@ -3,6 +3,7 @@
 //
 // Input: two bytes giving the descriptor's length, the descriptor, two bytes giving the
 // .DAT's length, the .DAT, and the rest as the .TXD.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,9 +13,12 @@
 #include <string>
 
 #include "db/descriptor.h"
+#include "db/filter.h"
+#include "db/index.h"
 #include "db/open.h"
 #include "db/records.h"
 #include "db/registry.h"
+#include "db/search.h"
 #include "support/fatal.h"
 #include "support/memory.h"
 #include "support/runtime.h"
@@ -74,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   write(dir / "F.DAT", dat);
   write(dir / "F.TXD", txd);
   const std::string base = (dir / "F").string();
+  db::INDEX extra;  // outlives the file's use of it, CLOSE_ALL included
   db::DBFILE f;
   try {
     std::uint8_t* ref = nullptr;
@@ -86,6 +91,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         db::DELETE_RECORD(f, f.NUMRECL);
       }
       db::APPEND_RECORD(f);
+      // An index on the first variables, a filter, the searches, and writes under the filter.
+      std::string keys;
+      for (int i = 1; i <= f.NLIT && i <= 3; ++i) keys += f.var(i).name + (i % 2 ? "/" : "\\");
+      if (db::SET_INDEX(f, extra, keys, "X")) {
+        db::set_filter(f, [&f] { return f.RECLEN > 1 && (f.record()[1] & 1); }, size % 2 == 0);
+        db::FIND_RECORD(f, 1);
+        int first = 0, last = 0;
+        db::FIND_RANGE(f, 0, first, last);
+        db::SFIND_IP(f, 0, 0, std::string(reinterpret_cast<const char*>(txd.data()), std::min<std::size_t>(txd.size(), 3)));
+        db::APPEND_RECORD(f);
+        if (f.NUMRECL > 0) db::DELETE_RECORD(f, 1);
+        db::USE_MAIN_INDEX(f);
+        db::reset_filter(f);
+      }
     }
   } catch (const support::FatalExit&) {
   }
