@@ -50,9 +50,10 @@ void open_application_databases(Session& s, Databases& d) {
   if (!db::PRESET_COD("MKC", d.QLS, false, db::kDeleteSlaves)) return;
   if (!open_one(d.TMK, s, "TMK", true, db::TMM, 10, 10, "*", "MKC/")) return;
 
-  // Deleting a subject leaves its students without one; a student's read brings the whole
-  // subject record from the disk.
-  if (!db::PRESET_COD("PCK", d.KAT, true, db::kClearCodes)) return;
+  // Deleting a subject leaves its students without one. A student's read brings his
+  // subject's cached name and counts (the lists show them); the card reads the whole
+  // subject itself.
+  if (!db::PRESET_COD("PCK", d.KAT, false, db::kClearCodes)) return;
   if (!open_one(d.PERS, s, "PERS", false, db::RW, 1000, 10, "P3/P6/PS/PCK/B/D/F/PDT/PI/", "-P3/P6/PCK/")) return;
   if (!db::SET_INDEX(d.PERS, d.pers_by_subject, "PCK/P3/P6/", "K")) return;
   if (!db::SET_INDEX(d.PERS, d.pers_by_grade, "F/P3/P6/PCK/", "G")) return;

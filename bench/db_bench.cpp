@@ -78,7 +78,7 @@ std::string def(const char* name) { return std::string(ZUL_PROGRAM_DIR) + "/" + 
 void open_files(OpenFiles& o, const std::string& dir, std::uint8_t mode) {
   std::uint8_t* ref = nullptr;
   db::OPEN_FILE(o.kat, def("KAT"), dir + "KAT", ref, mode, 20, 20, "KN/KKT/KNP/", "-KN/");
-  db::PRESET_COD("PCK", o.kat, true, db::kClearCodes);
+  db::PRESET_COD("PCK", o.kat, false, db::kClearCodes);  // as the application links them
   db::OPEN_FILE(o.pers, def("PERS"), dir + "PERS", ref, mode, 0, 100, kCash, "-P3/P6/PCK/");
   db::SET_INDEX(o.pers, o.by_subject, "PCK/P3/P6/", "K");
   db::SET_INDEX(o.pers, o.by_grade, "F/P3/P6/PCK/", "G");
@@ -175,16 +175,22 @@ void BM_EngineSfindIp(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineSfindIp)->Apply(sizes);
 
+// Writes go to a copy, so that the other benchmarks keep their data.
+struct Copy {
+  explicit Copy(const Data& d, const char* name) : dir(d.dir + name + "/") {
+    fs::create_directories(dir);
+    for (const char* f : {"KAT.DAT", "PERS.DAT"}) fs::copy_file(d.dir + f, dir + f, fs::copy_options::overwrite_existing);
+  }
+  std::string dir;
+};
+
 void BM_EnginePutMoving(benchmark::State& state) {
   const Data& d = data(static_cast<int>(state.range(0)));
   const auto keys = sample(d);
-  // On a copy, so that the other benchmarks keep their data.
-  const std::string dir = d.dir + "put/";
-  fs::create_directories(dir);
-  for (const char* f : {"KAT.DAT", "PERS.DAT"}) fs::copy_file(d.dir + f, dir + f, fs::copy_options::overwrite_existing);
+  const Copy c(d, "put");
   Engine e;
   OpenFiles& o = e.o;
-  open_files(o, dir, db::RW);
+  open_files(o, c.dir, db::RW);
   const int p3 = db::find_var(o.pers, "P3");
   std::mt19937 rng(1);
   std::size_t i = 0;
@@ -195,6 +201,47 @@ void BM_EnginePutMoving(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EnginePutMoving)->Apply(sizes);
+
+// The engine alone: a write with the keys unchanged, a delete and an append (in pairs, so
+// that the size stays), and the whole list read through the caches.
+
+void BM_EnginePutUnchanged(benchmark::State& state) {
+  const Copy c(data(static_cast<int>(state.range(0))), "same");
+  Engine e;
+  open_files(e.o, c.dir, db::RW);
+  std::mt19937 rng(2);
+  for (auto _ : state) {
+    db::GET_RECORD(e.o.pers, 1 + static_cast<int>(rng() % e.o.pers.NUMRECL));
+    db::PUTC_RECORD(e.o.pers);
+  }
+}
+BENCHMARK(BM_EnginePutUnchanged)->Apply(sizes);
+
+// Delete first: at 16,380 the file is full.
+void BM_EngineDeleteThenAppend(benchmark::State& state) {
+  const Data& d = data(static_cast<int>(state.range(0)));
+  const Copy c(d, "append");
+  Engine e;
+  open_files(e.o, c.dir, db::RW);
+  db::DBFILE& p = e.o.pers;
+  std::mt19937 rng(3);
+  for (auto _ : state) {
+    db::DELETE_RECORD(p, 1 + static_cast<int>(rng() % p.NUMRECL));
+    const std::string& r = d.rows[rng() % d.rows.size()].record;
+    std::copy(r.begin(), r.end(), p.record());
+    db::APPEND_RECORD(p);
+  }
+}
+BENCHMARK(BM_EngineDeleteThenAppend)->Apply(sizes);
+
+void BM_EngineReadAllThroughCaches(benchmark::State& state) {
+  const Data& d = data(static_cast<int>(state.range(0)));
+  Engine e;
+  open_files(e.o, d.dir, db::RW);
+  for (auto _ : state)
+    for (int i = 1; i <= e.o.pers.NUMRECL; ++i) db::GET_CASH(e.o.pers, i);
+}
+BENCHMARK(BM_EngineReadAllThroughCaches)->Apply(sizes);
 
 #ifdef ZUL_WITH_SQLITE
 
@@ -237,7 +284,7 @@ void load(Sqlite& q, const Data& d) {
   }
   sqlite3_finalize(ins);
   q.exec("COMMIT");
-  // The subjects, whose record FIND_RECORD brings along with the student's.
+  // The subjects, whose cached fields FIND_RECORD brings along with the student's record.
   q.exec("CREATE TABLE kat(rec BLOB)");
   for (int k = 0; k < kSubjects; ++k) q.exec("INSERT INTO kat VALUES(zeroblob(276))");
   q.exec("CREATE INDEX i00 ON pers(p3, p6, pck)");

@@ -267,3 +267,27 @@ TEST_F(Indexes, EveryKeyTypeOrdersItsValues) {
 
 }  // namespace
 }  // namespace db::testing
+
+namespace db::testing {
+namespace {
+
+TEST_F(DbTest, StarKeyListIsEveryVariableUpperCased) {
+  write_file("A.DEF", def_bytes({{"K1", kTypeI, 2, 3}, {"K2", kTypeS, 4, 3}}));
+  DBFILE a;
+  ASSERT_TRUE(open(a, "A", TMM, "", "*"));
+  for (const auto& [k1, k2] : std::vector<std::pair<int, std::string>>{{2, "b"}, {1, "z"}, {2, "a"}}) {
+    CLEAR_RECORD(a);
+    put_int(a, 1, k1);
+    put_str(a, 2, k2);
+    ASSERT_TRUE(APPEND_RECORD(a));
+  }
+  EXPECT_EQ(a.main_index.key_count, 2);
+  EXPECT_EQ(std::vector<int>(a.LISTMAP, a.LISTMAP + 3), (std::vector<int>{2, 3, 1}));
+  // Names are looked up exactly: a lower-case name upper-cased by "*" is not found.
+  write_file("L.DEF", def_bytes({{"k1", kTypeI, 2, 3}}));
+  DBFILE l;
+  EXPECT_EQ(fatal_of([&] { open(l, "L", RW, "", "*"); }), "INVALID LIST OF INDEX VARIABLES :*");
+}
+
+}  // namespace
+}  // namespace db::testing
