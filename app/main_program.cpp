@@ -6,8 +6,10 @@
 
 #include <optional>
 
+#include "app/databases.h"
 #include "app/exit_routine.h"
 #include "app/mode_loops.h"
+#include "app/open_databases.h"
 #include "app/question_reader.h"
 #include "app/run_time_error.h"
 #include "app/session.h"
@@ -64,6 +66,9 @@ ProgramEnd run_program(const std::vector<std::string>& params) {
   SessionScope session_scope(s);
   db::Registry registry;
   db::RegistryScope registry_scope(registry);
+  install_index_notice(registry);
+  Databases databases;
+  DatabasesScope databases_scope(databases);
   ui::BoxErrorReporter reporter;
 
   bool ending = false;

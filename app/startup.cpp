@@ -4,7 +4,9 @@
 
 #include "app/banner.h"
 #include "app/command_line.h"
+#include "app/databases.h"
 #include "app/exit_routine.h"
+#include "app/open_databases.h"
 #include "app/question_reader.h"
 #include "app/workstation_flags.h"
 #include "platform/cp866.h"
@@ -59,7 +61,7 @@ void start_up(Session& s) {
 
   show_loading_banner();
   help::ADD_HLP_FILE(s.program_dir + std::string(kHelpFileName));
-  // The application's databases open here, before the signal files.
+  open_application_databases(s, databases());
   take_startup_signals(s);
   ui::BLINK_OFF();
   // No resident keyboard driver exists on this system: there is nobody to tell.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/exit_routine.h"
-#include "app/student_positions.h"
+#include "app/open_databases.h"
 #include "platform/cp866.h"
 #include "support/locking.h"
 #include "ui/boxes.h"
@@ -41,7 +41,7 @@ void take_manager_flag(Session& s) {
 bool LOCK_STUDENT(int position) {
   Session& s = session();
   support::UNLOCK_FILE(s.test_flag);
-  const std::uint32_t record = student_record_at(position);
+  const std::uint32_t record = student_physical_number(position);
   if (record == 0) return true;
   return support::LOCK_FILE_RANGE(s.test_flag, record, 1);
 }

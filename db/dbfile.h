@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/record_journal.h"
 #include "support/file_access.h"
 #include "support/memory.h"
 
@@ -156,6 +157,7 @@ struct DBFILE {
   std::uint32_t HREC = 0;
   std::uint32_t DATSIZE = 0;
   support::DosFile DATFILE;  // DATNAME + ".DAT", record size 1, with its lock record
+  RecordJournal journal;     // keeps record writes of DATFILE whole under a kill
   bool DATOPEN = false;
   std::uint8_t MODE = 0;
   std::uint16_t NUMRECL = 0;

@@ -36,6 +36,7 @@ void zero(DBFILE& f) {
   f.NRL = f.HREC = f.DATSIZE = 0;
   f.DATFILE.close();
   f.DATFILE.lock_record() = {};
+  f.journal.close();
   f.DATOPEN = false;
   f.MODE = 0;
   f.NUMRECL = f.NOWrecL = 0;
@@ -87,6 +88,9 @@ bool open_dat(DBFILE& f) {
   }
   if (code != 0)
     return fail("ОШИБКА ОТКРЫТИЯ #"_cp + std::to_string(code) + " Файла "_cp + name);
+  // A file that is written gets its journal; a write a killed process left in it is finished
+  // first. Without a journal (one that cannot be made) records are written directly.
+  if (f.MODE != RDO && f.journal.open(name) == platform::dos::kOk) f.journal.recover(f.DATFILE.handle());
   std::uint64_t size = 0;
   f.DATFILE.file_size(size);
   f.DATSIZE = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 0xFFFFFFFFu));
@@ -210,8 +214,12 @@ bool CLOSE_FILE(DBFILE& f) {
     support::UNLOCK_FILE(f.DATFILE);
     const std::string name = f.DATFILE.name();
     f.DATFILE.close();
+    f.journal.close();
     f.DATOPEN = false;
-    if (f.MODE == TMP) platform::erase_file(name);
+    if (f.MODE == TMP) {
+      platform::erase_file(name);
+      platform::erase_file(RecordJournal::name_for(name));
+    }
   }
   for (int i = 0; i <= f.NINDEX; ++i) {
     f.indexes[i]->map.reset();

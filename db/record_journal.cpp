@@ -31,9 +31,8 @@ std::uint32_t get_u32(const std::uint8_t* p) {
 }
 
 int write_at(platform::File& f, std::uint64_t offset, const std::uint8_t* bytes, std::size_t n) {
-  if (int e = f.seek(offset)) return e;
   std::size_t done = 0;
-  if (int e = f.write(bytes, n, done)) return e;
+  if (int e = f.write_at(offset, bytes, n, done)) return e;
   return done == n ? platform::dos::kOk : platform::dos::kWriteFault;
 }
 
@@ -89,8 +88,7 @@ int RecordJournal::replay_locked(platform::File& dat) {
   if (size >= kHeader + kHashBytes && size <= kHeader + kHashBytes + 0xFFFFFu) {
     entry.resize(static_cast<std::size_t>(size));
     std::size_t done = 0;
-    if (int e = file_.seek(0)) return e;
-    if (int e = file_.read(entry.data(), entry.size(), done)) return e;
+    if (int e = file_.read_at(0, entry.data(), entry.size(), done)) return e;
     entry.resize(done);
   }
   const bool whole = entry.size() >= kHeader + kHashBytes && std::memcmp(entry.data(), kMagic, 4) == 0 &&

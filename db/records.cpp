@@ -155,16 +155,10 @@ bool read_physical(DBFILE& f, std::uint32_t h) {
 
 bool write_physical(DBFILE& f, std::uint32_t h) {
   if (!check_h(f, h)) return false;
-  // One pwrite per record, the one rewrite of a regular file that POSIX offers without a
-  // journal (and the format has none). A killed process never leaves a record half written
-  // inside a page of the file; Linux may stop a write between two pages for a fatal signal
-  // only, so a record that crosses a page boundary (RECLEN does not divide the page size)
-  // could in theory be cut there by SIGKILL. Deleting writes the mark byte alone, which no
-  // kill can tear.
-  std::size_t done = 0;
-  if (f.DATFILE.write_records_at(static_cast<std::uint64_t>(h - 1) * f.RECLEN, f.record(), f.RECLEN, done) !=
-          platform::dos::kOk ||
-      done != f.RECLEN)
+  // Through the journal, so that a kill in the middle leaves the record as it was or as
+  // written, even where it spans a page of the file.
+  if (f.journal.write(f.DATFILE.handle(), static_cast<std::uint64_t>(h - 1) * f.RECLEN, f.record(), f.RECLEN) !=
+      platform::dos::kOk)
     return fail("WRITE ERROR IN " + f.DATNAME);
   if (h > f.NRL) f.NRL = h;
   return true;
@@ -308,10 +302,9 @@ bool DELETE_RECORD(DBFILE& f, int irec) {
   if (f.MODE != TMM) {
     f.record()[0] = 1;
     if (!check_h(f, h)) return false;
-    std::size_t done = 0;
-    if (f.DATFILE.write_records_at(static_cast<std::uint64_t>(h - 1) * f.RECLEN, f.record(), 1, done) !=
-            platform::dos::kOk ||
-        done != 1)
+    // The mark byte alone; the journal first finishes a write a killed process left there.
+    if (f.journal.write(f.DATFILE.handle(), static_cast<std::uint64_t>(h - 1) * f.RECLEN, f.record(), 1) !=
+        platform::dos::kOk)
       return fail("WRITE ERROR DURING DELETE IN " + f.DATNAME);
     if (f.COMMIT && !flush(f.DATFILE)) return false;
   }

@@ -58,6 +58,16 @@ class AppTest : public ::testing::Test {
   }
   static void touch(const fs::path& p) { std::ofstream(p).put('x'); }
 
+  // What a started program leaves in the data directory: the flag files and the record and
+  // journal files of the application's databases.
+  static std::set<std::string> started_data_files(bool manager) {
+    std::set<std::string> names{"test.FLG"};
+    if (manager) names.insert("MNG.FLG");
+    for (const char* db : {"OC", "QLS", "KAT", "PERS"})
+      for (const char* ext : {".DAT", ".JRN"}) names.insert(std::string(db) + ext);
+    return names;
+  }
+
   // What the exit routine left for the user's screen, as UTF-8.
   std::string after_exit() { return platform::cp866_to_utf8(h.script().after_exit()); }
 

@@ -45,7 +45,7 @@ TEST_F(AppTest, ManagerKeyInLowerCaseStartsTheManager) {
   h.script().press("Esc").expect(kConfirmExit).press("Enter");
   const app::ProgramEnd end = run(args("lampor"));
   EXPECT_EQ(end.exit_code, 0);
-  EXPECT_EQ(names_in(h.data_dir()), (std::set<std::string>{"MNG.FLG", "test.FLG"}));
+  EXPECT_EQ(names_in(h.data_dir()), started_data_files(true));
   EXPECT_EQ(count_of(after_exit(), kTitle), 1) << after_exit();
 }
 
@@ -55,7 +55,7 @@ TEST_F(AppTest, TestingKeyInMixedCaseStartsTheTestingLoopUnderTheBanner) {
   h.script().expect(kConfirmExit).press("Left").press("Left").press("Enter");
   const app::ProgramEnd end = run(args("DunKel"));
   EXPECT_EQ(end.exit_code, 0);
-  EXPECT_EQ(names_in(h.data_dir()), std::set<std::string>{"test.FLG"});
+  EXPECT_EQ(names_in(h.data_dir()), started_data_files(false));
   EXPECT_FALSE(h.script().last_frame().blink) << "16 background colours while it runs";
   EXPECT_TRUE(h.screen().blink) << "blinking back on at the end";
   EXPECT_TRUE(h.toolkit().CLEAR_ON_TYPE && h.toolkit().STAY_IN_FIELD) << "the editors' start-up settings";
@@ -65,7 +65,7 @@ TEST_F(AppTest, ModeKeysAreTheSettings) {
   h.environment().vars["ZUL_TESTING_KEY"] = "Secret";
   h.script().expect(kConfirmExit).press("Enter");
   EXPECT_EQ(run(args("SECRET")).exit_code, 0);
-  EXPECT_EQ(names_in(h.data_dir()), std::set<std::string>{"test.FLG"});
+  EXPECT_EQ(names_in(h.data_dir()), started_data_files(false));
 
   h.script().expect(kInvalidCall).press("Enter");
   run(args("DUNKEL"));
@@ -133,7 +133,7 @@ TEST_F(AppTest, StartupSignalFilesAreGoneAfterStart) {
   touch(h.data_dir() / "ZERON.FLG");
   h.script().expect(kConfirmExit).press("Enter");
   run(args("DUNKEL"));
-  EXPECT_EQ(names_in(h.data_dir()), std::set<std::string>{"test.FLG"});
+  EXPECT_EQ(names_in(h.data_dir()), started_data_files(false));
 }
 
 // Another manager's handle holding MNG.FLG whole: OFD locks conflict between handles of one

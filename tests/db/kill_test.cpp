@@ -88,7 +88,10 @@ TEST_F(DbKill, RecordsSurviveAKillAtRandomPoints) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30 + rng() % 120));
     child.kill_and_reap();
 
-    // Every whole record is live and intact, or marked deleted (its bytes as last written).
+    // Opened again (which finishes a journalled write the kill cut short), every whole
+    // record is live and intact, or marked deleted (its bytes as last written).
+    DBFILE f;
+    ASSERT_TRUE(open(f, "K", RW, "GEN/", "-KEY/")) << "round " << round;
     const Bytes dat = read_file("K.DAT");
     int live = 0;
     for (std::size_t at = 0; at + kRecLen <= dat.size(); at += kRecLen) {
@@ -99,8 +102,6 @@ TEST_F(DbKill, RecordsSurviveAKillAtRandomPoints) {
       const std::uint16_t stored = static_cast<std::uint16_t>(r[kRecLen - 2] | (r[kRecLen - 1] << 8));
       ASSERT_EQ(stored, sum_of(r)) << "torn record " << at / kRecLen + 1 << " after round " << round;
     }
-    DBFILE f;
-    ASSERT_TRUE(open(f, "K", RW, "GEN/", "-KEY/")) << "round " << round;
     EXPECT_EQ(f.NUMRECL, live);
     for (int i = 2; i <= f.NUMRECL; ++i) {
       ASSERT_TRUE(GET_RECORD(f, i - 1));
