@@ -103,8 +103,11 @@ TEST_F(Spooler, RefusedJobIsReportedNotFatal) {
   EXPECT_EQ(write_result, 29);  // the reader is gone: a write fault, and no SIGPIPE
   EXPECT_EQ(printer->close(), 21);
 
-  ASSERT_EQ(printer->open(), 0);  // a short job fits the pipe: the refusal shows at the end
-  EXPECT_EQ(printer->write("x"), 0);
+  // A short job fits the pipe: the refusal shows at the end at the latest (at the write
+  // already when lp has left by then).
+  ASSERT_EQ(printer->open(), 0);
+  const int short_write = printer->write("x");
+  EXPECT_TRUE(short_write == 0 || short_write == 29) << short_write;
   EXPECT_EQ(printer->close(), 21);
 }
 
