@@ -114,6 +114,13 @@ int RecordJournal::recover(platform::File& dat) {
 
 int RecordJournal::write(platform::File& dat, std::uint64_t offset, const std::uint8_t* bytes, std::size_t n) {
   if (!is_open()) return write_at(dat, offset, bytes, n);
+  // A write within one page with nothing left in the journal needs no lock: the kernel copies
+  // it whole, and a leftover entry (which must be finished first) would show as a non-empty
+  // journal.
+  const bool spans = spans_pages(offset, n);
+  std::uint64_t journal_size = 0;
+  if (!spans && file_.size(journal_size) == platform::dos::kOk && journal_size == 0)
+    return write_at(dat, offset, bytes, n);
   const int locked = lock();
   if (locked != platform::dos::kOk) {
     // No locks on this file system (DOS error 1), or a station that holds the journal far too
@@ -121,7 +128,7 @@ int RecordJournal::write(platform::File& dat, std::uint64_t offset, const std::u
     return write_at(dat, offset, bytes, n);
   }
   int e = replay_locked(dat);
-  if (e == platform::dos::kOk && spans_pages(offset, n) && offset <= 0xFFFFFFFFu) {
+  if (e == platform::dos::kOk && spans && offset <= 0xFFFFFFFFu) {
     std::vector<std::uint8_t> entry(kHeader + n + kHashBytes);
     std::memcpy(entry.data(), kMagic, 4);
     put_u32(entry.data() + 4, static_cast<std::uint32_t>(offset));
