@@ -1,20 +1,11 @@
 #include "app/databases.h"
 
-#include <stdexcept>
-
 namespace app {
-namespace {
-Databases* installed = nullptr;
-}  // namespace
 
 Databases& databases() {
-  if (!installed) throw std::logic_error("no databases installed");
-  return *installed;
+  return platform::Installed<Databases>::get("no databases installed");
 }
 
-bool has_databases() { return installed != nullptr; }
-
-DatabasesScope::DatabasesScope(Databases& d) : previous_(installed) { installed = &d; }
-DatabasesScope::~DatabasesScope() { installed = previous_; }
+bool has_databases() { return platform::Installed<Databases>::has(); }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "db/dbfile.h"
+#include "platform/installed.h"
 
 namespace app {
 
@@ -45,15 +46,6 @@ struct Databases {
 Databases& databases();
 bool has_databases();
 
-class DatabasesScope {
- public:
-  explicit DatabasesScope(Databases& d);
-  ~DatabasesScope();
-  DatabasesScope(const DatabasesScope&) = delete;
-  DatabasesScope& operator=(const DatabasesScope&) = delete;
-
- private:
-  Databases* previous_;
-};
+using DatabasesScope = platform::Installed<Databases>::Scope;
 
 }  // namespace app

@@ -1,7 +1,5 @@
 #include "app/question_reader.h"
 
-#include <stdexcept>
-
 #include "platform/cp866.h"
 #include "support/case.h"
 #include "support/fatal.h"
@@ -10,9 +8,8 @@
 #include "support/strings.h"
 
 namespace app {
-namespace {
 
-QuestionReader* installed = nullptr;
+namespace {
 
 // The variant letters are the lower-case forms of these.
 constexpr std::string_view kVariantLetters = "АБВГДЕЖЗИКЛМНОП"_cp;
@@ -122,13 +119,9 @@ QuestionLayout split_question(std::span<const char> bytes, bool proof_reading) {
 QuestionReader::QuestionReader() : lines(support::NEW_DSTR_TABLE(kMaxQuestionLines)) {}
 
 QuestionReader& question_reader() {
-  if (installed == nullptr) throw std::logic_error("no question reader installed");
-  return *installed;
+  return platform::Installed<QuestionReader>::get("no question reader installed");
 }
-bool has_question_reader() { return installed != nullptr; }
-
-QuestionReaderScope::QuestionReaderScope(QuestionReader& r) : previous_(installed) { installed = &r; }
-QuestionReaderScope::~QuestionReaderScope() { installed = previous_; }
+bool has_question_reader() { return platform::Installed<QuestionReader>::has(); }
 
 bool READ_QUESTION(int number, ReportMode mode) {
   QuestionReader& r = question_reader();

@@ -14,6 +14,7 @@
 #include "app/question_index.h"
 #include "support/file_access.h"
 #include "support/heap_strings.h"
+#include "platform/installed.h"
 
 namespace app {
 
@@ -91,16 +92,7 @@ struct QuestionReader {
 QuestionReader& question_reader();
 bool has_question_reader();
 
-class QuestionReaderScope {
- public:
-  explicit QuestionReaderScope(QuestionReader& r);
-  ~QuestionReaderScope();
-  QuestionReaderScope(const QuestionReaderScope&) = delete;
-  QuestionReaderScope& operator=(const QuestionReaderScope&) = delete;
-
- private:
-  QuestionReader* previous_;
-};
+using QuestionReaderScope = platform::Installed<QuestionReader>::Scope;
 
 // READ_QUESTION: loads question `number` (1..n) of the open file into the reader; true when
 // it has no error. Each error is reported by the mode with " #" + number appended and counted

@@ -1,20 +1,11 @@
 #include "app/session.h"
 
-#include <stdexcept>
-
 namespace app {
-namespace {
-Session* installed = nullptr;
-}  // namespace
 
 Session& session() {
-  if (!installed) throw std::logic_error("no session installed");
-  return *installed;
+  return platform::Installed<Session>::get("no session installed");
 }
 
-bool has_session() { return installed != nullptr; }
-
-SessionScope::SessionScope(Session& s) : previous_(installed) { installed = &s; }
-SessionScope::~SessionScope() { installed = previous_; }
+bool has_session() { return platform::Installed<Session>::has(); }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "app/colours.h"
 #include "support/file_access.h"
 #include "ui/boxes.h"
+#include "platform/installed.h"
 
 namespace app {
 
@@ -60,15 +61,6 @@ Session& session();
 bool has_session();
 
 // Installs a session for the lifetime of the scope (nesting restores the previous one).
-class SessionScope {
- public:
-  explicit SessionScope(Session& s);
-  ~SessionScope();
-  SessionScope(const SessionScope&) = delete;
-  SessionScope& operator=(const SessionScope&) = delete;
-
- private:
-  Session* previous_;
-};
+using SessionScope = platform::Installed<Session>::Scope;
 
 }  // namespace app

@@ -1,23 +1,13 @@
 #include "db/registry.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 #include "db/errors.h"
 
 namespace db {
-namespace {
-Registry* installed = nullptr;
-}
 
-Registry& registry() {
-  if (!installed) throw std::logic_error("no database registry installed");
-  return *installed;
-}
-
-RegistryScope::RegistryScope(Registry& r) : previous_(installed) { installed = &r; }
-RegistryScope::~RegistryScope() { installed = previous_; }
+Registry& registry() { return platform::Installed<Registry>::get("no database registry installed"); }
 
 int Registry::free_slot() const {
   for (int s = 1; s <= kMaxFiles; ++s)

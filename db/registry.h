@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/dbfile.h"
+#include "platform/installed.h"
 
 namespace db {
 
@@ -75,16 +76,7 @@ class Registry {
 // The installed registry; using it with none installed is a programming error.
 Registry& registry();
 
-class RegistryScope {
- public:
-  explicit RegistryScope(Registry& r);
-  ~RegistryScope();
-  RegistryScope(const RegistryScope&) = delete;
-  RegistryScope& operator=(const RegistryScope&) = delete;
-
- private:
-  Registry* previous_;
-};
+using RegistryScope = platform::Installed<Registry>::Scope;
 
 // Over all slots in slot order 1..21 and in each over its variables in order: the first file
 // and variable with this name. False when none has it.

@@ -1,7 +1,6 @@
 #include "help/help.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 #include "platform/platform.h"
@@ -17,9 +16,8 @@
 #include "ui/toolkit.h"
 
 namespace help {
-namespace {
 
-HelpSystem* installed = nullptr;
+namespace {
 
 using platform::TextScreen;
 
@@ -277,14 +275,10 @@ bool is_key(const platform::Key& k, std::uint8_t code, bool extended) {
 }  // namespace
 
 HelpSystem& help_system() {
-  if (!installed) throw std::logic_error("help::HelpSystem is not installed");
-  return *installed;
+  return platform::Installed<HelpSystem>::get("help::HelpSystem is not installed");
 }
 
-bool has_help_system() { return installed != nullptr; }
-
-HelpScope::HelpScope(HelpSystem& h) : previous_(installed) { installed = &h; }
-HelpScope::~HelpScope() { installed = previous_; }
+bool has_help_system() { return platform::Installed<HelpSystem>::has(); }
 
 void ADD_HLP_FILE(std::string_view base_name) {
   HelpSystem& h = help_system();

@@ -19,6 +19,7 @@
 #include "platform/cp866.h"
 #include "support/file_access.h"
 #include "support/memory.h"
+#include "platform/installed.h"
 
 namespace help {
 
@@ -45,16 +46,7 @@ struct HelpSystem {
 HelpSystem& help_system();
 bool has_help_system();
 
-class HelpScope {
- public:
-  explicit HelpScope(HelpSystem& h);
-  ~HelpScope();
-  HelpScope(const HelpScope&) = delete;
-  HelpScope& operator=(const HelpScope&) = delete;
-
- private:
-  HelpSystem* previous_;
-};
+using HelpScope = platform::Installed<HelpSystem>::Scope;
 
 // Registers the help file base_name (".frt" + ".txt") in the next slot and loads it. A sixth
 // file: the warning "Число HLP-файлов больше 5", then the program ends (support::FatalExit).

@@ -1,16 +1,10 @@
 #include "platform/platform.h"
 
-#include <stdexcept>
-
 #include "platform/cp866.h"
 
 namespace platform {
 
 namespace {
-
-// The installed platform. Only PlatformScope sets it, and every scope puts back what it
-// found, so nothing of one test's platform outlives the test.
-Platform* g_current = nullptr;
 
 bool is_off(std::string value) {
   for (auto& c : value)
@@ -32,15 +26,8 @@ std::unique_ptr<Platform> make_real_platform(std::string& why_not) {
   return p;
 }
 
-Platform& current() {
-  if (!g_current) throw std::logic_error("platform::current() with no platform installed");
-  return *g_current;
-}
+Platform& current() { return Installed<Platform>::get("platform::current() with no platform installed"); }
 
-bool has_current() { return g_current != nullptr; }
-
-PlatformScope::PlatformScope(Platform& p) : previous_(g_current) { g_current = &p; }
-
-PlatformScope::~PlatformScope() { g_current = previous_; }
+bool has_current() { return Installed<Platform>::has(); }
 
 }  // namespace platform

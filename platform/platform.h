@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/installed.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
@@ -31,15 +32,6 @@ Platform& current();
 bool has_current();
 
 // Installs a platform for the lifetime of the scope (nesting restores the previous one).
-class PlatformScope {
- public:
-  explicit PlatformScope(Platform& p);
-  ~PlatformScope();
-  PlatformScope(const PlatformScope&) = delete;
-  PlatformScope& operator=(const PlatformScope&) = delete;
-
- private:
-  Platform* previous_;
-};
+using PlatformScope = Installed<Platform>::Scope;
 
 }  // namespace platform

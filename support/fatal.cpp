@@ -10,14 +10,13 @@ class ThrowingReporter final : public ErrorReporter {
 };
 
 ThrowingReporter default_reporter;
-ErrorReporter* installed = nullptr;
 
 }  // namespace
 
-ErrorReporter& error_reporter() { return installed ? *installed : default_reporter; }
-
-ErrorReporterScope::ErrorReporterScope(ErrorReporter& r) : previous_(installed) { installed = &r; }
-ErrorReporterScope::~ErrorReporterScope() { installed = previous_; }
+ErrorReporter& error_reporter() {
+  using Reporter = platform::Installed<ErrorReporter>;
+  return Reporter::has() ? Reporter::get("no error reporter") : default_reporter;
+}
 
 void fatal_error(std::string_view message) { error_reporter().fatal(message); }
 

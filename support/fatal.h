@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/installed.h"
+
 namespace support {
 
 // The one exception type of the program: unwinds a fatal exit to the top.
@@ -27,16 +29,7 @@ class ErrorReporter {
 // The installed reporter (the default one when none is installed).
 ErrorReporter& error_reporter();
 // Installs a reporter for the lifetime of the scope.
-class ErrorReporterScope {
- public:
-  explicit ErrorReporterScope(ErrorReporter& r);
-  ~ErrorReporterScope();
-  ErrorReporterScope(const ErrorReporterScope&) = delete;
-  ErrorReporterScope& operator=(const ErrorReporterScope&) = delete;
-
- private:
-  ErrorReporter* previous_;
-};
+using ErrorReporterScope = platform::Installed<ErrorReporter>::Scope;
 
 // Reports a fatal error. Returns only in a silent or warning error mode.
 void fatal_error(std::string_view message);

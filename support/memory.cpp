@@ -11,9 +11,8 @@
 #include "support/fatal.h"
 
 namespace support {
-namespace {
 
-MemoryBudget* installed = nullptr;
+namespace {
 
 constexpr std::size_t kMaxBudgetKb = std::size_t{1} << 22;  // 4 GiB: far above any real need
 
@@ -65,14 +64,10 @@ std::size_t memory_budget_bytes(const platform::Environment& env) {
 }
 
 MemoryBudget& memory() {
-  if (!installed) throw std::logic_error("no memory budget installed");
-  return *installed;
+  return platform::Installed<MemoryBudget>::get("no memory budget installed");
 }
 
-bool has_memory() { return installed != nullptr; }
-
-MemoryScope::MemoryScope(MemoryBudget& budget) : previous_(installed) { installed = &budget; }
-MemoryScope::~MemoryScope() { installed = previous_; }
+bool has_memory() { return platform::Installed<MemoryBudget>::has(); }
 
 Charge::Charge(Charge&& other) noexcept : budget_(other.budget_), bytes_(other.bytes_) {
   other.budget_ = nullptr;

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/installed.h"
+
 namespace platform {
 class Environment;
 }
@@ -69,16 +71,7 @@ MemoryBudget& memory();
 bool has_memory();
 
 // Installs a budget for the lifetime of the scope (nesting restores the previous one).
-class MemoryScope {
- public:
-  explicit MemoryScope(MemoryBudget& budget);
-  ~MemoryScope();
-  MemoryScope(const MemoryScope&) = delete;
-  MemoryScope& operator=(const MemoryScope&) = delete;
-
- private:
-  MemoryBudget* previous_;
-};
+using MemoryScope = platform::Installed<MemoryBudget>::Scope;
 
 // Bytes held against a budget without a block of their own: the bookkeeping of structures
 // that the original kept on the heap outside named areas (the video stack's nodes). Move-only;

@@ -10,9 +10,8 @@
 #include "support/runtime.h"
 
 namespace support {
-namespace {
 
-PrintOutput* installed = nullptr;
+namespace {
 
 constexpr char kCr = 13, kLf = 10, kFormFeed = 12;
 
@@ -109,13 +108,9 @@ void PrintOutput::abort() {
 bool PrintOutput::printer_ready() { return device().ready(); }
 
 PrintOutput& print_output() {
-  if (!installed) throw std::logic_error("support::PrintOutput is not installed");
-  return *installed;
+  return platform::Installed<PrintOutput>::get("support::PrintOutput is not installed");
 }
 
-bool has_print_output() { return installed != nullptr; }
-
-PrintOutputScope::PrintOutputScope(PrintOutput& p) : previous_(installed) { installed = &p; }
-PrintOutputScope::~PrintOutputScope() { installed = previous_; }
+bool has_print_output() { return platform::Installed<PrintOutput>::has(); }
 
 }  // namespace support

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "support/file_access.h"
+#include "platform/installed.h"
 
 namespace platform {
 class Environment;
@@ -86,15 +87,6 @@ PrintOutput& print_output();
 bool has_print_output();
 
 // Installs a print output for the lifetime of the scope (nesting restores the previous one).
-class PrintOutputScope {
- public:
-  explicit PrintOutputScope(PrintOutput& p);
-  ~PrintOutputScope();
-  PrintOutputScope(const PrintOutputScope&) = delete;
-  PrintOutputScope& operator=(const PrintOutputScope&) = delete;
-
- private:
-  PrintOutput* previous_;
-};
+using PrintOutputScope = platform::Installed<PrintOutput>::Scope;
 
 }  // namespace support

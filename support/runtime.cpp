@@ -1,20 +1,11 @@
 #include "support/runtime.h"
 
-#include <stdexcept>
-
 namespace support {
-namespace {
-Runtime* installed = nullptr;
-}  // namespace
 
 Runtime& runtime() {
-  if (!installed) throw std::logic_error("support::Runtime is not installed");
-  return *installed;
+  return platform::Installed<Runtime>::get("support::Runtime is not installed");
 }
 
-bool has_runtime() { return installed != nullptr; }
-
-RuntimeScope::RuntimeScope(Runtime& r) : previous_(installed) { installed = &r; }
-RuntimeScope::~RuntimeScope() { installed = previous_; }
+bool has_runtime() { return platform::Installed<Runtime>::has(); }
 
 }  // namespace support

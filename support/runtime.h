@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/random_draw.h"
+#include "platform/installed.h"
 
 namespace support {
 
@@ -32,15 +33,6 @@ Runtime& runtime();
 bool has_runtime();
 
 // Installs a runtime for the lifetime of the scope (nesting restores the previous one).
-class RuntimeScope {
- public:
-  explicit RuntimeScope(Runtime& r);
-  ~RuntimeScope();
-  RuntimeScope(const RuntimeScope&) = delete;
-  RuntimeScope& operator=(const RuntimeScope&) = delete;
-
- private:
-  Runtime* previous_;
-};
+using RuntimeScope = platform::Installed<Runtime>::Scope;
 
 }  // namespace support

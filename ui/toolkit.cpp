@@ -1,15 +1,10 @@
 #include "ui/toolkit.h"
 
-#include <stdexcept>
-
 #include "platform/environment.h"
 #include "platform/platform.h"
 #include "support/memory.h"
 
 namespace ui {
-namespace {
-Toolkit* installed = nullptr;
-}  // namespace
 
 AdapterFlags detect_adapter(const platform::Environment& env) {
   const std::string colours = platform::setting(env, platform::settings::kColors);
@@ -25,13 +20,9 @@ Toolkit::Toolkit(platform::Platform& machine, support::MemoryBudget& memory) {
 }
 
 Toolkit& toolkit() {
-  if (!installed) throw std::logic_error("no screen toolkit installed");
-  return *installed;
+  return platform::Installed<Toolkit>::get("no screen toolkit installed");
 }
 
-bool has_toolkit() { return installed != nullptr; }
-
-ToolkitScope::ToolkitScope(Toolkit& t) : previous_(installed) { installed = &t; }
-ToolkitScope::~ToolkitScope() { installed = previous_; }
+bool has_toolkit() { return platform::Installed<Toolkit>::has(); }
 
 }  // namespace ui

@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "platform/signals.h"
 #include "ui/video_stack.h"
+#include "platform/installed.h"
 
 namespace platform {
 class Environment;
@@ -88,15 +89,6 @@ Toolkit& toolkit();
 bool has_toolkit();
 
 // Installs a toolkit for the lifetime of the scope (nesting restores the previous one).
-class ToolkitScope {
- public:
-  explicit ToolkitScope(Toolkit& t);
-  ~ToolkitScope();
-  ToolkitScope(const ToolkitScope&) = delete;
-  ToolkitScope& operator=(const ToolkitScope&) = delete;
-
- private:
-  Toolkit* previous_;
-};
+using ToolkitScope = platform::Installed<Toolkit>::Scope;
 
 }  // namespace ui
