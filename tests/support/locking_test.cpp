@@ -95,15 +95,15 @@ TEST_F(Locking, UnlockFailureIsFatal) {
 TEST(LockProbe, TryLock) {
   const char* probe = std::getenv("ZUL_LOCK_PROBE");
   if (!probe) GTEST_SKIP() << "run by LockBetweenProcesses only";
-  const std::string spec(probe);
-  const auto p1 = spec.find('|'), p2 = spec.find('|', p1 + 1), p3 = spec.find('|', p2 + 1);
+  const std::string request(probe);
+  const auto p1 = request.find('|'), p2 = request.find('|', p1 + 1), p3 = request.find('|', p2 + 1);
   support_test::SupportEnv env;
   env.runtime.file_mode = 0x42;
   DosFile f;
-  ASSERT_TRUE(TRY_RESET_FILE(f, spec.substr(0, p1), 1));
-  const bool locked = LOCK_FILE_RANGE(f, static_cast<std::uint32_t>(std::stoul(spec.substr(p1 + 1, p2 - p1 - 1))),
-                                      static_cast<std::uint32_t>(std::stoul(spec.substr(p2 + 1, p3 - p2 - 1))));
-  ASSERT_EQ(WRITE_ONE_LINE(locked ? "1" : "0", spec.substr(p3 + 1)), 0);
+  ASSERT_TRUE(TRY_RESET_FILE(f, request.substr(0, p1), 1));
+  const bool locked = LOCK_FILE_RANGE(f, static_cast<std::uint32_t>(std::stoul(request.substr(p1 + 1, p2 - p1 - 1))),
+                                      static_cast<std::uint32_t>(std::stoul(request.substr(p2 + 1, p3 - p2 - 1))));
+  ASSERT_EQ(WRITE_ONE_LINE(locked ? "1" : "0", request.substr(p3 + 1)), 0);
 }
 
 class LockBetweenProcesses : public Locking {
@@ -112,8 +112,8 @@ class LockBetweenProcesses : public Locking {
   std::string other_station(std::uint32_t offset, std::uint32_t length) {
     const std::string answer = dir / "answer";
     std::filesystem::remove(answer);
-    const std::string spec = flag() + "|" + std::to_string(offset) + "|" + std::to_string(length) + "|" + answer;
-    ::setenv("ZUL_LOCK_PROBE", spec.c_str(), 1);
+    const std::string request = flag() + "|" + std::to_string(offset) + "|" + std::to_string(length) + "|" + answer;
+    ::setenv("ZUL_LOCK_PROBE", request.c_str(), 1);
     const platform::ExecResult r =
         platform::load_and_execute(platform::own_program_path(nullptr), {"--gtest_filter=LockProbe.TryLock"});
     ::unsetenv("ZUL_LOCK_PROBE");
