@@ -70,17 +70,22 @@ void zero(DBFILE& f) {
 bool open_dat(DBFILE& f) {
   const std::string name = f.DATNAME + ".DAT";
   int code = 0;
+  bool made_anew = false;
   switch (f.MODE) {
     case RDO:
       code = f.DATFILE.assign_and_reset(name, 1);
       break;
     case RW:
       code = f.DATFILE.assign_and_reset(name, 1);
-      if (code != 0) code = f.DATFILE.assign_and_rewrite(name, 1);
+      if (code != 0) {
+        code = f.DATFILE.assign_and_rewrite(name, 1);
+        made_anew = true;
+      }
       break;
     case RWN:
     case TMP:
       code = f.DATFILE.assign_and_rewrite(name, 1);
+      made_anew = true;
       break;
     default:  // MEM, TMM: no data file
       f.DATSIZE = 0;
@@ -90,7 +95,12 @@ bool open_dat(DBFILE& f) {
     return fail("ОШИБКА ОТКРЫТИЯ #"_cp + std::to_string(code) + " Файла "_cp + name);
   // A file that is written gets its journal; a write a killed process left in it is finished
   // first. Without a journal (one that cannot be made) records are written directly.
-  if (f.MODE != RDO && f.journal.open(name) == platform::dos::kOk) f.journal.recover(f.DATFILE.handle());
+  if (f.MODE != RDO && f.journal.open(name) == platform::dos::kOk) {
+    if (made_anew)
+      f.journal.discard();
+    else
+      f.journal.recover(f.DATFILE.handle());
+  }
   std::uint64_t size = 0;
   f.DATFILE.file_size(size);
   f.DATSIZE = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 0xFFFFFFFFu));

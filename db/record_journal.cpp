@@ -112,6 +112,14 @@ int RecordJournal::recover(platform::File& dat) {
   return e;
 }
 
+int RecordJournal::discard() {
+  if (!is_open()) return platform::dos::kOk;
+  if (int e = lock()) return e == platform::dos::kInvalidFunction ? empty(file_) : e;
+  const int e = empty(file_);
+  unlock();
+  return e;
+}
+
 int RecordJournal::write(platform::File& dat, std::uint64_t offset, const std::uint8_t* bytes, std::size_t n) {
   if (!is_open()) return write_at(dat, offset, bytes, n);
   // A write within one page with nothing left in the journal needs no lock: the kernel copies

@@ -39,6 +39,9 @@ class RecordJournal {
 
   // Writes again the entry a killed writer left, if any (called when the file is opened).
   int recover(platform::File& dat);
+  // Drops whatever the journal holds (the .DAT was made anew: an old entry belongs to
+  // the file it replaced).
+  int discard();
 
   // The journal's name for a .DAT name.
   static std::string name_for(std::string_view dat_name);

@@ -98,6 +98,14 @@ TEST_F(RecordJournalTest, WriterFirstFinishesWhatAKilledWriterLeft) {
   EXPECT_EQ(dat[100], 'w');
 }
 
+TEST_F(RecordJournalTest, DiscardDropsAnEntryOfTheFileThatWasReplaced) {
+  write(journal_path(), entry(0, 4, 'k'));
+  ASSERT_EQ(journal_.discard(), 0);
+  ASSERT_EQ(journal_.recover(dat_), 0);
+  EXPECT_EQ(read(dat_name_), Bytes(3 * page(), 'o'));
+  EXPECT_EQ(fs::file_size(journal_path()), 0u);
+}
+
 TEST(RecordJournalName, ReplacesTheExtension) {
   EXPECT_EQ(db::RecordJournal::name_for("/d/x.y/PERS.DAT"), "/d/x.y/PERS.JRN");
   EXPECT_EQ(db::RecordJournal::name_for("C:\\D\\OC.DAT"), "C:\\D\\OC.JRN");
