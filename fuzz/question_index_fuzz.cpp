@@ -18,6 +18,7 @@
 #include "app/question_index.h"
 #include "app/question_reader.h"
 #include "app/session.h"
+#include "fuzz/question_fuzz_env.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "support/fatal.h"
@@ -77,18 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       app::check_question_index(ndh, 0, que.size(), [&](std::uint32_t at) { return at < que.size() && que[at] == 0x1A; });
   if (check.usable) require(check.offsets.end() <= que.size());
 
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope(runtime);
-  support::MemoryBudget memory(1u << 20);
-  support::MemoryScope memory_scope(memory);
-  platform::Platform machine;
-  machine.speaker = std::make_unique<platform::RecordingSpeaker>();
-  platform::PlatformScope platform_scope(machine);
-  app::Session session;
-  session.data_dir = dir.string() + "/";
-  app::SessionScope session_scope(session);
-  app::QuestionReader reader;
-  app::QuestionReaderScope reader_scope(reader);
+  QuestionFuzzEnv env(dir);
 
   // The index file carries the question file's present stamp, so that its offsets are used
   // whenever they fit the text.
@@ -99,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < 4 && i < stamped.size(); ++i) stamped[i] = static_cast<std::uint8_t>(stamp >> (8 * i));
   write(dir / "t.ndh", stamped);
   try {
-    if (app::OPEN_QUESTION_FILE(session.data_dir + "t", false)) {
-      require(reader.offsets.end() <= que.size());
-      for (int q = 1; q <= reader.question_count(); ++q) app::READ_QUESTION(q, app::ReportMode::silent);
+    if (app::OPEN_QUESTION_FILE(env.session.data_dir + "t", false)) {
+      require(env.reader.offsets.end() <= que.size());
+      for (int q = 1; q <= env.reader.question_count(); ++q) app::READ_QUESTION(q, app::ReportMode::silent);
     }
   } catch (const support::FatalExit&) {
   }

@@ -17,6 +17,7 @@
 #include "app/question_index.h"
 #include "app/question_reader.h"
 #include "app/session.h"
+#include "fuzz/question_fuzz_env.h"
 #include "platform/platform.h"
 #include "support/fatal.h"
 #include "support/memory.h"
@@ -55,33 +56,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   check_layout(app::split_question(bytes.first(std::min<std::size_t>(bytes.size(), app::kMaxQuestionBytes)), proof));
 
-  support::Runtime runtime;
-  runtime.random.seed(seed);
-  support::RuntimeScope runtime_scope(runtime);
-  support::MemoryBudget memory(1u << 20);
-  support::MemoryScope memory_scope(memory);
-  platform::Platform machine;
-  machine.speaker = std::make_unique<platform::RecordingSpeaker>();
-  platform::PlatformScope platform_scope(machine);
-  app::Session session;
-  session.data_dir = dir.string() + "/";
-  app::SessionScope session_scope(session);
-  app::QuestionReader reader;
-  reader.proof_reading = proof;
-  app::QuestionReaderScope reader_scope(reader);
+  QuestionFuzzEnv env(dir);
+  env.runtime.random.seed(seed);
+  env.reader.proof_reading = proof;
 
   {
     std::ofstream o(dir / "t.que", std::ios::binary | std::ios::trunc);
     o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   try {
-    if (app::OPEN_QUESTION_FILE(session.data_dir + "t", false)) {
-      for (int q = 1; q <= reader.question_count(); ++q) {
+    if (app::OPEN_QUESTION_FILE(env.session.data_dir + "t", false)) {
+      for (int q = 1; q <= env.reader.question_count(); ++q) {
         for (const auto mode : {app::ReportMode::silent, app::ReportMode::warning, app::ReportMode::listing}) {
           const bool ok = app::READ_QUESTION_SHUFFLED(q, true, mode);
-          require(reader.line_count <= app::kMaxQuestionLines && reader.variant_count <= app::kMaxVariants);
-          require(reader.variant_start[static_cast<std::size_t>(reader.variant_count) + 1] == reader.line_count + 1);
-          if (ok) require(reader.correct_count >= 1);
+          require(env.reader.line_count <= app::kMaxQuestionLines && env.reader.variant_count <= app::kMaxVariants);
+          require(env.reader.variant_start[static_cast<std::size_t>(env.reader.variant_count) + 1] == env.reader.line_count + 1);
+          if (ok) require(env.reader.correct_count >= 1);
         }
       }
     }
