@@ -110,8 +110,9 @@ DecodeResult modified_char(long code, Mods m, std::size_t consumed, const Decode
     return scan ? key_of(scan, true, consumed) : ignored(consumed);
   }
   if (m.ctrl) {
+    // Ctrl with @ or ` (control code 0), Space or 2 is Ctrl-@: code 0 would read as "time over".
+    if (cp == ' ' || cp == '2' || (cp & 0x5F) == 0x40) return key_of(3, true, consumed);
     if (cp >= 0x40 && cp < 0x80 && cp != 0x7F) return key_of(cp & 0x1F, false, consumed);
-    if (cp == ' ' || cp == '2' || cp == '@') return key_of(3, true, consumed);  // Ctrl-@
     return ignored(consumed);
   }
   const int b = unicode_to_cp866(cp);

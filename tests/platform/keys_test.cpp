@@ -116,6 +116,8 @@ const std::vector<Case> kCases = {
     // Ctrl-Enter.
     {"\x1B[27;5;13~", {ch(10)}}, {"\x1B[13;5u", {ch(10)}}, {"\x1B[13u", {ch(13)}},
     {"\x1B[27;2;9~", {ext(15)}}, {"\x1B[97;5u", {ch(1)}}, {"\x1B[1080;1u", {ch(0xA8)}},  // и
+    // Ctrl with @ or ` (control code 0) is Ctrl-@, never the key code 0 of "time over".
+    {"\x1B[64;5u", {ext(3)}}, {"\x1B[96;5u", {ext(3)}}, {"\x1B[32;5u", {ext(3)}},
     // Esc itself.
     {"\x1B", {ch(27)}},
     {"\x1B\x1B", {ch(27), ch(27)}},
