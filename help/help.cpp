@@ -51,18 +51,7 @@ void draw_frame(int x1, int y1, int x2, int y2, std::uint8_t colour, std::string
   auto put = [&](int x, int y, char c) {
     if (x >= 1 && y >= 1) s.put_cell(x, y, static_cast<std::uint8_t>(c), colour);
   };
-  for (int x = x1 + 1; x < x2; ++x) {
-    put(x, y1, static_cast<char>(205));
-    put(x, y2, static_cast<char>(205));
-  }
-  for (int y = y1 + 1; y < y2; ++y) {
-    put(x1, y, static_cast<char>(186));
-    put(x2, y, static_cast<char>(186));
-  }
-  put(x1, y1, static_cast<char>(201));
-  put(x2, y1, static_cast<char>(187));
-  put(x1, y2, static_cast<char>(200));
-  put(x2, y2, static_cast<char>(188));
+  ui::draw_border(ui::kDoubleBorder, x1, y1, x2, y2, colour);
   if (title.empty()) return;
   const int inner = x2 - x1 - 1;
   const int n = static_cast<int>(title.size());
