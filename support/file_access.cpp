@@ -160,15 +160,6 @@ int DosFile::read_records_at(std::uint64_t at, void* buffer, std::size_t records
   return code;
 }
 
-int DosFile::write_records_at(std::uint64_t at, const void* buffer, std::size_t records, std::size_t& done) {
-  done = 0;
-  if (mode_ != Mode::untyped) return io::kNotOpen;
-  std::size_t bytes = 0;
-  const int code = file_.write_at(at * record_size_, buffer, records * record_size_, bytes);
-  done = bytes / record_size_;
-  return code;
-}
-
 int DosFile::fill_buffer() {
   in_.resize(kTextBuffer);
   in_pos_ = 0;

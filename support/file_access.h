@@ -73,10 +73,8 @@ class DosFile {
   // Moves up to `records` records; `done` gets the whole records moved.
   int read_records(void* buffer, std::size_t records, std::size_t& done);
   int write_records(const void* buffer, std::size_t records, std::size_t& done);
-  // The same at record `at`, in one call, the file position left alone.
+  // Reads at record `at` in one call, the file position left alone.
   int read_records_at(std::uint64_t at, void* buffer, std::size_t records, std::size_t& done);
-  int write_records_at(std::uint64_t at, const void* buffer, std::size_t records, std::size_t& done);
-
   // Text files. read_line: false at the end of the file (a Ctrl-Z also ends it) or on an
   // error (code in `error`); a line ends at CR LF, LF or CR. Only max_kept characters are
   // kept, the rest of the line is skipped.
