@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "app/exit_routine.h"
-#include "app/open_databases.h"
+#include "app/databases.h"
 #include "platform/cp866.h"
 #include "support/locking.h"
-#include "ui/boxes.h"
 
 namespace app {
 
@@ -17,25 +15,14 @@ void open_flag_file(support::DosFile& file, std::string_view data_dir, std::stri
   support::RESET_FILE_OR_FAIL(file, path, 1);
 }
 
-namespace {
-
-// "/" starts a new line in a box's text, so a POSIX path is shown with DOS separators there.
-std::string directory_in_box(std::string dir) {
-  for (char& c : dir)
-    if (c == '/') c = '\\';
-  return dir;
-}
-
-}  // namespace
-
-void take_manager_flag(Session& s) {
-  open_flag_file(s.manager_flag, s.data_dir, kManagerFlagName);
-  if (support::LOCK_WHOLE(s.manager_flag)) return;
-  const std::string question = std::string("Кажется, кто-то уже работает с данными/в разделе "_cp) +
-                               directory_in_box(s.data_dir) +
-                               std::string("/в привилегированном режиме"_cp) +
-                               std::string("/Совместная работа опасна.//Продолжать ?"_cp);
-  if (!ui::ASK_YES_NO(question, false)) EXIT_PROGRAM();
+std::uint32_t student_physical_number(int position) {
+  if (!has_databases()) return 0;
+  const db::DBFILE& pers = databases().PERS;
+  // Positions up to NRL count, as the lock byte rule has it: past the list they name the
+  // free numbers, which no other workstation's student can hold either.
+  if (pers.SLOT == 0 || position < 1 || static_cast<std::uint32_t>(position) > pers.NRL || position > pers.CAPACITY)
+    return 0;
+  return pers.LISTMAP[position - 1];
 }
 
 bool LOCK_STUDENT(int position) {

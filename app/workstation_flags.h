@@ -17,10 +17,10 @@ inline constexpr std::string_view kManagerFlagName = "MNG.FLG";
 // fatal (the error box with the DOS text and the file name).
 void open_flag_file(support::DosFile& file, std::string_view data_dir, std::string_view name);
 
-// Manager mode: opens MNG.FLG and locks it whole. When another manager holds it, asks
-// whether to go on; "Нет" (or Esc) ends the program through the exit routine, "Да" goes on
-// without the lock.
-void take_manager_flag(Session& s);
+// The physical record number of the student at a position of the students list (the
+// position map of "PERS"), 0 outside 1..NRL or before the file is open. LOCK_STUDENT
+// locks the byte of test.FLG at this number.
+std::uint32_t student_physical_number(int position);
 
 // Releases what this program holds in test.FLG, then (for a position of the students list)
 // locks the byte at the student's physical record number. True when the lock is held or not

@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
-#include "app/question_file.h"
-#include "app/question_index.h"
-#include "app/question_reader.h"
+#include "app/testing/question_file.h"
+#include "app/testing/question_index.h"
+#include "app/testing/question_reader.h"
 #include "app/session.h"
 #include "platform/platform.h"
 #include "support/memory.h"

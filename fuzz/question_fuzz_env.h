@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/question_reader.h"
+#include "app/testing/question_reader.h"
 #include "app/session.h"
 #include "platform/platform.h"
 #include "support/memory.h"

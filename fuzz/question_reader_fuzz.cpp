@@ -13,9 +13,9 @@
 #include <span>
 #include <string>
 
-#include "app/question_file.h"
-#include "app/question_index.h"
-#include "app/question_reader.h"
+#include "app/testing/question_file.h"
+#include "app/testing/question_index.h"
+#include "app/testing/question_reader.h"
 #include "app/session.h"
 #include "fuzz/question_fuzz_env.h"
 #include "platform/platform.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_program.h"
+#include "app/shell/main_program.h"
 #include "platform/cp866.h"
 #include "support/runtime.h"
 #include "tests/harness/harness.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/colours.h"
-#include "app/command_line.h"
+#include "app/shell/command_line.h"
 #include "platform/cp866.h"
 
 namespace app_test {

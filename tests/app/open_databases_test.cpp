@@ -5,8 +5,9 @@
 #include <fstream>
 
 #include "app/databases.h"
-#include "app/grades.h"
-#include "app/open_databases.h"
+#include "app/testing/grades.h"
+#include "app/shell/open_databases.h"
+#include "app/workstation_flags.h"
 #include "app/session.h"
 #include "db/codifier.h"
 #include "db/open.h"

@@ -1,6 +1,6 @@
 // The check of a topic's question file: the count and name it sets, the error listing and
 // the error box.
-#include "app/topic_check.h"
+#include "app/testing/topic_check.h"
 #include "tests/app/question_test_util.h"
 
 namespace question_test {

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/question_file.h"
-#include "app/question_index.h"
-#include "app/question_reader.h"
+#include "app/testing/question_file.h"
+#include "app/testing/question_index.h"
+#include "app/testing/question_reader.h"
 #include "app/session.h"
-#include "app/topic_fields.h"
+#include "app/testing/topic_fields.h"
 #include "platform/cp866.h"
 #include "support/fatal.h"
 #include "support/runtime.h"

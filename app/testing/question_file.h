@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/topic_fields.h"
+#include "app/testing/topic_fields.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
-#include "app/question_index.h"
+#include "app/testing/question_index.h"
 
-#include "app/question_reader.h"
+#include "app/testing/question_reader.h"
 #include "platform/cp866.h"
 #include "support/error_text.h"
 #include "support/fatal.h"

@@ -1,4 +1,4 @@
-#include "app/question_reader.h"
+#include "app/testing/question_reader.h"
 
 #include "platform/cp866.h"
 #include "support/case.h"

@@ -1,4 +1,4 @@
-#include "app/banner.h"
+#include "app/shell/banner.h"
 
 #include "platform/cp866.h"
 #include "platform/platform.h"

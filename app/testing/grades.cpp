@@ -1,4 +1,4 @@
-#include "app/grades.h"
+#include "app/testing/grades.h"
 
 #include <array>
 #include <string_view>

@@ -25,9 +25,4 @@ void open_application_databases(Session& s, Databases& d);
 // message box at row 5, centred, colour 70h, no title; the screen restored afterwards.
 void install_index_notice(db::Registry& r);
 
-// The physical record number of the student at a position of the students list (the
-// position map of "PERS"), 0 outside 1..NRL or before the file is open. LOCK_STUDENT
-// locks the byte of test.FLG at this number.
-std::uint32_t student_physical_number(int position);
-
 }  // namespace app

@@ -1,13 +1,14 @@
-#include "app/startup.h"
+#include "app/shell/startup.h"
 
 #include <string>
 
-#include "app/banner.h"
-#include "app/command_line.h"
+#include "app/shell/banner.h"
+#include "app/shell/command_line.h"
 #include "app/databases.h"
-#include "app/exit_routine.h"
-#include "app/open_databases.h"
-#include "app/question_reader.h"
+#include "app/shell/exit_routine.h"
+#include "app/shell/open_databases.h"
+#include "app/testing/question_reader.h"
+#include "app/shell/manager_flag.h"
 #include "app/workstation_flags.h"
 #include "platform/cp866.h"
 #include "help/help.h"

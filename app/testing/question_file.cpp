@@ -1,9 +1,9 @@
-#include "app/question_file.h"
+#include "app/testing/question_file.h"
 
 #include <vector>
 
-#include "app/question_index.h"
-#include "app/question_reader.h"
+#include "app/testing/question_index.h"
+#include "app/testing/question_reader.h"
 #include "app/session.h"
 #include "platform/files.h"
 #include "support/file_access.h"

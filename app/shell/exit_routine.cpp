@@ -1,8 +1,8 @@
-#include "app/exit_routine.h"
+#include "app/shell/exit_routine.h"
 
 #include <exception>
 
-#include "app/banner.h"
+#include "app/shell/banner.h"
 #include "db/open.h"
 #include "platform/platform.h"
 #include "support/fatal.h"

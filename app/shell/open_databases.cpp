@@ -1,8 +1,8 @@
-#include "app/open_databases.h"
+#include "app/shell/open_databases.h"
 
 #include <string>
 
-#include "app/grades.h"
+#include "app/testing/grades.h"
 #include "db/codifier.h"
 #include "db/index.h"
 #include "db/open.h"
@@ -66,16 +66,6 @@ void install_index_notice(db::Registry& r) {
     ui::MESSAGE_BOX(db::kNoticeRow, 0, db::kNoticeColour, "", text);
   };
   r.hide_notice = [] { ui::POP_SCREEN(); };
-}
-
-std::uint32_t student_physical_number(int position) {
-  if (!has_databases()) return 0;
-  const db::DBFILE& pers = databases().PERS;
-  // Positions up to NRL count, as the lock byte rule has it: past the list they name the
-  // free numbers, which no other workstation's student can hold either.
-  if (pers.SLOT == 0 || position < 1 || static_cast<std::uint32_t>(position) > pers.NRL || position > pers.CAPACITY)
-    return 0;
-  return pers.LISTMAP[position - 1];
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
-#include "app/mode_loops.h"
+#include "app/shell/mode_loops.h"
 
-#include "app/exit_routine.h"
+#include "app/shell/exit_routine.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "ui/boxes.h"

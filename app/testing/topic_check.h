@@ -2,7 +2,7 @@
 // listing path + ".ERQ", and the topic's question count (and an empty name) is set.
 #pragma once
 
-#include "app/topic_fields.h"
+#include "app/testing/topic_fields.h"
 
 namespace app {
 

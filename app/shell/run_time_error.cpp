@@ -1,4 +1,4 @@
-#include "app/run_time_error.h"
+#include "app/shell/run_time_error.h"
 
 #include <new>
 #include <stdexcept>

@@ -1,10 +1,10 @@
-#include "app/topic_check.h"
+#include "app/testing/topic_check.h"
 
 #include <string>
 
 #include "app/colours.h"
-#include "app/question_file.h"
-#include "app/question_reader.h"
+#include "app/testing/question_file.h"
+#include "app/testing/question_reader.h"
 #include "app/session.h"
 #include "platform/cp866.h"
 #include "platform/files.h"

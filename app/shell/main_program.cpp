@@ -1,4 +1,4 @@
-#include "app/main_program.h"
+#include "app/shell/main_program.h"
 
 #include <exception>
 #include <iostream>
@@ -7,13 +7,13 @@
 #include <optional>
 
 #include "app/databases.h"
-#include "app/exit_routine.h"
-#include "app/mode_loops.h"
-#include "app/open_databases.h"
-#include "app/question_reader.h"
-#include "app/run_time_error.h"
+#include "app/shell/exit_routine.h"
+#include "app/shell/mode_loops.h"
+#include "app/shell/open_databases.h"
+#include "app/testing/question_reader.h"
+#include "app/shell/run_time_error.h"
 #include "app/session.h"
-#include "app/startup.h"
+#include "app/shell/startup.h"
 #include "db/registry.h"
 #include "help/help.h"
 #include "platform/cp866.h"

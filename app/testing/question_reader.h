@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/question_index.h"
+#include "app/testing/question_index.h"
 #include "support/file_access.h"
 #include "support/heap_strings.h"
 #include "platform/installed.h"
