@@ -19,6 +19,12 @@ struct Key {
   friend bool operator==(const Key&, const Key&) = default;
 };
 
+// Ordinary keys by name (their character codes).
+namespace ascii {
+inline constexpr std::uint8_t kBackspace = 8, kTab = 9, kCtrlEnter = 10, kEnter = 13, kEsc = 27,
+                              kCtrlBackspace = 127;
+}  // namespace ascii
+
 namespace scan {
 inline constexpr std::uint8_t kShiftTab = 15, kAltF = 33, kAltM = 50;
 inline constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64,
