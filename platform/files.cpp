@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -453,6 +454,18 @@ int make_directory(std::string_view name) {
     if (errno == EEXIST) return dos::kAccessDenied;  // as DOS answers for an existing name
     return error_for(errno, host);
   }
+  return dos::kOk;
+}
+
+int make_temporary_directory(std::string_view prefix, std::string& made) {
+  made.clear();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = tmp && *tmp ? tmp : "/tmp";
+  if (pattern.back() != '/') pattern += '/';
+  pattern += cp866_to_utf8(prefix);
+  pattern += "XXXXXX";
+  if (!::mkdtemp(pattern.data())) return dos_error_from_errno(errno);
+  made = utf8_to_cp866(pattern);
   return dos::kOk;
 }
 

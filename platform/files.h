@@ -92,6 +92,10 @@ class File {
 int erase_file(std::string_view name);
 int rename_file(std::string_view from, std::string_view to);
 int make_directory(std::string_view name);
+// A new directory that no other caller, in this process or another, can be given (mkdtemp):
+// prefix + six random characters under the host's temporary directory ($TMPDIR, else
+// /tmp). `made` gets its name (CP866). DOS error code.
+int make_temporary_directory(std::string_view prefix, std::string& made);
 bool file_exists(std::string_view name);       // a regular file
 bool directory_exists(std::string_view name);
 

@@ -18,6 +18,7 @@
 #include "support/fatal.h"
 #include "support/memory.h"
 #include "support/runtime.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace db::testing {
 
@@ -53,13 +54,7 @@ class DbTest : public ::testing::Test {
  protected:
   DbTest() : memory_(64u << 20), memory_scope_(memory_), runtime_scope_(runtime_), registry_scope_(registry_) {
     runtime_.file_mode = 0x42;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zul_db_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
   }
-  ~DbTest() override { std::filesystem::remove_all(dir_); }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   void write_file(const std::string& name, const Bytes& b) const {
@@ -97,7 +92,8 @@ class DbTest : public ::testing::Test {
   support::RuntimeScope runtime_scope_;
   Registry registry_;
   RegistryScope registry_scope_;
-  std::filesystem::path dir_;
+  harness::ScratchDir scratch_{"zul-db-"};
+  const std::filesystem::path& dir_ = scratch_.path();
 };
 
 }  // namespace db::testing

@@ -6,8 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
+
+#include "tests/harness/scratch_dir.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ using Bytes = std::vector<std::uint8_t>;
 class RecordJournalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zul-journal-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
     dat_name_ = (dir_ / "K.DAT").string();
     write(dat_name_, Bytes(3 * page(), 'o'));
     ASSERT_EQ(dat_.open(dat_name_, platform::Access::read_write), 0);
@@ -27,7 +26,6 @@ class RecordJournalTest : public ::testing::Test {
   void TearDown() override {
     journal_.close();
     dat_.close();
-    fs::remove_all(dir_);
   }
 
   static std::size_t page() { return platform::page_size(); }
@@ -51,7 +49,8 @@ class RecordJournalTest : public ::testing::Test {
   }
   fs::path journal_path() const { return dir_ / "K.JRN"; }
 
-  fs::path dir_;
+  harness::ScratchDir scratch_{"zul-journal-"};
+  const fs::path& dir_ = scratch_.path();
   std::string dat_name_;
   platform::File dat_;
   db::RecordJournal journal_;
