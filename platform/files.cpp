@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -299,7 +300,7 @@ int File::write(const void* buffer, std::size_t size, std::size_t& done) {
   return dos::kOk;
 }
 
-int File::read_at(std::uint64_t position, void* buffer, std::size_t size, std::size_t& done) {
+int File::read_at(std::uint64_t position, void* buffer, std::size_t size, std::size_t& done) const {
   done = 0;
   if (!is_open()) return dos::kInvalidHandle;
   if (position > static_cast<std::uint64_t>(INT64_MAX) - size) return dos::kSeekError;
@@ -370,6 +371,24 @@ int File::truncate() {
   return dos::kOk;
 }
 
+bool File::on_network_drive() const {
+  struct statfs fs {};
+  if (!is_open() || ::fstatfs(fd_, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x65735546:  // FUSE
+    case 0x00C36400:  // Ceph
+    case 0x01021997:  // 9P
+    case 0x5346414F:  // AFS
+    case 0x0BD00BD0:  // Lustre
+      return true;
+    default: return false;
+  }
+}
+
 int File::commit() {
   if (!is_open()) return dos::kInvalidHandle;
   if (::fsync(fd_) != 0) {
@@ -403,7 +422,7 @@ int set_lock(int fd, short type, std::uint32_t offset, std::uint32_t length) {
     case ENOLCK:
     case EOPNOTSUPP:
     case ENOSYS: return dos::kInvalidFunction;
-    case EBADF: return dos::kAccessDenied;  // an exclusive lock through a read-only handle
+    case EBADF: return dos::kAccessDenied;  // a lock the handle's access does not allow
     default: return dos_error_from_errno(errno);
   }
 }
@@ -411,6 +430,10 @@ int set_lock(int fd, short type, std::uint32_t offset, std::uint32_t length) {
 }  // namespace
 
 int File::lock(std::uint32_t offset, std::uint32_t length) { return set_lock(fd_, F_WRLCK, offset, length); }
+
+int File::lock_shared(std::uint32_t offset, std::uint32_t length) {
+  return set_lock(fd_, F_RDLCK, offset, length);
+}
 
 int File::unlock(std::uint32_t offset, std::uint32_t length) { return set_lock(fd_, F_UNLCK, offset, length); }
 
