@@ -28,29 +28,37 @@ bool set_filter(DBFILE& f, FilterPredicate predicate, bool from_disk, std::span<
   const int remembered_at = f.NOWrecL;
   const std::uint16_t d = remembered_at ? f.LISTMAP[remembered_at - 1] : 0;
   support::Area own;
+  bool gone = false;  // a record read for the predicate was deleted elsewhere
   if (bitmap.empty()) {
     own = support::GET_ZERO_AREA(static_cast<std::uint16_t>(std::min<std::uint32_t>(f.NRL / 8 + 1, 65521)),
                                  "КАРТЫ ФИЛЬТРА"_cp);
     if (own.empty()) return false;
     const std::vector<std::uint8_t> buffer(f.record(), f.record() + f.RECLEN);
     const std::uint32_t hrec = f.HREC;
+    const auto read = [&](int p) { return from_disk ? GET_RECORD(f, p) : GET_CASH(f, p); };
     {
       const internal::LinksSuspended quiet(f);
       for (int p = 1; p <= f.NUMRECL; ++p) {
-        if (!(from_disk ? GET_RECORD(f, p) : GET_CASH(f, p))) return false;
+        if (!read(p)) {
+          // A record another station has deleted does not satisfy it.
+          if (f.elsewhere == Elsewhere::none) return false;
+          gone = true;
+          continue;
+        }
         if (predicate && predicate()) {
           const std::uint16_t h = f.LISTMAP[p - 1];
           own.data()[h / 8] |= static_cast<std::uint8_t>(1u << (h % 8));
         }
       }
     }
-    if (remembered_at) {
-      if (!(from_disk ? GET_RECORD(f, remembered_at) : GET_CASH(f, remembered_at))) return false;
-    } else {
-      // No current record: the buffer may hold one being made; it is given back unchanged.
+    const bool again = remembered_at && read(remembered_at);
+    if (remembered_at && !again && f.elsewhere == Elsewhere::none) return false;
+    if (!again) {
+      // No current record (the buffer may hold one being made), or one deleted elsewhere:
+      // the buffer is given back unchanged.
       std::copy(buffer.begin(), buffer.end(), f.record());
       f.HREC = hrec;
-      f.NOWrecL = 0;
+      f.NOWrecL = static_cast<std::uint16_t>(remembered_at);
     }
     bitmap = own.bytes();
   }
@@ -88,6 +96,8 @@ bool set_filter(DBFILE& f, FilterPredicate predicate, bool from_disk, std::span<
   else if (bit_of(bitmap, d)) f.NOWrecL = static_cast<std::uint16_t>(internal::position_of(f.LISTMAP, count, d));
   else f.NOWrecL = static_cast<std::uint16_t>(count);
   f.filter_predicate = std::move(predicate);
+  f.filter_from_disk = from_disk;
+  f.elsewhere = gone ? Elsewhere::deleted : Elsewhere::none;
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "db/physical.h"
 #include "db/real48.h"
 #include "db/registry.h"
+#include "db/sharing.h"
 #include "db/variables.h"
 #include "support/case.h"
 
@@ -298,9 +299,9 @@ bool INDEXSCAN(DBFILE& f, INDEX& x, bool scan_disk) {
   bool ok = true;
   std::uint16_t* m = x.positions();
   if (scan_disk) {
-    if (f.MODE != TMM && f.DATOPEN && f.DATFILE.seek(0) != platform::dos::kOk) ok = false;
-    // Whole records in chunks; the live ones go to the front in physical order, the deleted
-    // ones after them, ascending (the free tail), then the live part is sorted.
+    // Whole records in chunks, each read whole while other stations write; the live ones go
+    // to the front in physical order, the deleted ones after them, ascending (the free
+    // tail), then the live part is sorted.
     const std::uint32_t per_chunk = std::max<std::uint32_t>(1, 65536 / std::max<std::uint16_t>(f.RECLEN, 1));
     std::vector<std::uint8_t> chunk;
     std::vector<std::uint16_t> deleted;
@@ -308,9 +309,7 @@ bool INDEXSCAN(DBFILE& f, INDEX& x, bool scan_disk) {
     for (std::uint32_t h = 1; ok && h <= f.NRL;) {
       const std::uint32_t count = std::min(per_chunk, f.NRL - h + 1);
       chunk.resize(static_cast<std::size_t>(count) * f.RECLEN);
-      std::size_t done = 0;
-      if (f.MODE == TMM || !f.DATOPEN || f.DATFILE.read_records(chunk.data(), chunk.size(), done) != platform::dos::kOk ||
-          done != chunk.size()) {
+      if (f.MODE == TMM || !f.DATOPEN || !read_dat_records(f, h, count, chunk.data())) {
         ok = fail("READ ERROR DURING INDEXSCAN IN " + f.DATNAME);
         break;
       }
@@ -318,8 +317,10 @@ bool INDEXSCAN(DBFILE& f, INDEX& x, bool scan_disk) {
         const std::uint8_t* record = chunk.data() + static_cast<std::size_t>(i) * f.RECLEN;
         if (record[0] != 0) {
           deleted.push_back(static_cast<std::uint16_t>(h));
+          forget_seen(f, h);
           continue;
         }
+        note_seen(f, h, record);
         if (f.TEXTLIT && f.TXD) {
           const Parlit t = f.var(f.TEXTLIT);
           const Parlit b = f.var(f.TEXTLIT + 1);

@@ -28,6 +28,9 @@ namespace internal {
 // From OPEN_FILE and CLOSE_FILE, for the first T variable.
 bool open_text(DBFILE& f, int a);
 void close_text(DBFILE& f);
+// Before the list is read again from the .DAT (whose main index scan marks the runs of the
+// live records): TMAP emptied, the highest block as the .TXD has it now.
+bool reread_text_blocks(DBFILE& f);
 }  // namespace internal
 
 }  // namespace db

@@ -64,7 +64,7 @@ class AppTest : public ::testing::Test {
     std::set<std::string> names{"test.FLG"};
     if (manager) names.insert("MNG.FLG");
     for (const char* db : {"OC", "QLS", "KAT", "PERS"})
-      for (const char* ext : {".DAT", ".JRN"}) names.insert(std::string(db) + ext);
+      for (const char* ext : {".DAT", ".JRN", ".SEQ"}) names.insert(std::string(db) + ext);
     return names;
   }
 

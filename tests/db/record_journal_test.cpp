@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "journal_entry.h"
 #include "tests/harness/scratch_dir.h"
 
 namespace {
@@ -38,14 +39,7 @@ class RecordJournalTest : public ::testing::Test {
   }
   // A journal entry as a writer puts it down, for n bytes of `c` at offset.
   static Bytes entry(std::uint32_t offset, std::uint32_t n, std::uint8_t c) {
-    Bytes e = {'Z', 'J', 'R', '1'};
-    for (std::uint32_t v : {offset, n})
-      for (int i = 0; i < 4; ++i) e.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    e.insert(e.end(), n, c);
-    std::uint32_t h = 2166136261u;
-    for (std::uint8_t b : e) h = (h ^ b) * 16777619u;
-    for (int i = 0; i < 4; ++i) e.push_back(static_cast<std::uint8_t>(h >> (8 * i)));
-    return e;
+    return db::testing::journal_entry(offset, Bytes(n, c));
   }
   fs::path journal_path() const { return dir_ / "K.JRN"; }
 
