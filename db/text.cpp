@@ -184,6 +184,8 @@ bool DELETE_TEXT(DBFILE& f) {
   return PUT_TEXT(f);
 }
 
+void set_text_switch(DBFILE& f, bool on) { f.TEXTON = on && f.TXD; }
+
 namespace internal {
 
 bool open_text(DBFILE& f, int a) {

@@ -24,6 +24,10 @@ void CLEAR_TEXT(DBFILE& f);
 // Clears the text and frees its run (T = B = 0).
 bool DELETE_TEXT(DBFILE& f);
 
+// The text switch (TEXTON, off at open): record reads and writes also load and store the
+// text. Nothing for a file without a T variable.
+void set_text_switch(DBFILE& f, bool on);
+
 namespace internal {
 // From OPEN_FILE and CLOSE_FILE, for the first T variable.
 bool open_text(DBFILE& f, int a);

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "app/databases.h"
 #include "app/session.h"
+#include "db/current_record.h"
 #include "db/records.h"
 #include "platform/cp866.h"
 #include "support/strings.h"
@@ -31,9 +31,7 @@ void BUILD_GRADE_LOOKUP() {
   db::DBFILE& oc = d.OC;
   GradeLookup g;
   // Reading the table moves the file's current record; the caller's is given back.
-  const std::vector<std::uint8_t> buffer(oc.record(), oc.record() + oc.RECLEN);
-  const std::uint16_t now = oc.NOWrecL;
-  const std::uint32_t hrec = oc.HREC;
+  const db::CurrentRecordScope keep(oc);
   const int count = std::min<int>(oc.NUMRECL, kMaxGrades);
   for (int i = 1; i <= count; ++i) {
     if (!db::GET_CASH(oc, i)) break;
@@ -44,9 +42,6 @@ void BUILD_GRADE_LOOKUP() {
     for (int p = g.minimum[i]; p <= 255; ++p) g.grade_of[p] = static_cast<std::uint8_t>(i);
     g.count = i;
   }
-  std::copy(buffer.begin(), buffer.end(), oc.record());
-  oc.NOWrecL = now;
-  oc.HREC = hrec;
   d.grades = g;
 }
 

@@ -94,8 +94,8 @@ TEST_F(Faults, RefusedWritesGiveTheirMessages) {
 TEST_F(Faults, CommitIsOffAtOpenAndCommittedWritesReadBack) {
   open_f();
   EXPECT_FALSE(f.COMMIT);
-  f.COMMIT = true;
-  f.TEXTON = true;
+  set_commit_switch(f, true);
+  set_text_switch(f, true);
   append(1, "a");
   append(2, "b");
   ASSERT_TRUE(GET_RECORD(f, 1));
@@ -108,7 +108,7 @@ TEST_F(Faults, CommitIsOffAtOpenAndCommittedWritesReadBack) {
   append(4, "d");
   CLOSE_FILE(f);
   open_f();
-  f.TEXTON = true;
+  set_text_switch(f, true);
   ASSERT_EQ(f.NUMRECL, 2);
   ASSERT_TRUE(GET_RECORD(f, 1));
   EXPECT_EQ(f.TXD->holder.lines, (std::vector<std::string>{"text"}));
@@ -118,7 +118,7 @@ TEST_F(Faults, CommitIsOffAtOpenAndCommittedWritesReadBack) {
 
 TEST_F(Faults, TextBlockMapGrowsByTheStep) {
   open_f(1);
-  f.TEXTON = true;
+  set_text_switch(f, true);
   // An empty .TXD: (-1 div 8) + 1 + STEP = 2 bytes, blocks 0..15.
   EXPECT_EQ(f.TXD->tmap.size(), 2u);
   for (int k = 0; k < 17; ++k) {
@@ -132,7 +132,7 @@ TEST_F(Faults, TextBlockMapGrowsByTheStep) {
   EXPECT_EQ(size_of("F.TXD"), 17u * 16);
   CLOSE_FILE(f);
   open_f(1);
-  f.TEXTON = true;
+  set_text_switch(f, true);
   EXPECT_EQ(f.TXD->tmap.size(), 4u);  // 16 div 8 + 1 + 1
   ASSERT_TRUE(GET_RECORD(f, 17));
   EXPECT_EQ(f.TXD->holder.lines, (std::vector<std::string>{"line 16"}));
@@ -155,7 +155,7 @@ TEST_F(Faults, TextBlockMapOverflowIsRefusedAndKeepsTheOldRun) {
   write_file("F.DAT", dat);
   write_file("F.TXD", Bytes(2u * kBlocks, 0));
   ASSERT_EQ(fatal_of([&] { open_f(); }), "");
-  f.TEXTON = true;
+  set_text_switch(f, true);
   EXPECT_EQ(f.TXD->tmap.size(), 8192u);
   EXPECT_EQ(f.TXD->highest, kBlocks - 1);
   // A new text finds no free run and would need block 65522.
@@ -164,9 +164,9 @@ TEST_F(Faults, TextBlockMapOverflowIsRefusedAndKeepsTheOldRun) {
   EXPECT_EQ(fatal_of([&] { APPEND_RECORD(f); }), "PUT_TEXT: TMAP OVERFLOW!");
   EXPECT_EQ(f.NUMRECL, 257);
   // A text that grows past its run is refused too, and its old run stays marked in use.
-  f.TEXTON = false;  // the runs hold no real texts: only the map matters here
+  set_text_switch(f, false);  // the runs hold no real texts: only the map matters here
   ASSERT_TRUE(GET_RECORD(f, 1));
-  f.TEXTON = true;
+  set_text_switch(f, true);
   f.TXD->holder.lines.assign(20, std::string(200, 'a'));
   EXPECT_EQ(fatal_of([&] { PUTC_RECORD(f); }), "PUT_TEXT: TMAP OVERFLOW!");
   EXPECT_EQ(f.TXD->tmap.data()[0], 0xFF);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "db/cache.h"
+#include "db/current_record.h"
 #include "db/index.h"
 #include "db/text.h"
 #include "db/errors.h"
@@ -390,6 +391,26 @@ TEST_F(Records, VarTextFormsEachType) {
   EXPECT_EQ(VAR_TEXT(v, 3), "   ");
   put_real(v, 2, 0.005);
   EXPECT_EQ(VAR_TEXT(v, 2), "0.01   ");
+}
+
+TEST_F(Records, CurrentRecordScopeGivesBackTheRecordAsItWas) {
+  ASSERT_TRUE(open_t());
+  append(1, "one");
+  append(2, "two");
+  append(3, "three");
+  ASSERT_TRUE(GET_RECORD(f, 2));
+  put_str(f, 2, "edited");  // not written: the scope keeps the buffer as it is
+  const std::uint32_t hrec = f.HREC;
+  {
+    CurrentRecordScope keep(f);
+    ASSERT_TRUE(GET_RECORD(f, 3));
+    ASSERT_TRUE(GET_CASH(f, 1));
+    EXPECT_EQ(f.NOWrecL, 1);
+  }
+  EXPECT_EQ(f.NOWrecL, 2);
+  EXPECT_EQ(f.HREC, hrec);
+  EXPECT_EQ(get_int(f, 1), 2);
+  EXPECT_EQ(get_str(f, 2), "edited");
 }
 
 }  // namespace
