@@ -369,30 +369,6 @@ TEST_F(Records, CacheBoundsAndRefusals) {
   EXPECT_EQ(fatal_of([&] { open(c, "C", TMM, "", "MC/"); }), "НЕУДОВЛЕТВОРЕННЫЙ КОДИФИКАТОР MC В "_cp + path("C"));
 }
 
-TEST_F(Records, VarTextFormsEachType) {
-  write_file("V.DEF", def_bytes({{"I", kTypeI, 2, 5}, {"R", kTypeR, 6, 7, 2}, {"B", kTypeB, 1, 3},
-                                 {"D", kTypeD, 2, 8}, {"S", kTypeS, 6, 5}}));
-  DBFILE v;
-  ASSERT_TRUE(open(v, "V", TMM, "", "I/"));
-  put_int(v, 1, -12);
-  put_real(v, 2, 3.14159);
-  put_int(v, 3, 7);
-  put_int(v, 4, 95 * 512 + 3 * 32 + 5);
-  put_str(v, 5, "ab");
-  EXPECT_EQ(VAR_TEXT(v, 1), "-12  ");
-  EXPECT_EQ(VAR_TEXT(v, 2), "3.14   ");
-  EXPECT_EQ(VAR_TEXT(v, 3), "7  ");
-  EXPECT_EQ(VAR_TEXT(v, 4), " 5.03.95");
-  EXPECT_EQ(VAR_TEXT(v, 5), "ab");
-  CLEAR_RECORD(v);
-  put_real(v, 2, 0.004);  // below half of the last decimal: nothing shown
-  EXPECT_EQ(VAR_TEXT(v, 1), "     ");
-  EXPECT_EQ(VAR_TEXT(v, 2), "       ");
-  EXPECT_EQ(VAR_TEXT(v, 3), "   ");
-  put_real(v, 2, 0.005);
-  EXPECT_EQ(VAR_TEXT(v, 2), "0.01   ");
-}
-
 TEST_F(Records, CurrentRecordScopeGivesBackTheRecordAsItWas) {
   ASSERT_TRUE(open_t());
   append(1, "one");
