@@ -9,6 +9,8 @@
 // stored but rebuilt from the live records by the main index scan at open.
 #pragma once
 
+#include <cstdint>
+
 #include "db/dbfile.h"
 
 namespace db {
@@ -32,6 +34,10 @@ namespace internal {
 // From OPEN_FILE and CLOSE_FILE, for the first T variable.
 bool open_text(DBFILE& f, int a);
 void close_text(DBFILE& f);
+// Marks in TMAP the text run of live record h as `record` holds it (the main index scan at
+// open); a run past the highest block: "НЕСООТВ DAT-TXD #" + h + " " + first + "+" +
+// count + ">" + (highest + 1). Nothing for a file without a text.
+bool mark_text_run(DBFILE& f, const std::uint8_t* record, std::uint32_t h);
 }  // namespace internal
 
 }  // namespace db

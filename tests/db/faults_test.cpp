@@ -173,6 +173,23 @@ TEST_F(Faults, TextBlockMapOverflowIsRefusedAndKeepsTheOldRun) {
   EXPECT_EQ(get_int(f, 4), 255);
 }
 
+TEST_F(Faults, ARefusedTextWriteKeepsTheOldRunInUse) {
+  open_f();
+  set_text_switch(f, true);
+  CLEAR_RECORD(f);
+  put_int(f, 1, 1);
+  f.TXD->holder.lines = {"old"};
+  ASSERT_TRUE(APPEND_RECORD(f));
+  ASSERT_TRUE(GET_RECORD(f, 1));
+  f.TXD->holder.lines = {"new"};
+  swap_handle(f.TXD->file, "/dev/full");
+  EXPECT_EQ(fatal_of([&] { PUTC_RECORD(f); }), "ОШИБКА ЗАПИСИ ТЕКСТОВОГО БЛОКА"_cp);
+  // The record still names block 0, so no other text may take it.
+  EXPECT_EQ(f.TXD->tmap.data()[0] & 1, 1);
+  EXPECT_EQ(get_int(f, 3), 0);
+  EXPECT_EQ(get_int(f, 4), 1);
+}
+
 class Notice : public Faults {
  protected:
   Notice() {
