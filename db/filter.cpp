@@ -110,7 +110,8 @@ bool reset_filter(DBFILE& f) {
     INDEX& x = *f.indexes[i];
     if (x.saved_map.empty()) {
       if (f.NUMRECL > 0 || f.CAPACITY > 0)
-        ok = fail("ОШ ОСВ КАРТЫ "_cp + x.postfix + " в "_cp + f.DATNAME + " при reset_filter"_cp);
+        ok = fail(std::string("ОШ ОСВ КАРТЫ "_cp) + x.postfix + std::string(" в "_cp) + f.DATNAME +
+                  std::string(" при reset_filter"_cp));
       continue;
     }
     std::memcpy(x.map.data(), x.saved_map.data(), static_cast<std::size_t>(f.NUMRECL) * 2);

@@ -267,7 +267,7 @@ bool remove_record(DBFILE& f, INDEX& x, std::uint16_t h) {
   const int n = f.NUMRECL;
   const int p = position_of(x.positions(), n, h);
   if (p == 0)
-    return fail("DEL-REC: НЕ НАЙДЕНА ССЫЛКА НА #"_cp + std::to_string(h) + " В ИНДЕКСЕ #"_cp +
+    return fail(std::string("DEL-REC: НЕ НАЙДЕНА ССЫЛКА НА #"_cp) + std::to_string(h) + std::string(" В ИНДЕКСЕ #"_cp) +
                 std::to_string(x.number));
   if (f.filter_on) {
     auto* saved = reinterpret_cast<std::uint16_t*>(x.saved_map.data());
@@ -289,7 +289,7 @@ class RebuildNotice {
  public:
   RebuildNotice(const DBFILE& f, const INDEX& x) : reg_(registry()) {
     if (f.NRL < kNoticeRecords || !reg_.show_notice) return;
-    reg_.show_notice("Ж Д И Т Е./Восстанавливаю индекс/"_cp + notice_name(f, x));
+    reg_.show_notice(std::string("Ж Д И Т Е./Восстанавливаю индекс/"_cp) + notice_name(f, x));
     shown_ = true;
   }
   ~RebuildNotice() {

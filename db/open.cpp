@@ -92,7 +92,7 @@ bool open_dat(DBFILE& f) {
       return true;
   }
   if (code != 0)
-    return fail("ОШИБКА ОТКРЫТИЯ #"_cp + std::to_string(code) + " Файла "_cp + name);
+    return fail(std::string("ОШИБКА ОТКРЫТИЯ #"_cp) + std::to_string(code) + std::string(" Файла "_cp) + name);
   // A file that is written gets its journal; a write a killed process left in it is finished
   // first. Without a journal (one that cannot be made) records are written directly.
   if (f.MODE != RDO && f.journal.open(name) == platform::dos::kOk) {
@@ -136,7 +136,8 @@ bool count_records(DBFILE& f, std::uint16_t max_rec, std::uint16_t step) {
   f.HREC = 0;
   const std::uint32_t limit = max_rec == 0 ? kMaxRecords : max_rec;
   if (f.NRL > limit)
-    return fail("В "_cp + f.DATNAME + " " + std::to_string(f.NRL) + " апп. записей - много !"_cp);
+    return fail(std::string("В "_cp) + f.DATNAME + " " + std::to_string(f.NRL) +
+                std::string(" апп. записей - много !"_cp));
   f.MAXREC = static_cast<std::uint16_t>(std::min<std::uint32_t>(limit, kMaxRecords));
   f.STEP = step;
   if (f.MODE == MEM) return true;
@@ -245,7 +246,7 @@ bool CLOSE_FILE(DBFILE& f) {
   bool ok = true;
   if (!closing_down) {
     if (f.user_count > 0)
-      ok = fail("Закрытие кодификатора "_cp + f.DATNAME + " с неразорванными связями"_cp);
+      ok = fail(std::string("Закрытие кодификатора "_cp) + f.DATNAME + std::string(" с неразорванными связями"_cp));
     break_all_links(f);
   }
   if (f.NINDEX >= 0) {

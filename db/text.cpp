@@ -223,9 +223,9 @@ namespace internal {
 bool open_text(DBFILE& f, int a) {
   const Parlit t = f.var(a);
   if (a >= f.NLIT || f.var(a + 1).type != kTypeB)
-    return fail("ПЕРЕМЕННАЯ, СЛЕД. ЗА "_cp + t.name + " Д.Б. BYTE"_cp);
+    return fail(std::string("ПЕРЕМЕННАЯ, СЛЕД. ЗА "_cp) + t.name + std::string(" Д.Б. BYTE"_cp));
   // Blocks of 0 bytes cannot hold a text: the descriptor is damaged.
-  if (f.TBLOCK == 0) return fail("ФАЙЛ "_cp + f.DEFNAME + ".DEF ИСПОРЧЕН (2)"_cp);
+  if (f.TBLOCK == 0) return fail(std::string("ФАЙЛ "_cp) + f.DEFNAME + std::string(".DEF ИСПОРЧЕН (2)"_cp));
   auto txd = std::make_unique<TXDCONTROL>();
   const std::string name = f.DATNAME + ".TXD";
   if (support::TRY_RESET_FILE(txd->file, name, 1)) {
@@ -251,7 +251,7 @@ bool mark_text_run(DBFILE& f, const std::uint8_t* record, std::uint32_t h) {
   read_bytes(record, f.var(f.TEXTLIT + 1), &blocks, 1);
   if (blocks == 0) return true;
   if (static_cast<std::int64_t>(first) + blocks - 1 > f.TXD->highest)
-    return fail("НЕСООТВ DAT-TXD #"_cp + std::to_string(h) + " " + std::to_string(first) + "+" +
+    return fail(std::string("НЕСООТВ DAT-TXD #"_cp) + std::to_string(h) + " " + std::to_string(first) + "+" +
                 std::to_string(blocks) + ">" + std::to_string(f.TXD->highest + 1));
   mark_run(*f.TXD, first, blocks, true);
   return true;

@@ -219,12 +219,12 @@ TEST_F(Notice, RebuildFromFiveHundredRecordsShowsAndRemovesTheNotice) {
   // The path with DOS separators: "/" would start new lines in the box.
   std::string name = path("F");
   std::replace(name.begin(), name.end(), '/', '\\');
-  const std::string main = "show "_cp + "Ж Д И Т Е./Восстанавливаю индекс/"_cp + name + ".I00";
+  const std::string main = "show " + std::string("Ж Д И Т Е./Восстанавливаю индекс/"_cp) + name + ".I00";
   EXPECT_EQ(events, (std::vector<std::string>{main, "hide"}));
   INDEX by_name;
   ASSERT_TRUE(SET_INDEX(f, by_name, "NAME/KEY/", "n"));
   EXPECT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[2], "show "_cp + "Ж Д И Т Е./Восстанавливаю индекс/"_cp + name + ".IN");
+  EXPECT_EQ(events[2], "show " + std::string("Ж Д И Т Е./Восстанавливаю индекс/"_cp) + name + ".IN");
   EXPECT_EQ(f.NUMRECL, 500);
   // A failed scan still takes the notice away.
   CLOSE_FILE(f);

@@ -253,7 +253,7 @@ TEST_F(Records, OpenChecksAndMessages) {
   CLOSE_FILE(f);
   DBFILE g;
   EXPECT_EQ(fatal_of([&] { open(g, "T", RW, "", "KEY/", 1); }),
-            "В "_cp + path("T") + " 2" + " апп. записей - много !"_cp);
+            std::string("В "_cp) + path("T") + " 2" + std::string(" апп. записей - много !"_cp));
   EXPECT_EQ(registry_.count(), 0);
   DBFILE h;
   ASSERT_TRUE(open(h, "T", RW, "", "KEY/", 0));
@@ -261,7 +261,7 @@ TEST_F(Records, OpenChecksAndMessages) {
   CLOSE_FILE(h);
   DBFILE e;
   EXPECT_EQ(fatal_of([&] { open(e, "T", RDO, "", "KEY/", 0, 10, path("NO")); }),
-            "ОШИБКА ОТКРЫТИЯ #2 Файла "_cp + path("NO") + ".DAT");
+            std::string("ОШИБКА ОТКРЫТИЯ #2 Файла "_cp) + path("NO") + ".DAT");
   EXPECT_EQ(fatal_of([&] { open(e, "T", RW, "", "NOPE/"); }), "INVALID LIST OF INDEX VARIABLES :NOPE/");
   EXPECT_EQ(fatal_of([&] { open(e, "T", RW, "ZZ/", "KEY/"); }), "INVALID LIST OF CASH VARIABLES :ZZ/");
   DBFILE n;
@@ -314,7 +314,7 @@ TEST_F(Records, MemoryModeTmmWritesNothingAndKeepsAllInTheCaches) {
     ASSERT_TRUE(APPEND_RECORD(t));
   }
   EXPECT_EQ(t.NRL, 3u);
-  EXPECT_EQ(fatal_of([&] { APPEND_RECORD(t); }), "Слишком много записей в файле "_cp + path("T"));
+  EXPECT_EQ(fatal_of([&] { APPEND_RECORD(t); }), std::string("Слишком много записей в файле "_cp) + path("T"));
   ASSERT_TRUE(GET_RECORD(t, 1));
   EXPECT_EQ(get_str(t, 2), "n1");
   ASSERT_TRUE(DELETE_RECORD(t, 1));
@@ -359,14 +359,16 @@ TEST_F(Records, GrowthWhenCapacityFills) {
 TEST_F(Records, CacheBoundsAndRefusals) {
   // 10921 records are more than a real column holds (65521 div 6 = 10920).
   write_file("T.DAT", Bytes(10921u * kRecLen, 0));
-  EXPECT_EQ(fatal_of([&] { open_t(RW, 0, 10, "VAL/"); }), "Ошибка кэширования CASH VAL IN FILE "_cp + path("T"));
+  EXPECT_EQ(fatal_of([&] { open_t(RW, 0, 10, "VAL/"); }),
+            std::string("Ошибка кэширования CASH VAL IN FILE "_cp) + path("T"));
   write_file("T.DAT", {});
   DBFILE g;
   ASSERT_TRUE(open(g, "T", RW, "VAL/", "KEY/"));
   EXPECT_EQ(g.MAXREC, 10920);  // lowered to the column's bound
   write_file("C.DEF", def_bytes({{"MC", kTypeC, 2, 3}}));
   DBFILE c;
-  EXPECT_EQ(fatal_of([&] { open(c, "C", TMM, "", "MC/"); }), "НЕУДОВЛЕТВОРЕННЫЙ КОДИФИКАТОР MC В "_cp + path("C"));
+  EXPECT_EQ(fatal_of([&] { open(c, "C", TMM, "", "MC/"); }),
+            std::string("НЕУДОВЛЕТВОРЕННЫЙ КОДИФИКАТОР MC В "_cp) + path("C"));
 }
 
 TEST_F(Records, CurrentRecordScopeGivesBackTheRecordAsItWas) {
