@@ -211,7 +211,7 @@ TEST_F(OpenDatabases, ADescriptorWithoutAVariableTheProgramUsesStopsTheStartNami
   std::string message;
   try {
     app::open_application_databases(s_, d_);
-  } catch (const support::FatalExit& e) {
+  } catch (const support::ProgramExit& e) {
     message = e.message;
   }
   EXPECT_EQ(message, "VARIABLE SMP NOT FOUND IN " + s_.data_dir + "QLS");
