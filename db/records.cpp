@@ -94,7 +94,7 @@ bool claim_free_number(DBFILE& f) {
   for (int q = f.NUMRECL + 1;; ++q) {
     if (q > f.CAPACITY && !grow(f)) return false;
     const std::uint16_t h = f.LISTMAP[q - 1];
-    if (h > f.MAXREC) return fail("Слишком много записей в файле "_cp + f.DATNAME);
+    if (h > f.MAXREC) return fail(std::string("Слишком много записей в файле "_cp) + f.DATNAME);
     if (!free_on_disk(f, h, on_disk)) continue;
     std::uint16_t* tail = f.LISTMAP + f.NUMRECL;
     std::memmove(tail + 1, tail, static_cast<std::size_t>(q - 1 - f.NUMRECL) * 2);
@@ -161,9 +161,9 @@ bool READ_AT(DBFILE& f, int irec) { return f.READMODE_cash ? GET_CASH(f, irec) :
 bool APPEND_RECORD(DBFILE& f) {
   f.elsewhere = Elsewhere::none;
   if (!check_put(f)) return false;
-  if (f.NUMRECL >= f.MAXREC) return fail("Слишком много записей в файле "_cp + f.DATNAME);
-  if (f.NUMRECL >= f.CAPACITY && f.STEP == 0)
-    return fail("Слишком много записей в файле "_cp + f.DATNAME);
+  // Without a growth step a full file cannot grow its maps and caches either.
+  if (f.NUMRECL >= f.MAXREC || (f.NUMRECL >= f.CAPACITY && f.STEP == 0))
+    return fail(std::string("Слишком много записей в файле "_cp) + f.DATNAME);
   const WriteLock lock(f);
   if (f.TEXTON && f.TXD) {
     put_int(f, f.TEXTLIT, 0);

@@ -7,7 +7,7 @@ namespace {
 
 class ThrowingReporter final : public ErrorReporter {
  public:
-  void fatal(std::string_view message) override { throw FatalExit{std::string(message)}; }
+  void fatal(std::string_view message) override { throw ProgramExit{std::string(message)}; }
   void warning(std::string_view) override {}
 };
 
@@ -50,7 +50,7 @@ void fatal_error(std::string_view message) {
 void fatal_error_noreturn(std::string_view message) {
   release_all_before_fatal();
   error_reporter().fatal(message);
-  throw FatalExit{std::string(message)};
+  throw ProgramExit{std::string(message)};
 }
 
 void warning(std::string_view message) { error_reporter().warning(message); }
