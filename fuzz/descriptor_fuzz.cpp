@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     db::DBFILE f;
     db::parse_descriptor(f, def, "F");
-  } catch (const support::FatalExit&) {
+  } catch (const support::ProgramExit&) {
   }
 
   write(dir / "F.DEF", def);
@@ -106,11 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         db::reset_filter(f);
       }
     }
-  } catch (const support::FatalExit&) {
+  } catch (const support::ProgramExit&) {
   }
   try {
     db::CLOSE_ALL();
-  } catch (const support::FatalExit&) {
+  } catch (const support::ProgramExit&) {
   }
   return 0;
 }

@@ -21,7 +21,7 @@ void ADD_HLP_FILE(std::string_view base_name) {
   if (static_cast<int>(h.files.size()) >= kMaxHelpFiles) {
     const std::string msg = std::string("Число HLP-файлов больше "_cp) + std::to_string(kMaxHelpFiles);
     ui::WARNING_BOX(msg);
-    throw support::FatalExit{msg};
+    throw support::ProgramExit{msg};
   }
   h.files.emplace_back();
   INIHELP(base_name, static_cast<int>(h.files.size()));

@@ -39,7 +39,7 @@ bool has_help_system();
 using HelpScope = platform::Installed<HelpSystem>::Scope;
 
 // Registers the help file base_name (".frt" + ".txt") in the next slot and loads it. A sixth
-// file: the warning "Число HLP-файлов больше 5", then the program ends (support::FatalExit).
+// file: the warning "Число HLP-файлов больше 5", then the program ends (support::ProgramExit).
 void ADD_HLP_FILE(std::string_view base_name);
 
 // Loads the index of slot `slot` (1-based) and opens its text file. An index that cannot be
