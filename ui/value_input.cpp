@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "db/records.h"
+#include "db/variables.h"
 #include "platform/platform.h"
 #include "support/numbers.h"
 #include "ui/boxes.h"

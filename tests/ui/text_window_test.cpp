@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/cp866.h"
-#include "support/fatal.h"
 #include "tests/harness/harness.h"
+#include "tests/ui/fatal_message.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -53,14 +52,6 @@ class TextWindow : public harness::HarnessTest {
     int n = 0;
     for (const auto& p : h.speaker().played) n += p.tones == kBeep;
     return n;
-  }
-  static std::string fatal_of(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const support::FatalExit& e) {
-      return cp866_to_utf8(e.message);
-    }
-    return {};
   }
 };
 
@@ -166,11 +157,11 @@ TEST_F(TextWindow, TheEditingLeavesTheScreenStateAsItFoundIt) {
 TEST_F(TextWindow, AWindowOffTheScreenIsFatal) {
   Lines lines = cp866({"a"});
   h.script().press("Enter");
-  EXPECT_EQ(fatal_of([&] { run(lines, ui::kTextWindowEdit, 1, 0, 0, {}, 3, 11, 5, 70); }),
+  EXPECT_EQ(uitest::fatal_message([&] { run(lines, ui::kTextWindowEdit, 1, 0, 0, {}, 3, 11, 5, 70); }),
             "ТЕКСТ ВЫТАРЧИВАЕТ ПО ГОРИЗОНТАЛИ");
   h.script().press("Enter");
-  EXPECT_EQ(fatal_of([&] { run(lines, 0, 1, 0, 0, {}, 3, 11, 23, 10); }), "ТЕКСТ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ");
-  EXPECT_EQ(fatal_of([&] { run(lines, 0, 1, 0, 0, {}, 3, 11, 22, 69); }), "") << "x + width = 80, y + height = 25";
+  EXPECT_EQ(uitest::fatal_message([&] { run(lines, 0, 1, 0, 0, {}, 3, 11, 23, 10); }), "ТЕКСТ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ");
+  EXPECT_EQ(uitest::fatal_message([&] { run(lines, 0, 1, 0, 0, {}, 3, 11, 22, 69); }), "") << "x + width = 80, y + height = 25";
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "support/runtime.h"
 #include "tests/db/db_fixture.h"
 #include "tests/harness/harness.h"
+#include "tests/ui/fatal_message.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -66,14 +66,6 @@ class ValueInput : public ::testing::Test {
     int n = 0;
     for (const auto& p : h.speaker().played) n += p.tones == kBeep;
     return n;
-  }
-  static std::string fatal_of(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const support::FatalExit& e) {
-      return cp866_to_utf8(e.message);
-    }
-    return {};
   }
 
   harness::Harness h;
@@ -172,14 +164,14 @@ TEST_F(ValueInput, ARefusedValueAtTheTimeOutIsDroppedWithKeyZero) {
 
 TEST_F(ValueInput, FieldsOfOtherTypesAndBadVariablesAreFatal) {
   h.script().press("Enter");
-  EXPECT_EQ(fatal_of([&] { inpval(99); }), " ERROR IN INPVAL:7");
+  EXPECT_EQ(uitest::fatal_message([&] { inpval(99); }), " ERROR IN INPVAL:7");
   // An H variable can be passed over; a change is fatal.
   h.script().press("Down");
   EXPECT_FALSE(inpval(kH).taken);
   h.script().press("Ctrl-Backspace").press("Enter").press("Enter");
-  EXPECT_EQ(fatal_of([&] { inpval(kH); }), " ERROR IN INPVAL:7");
+  EXPECT_EQ(uitest::fatal_message([&] { inpval(kH); }), " ERROR IN INPVAL:7");
   h.script().press("Enter");
-  EXPECT_EQ(fatal_of([&] {
+  EXPECT_EQ(uitest::fatal_message([&] {
               std::uint16_t key = 0;
               ui::INPLITVAL(f_, 0, kActive, kKeys, key);
             }),
