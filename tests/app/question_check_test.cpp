@@ -66,7 +66,7 @@ TEST_F(TopicCheck, ErrorsGoToTheListingAndTheBox) {
   h.speaker().played.clear();
   EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
   EXPECT_EQ(t.sq, 0);
-  EXPECT_EQ(reader.last_check_key, 27);
+  EXPECT_EQ(reader.last_check_key, platform::ascii::kEsc);
   EXPECT_EQ(utf(read_bytes(file("mixed.ERQ"))),
             "не указан верный ответ в вопросе #2:  2. Нет верного\r\n"
             "нет вариантов в вопросе #3:  3\r\n"
@@ -95,7 +95,7 @@ TEST_F(TopicCheck, OneFilePerErrorKind) {
     EXPECT_FALSE(app::CHECK_TOPIC_FILE(t)) << c.fixture;
     EXPECT_EQ(t.sq, 0) << c.fixture;
     EXPECT_EQ(utf(read_bytes(file(fs::path(c.fixture).stem().string() + ".ERQ"))), c.listing) << c.fixture;
-    EXPECT_EQ(reader.last_check_key, 13);
+    EXPECT_EQ(reader.last_check_key, platform::ascii::kEnter);
   }
 }
 

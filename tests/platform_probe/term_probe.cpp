@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
           continue;
       }
     }
-    if (key->code == 13 && !key->extended) {
+    if (key->code == platform::ascii::kEnter && !key->extended) {
       if (mode == "throw") throw std::runtime_error("probe");
       if (mode == "segv") std::raise(SIGSEGV);
       console->print_after_exit(std::string("Работа завершена"_cp));

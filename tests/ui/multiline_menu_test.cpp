@@ -18,7 +18,8 @@ std::string cp(std::string_view utf8) { return *harness::screen_bytes(utf8); }
 
 constexpr ui::MultilineColours kColours{
     .current = 0x70, .normal = 0x1F, .current_marked = 0x74, .marked = 0x1C, .frame = 0x1B, .title = 0x1E, .text = 0x1A};
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
+using platform::ascii::kEnter;
+using platform::ascii::kEsc;
 
 class Multiline : public boxtest::BoxTest {
  protected:
