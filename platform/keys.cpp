@@ -113,8 +113,8 @@ DecodeResult modified_char(long code, Mods m, std::size_t consumed, const Decode
   if (code < 0 || code > 0x10FFFF) return ignored(consumed);
   const auto cp = static_cast<char32_t>(code);
   if (m.alt) {
-    const std::uint8_t scan = alt_scan_code(cp);
-    return scan ? key_of(scan, true, consumed) : ignored(consumed);
+    const std::uint8_t alt = alt_scan_code(cp);
+    return alt ? key_of(alt, true, consumed) : ignored(consumed);
   }
   if (m.ctrl) {
     // Ctrl with @ or ` (control code 0), Space or 2 is Ctrl-@: code 0 would read as "time over".
@@ -273,8 +273,8 @@ DecodeResult decode_char(std::string_view b, bool at_end, const DecoderOptions& 
   if (len == 0) return at_end ? ignored(b.size()) : need_more();
   // xterm's 8-bit meta: Alt+letter arrives as the letter with bit 7 set (U+00C1..U+00FA).
   if (cp >= 0xC0 && cp <= 0xFF) {
-    const std::uint8_t scan = alt_scan_code(cp - 0x80);
-    return scan && (((cp - 0x80) | 0x20) >= 'a' && ((cp - 0x80) | 0x20) <= 'z') ? key_of(scan, true, len)
+    const std::uint8_t alt = alt_scan_code(cp - 0x80);
+    return alt && (((cp - 0x80) | 0x20) >= 'a' && ((cp - 0x80) | 0x20) <= 'z') ? key_of(alt, true, len)
                                                                                    : ignored(len);
   }
   const int cp866 = unicode_to_cp866(cp);
@@ -310,8 +310,8 @@ DecodeResult decode_key(std::string_view bytes, bool at_end, const DecoderOption
   char32_t cp = 0;
   const std::size_t len = decode_utf8(bytes.substr(1), cp);
   if (len == 0) return at_end ? key_of(kEsc, false, 1) : need_more();
-  const std::uint8_t scan = alt_scan_code(cp);
-  if (scan) return key_of(scan, true, 1 + len);
+  const std::uint8_t alt = alt_scan_code(cp);
+  if (alt) return key_of(alt, true, 1 + len);
   return key_of(kEsc, false, 1);  // Esc, and the next byte is a key of its own
 }
 
