@@ -21,8 +21,7 @@ constexpr int kShownLabels = 9;
 constexpr std::uint8_t kDigitColour = 0x0E;
 
 void clear_bottom_row(std::uint8_t colour) {
-  TextScreen& s = platform::current().screen;
-  for (int x = 1; x <= TextScreen::kColumns; ++x) s.put_cell(x, TextScreen::kRows, ' ', colour);
+  platform::current().screen.fill(1, TextScreen::kRows, TextScreen::kColumns, TextScreen::kRows, ' ', colour);
 }
 
 }  // namespace
