@@ -83,12 +83,22 @@ std::optional<std::vector<Key>> keys_typed(std::string_view utf8) {
   return keys;
 }
 
-ScriptedConsole& ScriptedConsole::press(Key key) {
-  Step step{Step::Kind::key};
-  step.key = key;
-  steps_.push_back(step);
+ScriptedConsole& ScriptedConsole::add(Step step) {
+  steps_.push_back(std::move(step));
   return *this;
 }
+
+ScriptedConsole& ScriptedConsole::add_typed(Step::Kind kind, std::string_view utf8) {
+  auto keys = keys_typed(utf8);
+  if (!keys) {
+    ADD_FAILURE() << "script: \"" << utf8 << "\" cannot be typed in CP866";
+    return *this;
+  }
+  for (Key k : *keys) add({.kind = kind, .key = k});
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::press(Key key) { return add({.kind = Step::Kind::key, .key = key}); }
 
 ScriptedConsole& ScriptedConsole::press(std::string_view name) {
   if (auto k = key_named(name)) return press(*k);
@@ -96,65 +106,30 @@ ScriptedConsole& ScriptedConsole::press(std::string_view name) {
   return *this;
 }
 
-ScriptedConsole& ScriptedConsole::type(std::string_view utf8) {
-  auto keys = keys_typed(utf8);
-  if (!keys) {
-    ADD_FAILURE() << "script: \"" << utf8 << "\" cannot be typed in CP866";
-    return *this;
-  }
-  for (Key k : *keys) press(k);
-  return *this;
-}
+ScriptedConsole& ScriptedConsole::type(std::string_view utf8) { return add_typed(Step::Kind::key, utf8); }
 
 ScriptedConsole& ScriptedConsole::type_ahead(std::string_view utf8) {
-  auto keys = keys_typed(utf8);
-  if (!keys) {
-    ADD_FAILURE() << "script: \"" << utf8 << "\" cannot be typed in CP866";
-    return *this;
-  }
-  for (Key k : *keys) {
-    Step step{Step::Kind::type_ahead};
-    step.key = k;
-    steps_.push_back(step);
-  }
-  return *this;
+  return add_typed(Step::Kind::type_ahead, utf8);
 }
 
 ScriptedConsole& ScriptedConsole::expect(std::string_view utf8) {
-  Step step{Step::Kind::expect};
-  step.text = utf8;
-  steps_.push_back(step);
-  return *this;
+  return add({.kind = Step::Kind::expect, .text = std::string(utf8)});
 }
 
 ScriptedConsole& ScriptedConsole::expect_at(int row, int column, std::string_view utf8) {
-  Step step{Step::Kind::expect_at};
-  step.text = utf8;
-  step.row = row;
-  step.column = column;
-  steps_.push_back(step);
-  return *this;
+  return add({.kind = Step::Kind::expect_at, .text = std::string(utf8), .row = row, .column = column});
 }
 
 ScriptedConsole& ScriptedConsole::expect_absent(std::string_view utf8) {
-  Step step{Step::Kind::expect_absent};
-  step.text = utf8;
-  steps_.push_back(step);
-  return *this;
+  return add({.kind = Step::Kind::expect_absent, .text = std::string(utf8)});
 }
 
 ScriptedConsole& ScriptedConsole::advance_ms(std::int64_t ms) {
-  Step step{Step::Kind::advance};
-  step.ms = ms;
-  steps_.push_back(step);
-  return *this;
+  return add({.kind = Step::Kind::advance, .ms = ms});
 }
 
 ScriptedConsole& ScriptedConsole::interrupt(platform::Interrupt kind) {
-  Step step{Step::Kind::interrupt};
-  step.interrupt = kind;
-  steps_.push_back(step);
-  return *this;
+  return add({.kind = Step::Kind::interrupt, .interrupt = kind});
 }
 
 void ScriptedConsole::present(const platform::TextScreen& screen) {

@@ -13,7 +13,7 @@ namespace {
 namespace ascii = platform::ascii;
 namespace scan = platform::scan;
 
-std::string cp(std::string_view utf8) { return *harness::screen_bytes(utf8); }
+using harness::cp;
 
 class KeyBar : public boxtest::BoxTest {
  protected:

@@ -17,7 +17,7 @@ namespace {
 using boxtest::find_frame;
 using boxtest::Rect;
 
-std::string cp(std::string_view utf8) { return *harness::screen_bytes(utf8); }
+using harness::cp;
 
 constexpr std::uint8_t kSel = 0x70, kNorm = 0x1F;
 using platform::ascii::kEnter;
