@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "db/cache.h"
-#include "db/codifier.h"
 #include "db/errors.h"
-#include "db/internal.h"
+#include "db/physical.h"
 #include "db/real48.h"
 #include "db/registry.h"
+#include "db/text.h"
+#include "db/variables.h"
 #include "support/case.h"
 
 namespace db {
@@ -31,6 +32,53 @@ std::string notice_name(const DBFILE& f, const INDEX& x) {
   std::string name = f.DATNAME + ".I" + x.postfix;
   std::replace(name.begin(), name.end(), '/', '\\');
   return name;
+}
+
+// Puts index x of a slave in its order again after its master's record h moved (h 0: the
+// master's whole order changed); c is the cache of the slave's codes.
+void reorder(DBFILE& slave, INDEX& x, const CASH& c, std::uint16_t h) {
+  if (h != 0) {
+    std::vector<std::uint16_t> moved;
+    const std::uint32_t places = std::min<std::uint32_t>(slave.NRL, slave.CAPACITY);
+    for (std::uint32_t l = 1; l <= places; ++l)
+      if (cached_u16(c, l) == h) moved.push_back(static_cast<std::uint16_t>(l));
+    reinsert(slave, x, moved);
+    return;
+  }
+  const int all = slave.NUMRECL;
+  if (slave.filter_on) {
+    sort_positions(slave, x, reinterpret_cast<std::uint16_t*>(x.saved_map.data()), 1, all);
+    const int fc = slave.filtered_count();
+    sort_positions(slave, x, x.positions(), 1, fc);
+    sort_positions(slave, x, x.positions(), fc + 1, all);
+  } else {
+    sort_positions(slave, x, x.positions(), 1, all);
+  }
+}
+
+void resort(DBFILE& master, std::uint16_t h, int depth) {
+  if (depth > kMaxChain) return;
+  Registry& reg = registry();
+  for (int u = 0; u < master.user_count; ++u) {
+    DBFILE* slave = reg.file(master.users[u].slot);
+    if (!slave || slave->NINDEX < 0) continue;
+    const int n = slave->LITCASH.data()[master.users[u].variable - 1];
+    if (n == 0) continue;
+    const std::uint16_t remembered = slave->NOWrecL ? slave->LISTMAP[slave->NOWrecL - 1] : 0;
+    bool current_changed = false;
+    for (int i = 0; i <= slave->NINDEX; ++i) {
+      INDEX& x = *slave->indexes[i];
+      if (!has_key_cash(x, n)) continue;
+      current_changed |= i == slave->CURINDEX;
+      reorder(*slave, x, slave->caches[n - 1], h);
+    }
+    slave->LISTMAP = slave->indexes[slave->CURINDEX]->positions();
+    slave->NOWrecL = remembered ? static_cast<std::uint16_t>(position_of(slave->LISTMAP, slave->NUMRECL, remembered)) : 0;
+    if (current_changed && slave->CMAPON) {
+      build_cmap(*slave);
+      resort(*slave, 0, depth + 1);
+    }
+  }
 }
 
 }  // namespace
@@ -201,11 +249,25 @@ void remove_position(std::uint16_t* map, int p, int n) {
   if (p < n) std::memmove(map + p - 1, map + p, static_cast<std::size_t>(n - p) * 2);
 }
 
+void build_cmap(DBFILE& f) {
+  if (!f.CMAPON || f.CMAP.empty() || f.NINDEX < 0) return;
+  std::memset(f.CMAP.data(), 0, f.CMAP.size());
+  auto* cmap = reinterpret_cast<std::uint16_t*>(f.CMAP.data());
+  const std::size_t entries = f.CMAP.size() / 2;
+  INDEX& x = *f.indexes[f.CURINDEX];
+  const std::uint16_t* order =
+      f.filter_on && !x.saved_map.empty() ? reinterpret_cast<const std::uint16_t*>(x.saved_map.data()) : f.LISTMAP;
+  for (int i = 1; i <= f.NUMRECL; ++i)
+    if (order[i - 1] < entries) cmap[order[i - 1]] = static_cast<std::uint16_t>(i);
+}
+
+void resort_users(DBFILE& master, std::uint16_t h) { resort(master, h, 0); }
+
 bool remove_record(DBFILE& f, INDEX& x, std::uint16_t h) {
   const int n = f.NUMRECL;
   const int p = position_of(x.positions(), n, h);
   if (p == 0)
-    return fail("DEL-REC: НЕ НАЙДЕНА ССЫЛКА НА #"_cp + std::to_string(h) + " В ИНДЕКСЕ #"_cp +
+    return fail(std::string("DEL-REC: НЕ НАЙДЕНА ССЫЛКА НА #"_cp) + std::to_string(h) + std::string(" В ИНДЕКСЕ #"_cp) +
                 std::to_string(x.number));
   if (f.filter_on) {
     auto* saved = reinterpret_cast<std::uint16_t*>(x.saved_map.data());
@@ -219,77 +281,77 @@ bool remove_record(DBFILE& f, INDEX& x, std::uint16_t h) {
 
 }  // namespace internal
 
-bool INDEXSCAN(DBFILE& f, INDEX& x, bool scan_disk) {
-  Registry& reg = registry();
-  // The notice comes off on every way out, a fatal error's unwinding included, so that the
-  // saved screen is given back.
-  struct Notice {
-    Registry& reg;
-    bool shown = false;
-    ~Notice() {
-      if (shown && reg.hide_notice) reg.hide_notice();
-    }
-  } notice{reg};
-  if (f.NRL >= kNoticeRecords && reg.show_notice) {
-    reg.show_notice("Ж Д И Т Е./Восстанавливаю индекс/"_cp + notice_name(f, x));
-    notice.shown = true;
+namespace {
+
+// The rebuild notice, shown from kNoticeRecords records on and taken off on every way out,
+// a fatal error's unwinding included, so that the saved screen is given back.
+class RebuildNotice {
+ public:
+  RebuildNotice(const DBFILE& f, const INDEX& x) : reg_(registry()) {
+    if (f.NRL < kNoticeRecords || !reg_.show_notice) return;
+    reg_.show_notice(std::string("Ж Д И Т Е./Восстанавливаю индекс/"_cp) + notice_name(f, x));
+    shown_ = true;
   }
-  bool ok = true;
+  ~RebuildNotice() {
+    if (shown_ && reg_.hide_notice) reg_.hide_notice();
+  }
+  RebuildNotice(const RebuildNotice&) = delete;
+  RebuildNotice& operator=(const RebuildNotice&) = delete;
+
+ private:
+  Registry& reg_;
+  bool shown_ = false;
+};
+
+// Every record of the .DAT, whole records in chunks: a live one goes into the caches, its
+// text run into TMAP and its number into m (physical order), counted in `live`; the
+// deleted ones' numbers go, ascending, into `deleted`.
+bool scan_dat(DBFILE& f, std::uint16_t* m, int& live, std::vector<std::uint16_t>& deleted) {
+  if (f.MODE != TMM && f.DATOPEN && f.DATFILE.seek(0) != platform::dos::kOk) return false;
+  const std::uint32_t per_chunk = std::max<std::uint32_t>(1, 65536 / std::max<std::uint16_t>(f.RECLEN, 1));
+  std::vector<std::uint8_t> chunk;
+  live = 0;
+  for (std::uint32_t h = 1; h <= f.NRL;) {
+    const std::uint32_t count = std::min(per_chunk, f.NRL - h + 1);
+    chunk.resize(static_cast<std::size_t>(count) * f.RECLEN);
+    std::size_t done = 0;
+    if (f.MODE == TMM || !f.DATOPEN || f.DATFILE.read_records(chunk.data(), chunk.size(), done) != platform::dos::kOk ||
+        done != chunk.size())
+      return fail("READ ERROR DURING INDEXSCAN IN " + f.DATNAME);
+    for (std::uint32_t i = 0; i < count; ++i, ++h) {
+      const std::uint8_t* record = chunk.data() + static_cast<std::size_t>(i) * f.RECLEN;
+      if (record[0] != 0) {
+        deleted.push_back(static_cast<std::uint16_t>(h));
+        continue;
+      }
+      if (!mark_text_run(f, record, h)) return false;
+      store_all(f, record, h);
+      m[live++] = static_cast<std::uint16_t>(h);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool INDEXSCAN(DBFILE& f, INDEX& x, bool scan_disk) {
+  const RebuildNotice notice(f, x);
   std::uint16_t* m = x.positions();
-  if (scan_disk) {
-    if (f.MODE != TMM && f.DATOPEN && f.DATFILE.seek(0) != platform::dos::kOk) ok = false;
-    // Whole records in chunks; the live ones go to the front in physical order, the deleted
-    // ones after them, ascending (the free tail), then the live part is sorted.
-    const std::uint32_t per_chunk = std::max<std::uint32_t>(1, 65536 / std::max<std::uint16_t>(f.RECLEN, 1));
-    std::vector<std::uint8_t> chunk;
-    std::vector<std::uint16_t> deleted;
-    int k = 0;
-    for (std::uint32_t h = 1; ok && h <= f.NRL;) {
-      const std::uint32_t count = std::min(per_chunk, f.NRL - h + 1);
-      chunk.resize(static_cast<std::size_t>(count) * f.RECLEN);
-      std::size_t done = 0;
-      if (f.MODE == TMM || !f.DATOPEN || f.DATFILE.read_records(chunk.data(), chunk.size(), done) != platform::dos::kOk ||
-          done != chunk.size()) {
-        ok = fail("READ ERROR DURING INDEXSCAN IN " + f.DATNAME);
-        break;
-      }
-      for (std::uint32_t i = 0; ok && i < count; ++i, ++h) {
-        const std::uint8_t* record = chunk.data() + static_cast<std::size_t>(i) * f.RECLEN;
-        if (record[0] != 0) {
-          deleted.push_back(static_cast<std::uint16_t>(h));
-          continue;
-        }
-        if (f.TEXTLIT && f.TXD) {
-          const Parlit t = f.var(f.TEXTLIT);
-          const Parlit b = f.var(f.TEXTLIT + 1);
-          const std::uint16_t first = read_u16(record, t);
-          std::uint8_t blocks = 0;
-          read_bytes(f, record, b, &blocks, 1);
-          if (blocks > 0) {
-            if (static_cast<std::int64_t>(first) + blocks - 1 > f.TXD->highest) {
-              ok = fail("НЕСООТВ DAT-TXD #"_cp + std::to_string(h) + " " + std::to_string(first) + "+" +
-                        std::to_string(blocks) + ">" + std::to_string(f.TXD->highest + 1));
-              break;
-            }
-            for (std::uint32_t blk = first; blk < first + blocks; ++blk)
-              if (blk / 8 < f.TXD->tmap.size()) f.TXD->tmap.data()[blk / 8] |= static_cast<std::uint8_t>(1u << (blk % 8));
-          }
-        }
-        store_all(f, record, h);
-        m[k++] = static_cast<std::uint16_t>(h);
-      }
-    }
-    if (ok) {
-      std::copy(deleted.begin(), deleted.end(), m + k);
-      sort_positions(f, x, m, 1, k);
-      if (x.number == 0) f.NUMRECL = static_cast<std::uint16_t>(k);
-      else if (k != f.NUMRECL) ok = fail("NRL<>NUMRECL!");
-    }
-  } else {
+  if (!scan_disk) {
     std::copy(f.LISTMAP, f.LISTMAP + f.NUMRECL, m);
     sort_positions(f, x, m, 1, f.NUMRECL);
+    return true;
   }
-  return ok;
+  // The live records to the front, the deleted ones after them (the free tail), then the
+  // live part sorted.
+  int live = 0;
+  std::vector<std::uint16_t> deleted;
+  if (!scan_dat(f, m, live, deleted)) return false;
+  std::copy(deleted.begin(), deleted.end(), m + live);
+  sort_positions(f, x, m, 1, live);
+  if (x.number == 0) f.NUMRECL = static_cast<std::uint16_t>(live);
+  else if (live != f.NUMRECL) return fail("NRL<>NUMRECL!");
+  return true;
 }
 
 bool SET_INDEX(DBFILE& f, INDEX& x, std::string_view key_list, std::string_view postfix_in) {

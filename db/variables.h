@@ -1,0 +1,122 @@
+// The variables of a record buffer: reading and writing one variable at its PARLIT offset,
+// in its raw form (integers little-endian, 6-byte reals, strings as length byte +
+// characters, dates as 16 bits), and its display text; and the typed handles through which
+// the application names its variables. The bottom layer of the engine's record access: it
+// touches the buffer only, never a file, a cache or an index.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "db/dbfile.h"
+
+namespace db {
+
+// The variable's PARLIT width bytes between the buffer and the caller; a number outside
+// 1..NLIT: "ILLEGAL ILIT IN GET_VAR :" (PUT_VAR) + ilit.
+bool GET_VAR(DBFILE& f, int ilit, void* dest);
+bool PUT_VAR(DBFILE& f, int ilit, const void* src);
+
+// The variable as display text: I and C as integers, empty when 0; R fixed-point with its
+// decimals, empty when it rounds to nothing; D the date text; B an integer, empty when 0;
+// S as stored. I, R, B and C are trimmed and padded on the right to the display length.
+std::string VAR_TEXT(DBFILE& f, int ilit);
+
+// Typed access to the buffer's variables (I, B, C, D, H, T as integers; S as text cut to
+// its capacity; R as a real). A number outside 1..NLIT reads as 0 or "" and writes nothing.
+long get_int(const DBFILE& f, int ilit);
+void put_int(DBFILE& f, int ilit, long v);
+std::string get_str(const DBFILE& f, int ilit);
+void put_str(DBFILE& f, int ilit, std::string_view s);
+double get_real(const DBFILE& f, int ilit);
+void put_real(DBFILE& f, int ilit, double v);
+
+// A handle on one variable of a file: its number (ILIT) and type code, found by its name
+// once, when the file opens, so that code names variables and never numbers them. The
+// handle keeps no file: the one it was resolved in is passed to every access. Each kind
+// takes the types whose values it reads and writes:
+//   IntVar   I, B, C, H as int      TextVar  S as text (cut to the capacity)
+//   RealVar  R as double            DateVar  D as a packed date
+// Resolving a name the file lacks is fatal, "VARIABLE " + name + " NOT FOUND IN " +
+// DATNAME; a variable of another type, "VARIABLE " + name + " MUST BE OF TYPE " + letters
+// + " IN " + DATNAME. In the error modes that return, the handle names no variable: reads
+// give 0 or "" and writes do nothing. A default handle names no variable either.
+class Var {
+ public:
+  Var() = default;
+  int number() const { return number_; }
+  std::uint8_t type() const { return type_; }
+  // The display text (VAR_TEXT).
+  std::string text(DBFILE& f) const { return VAR_TEXT(f, number_); }
+
+ protected:
+  // The variable `name` of f, whose type letter must be one of `types`.
+  Var(const DBFILE& f, std::string_view name, std::string_view types);
+
+ private:
+  int number_ = 0;
+  std::uint8_t type_ = 0;
+};
+
+class IntVar : public Var {
+ public:
+  IntVar() = default;
+  IntVar(const DBFILE& f, std::string_view name) : Var(f, name, "IBCH") {}
+  int get(const DBFILE& f) const { return static_cast<int>(get_int(f, number())); }
+  void put(DBFILE& f, int v) const { put_int(f, number(), v); }
+};
+
+class TextVar : public Var {
+ public:
+  TextVar() = default;
+  TextVar(const DBFILE& f, std::string_view name) : Var(f, name, "S") {}
+  std::string get(const DBFILE& f) const { return get_str(f, number()); }
+  void put(DBFILE& f, std::string_view s) const { put_str(f, number(), s); }
+};
+
+class RealVar : public Var {
+ public:
+  RealVar() = default;
+  RealVar(const DBFILE& f, std::string_view name) : Var(f, name, "R") {}
+  double get(const DBFILE& f) const { return get_real(f, number()); }
+  void put(DBFILE& f, double v) const { put_real(f, number(), v); }
+};
+
+class DateVar : public Var {
+ public:
+  DateVar() = default;
+  DateVar(const DBFILE& f, std::string_view name) : Var(f, name, "D") {}
+  std::uint16_t get(const DBFILE& f) const { return static_cast<std::uint16_t>(get_int(f, number())); }
+  void put(DBFILE& f, std::uint16_t packed) const { put_int(f, number(), packed); }
+};
+
+// The variables base + "1" .. base + N of f (a descriptor's BASE*N), each resolved as above.
+template <class V, std::size_t N>
+std::array<V, N> numbered_vars(const DBFILE& f, std::string_view base) {
+  std::array<V, N> vars;
+  for (std::size_t i = 0; i < N; ++i) vars[i] = V(f, std::string(base) + std::to_string(i + 1));
+  return vars;
+}
+
+namespace internal {
+
+// Raw access to a variable in a record, clamped to the variable's width: n bytes at its
+// offset, the rest zero.
+void read_bytes(const std::uint8_t* record, const Parlit& p, void* out, int n);
+void write_bytes(std::uint8_t* record, const Parlit& p, const void* in, int n);
+// A string variable of a record (length byte clamped to the capacity).
+std::string read_string(const std::uint8_t* record, const Parlit& p);
+void write_string(std::uint8_t* record, const Parlit& p, std::string_view s);
+std::uint16_t read_u16(const std::uint8_t* record, const Parlit& p);
+void write_u16(std::uint8_t* record, const Parlit& p, std::uint16_t v);
+
+// The display texts shared by VAR_TEXT and the caches' CASHVAL_TEXT.
+std::string integer_text(long v, int width);               // right-aligned, never cut
+std::string real_text(double x, int width, int decimals);  // fixed-point, right-aligned
+
+}  // namespace internal
+
+}  // namespace db
