@@ -24,13 +24,20 @@ int longest_entry(const support::StringTable& table, int first, int last) {
 }
 
 void put_clipped(int x, int y, std::string_view s, std::uint8_t colour, int left, int right) {
+  // The part of s inside left..right (and the screen, which put_text keeps to).
+  const int from = std::max(left, x);
+  const int to = std::min(right, x + static_cast<int>(s.size()) - 1);
+  if (from > to) return;
+  platform::current().screen.put_text(from, y, s.substr(static_cast<std::size_t>(from - x),
+                                                        static_cast<std::size_t>(to - from + 1)), colour);
+}
+
+void put_field(int x, int y, int width, std::string_view s, std::uint8_t colour) {
+  if (width <= 0) return;
+  s = s.substr(0, static_cast<std::size_t>(width));
   platform::TextScreen& screen = platform::current().screen;
-  left = std::max(left, 1);
-  right = std::min(right, platform::TextScreen::kColumns);
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const int column = x + static_cast<int>(i);
-    if (column >= left && column <= right) screen.put_cell(column, y, static_cast<std::uint8_t>(s[i]), colour);
-  }
+  screen.put_text(x, y, s, colour);
+  screen.fill(x + static_cast<int>(s.size()), y, x + width - 1, y, ' ', colour);
 }
 
 void draw_text_box(int x1, int y1, int x2, int y2, std::uint8_t colour, std::string_view title,

@@ -25,6 +25,10 @@ int longest_entry(const support::StringTable& table, int first, int last);
 // further limited to the screen); the window and the current colour are not used.
 void put_clipped(int x, int y, std::string_view s, std::uint8_t colour, int left, int right);
 
+// s cut or padded with blanks to exactly `width` cells from column x of row y, in the colour
+// (direct writes, as put_clipped).
+void put_field(int x, int y, int width, std::string_view s, std::uint8_t colour);
+
 // A double-framed box x1..x2, y1..y2 in colour with its title; the inside cleared through the
 // window (left set to the inside) and line i of `lines` centred on inner row i. The current
 // colour becomes the box colour.

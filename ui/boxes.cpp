@@ -100,7 +100,7 @@ void CTRL_BREAK_EXIT(std::uint8_t row, const ExitReason& reason) {
   if (reason.exit_code == 0) return;
   // Nothing of the screen is pending here: every write is in the screen buffer already.
   std::string text;
-  if (reason.exit_code == 255) {
+  if (reason.exit_code == support::run_time::kCtrlBreak) {
     text = "Программа прервана по Ctrl-Break"_cp;
   } else {
     text = std::string("Ошибка "_cp) + support::ERROR_TEXT(reason.exit_code) + std::string("//По адресу "_cp) +

@@ -8,9 +8,6 @@
 #include "ui/screen_state.h"
 
 namespace app {
-namespace {
-constexpr std::uint8_t kEsc = 27;
-}  // namespace
 
 void run_testing_mode() {
   // The students list of the testing station comes here, before each question.
@@ -27,7 +24,7 @@ void run_manager_mode() {
   screen.clrscr();
   for (;;) {
     const std::uint8_t key = ui::READ_COMMAND_KEY();
-    if ((key == kEsc || key == platform::scan::kF9) && ui::CONFIRM_EXIT()) EXIT_PROGRAM();
+    if ((key == platform::ascii::kEsc || key == platform::scan::kF9) && ui::CONFIRM_EXIT()) EXIT_PROGRAM();
   }
 }
 

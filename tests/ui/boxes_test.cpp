@@ -16,17 +16,11 @@ namespace {
 using boxtest::find_frame;
 using boxtest::Rect;
 
-std::string cp(std::string_view utf8) { return *harness::screen_bytes(utf8); }
+using harness::cp;
 
 class Boxes : public boxtest::BoxTest {
  protected:
   platform::TextScreen& s() { return h.screen(); }
-  // Columns from..to of row y as UTF-8.
-  std::string cells(int y, int from, int to) {
-    std::string out;
-    for (int x = from; x <= to; ++x) platform::append_utf8(out, platform::cp866_screen_glyph(s().char_at(x, y)));
-    return out;
-  }
   // Fills the screen with a pattern so that restoring can be checked.
   void fill_screen() {
     for (int y = 1; y <= 25; ++y)
@@ -71,11 +65,11 @@ TEST_F(Boxes, MessageBoxGeometry) {
 TEST_F(Boxes, MessageBoxCentresEachLineAndClearsTheInside) {
   fill_screen();
   ui::MESSAGE_BOX(0, 0, 0x4F, cp("Т"), "a/bb/ccc");
-  EXPECT_EQ(cells(10, 36, 42), "╔══Т══╗");
-  EXPECT_EQ(cells(11, 36, 42), "║  a  ║");  // (5 - 1) div 2 + 1: inner column 3
-  EXPECT_EQ(cells(12, 36, 42), "║ bb  ║");
-  EXPECT_EQ(cells(13, 36, 42), "║ ccc ║");
-  EXPECT_EQ(cells(14, 36, 42), "╚═════╝");
+  EXPECT_EQ(h.cells(10, 36, 42), "╔══Т══╗");
+  EXPECT_EQ(h.cells(11, 36, 42), "║  a  ║");  // (5 - 1) div 2 + 1: inner column 3
+  EXPECT_EQ(h.cells(12, 36, 42), "║ bb  ║");
+  EXPECT_EQ(h.cells(13, 36, 42), "║ ccc ║");
+  EXPECT_EQ(h.cells(14, 36, 42), "╚═════╝");
   EXPECT_EQ(s().attr_at(37, 11), 0x4F);
   EXPECT_EQ(s().attr_at(35, 11), 0x17);  // outside untouched
 }
@@ -90,7 +84,7 @@ TEST_F(Boxes, ErrorBoxShowsTheMessageWaitsForAKeyAndEndsTheProgram) {
   }
   // n = 9: columns (76 - 9) div 2 + 1 = 34 .. 46, rows 11..13.
   EXPECT_EQ(find_frame(s()), (Rect{34, 11, 46, 13}));
-  EXPECT_EQ(cells(11, 34, 46), "╔══ОШИБКА═══╗");
+  EXPECT_EQ(h.cells(11, 34, 46), "╔══ОШИБКА═══╗");
   EXPECT_EQ(s().attr_at(35, 12), 0x0C);
   EXPECT_EQ(s().text_attr, 0x07);
   ASSERT_EQ(h.speaker().played.size(), 1u);
@@ -102,7 +96,7 @@ TEST_F(Boxes, ErrorBoxOnAMonochromeScreenIsWhiteOnRedAndCutsLongMessages) {
   h.script().type("x");
   EXPECT_THROW(ui::ERROR_BOX(std::string(90, 'e')), support::ProgramExit);
   EXPECT_EQ(find_frame(s()), (Rect{1, 11, 80, 13}));
-  EXPECT_EQ(cells(12, 1, 80), "║ " + std::string(76, 'e') + " ║");
+  EXPECT_EQ(h.cells(12, 1, 80), "║ " + std::string(76, 'e') + " ║");
   EXPECT_EQ(s().attr_at(40, 12), 0x4F);
 }
 
@@ -168,7 +162,7 @@ TEST_F(Boxes, CtrlBreakExitShowsTheReasonOfAnAbnormalEnd) {
   ui::CTRL_BREAK_EXIT(1, {200, 0x1A2B, 0x00CD});
   EXPECT_EQ(find_frame(s()), (Rect{24, 1, 55, 5}));
   EXPECT_TRUE(h.screen_has_at(2, 26, "Ошибка (200) Деление на ноль")) << h.dump();
-  EXPECT_EQ(cells(3, 24, 55), "║" + std::string(30, ' ') + "║");  // "//": an empty line
+  EXPECT_EQ(h.cells(3, 24, 55), "║" + std::string(30, ' ') + "║");  // "//": an empty line
   EXPECT_TRUE(h.screen_has_at(4, 30, "По адресу 1A2B:00CD"));
 }
 

@@ -14,7 +14,7 @@ namespace {
 using boxtest::find_frame;
 using boxtest::Rect;
 
-std::string cp(std::string_view utf8) { return *harness::screen_bytes(utf8); }
+using harness::cp;
 
 class ButtonBox : public boxtest::BoxTest {
  protected:
