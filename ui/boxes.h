@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "support/fatal.h"
@@ -47,6 +48,10 @@ void MESSAGE_BOX(std::uint8_t y, std::uint8_t x, std::uint8_t colour, std::strin
 std::uint8_t BUTTON_BOX(std::uint8_t y, std::uint8_t box_colour, std::uint8_t sel_colour,
                         std::string_view title, std::string_view text, std::string_view buttons,
                         std::uint8_t default_button);
+
+// A path as a box's text shows it: "/" starts a new line there, so POSIX separators are
+// shown as DOS ones (which the file layer accepts as well).
+std::string path_in_box(std::string_view path);
 
 // "Да/Нет": true for "Да".
 bool ASK_YES_NO(std::string_view question, bool default_yes);

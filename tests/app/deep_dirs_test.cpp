@@ -12,6 +12,7 @@
 #include "app/session.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/question_test_util.h"
+#include "ui/boxes.h"
 
 namespace app_test {
 namespace {
@@ -46,12 +47,6 @@ std::vector<std::string> rows_of(const std::string& utf8, std::size_t width) {
   std::vector<std::string> rows;
   for (std::size_t at = 0; at < text.size(); at += width) rows.push_back(platform::cp866_to_utf8(text.substr(at, width)));
   return rows;
-}
-
-// A POSIX path as a box's text shows it ("/" starts a new line there).
-std::string in_box(std::string path) {
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
 }
 
 // Public, so that the steps below (plain functions in a table) reach it.
@@ -143,7 +138,7 @@ void help_on_f1(DeepDirs& t) {
 void question_file(DeepDirs& t) {
   fs::copy_file(question_test::fixture("clean.que"), t.data_ / "геогр.que");
   fs::copy_file(question_test::fixture("mixed.que"), t.data_ / "смесь.que");
-  const std::string faulty = in_box((t.data_ / "смесь").string());
+  const std::string faulty = ui::path_in_box((t.data_ / "смесь").string());
   t.expect_rows("Проверка файла " + faulty + "   .que", 78);
   t.expect_rows("(файл " + faulty + ".que)", 78);
   t.expect_rows("Они выведены в файл " + faulty + ".ERQ", 78);
