@@ -1,6 +1,7 @@
 #include "ui/form_draw.h"
 
 #include <algorithm>
+#include <string>
 
 #include "db/registry.h"
 #include "platform/screen.h"
@@ -55,6 +56,15 @@ void paint_text_window(const db::TBL& t, const db::TableField& f, std::uint8_t c
   }
 }
 
+// The frame writes its title through the cursor, which takes BS, BEL, CR and LF as moves;
+// a title read from a .TBL may hold them, and shows them as blanks.
+std::string cursor_safe(std::string_view title) {
+  std::string s(title);
+  for (char& c : s)
+    if (c == '\b' || c == '\a' || c == '\r' || c == '\n') c = ' ';
+  return s;
+}
+
 }  // namespace
 
 std::uint8_t field_colour(const db::TBL& t, int field) {
@@ -82,9 +92,9 @@ void draw_form(const db::TBL& t, FormFrame frame) {
     const auto x1 = static_cast<std::uint8_t>(b.x1), y1 = static_cast<std::uint8_t>(b.y1),
                x2 = static_cast<std::uint8_t>(b.x2), y2 = static_cast<std::uint8_t>(b.y2);
     if (frame == FormFrame::double_line)
-      FRAME_DOUBLE(x1, y1, x2, y2, twice, t.colour(db::kColourTitle), t.title);
+      FRAME_DOUBLE(x1, y1, x2, y2, twice, t.colour(db::kColourTitle), cursor_safe(t.title));
     else
-      FRAME_SINGLE(x1, y1, x2, y2, single, t.colour(db::kColourTitle), t.title);
+      FRAME_SINGLE(x1, y1, x2, y2, single, t.colour(db::kColourTitle), cursor_safe(t.title));
     POP_WINDOW();
   }
   const Box clip = content_box(t);

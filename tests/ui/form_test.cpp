@@ -142,6 +142,16 @@ TEST_F(Form, NothingIsWrittenPastTheScreen) {
   }
 }
 
+// The frame writes its title through the cursor: a backspace read from a .TBL must not move it.
+TEST_F(Form, TitleControlsShowAsBlanks) {
+  write_form("CTRL", {std::string("\b\b\b\b\bТ\aТ"), "abcdefgh"});
+  ASSERT_TRUE(ui::LOAD_TBL(t_, "CTRL"));
+  fill_screen();
+  ui::SHOW_TBL_AT(t_, 5, 20);
+  EXPECT_EQ(cells(5, 19, 30), "x┌     Т Т┐x");
+  EXPECT_EQ(cells(4, 19, 30), std::string(12, 'x'));
+}
+
 TEST_F(Form, FieldTextByType) {
   write_form("TYPES", {"T", " #RV #RV #RV #RV #IV #IV #BV #CV #HV #HV", " #UV #SN #DV #DV [ OK ] #TV"});
   ASSERT_TRUE(ui::LOAD_TBL(t_, "TYPES"));
