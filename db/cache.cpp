@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "db/errors.h"
-#include "db/internal.h"
 #include "db/real48.h"
+#include "db/variables.h"
 #include "support/dates.h"
 #include "support/numbers.h"
 #include "support/strings.h"
@@ -33,53 +33,40 @@ bool recharge(CASH& c, std::size_t old_cost, std::size_t new_cost) {
 
 std::size_t cost(const std::string& s) { return s.empty() ? 0 : s.size() + 1; }
 
+// Types whose column holds the record's own bytes; S has a form of its own, and T and H
+// columns hold nothing (other codes have no behaviour).
+bool holds_bytes(std::uint8_t type) {
+  return type == kTypeI || type == kTypeC || type == kTypeD || type == kTypeR || type == kTypeB;
+}
+
+// Physical record h's place in a column (CASH or const CASH).
+template <class Cash>
+auto* place_of(Cash& c, std::uint32_t h) {
+  return c.values.data() + static_cast<std::size_t>(h - 1) * c.width;
+}
+
 void store_one(DBFILE& f, CASH& c, const std::uint8_t* record, std::uint32_t h) {
   const Parlit p = f.var(c.variable);
-  std::uint8_t* place = c.values.data() + static_cast<std::size_t>(h - 1) * c.width;
-  switch (p.type) {
-    case kTypeI:
-    case kTypeC:
-    case kTypeD:
-    case kTypeR:
-    case kTypeB:
-      read_bytes(f, record, p, place, c.width);
-      break;
-    case kTypeS:
-      if (c.inline_string) {
-        const std::string s = support::fitted_right(read_string(record, p), c.width);
-        std::memcpy(place, s.data(), c.width);
-      } else {
-        std::string s = support::trimmed(read_string(record, p));
-        std::string& slot = c.strings[h - 1];
-        if (recharge(c, cost(slot), cost(s))) slot = std::move(s);
-      }
-      break;
-    default:  // T and H columns hold nothing; other codes have no behaviour
-      break;
+  if (holds_bytes(p.type)) {
+    read_bytes(record, p, place_of(c, h), c.width);
+  } else if (p.type == kTypeS && c.inline_string) {
+    const std::string s = support::fitted_right(read_string(record, p), c.width);
+    std::memcpy(place_of(c, h), s.data(), c.width);
+  } else if (p.type == kTypeS) {
+    std::string s = support::trimmed(read_string(record, p));
+    std::string& slot = c.strings[h - 1];
+    if (recharge(c, cost(slot), cost(s))) slot = std::move(s);
   }
 }
 
 void load_one(DBFILE& f, const CASH& c, std::uint8_t* record, std::uint32_t h) {
   const Parlit p = f.var(c.variable);
-  const std::uint8_t* place = c.values.data() + static_cast<std::size_t>(h - 1) * c.width;
-  switch (p.type) {
-    case kTypeI:
-    case kTypeC:
-    case kTypeD:
-    case kTypeR:
-    case kTypeB:
-      write_bytes(f, record, p, place, c.width);
-      break;
-    case kTypeS:
-      if (c.inline_string) {
-        write_string(record, p, std::string_view(reinterpret_cast<const char*>(place), c.width));
-      } else {
-        const std::string& s = c.strings[h - 1];
-        write_string(record, p, std::string_view(s).substr(0, kMaxCashedString));
-      }
-      break;
-    default:
-      break;
+  if (holds_bytes(p.type)) {
+    write_bytes(record, p, place_of(c, h), c.width);
+  } else if (p.type == kTypeS && c.inline_string) {
+    write_string(record, p, std::string_view(reinterpret_cast<const char*>(place_of(c, h)), c.width));
+  } else if (p.type == kTypeS) {
+    write_string(record, p, std::string_view(c.strings[h - 1]).substr(0, kMaxCashedString));
   }
 }
 
@@ -89,24 +76,23 @@ namespace internal {
 
 std::string cash_form(const DBFILE& f, const CASH& c, const std::uint8_t* record) {
   const Parlit p = f.var(c.variable);
-  switch (p.type) {
-    case kTypeS:
-      if (c.inline_string) return support::fitted_right(read_string(record, p), c.width);
-      return support::trimmed(read_string(record, p));
-    case kTypeI: case kTypeC: case kTypeD: case kTypeR: case kTypeB: {
-      std::string v(c.width, '\0');
-      read_bytes(f, record, p, v.data(), c.width);
-      return v;
-    }
-    default: return std::string(c.width, '\0');
-  }
+  if (p.type == kTypeS && c.inline_string) return support::fitted_right(read_string(record, p), c.width);
+  if (p.type == kTypeS) return support::trimmed(read_string(record, p));
+  std::string v(c.width, '\0');
+  if (holds_bytes(p.type)) read_bytes(record, p, v.data(), c.width);
+  return v;
+}
+
+std::uint16_t cached_u16(const CASH& c, std::uint32_t h) {
+  const std::uint8_t* v = place_of(c, h);
+  return static_cast<std::uint16_t>(v[0] | (c.width > 1 ? v[1] << 8 : 0));
 }
 
 std::string cash_text(const DBFILE& f, const CASH& c, std::uint32_t h) {
   if (h == 0 || h > f.NRL || h > f.CAPACITY) return {};
   const Parlit p = f.var(c.variable);
-  const std::uint8_t* v = c.values.data() + static_cast<std::size_t>(h - 1) * c.width;
-  const std::uint16_t u16 = static_cast<std::uint16_t>(v[0] | (c.width > 1 ? v[1] << 8 : 0));
+  const std::uint8_t* v = place_of(c, h);
+  const std::uint16_t u16 = cached_u16(c, h);
   switch (p.type) {
     case kTypeI: return integer_text(static_cast<std::int16_t>(u16), p.length);
     case kTypeC: return integer_text(u16, p.length);
@@ -253,14 +239,14 @@ bool GETCASHVAL(DBFILE& f, int ilit, int irec, std::string& dest) {
   if (p.type == kTypeS) {
     std::string s;
     if (c->inline_string)
-      s = h ? std::string(reinterpret_cast<const char*>(c->values.data()) + (h - 1) * c->width, c->width)
+      s = h ? std::string(reinterpret_cast<const char*>(place_of(*c, h)), c->width)
             : std::string(c->width, ' ');
     else if (h)
       s = c->strings[h - 1];
     dest.push_back(static_cast<char>(s.size()));
     dest += s;
   } else if (h) {
-    dest.assign(reinterpret_cast<const char*>(c->values.data()) + (h - 1) * c->width, c->width);
+    dest.assign(reinterpret_cast<const char*>(place_of(*c, h)), c->width);
   } else {
     dest.assign(c->width, '\0');
   }

@@ -39,4 +39,26 @@ std::string CASHVAL_TEXT(DBFILE& f, int n, std::uint32_t h);
 // order; h 0 or above NRL: "ILLEGAL HREC IN GETALLCASH: " + h + " IN " + DEFNAME.
 bool GETALLCASH(DBFILE& f, std::uint32_t h);
 
+namespace internal {
+
+// Bytes a cache column takes per record for variable p (0: not cacheable).
+int cash_width(const Parlit& p, bool inline_string);
+
+// A variable's value in a record as its cache holds it: the column's bytes, or for a string
+// by reference the trimmed string.
+std::string cash_form(const DBFILE& f, const CASH& c, const std::uint8_t* record);
+// The value in cache c for physical record h as display text (CASHVAL_TEXT).
+std::string cash_text(const DBFILE& f, const CASH& c, std::uint32_t h);
+// The 16-bit value (a code, for a C column) cached for physical record h (1..CAPACITY).
+std::uint16_t cached_u16(const CASH& c, std::uint32_t h);
+
+// Every cached variable of a record (mark byte first) into the caches at physical h.
+void store_all(DBFILE& f, const std::uint8_t* record, std::uint32_t h);
+// Grows every cache and map by STEP places; false (reported) when it cannot.
+bool grow(DBFILE& f);
+// Shrinks every map and cache to `places` record places.
+void shrink_to(DBFILE& f, std::uint16_t places);
+
+}  // namespace internal
+
 }  // namespace db

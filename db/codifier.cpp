@@ -1,42 +1,19 @@
 #include "db/codifier.h"
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
 #include "db/cache.h"
 #include "db/errors.h"
 #include "db/index.h"
-#include "db/internal.h"
-#include "db/records.h"
+#include "db/physical.h"
 #include "db/registry.h"
+#include "db/variables.h"
 
 namespace db {
 
 using namespace internal;
 
 namespace {
-
-// Codes follow chains of masters; a chain longer than the registry is a loop.
-constexpr int kMaxChain = kMaxFiles;
-
-// While alive, reads of the file do not follow its links.
-class Suspended {
- public:
-  explicit Suspended(DBFILE& f) : f_(f) { ++f_.links_suspended; }
-  ~Suspended() { --f_.links_suspended; }
-  Suspended(const Suspended&) = delete;
-  Suspended& operator=(const Suspended&) = delete;
-
- private:
-  DBFILE& f_;
-};
-
-// The code cached for physical record l in column c.
-std::uint16_t code_at(const CASH& c, std::uint32_t l) {
-  const std::uint8_t* v = c.values.data() + static_cast<std::size_t>(l - 1) * c.width;
-  return static_cast<std::uint16_t>(v[0] | (v[1] << 8));
-}
 
 bool get_linked(DBFILE& slave, int depth) {
   if (slave.links_suspended > 0 || depth > kMaxChain) return true;
@@ -67,48 +44,6 @@ bool get_linked(DBFILE& slave, int depth) {
     if (!get_linked(*m, depth + 1)) return false;
   }
   return true;
-}
-
-void resort(DBFILE& master, std::uint16_t h, int depth) {
-  if (depth > kMaxChain) return;
-  Registry& reg = registry();
-  for (int u = 0; u < master.user_count; ++u) {
-    DBFILE* slave = reg.file(master.users[u].slot);
-    if (!slave || slave->NINDEX < 0) continue;
-    const int n = slave->LITCASH.data()[master.users[u].variable - 1];
-    if (n == 0) continue;
-    const CASH& c = slave->caches[n - 1];
-    const std::uint16_t remembered = slave->NOWrecL ? slave->LISTMAP[slave->NOWrecL - 1] : 0;
-    bool current_changed = false;
-    for (int i = 0; i <= slave->NINDEX; ++i) {
-      INDEX& x = *slave->indexes[i];
-      if (!has_key_cash(x, n)) continue;
-      current_changed |= i == slave->CURINDEX;
-      if (h != 0) {
-        std::vector<std::uint16_t> moved;
-        const std::uint32_t places = std::min<std::uint32_t>(slave->NRL, slave->CAPACITY);
-        for (std::uint32_t l = 1; l <= places; ++l)
-          if (code_at(c, l) == h) moved.push_back(static_cast<std::uint16_t>(l));
-        reinsert(*slave, x, moved);
-        continue;
-      }
-      const int all = slave->NUMRECL;
-      if (slave->filter_on) {
-        sort_positions(*slave, x, reinterpret_cast<std::uint16_t*>(x.saved_map.data()), 1, all);
-        const int fc = slave->filtered_count();
-        sort_positions(*slave, x, x.positions(), 1, fc);
-        sort_positions(*slave, x, x.positions(), fc + 1, all);
-      } else {
-        sort_positions(*slave, x, x.positions(), 1, all);
-      }
-    }
-    slave->LISTMAP = slave->indexes[slave->CURINDEX]->positions();
-    slave->NOWrecL = remembered ? static_cast<std::uint16_t>(position_of(slave->LISTMAP, slave->NUMRECL, remembered)) : 0;
-    if (current_changed && slave->CMAPON) {
-      build_cmap(*slave);
-      resort(*slave, 0, depth + 1);
-    }
-  }
 }
 
 }  // namespace
@@ -182,48 +117,6 @@ int link_of(const DBFILE& slave, int ilit) {
     if (slave.links[i].variable == ilit) return i + 1;
   return 0;
 }
-
-void build_cmap(DBFILE& f) {
-  if (!f.CMAPON || f.CMAP.empty() || f.NINDEX < 0) return;
-  std::memset(f.CMAP.data(), 0, f.CMAP.size());
-  auto* cmap = reinterpret_cast<std::uint16_t*>(f.CMAP.data());
-  const std::size_t entries = f.CMAP.size() / 2;
-  INDEX& x = *f.indexes[f.CURINDEX];
-  const std::uint16_t* order =
-      f.filter_on && !x.saved_map.empty() ? reinterpret_cast<const std::uint16_t*>(x.saved_map.data()) : f.LISTMAP;
-  for (int i = 1; i <= f.NUMRECL; ++i)
-    if (order[i - 1] < entries) cmap[order[i - 1]] = static_cast<std::uint16_t>(i);
-}
-
-bool apply_delete_rules(DBFILE& master, std::uint16_t h) {
-  Registry& reg = registry();
-  for (int u = 0; u < master.user_count; ++u) {
-    const CodUser user = master.users[u];
-    DBFILE* slave = reg.file(user.slot);
-    if (!slave) continue;
-    const int n = slave->LITCASH.empty() ? 0 : slave->LITCASH.data()[user.variable - 1];
-    if (n == 0) continue;  // codes that are not cached are left as they are
-    Suspended quiet(*slave);
-    const CASH& c = slave->caches[n - 1];
-    if (user.delete_rule == kDeleteSlaves) {
-      for (int j = 1; j <= slave->NUMRECL; ++j)
-        while (j <= slave->NUMRECL && code_at(c, slave->LISTMAP[j - 1]) == h)
-          if (!DELETE_RECORD(*slave, j)) return false;
-    } else {
-      for (std::uint32_t l = 1; l <= std::min<std::uint32_t>(slave->NRL, slave->CAPACITY); ++l) {
-        if (code_at(c, l) != h) continue;
-        const int p = position_of(slave->LISTMAP, slave->NUMRECL, static_cast<std::uint16_t>(l));
-        if (p == 0) continue;
-        if (!GET_RECORD(*slave, p)) return false;
-        write_u16(slave->record(), slave->var(user.variable), 0);
-        if (!PUTC_RECORD(*slave)) return false;
-      }
-    }
-  }
-  return true;
-}
-
-void resort_users(DBFILE& master, std::uint16_t h) { resort(master, h, 0); }
 
 void drop_links(DBFILE& f) noexcept {
   Registry& reg = registry();

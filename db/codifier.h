@@ -36,15 +36,20 @@ bool GET_LINKED(DBFILE& slave);
 bool SET_CC(DBFILE& slave);
 
 namespace internal {
+// While alive, reads of the file do not follow its links (GET_LINKED does nothing).
+class LinksSuspended {
+ public:
+  explicit LinksSuspended(DBFILE& f) : f_(f) { ++f_.links_suspended; }
+  ~LinksSuspended() { --f_.links_suspended; }
+  LinksSuspended(const LinksSuspended&) = delete;
+  LinksSuspended& operator=(const LinksSuspended&) = delete;
+
+ private:
+  DBFILE& f_;
+};
+
 // The link number (1-based) of slave's variable ilit, 0 when it has none.
 int link_of(const DBFILE& slave, int ilit);
-// CMAP from the full current order (the saved map while a filter is on).
-void build_cmap(DBFILE& f);
-// Applies every user's delete rule before master's record h is removed.
-bool apply_delete_rules(DBFILE& master, std::uint16_t h);
-// Master's record h changed its place in the order (h 0: the whole order changed): the
-// users' indexes keyed on it are put in the new order.
-void resort_users(DBFILE& master, std::uint16_t h);
 // Breaks f's own links and every other file's links to f (CLOSE_FILE).
 void break_all_links(DBFILE& f);
 // Takes f's own links out of their masters without a word (an open that failed).

@@ -7,7 +7,8 @@
 
 #include "db/errors.h"
 #include "db/index.h"
-#include "db/internal.h"
+#include "db/codifier.h"
+#include "db/physical.h"
 #include "db/records.h"
 #include "support/memory.h"
 
@@ -34,11 +35,7 @@ bool set_filter(DBFILE& f, FilterPredicate predicate, bool from_disk, std::span<
     const std::vector<std::uint8_t> buffer(f.record(), f.record() + f.RECLEN);
     const std::uint32_t hrec = f.HREC;
     {
-      ++f.links_suspended;
-      struct Resume {
-        DBFILE& f;
-        ~Resume() { --f.links_suspended; }
-      } resume{f};
+      const internal::LinksSuspended quiet(f);
       for (int p = 1; p <= f.NUMRECL; ++p) {
         if (!(from_disk ? GET_RECORD(f, p) : GET_CASH(f, p))) return false;
         if (predicate && predicate()) {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "db/cache.h"
-#include "db/codifier.h"
 #include "db/errors.h"
-#include "db/internal.h"
+#include "db/physical.h"
 #include "db/real48.h"
 #include "db/registry.h"
+#include "db/variables.h"
 #include "support/case.h"
 
 namespace db {
@@ -31,6 +31,53 @@ std::string notice_name(const DBFILE& f, const INDEX& x) {
   std::string name = f.DATNAME + ".I" + x.postfix;
   std::replace(name.begin(), name.end(), '/', '\\');
   return name;
+}
+
+// Puts index x of a slave in its order again after its master's record h moved (h 0: the
+// master's whole order changed); c is the cache of the slave's codes.
+void reorder(DBFILE& slave, INDEX& x, const CASH& c, std::uint16_t h) {
+  if (h != 0) {
+    std::vector<std::uint16_t> moved;
+    const std::uint32_t places = std::min<std::uint32_t>(slave.NRL, slave.CAPACITY);
+    for (std::uint32_t l = 1; l <= places; ++l)
+      if (cached_u16(c, l) == h) moved.push_back(static_cast<std::uint16_t>(l));
+    reinsert(slave, x, moved);
+    return;
+  }
+  const int all = slave.NUMRECL;
+  if (slave.filter_on) {
+    sort_positions(slave, x, reinterpret_cast<std::uint16_t*>(x.saved_map.data()), 1, all);
+    const int fc = slave.filtered_count();
+    sort_positions(slave, x, x.positions(), 1, fc);
+    sort_positions(slave, x, x.positions(), fc + 1, all);
+  } else {
+    sort_positions(slave, x, x.positions(), 1, all);
+  }
+}
+
+void resort(DBFILE& master, std::uint16_t h, int depth) {
+  if (depth > kMaxChain) return;
+  Registry& reg = registry();
+  for (int u = 0; u < master.user_count; ++u) {
+    DBFILE* slave = reg.file(master.users[u].slot);
+    if (!slave || slave->NINDEX < 0) continue;
+    const int n = slave->LITCASH.data()[master.users[u].variable - 1];
+    if (n == 0) continue;
+    const std::uint16_t remembered = slave->NOWrecL ? slave->LISTMAP[slave->NOWrecL - 1] : 0;
+    bool current_changed = false;
+    for (int i = 0; i <= slave->NINDEX; ++i) {
+      INDEX& x = *slave->indexes[i];
+      if (!has_key_cash(x, n)) continue;
+      current_changed |= i == slave->CURINDEX;
+      reorder(*slave, x, slave->caches[n - 1], h);
+    }
+    slave->LISTMAP = slave->indexes[slave->CURINDEX]->positions();
+    slave->NOWrecL = remembered ? static_cast<std::uint16_t>(position_of(slave->LISTMAP, slave->NUMRECL, remembered)) : 0;
+    if (current_changed && slave->CMAPON) {
+      build_cmap(*slave);
+      resort(*slave, 0, depth + 1);
+    }
+  }
 }
 
 }  // namespace
@@ -201,6 +248,20 @@ void remove_position(std::uint16_t* map, int p, int n) {
   if (p < n) std::memmove(map + p - 1, map + p, static_cast<std::size_t>(n - p) * 2);
 }
 
+void build_cmap(DBFILE& f) {
+  if (!f.CMAPON || f.CMAP.empty() || f.NINDEX < 0) return;
+  std::memset(f.CMAP.data(), 0, f.CMAP.size());
+  auto* cmap = reinterpret_cast<std::uint16_t*>(f.CMAP.data());
+  const std::size_t entries = f.CMAP.size() / 2;
+  INDEX& x = *f.indexes[f.CURINDEX];
+  const std::uint16_t* order =
+      f.filter_on && !x.saved_map.empty() ? reinterpret_cast<const std::uint16_t*>(x.saved_map.data()) : f.LISTMAP;
+  for (int i = 1; i <= f.NUMRECL; ++i)
+    if (order[i - 1] < entries) cmap[order[i - 1]] = static_cast<std::uint16_t>(i);
+}
+
+void resort_users(DBFILE& master, std::uint16_t h) { resort(master, h, 0); }
+
 bool remove_record(DBFILE& f, INDEX& x, std::uint16_t h) {
   const int n = f.NUMRECL;
   const int p = position_of(x.positions(), n, h);
@@ -264,7 +325,7 @@ bool INDEXSCAN(DBFILE& f, INDEX& x, bool scan_disk) {
           const Parlit b = f.var(f.TEXTLIT + 1);
           const std::uint16_t first = read_u16(record, t);
           std::uint8_t blocks = 0;
-          read_bytes(f, record, b, &blocks, 1);
+          read_bytes(record, b, &blocks, 1);
           if (blocks > 0) {
             if (static_cast<std::int64_t>(first) + blocks - 1 > f.TXD->highest) {
               ok = fail("НЕСООТВ DAT-TXD #"_cp + std::to_string(h) + " " + std::to_string(first) + "+" +

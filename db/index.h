@@ -74,6 +74,13 @@ std::string_view cached_key(const CASH& c, std::uint16_t h);
 std::string buffer_key(DBFILE& f, const CASH& c);
 // Whether index uses cache number n (1-based) among its keys.
 bool has_key_cash(const INDEX& index, int n);
+
+// A codifier master's CMAP from its full current order (the saved map while a filter is on).
+void build_cmap(DBFILE& f);
+// Master's record h changed its place in the order (h 0: the whole order changed): the
+// indexes of the files that use it as their codifier, where keyed on it, are put in the
+// new order (and their own users after them).
+void resort_users(DBFILE& master, std::uint16_t h);
 }  // namespace internal
 
 }  // namespace db

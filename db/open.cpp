@@ -10,7 +10,7 @@
 #include "db/filter.h"
 #include "db/search.h"
 #include "db/index.h"
-#include "db/internal.h"
+#include "db/physical.h"
 #include "db/records.h"
 #include "db/registry.h"
 #include "db/text.h"

@@ -16,6 +16,8 @@
 namespace db {
 
 inline constexpr int kMaxFiles = 21;
+// Codes follow chains of codifier masters; a chain longer than the registry is a loop.
+inline constexpr int kMaxChain = kMaxFiles;
 
 // Where the rebuild notice is shown: a message box at this row, centred, in this colour,
 // without a title, over a saved screen.

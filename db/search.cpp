@@ -8,7 +8,9 @@
 #include "db/codifier.h"
 #include "db/errors.h"
 #include "db/index.h"
-#include "db/internal.h"
+#include "db/cache.h"
+#include "db/physical.h"
+#include "db/variables.h"
 #include "db/records.h"
 #include "db/registry.h"
 #include "support/case.h"
@@ -166,10 +168,7 @@ int SFIND_IPBcod(DBFILE& f, int ilit, int from, int to, std::string_view text) {
   bounds(f, from, to);
   const CASH& mc = m->caches[m->indexes[m->CURINDEX]->key_cash[0] - 1];
   // Each position's code names the master record whose text is compared.
-  const auto text_at = [&](int p) {
-    const std::uint8_t* v = own->values.data() + static_cast<std::size_t>(f.LISTMAP[p - 1] - 1) * own->width;
-    return key_text(*m, mc, static_cast<std::uint16_t>(v[0] | (v[1] << 8)));
-  };
+  const auto text_at = [&](int p) { return key_text(*m, mc, cached_u16(*own, f.LISTMAP[p - 1])); };
   switch (mc.type) {
     case kTypeS: return prefix_search(from, to, text, text_at);
     case kTypeC: return fail("DOUBLE FAST_FIND ON CODE"), 0;

@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "db/errors.h"
-#include "db/internal.h"
-#include "db/records.h"
+#include "db/variables.h"
 #include "support/locking.h"
 #include "support/strings.h"
 
 namespace db {
-
-using namespace internal;
 
 namespace {
 

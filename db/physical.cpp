@@ -1,0 +1,109 @@
+#include "db/physical.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/cache.h"
+#include "db/errors.h"
+#include "db/text.h"
+#include "support/locking.h"
+
+namespace db {
+
+using namespace internal;
+
+namespace {
+
+bool check_h(const DBFILE& f, std::uint32_t h) {
+  if (h < 1 || h > f.NRL + 1) return fail("ill irec in HSEEK :" + std::to_string(h) + " IN " + f.DEFNAME);
+  return true;
+}
+
+std::uint64_t offset_of(const DBFILE& f, std::uint32_t h) { return static_cast<std::uint64_t>(h - 1) * f.RECLEN; }
+
+// n bytes of the buffer at the place of record h, through the journal.
+bool journal_write(DBFILE& f, std::uint32_t h, std::size_t n) {
+  return f.journal.write(f.DATFILE.handle(), offset_of(f, h), f.record(), n) == platform::dos::kOk;
+}
+
+}  // namespace
+
+namespace internal {
+
+bool check_get(const DBFILE& f) {
+  if (f.MODE == DEF || f.MODE == MEM)
+    return fail("GET/PUT/INDEX/FILTER ARE DISABLED IN MODE " + std::string(kModeNames[f.MODE]) +
+                " IN FILE " + f.DATNAME);
+  return true;
+}
+
+bool check_put(const DBFILE& f) {
+  if (f.MODE == RDO || f.MODE == DEF || f.MODE == MEM)
+    return fail("PUT/DELETE ARE DISABLED IN MODE " + std::string(kModeNames[f.MODE]) + " IN FILE " +
+                f.DEFNAME);
+  return true;
+}
+
+bool read_dat(DBFILE& f, std::uint32_t h, std::uint8_t* out) {
+  if (!check_h(f, h)) return false;
+  std::size_t done = 0;
+  if (f.DATFILE.read_records_at(offset_of(f, h), out, f.RECLEN, done) != platform::dos::kOk || done != f.RECLEN)
+    return fail("READ ERROR IN " + f.DATNAME);
+  return true;
+}
+
+bool write_live(DBFILE& f, std::uint32_t h) {
+  f.record()[0] = 0;
+  if (!write_physical(f, h)) return false;
+  if (f.COMMIT) support::FLUSH(f.DATFILE);
+  return true;
+}
+
+bool write_deleted_mark(DBFILE& f, std::uint32_t h) {
+  f.record()[0] = 1;
+  if (!check_h(f, h)) return false;
+  // The journal first finishes a write a killed process left there.
+  if (!journal_write(f, h, 1)) return fail("WRITE ERROR DURING DELETE IN " + f.DATNAME);
+  if (f.COMMIT) support::FLUSH(f.DATFILE);
+  return true;
+}
+
+}  // namespace internal
+
+bool HSEEK(DBFILE& f, std::uint32_t h) {
+  if (!check_h(f, h)) return false;
+  if (f.DATFILE.seek(offset_of(f, h)) != platform::dos::kOk) return fail("READ ERROR IN " + f.DATNAME);
+  return true;
+}
+
+bool read_physical(DBFILE& f, std::uint32_t h) {
+  if (h < 1 || h > f.NRL) {
+    std::memset(f.record(), 0, f.RECLEN);
+  } else if (f.MODE == TMM || f.ALLCASH) {
+    if (!GETALLCASH(f, h)) return false;
+  } else {
+    // Into a copy first: a short read leaves the buffer as it was.
+    std::vector<std::uint8_t> copy(f.RECLEN);
+    if (!read_dat(f, h, copy.data())) return false;
+    std::memcpy(f.record(), copy.data(), f.RECLEN);
+  }
+  f.HREC = h;
+  return true;
+}
+
+bool write_physical(DBFILE& f, std::uint32_t h) {
+  if (!check_h(f, h)) return false;
+  // Through the journal, so that a kill in the middle leaves the record as it was or as
+  // written, even where it spans a page of the file.
+  if (!journal_write(f, h, f.RECLEN)) return fail("WRITE ERROR IN " + f.DATNAME);
+  if (h > f.NRL) f.NRL = h;
+  return true;
+}
+
+void CLEAR_RECORD(DBFILE& f) {
+  if (!f.BUFFER.empty()) std::memset(f.record(), 0, f.RECLEN);
+  if (f.TEXTON && f.TXD) CLEAR_TEXT(f);
+}
+
+}  // namespace db

@@ -1,0 +1,45 @@
+// Physical records of the .DAT and the record buffer they pass through. The .DAT holds
+// fixed-length records of RECLEN bytes without a header, physical record h (1-based) at
+// byte (h - 1) * RECLEN. Byte 0 of a record is the deletion mark (0 live, 1 deleted), then
+// the variables at their PARLIT offsets in their raw form (variables.h).
+//
+// Every write goes through the file's journal (record_journal.h), so a process killed in
+// the middle of one leaves the record as it was or as written.
+#pragma once
+
+#include <cstdint>
+
+#include "db/dbfile.h"
+
+namespace db {
+
+// Positions the .DAT at physical record h (1..NRL+1); else "ill irec in HSEEK :" + h +
+// " IN " + DEFNAME.
+bool HSEEK(DBFILE& f, std::uint32_t h);
+// Physical record h into the buffer (zeros for h outside 1..NRL; from the caches in mode TMM
+// or with ALLCASH); HREC := h. A short read leaves the buffer as it was.
+bool read_physical(DBFILE& f, std::uint32_t h);
+// The buffer as physical record h (1..NRL+1; NRL + 1 extends the file).
+bool write_physical(DBFILE& f, std::uint32_t h);
+
+// Zeroes the whole buffer, mark included; with TEXTON the text holder too.
+void CLEAR_RECORD(DBFILE& f);
+
+namespace internal {
+
+// The checks of the modes, with their messages: reads, indexes and filters are refused in
+// DEF and MEM, writes and deletes also in RDO.
+bool check_get(const DBFILE& f);
+bool check_put(const DBFILE& f);
+
+// Physical record h from the .DAT into `out` (RECLEN bytes) in one positioned read.
+bool read_dat(DBFILE& f, std::uint32_t h, std::uint8_t* out);
+// The buffer as live record h (mark byte 0), committed when COMMIT is on.
+bool write_live(DBFILE& f, std::uint32_t h);
+// The deletion mark of record h set on disk, that byte alone (the rest stays as it was);
+// committed when COMMIT is on.
+bool write_deleted_mark(DBFILE& f, std::uint32_t h);
+
+}  // namespace internal
+
+}  // namespace db
