@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "db/records.h"
+#include "db/variables.h"
 #include "db/registry.h"
 #include "support/dates.h"
 #include "support/numbers.h"

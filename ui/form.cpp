@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "db/records.h"
+#include "db/variables.h"
 #include "db/registry.h"
 #include "support/file_helpers.h"
 #include "ui/form_draw.h"

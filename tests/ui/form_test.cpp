@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "db/open.h"
-#include "db/records.h"
+#include "db/variables.h"
 #include "db/registry.h"
 #include "db/table.h"
 #include "platform/cp866.h"
