@@ -204,6 +204,22 @@ TEST_F(Table, MalformedFormsGetTheirMessages) {
   EXPECT_EQ(platform::cp866_to_utf8(m), "много полей в таблице !");
 }
 
+TEST_F(Table, AShortageNamesTheTablesArea) {
+  const struct {
+    std::size_t budget;
+    const char* message;
+  } cases[] = {
+      {1000, "Мало памяти для PARPOL таблицы T"},  // the 6000 bytes of 600 fields
+      {8000, "Мало памяти для TNAMES таблицы T"},
+  };
+  for (const auto& c : cases) {
+    support::MemoryBudget small(c.budget);
+    support::MemoryScope scope(small);
+    EXPECT_EQ(platform::cp866_to_utf8(fatal_of([&] { load({"T", " #SN"}); })), c.message);
+    free_table(t_);  // before its budget ends
+  }
+}
+
 // In an error mode that returns, every malformed piece is reported in turn and what remains
 // stays within the template.
 TEST_F(Table, ReturningErrorModesReportEveryFault) {
