@@ -132,7 +132,9 @@ TEST_F(Form, NothingIsWrittenPastTheScreen) {
     for (int y = 1; y <= 25; ++y)
       for (int x = 1; x <= 80; ++x) {
         const bool inside = x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2;
-        if (!inside) ASSERT_EQ(h.screen().char_at(x, y), 'x') << x << "," << y;
+        if (!inside) {
+          ASSERT_EQ(h.screen().char_at(x, y), 'x') << x << "," << y;
+        }
       }
     if (c.x1 <= c.x2) {
       EXPECT_EQ(cells(c.y1, c.x1, c.x1), "┌");
