@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
       }
     }
-  } catch (const support::FatalExit&) {
+  } catch (const support::ProgramExit&) {
   }
   app::CLOSE_QUESTION_FILE();
   return 0;

@@ -15,33 +15,18 @@
 #include <utility>
 
 #include "platform/cp866.h"
+#include "platform/cp866_case.h"
 
 namespace platform {
 
 namespace {
 
-// DOS case rule on CP866: Latin a-z, Cyrillic а-п, р-я and ё.
-unsigned char dos_upper(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
-  if (c >= 0xA0 && c <= 0xAF) return static_cast<unsigned char>(c - 0x20);  // а-п
-  if (c >= 0xE0 && c <= 0xEF) return static_cast<unsigned char>(c - 0x50);  // р-я
-  if (c == 0xF1) return 0xF0;                                                // ё
-  return c;
-}
-
-bool same_dos_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (dos_upper(static_cast<unsigned char>(a[i])) != dos_upper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
+// Names in the order of their capitals (bytes compared unsigned).
 bool dos_name_less(const std::string& a, const std::string& b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const auto ca = dos_upper(static_cast<unsigned char>(a[i]));
-    const auto cb = dos_upper(static_cast<unsigned char>(b[i]));
+    const std::uint8_t ca = kCp866Upper[static_cast<std::uint8_t>(a[i])];
+    const std::uint8_t cb = kCp866Upper[static_cast<std::uint8_t>(b[i])];
     if (ca != cb) return ca < cb;
   }
   if (a.size() != b.size()) return a.size() < b.size();
@@ -98,7 +83,7 @@ std::optional<std::string> find_entry(const std::string& dir, std::string_view c
   while (const dirent* e = ::readdir(d.get())) {
     const std::string_view host_name(e->d_name);
     auto cp = cp866_name_of(host_name);
-    if (!cp || !same_dos_name(*cp, component)) continue;
+    if (!cp || !equal_ignoring_case(*cp, component)) continue;
     if (!best_cp || dos_name_less(*cp, *best_cp)) {
       best = std::string(host_name);
       best_cp = std::move(cp);
@@ -506,7 +491,7 @@ bool match_part(std::string_view part, std::string_view mask) {
       if (p < part.size()) ++p;  // past the end "?" matches the padding of a short name
       continue;
     }
-    if (p >= part.size() || dos_upper(static_cast<unsigned char>(part[p])) != dos_upper(static_cast<unsigned char>(m)))
+    if (p >= part.size() || cp866_upper(part[p]) != cp866_upper(m))
       return false;
     ++p;
   }

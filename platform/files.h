@@ -1,8 +1,8 @@
 // DOS file services on POSIX files.
 //
 // Names are CP866 text as everywhere in the program and cross to the host as UTF-8. A name is
-// looked up as DOS would: each component is matched case-insensitively (CP866 letters
-// included) against the entries that exist, "\" and "/" both separate, and the rest of the
+// looked up as DOS would: each component is matched ignoring case (the CP866 rule of
+// cp866_case.h) against the entries that exist, "\" and "/" both separate, and the rest of the
 // path is kept exactly as given. Every failure is a DOS error code (dos_error below), so
 // the program's Russian error texts apply.
 #pragma once

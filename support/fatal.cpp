@@ -5,7 +5,7 @@ namespace {
 
 class ThrowingReporter final : public ErrorReporter {
  public:
-  void fatal(std::string_view message) override { throw FatalExit{std::string(message)}; }
+  void fatal(std::string_view message) override { throw ProgramExit{std::string(message)}; }
   void warning(std::string_view) override {}
 };
 
@@ -22,7 +22,7 @@ void fatal_error(std::string_view message) { error_reporter().fatal(message); }
 
 void fatal_error_noreturn(std::string_view message) {
   error_reporter().fatal(message);
-  throw FatalExit{std::string(message)};
+  throw ProgramExit{std::string(message)};
 }
 
 void warning(std::string_view message) { error_reporter().warning(message); }

@@ -1,5 +1,5 @@
 // The error path of the whole program. Every internal fault is fatal: it is reported once
-// (the error box) and then carried by FatalExit to the top of the program, which runs the
+// (the error box) and then carried by ProgramExit to the top of the program, which runs the
 // exit routine. Warnings are reported and the program goes on.
 #pragma once
 
@@ -10,9 +10,10 @@
 
 namespace support {
 
-// The one exception type of the program: unwinds a fatal exit to the top.
-struct FatalExit {
-  std::string message;  // CP866: what was reported
+// The one exception type of the program: carries every way out, a confirmed exit as well as
+// a fatal error, to the top of the program, which runs the exit routine.
+struct ProgramExit {
+  std::string message;  // CP866: the fatal message reported, empty when there was none
 };
 
 // How errors reach the user. The screen toolkit installs its boxes; without them the default
@@ -20,7 +21,7 @@ struct FatalExit {
 class ErrorReporter {
  public:
   virtual ~ErrorReporter() = default;
-  // Shows the fatal message and throws FatalExit, or (in a silent or warning error mode)
+  // Shows the fatal message and throws ProgramExit, or (in a silent or warning error mode)
   // returns after setting the error flag.
   virtual void fatal(std::string_view message) = 0;
   virtual void warning(std::string_view message) = 0;
@@ -33,7 +34,7 @@ using ErrorReporterScope = platform::Installed<ErrorReporter>::Scope;
 
 // Reports a fatal error. Returns only in a silent or warning error mode.
 void fatal_error(std::string_view message);
-// Reports a fatal error that cannot be continued from: the default reporter's FatalExit is
+// Reports a fatal error that cannot be continued from: the default reporter's ProgramExit is
 // thrown even when a mode asked for a return.
 [[noreturn]] void fatal_error_noreturn(std::string_view message);
 void warning(std::string_view message);

@@ -28,17 +28,9 @@ void TRIM(std::string& s) {
   TRIM_LEFT(s);
 }
 
-std::string trimmed(std::string_view s) {
-  std::string r(s);
-  TRIM(r);
-  return r;
-}
+std::string trimmed(std::string_view s) { return changed_copy(s, TRIM); }
 
-std::string trimmed_right(std::string_view s) {
-  std::string r(s);
-  TRIM_RIGHT(r);
-  return r;
-}
+std::string trimmed_right(std::string_view s) { return changed_copy(s, TRIM_RIGHT); }
 
 std::string SPACES(int n) { return std::string(width_of(n), ' '); }
 

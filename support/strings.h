@@ -13,6 +13,14 @@ inline constexpr std::size_t kMaxShort = 255;
 // The separator of item strings (menus, key bars, box texts, list headers).
 inline constexpr char kItemSeparator = '/';
 
+// The value-returning form of an in-place helper: a copy of s changed by it.
+template <class InPlace>
+std::string changed_copy(std::string_view s, InPlace in_place) {
+  std::string r(s);
+  in_place(r);
+  return r;
+}
+
 // Blanks for trimming are the space and the NUL.
 constexpr bool is_blank(char c) { return c == ' ' || c == '\0'; }
 

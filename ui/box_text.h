@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "support/heap_strings.h"
+#include "support/strings.h"
 
 namespace ui {
 
 // The item or line separator of texts, menus and key bars.
-inline constexpr char kItemSeparator = '/';
+using support::kItemSeparator;
 
 // A table of heap strings holding text split at "/" by SPLIT_DYN: at most max_pieces
 // pieces of at most max_length characters; the table's count is the number of pieces.

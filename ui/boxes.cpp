@@ -62,7 +62,7 @@ void ERROR_BOX(std::string_view msg) {
   WAIT_ANY_KEY();
   SHOW_CURSOR();
   platform::current().screen.text_attr = 0x07;
-  throw support::FatalExit{std::string(msg)};
+  throw support::ProgramExit{std::string(msg)};
 }
 
 void WARNING_BOX(std::string_view msg) {

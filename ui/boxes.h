@@ -3,7 +3,7 @@
 // line. All texts are CP866.
 //
 // Error mode (Toolkit::error_mode, see ErrorModeScope):
-//   normal  - ERROR_BOX shows its box, beeps, waits for a key and throws support::FatalExit
+//   normal  - ERROR_BOX shows its box, beeps, waits for a key and throws support::ProgramExit
 //             (the top of the program then runs the exit routine);
 //   warning - ERROR_BOX shows the message as WARNING_BOX does, sets Toolkit::error_flag and
 //             returns;

@@ -35,7 +35,7 @@ bool poll_interrupt() {
   Toolkit& t = toolkit();
   const platform::Interrupt pending = t.interrupt_source ? t.interrupt_source() : platform::take_interrupt();
   if (pending == platform::Interrupt::none) return false;
-  if (!t.on_interrupt) throw support::FatalExit{};
+  if (!t.on_interrupt) throw support::ProgramExit{};
   t.on_interrupt(pending);
   return true;
 }

@@ -79,7 +79,7 @@ struct Toolkit {
   std::function<platform::Interrupt()> interrupt_source;
 
   // What a Ctrl-Break or a termination request does when it is noticed between key waits.
-  // The application sets its exit path here. When empty, support::FatalExit is thrown with
+  // The application sets its exit path here. When empty, support::ProgramExit is thrown with
   // an empty message (a stop without an error box). If the hook returns, the wait goes on.
   std::function<void(platform::Interrupt)> on_interrupt;
 };

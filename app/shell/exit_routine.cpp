@@ -23,7 +23,7 @@ void release_flag_locks(Session& s) {
 
 }  // namespace
 
-void EXIT_PROGRAM() { throw support::FatalExit{}; }
+void EXIT_PROGRAM() { throw support::ProgramExit{}; }
 
 void install_exit_routine(Session& s) { s.exit_routine_installed = true; }
 
@@ -41,7 +41,7 @@ void run_exit_routine(Session& s) {
     show_exit_banner(s.colours.entry(kTitleColour));
     ui::BLINK_ON();
     ui::SHOW_CURSOR();
-  } catch (const support::FatalExit&) {
+  } catch (const support::ProgramExit&) {
     // A fatal error here ends the routine, as a second halt would; what it showed stays.
   } catch (const std::exception&) {
     // So does a run-time error.

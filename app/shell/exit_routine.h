@@ -11,7 +11,7 @@
 
 namespace app {
 
-// Ends the program: unwinds to the top of the program (support::FatalExit), which runs the
+// Ends the program: unwinds to the top of the program (support::ProgramExit), which runs the
 // exit routine. Called after a confirmed exit or a refused question of the start-up.
 [[noreturn]] void EXIT_PROGRAM();
 

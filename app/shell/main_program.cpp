@@ -81,7 +81,7 @@ ProgramEnd run_program(const std::vector<std::string>& params) {
       s.exit_reason = ui::ExitReason{kCtrlBreakCode, 0, 0};
       s.stopped_by_break = true;
     }
-    throw support::FatalExit{};
+    throw support::ProgramExit{};
   });
 
   std::optional<Units> units;
@@ -89,7 +89,7 @@ ProgramEnd run_program(const std::vector<std::string>& params) {
     units.emplace();
     start_up(s);
     run_mode(s);
-  } catch (const support::FatalExit&) {
+  } catch (const support::ProgramExit&) {
     // The way out was reported already (box, question, interrupt); the reason is in s.
   } catch (const std::exception& e) {
     s.exit_reason = run_time_error_reason(e);

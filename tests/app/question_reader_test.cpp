@@ -165,7 +165,7 @@ TEST_F(QuestionRead, NumberOutOfRangeIsFatal) {
   open("clean.que");
   for (int n : {0, 4, -1}) {
     reporter.fatals.clear();
-    EXPECT_THROW(app::READ_QUESTION(n, app::ReportMode::silent), support::FatalExit);
+    EXPECT_THROW(app::READ_QUESTION(n, app::ReportMode::silent), support::ProgramExit);
     EXPECT_EQ(reporter.fatals, (std::vector<std::string>{"неверный номер вопроса"}));
   }
 }
@@ -175,7 +175,7 @@ TEST_F(QuestionRead, TextShorterThanItsIndexIsFatal) {
   // The file loses its end behind the reader's back.
   const std::string text = read_bytes(file("clean.que"));
   write_bytes(file("clean.que"), text.substr(0, text.size() - 4));
-  EXPECT_THROW(app::READ_QUESTION(3, app::ReportMode::silent), support::FatalExit);
+  EXPECT_THROW(app::READ_QUESTION(3, app::ReportMode::silent), support::ProgramExit);
   ASSERT_EQ(reporter.fatals.size(), 1u);
   EXPECT_EQ(reporter.fatals[0], "Ошибка чтения файла " + utf(path("clean")) + ".que");
 }

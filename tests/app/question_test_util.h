@@ -1,5 +1,5 @@
 // A question reader on a harness: data directory, session, runtime and a reporter that keeps
-// every warning (fatal errors still throw FatalExit), and helpers to write question files.
+// every warning (fatal errors still throw ProgramExit), and helpers to write question files.
 #pragma once
 
 #include <chrono>
@@ -52,7 +52,7 @@ class RecordingReporter final : public support::ErrorReporter {
  public:
   void fatal(std::string_view message) override {
     fatals.emplace_back(utf(message));
-    throw support::FatalExit{std::string(message)};
+    throw support::ProgramExit{std::string(message)};
   }
   void warning(std::string_view message) override { warnings.emplace_back(utf(message)); }
   std::vector<std::string> fatals, warnings;

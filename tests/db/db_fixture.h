@@ -77,7 +77,7 @@ class DbTest : public ::testing::Test {
   static std::string fatal_of(const std::function<void()>& action) {
     try {
       action();
-    } catch (const support::FatalExit& e) {
+    } catch (const support::ProgramExit& e) {
       return e.message;
     }
     return {};

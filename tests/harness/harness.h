@@ -15,7 +15,7 @@
 // lifetime; the toolkit's interrupts come from the script. It makes an empty temporary program
 // directory and data directory, removed with it. Nothing else is preset: the environment is
 // empty (set ZUL or others through environment()), no error reporter is installed (fatal errors
-// throw support::FatalExit), and the clock starts at ManualClock's default date. Interrupts of
+// throw support::ProgramExit), and the clock starts at ManualClock's default date. Interrupts of
 // the script reach the program through ui::poll_interrupt (GET_KEY and the other key reads
 // call it), not through platform::take_interrupt.
 //

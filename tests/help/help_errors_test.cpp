@@ -6,6 +6,7 @@
 #include <string>
 
 #include "help/help.h"
+#include "help/menu_help.h"
 #include "platform/cp866.h"
 #include "support/fatal.h"
 #include "support/memory.h"
@@ -25,7 +26,7 @@ class HelpErrors : public helptest::HelpTest {
     h.script().expect("ОШИБКА").press("Enter");
     try {
       what();
-    } catch (const support::FatalExit& e) {
+    } catch (const support::ProgramExit& e) {
       return platform::cp866_to_utf8(e.message);
     }
     ADD_FAILURE() << "no fatal error";
@@ -121,7 +122,7 @@ TEST_F(HelpErrors, SixthHelpFileEndsTheProgram) {
   helptest::write_help(base(), helptest::compile({{"а", "А", {"x"}}}));
   for (int i = 0; i < help::kMaxHelpFiles; ++i) help::ADD_HLP_FILE(base());
   h.script().expect("ПРЕДУПРЕЖДЕНИЕ").expect("Число HLP-файлов больше 5").press("Enter");
-  EXPECT_THROW(help::ADD_HLP_FILE(base()), support::FatalExit);
+  EXPECT_THROW(help::ADD_HLP_FILE(base()), support::ProgramExit);
   EXPECT_EQ(help_.files.size(), 5u);
 }
 

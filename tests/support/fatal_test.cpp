@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-TEST(Fatal, DefaultReporterThrowsFatalExit) {
+TEST(Fatal, DefaultReporterThrowsProgramExit) {
   try {
     support::fatal_error("X");
     FAIL();
-  } catch (const support::FatalExit& e) {
+  } catch (const support::ProgramExit& e) {
     EXPECT_EQ(e.message, "X");
   }
 }

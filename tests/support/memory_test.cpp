@@ -30,7 +30,7 @@ class Memory : public ::testing::Test {
   static std::string fatal_message(F&& f) {
     try {
       f();
-    } catch (const support::FatalExit& e) {
+    } catch (const support::ProgramExit& e) {
       return e.message;
     }
     return "";

@@ -34,8 +34,8 @@ TEST(CaseTables, MapExactlyTheLettersOfTheCodePage) {
   }
   int upper_changes = 0, lower_changes = 0;
   for (int c = 0; c < 256; ++c) {
-    upper_changes += kUpperCase[c] != c;
-    lower_changes += kLowerCase[c] != c;
+    upper_changes += static_cast<unsigned char>(UPCASE_CHAR(static_cast<char>(c))) != c;
+    lower_changes += static_cast<unsigned char>(LOCASE_CHAR(static_cast<char>(c))) != c;
   }
   EXPECT_EQ(upper_changes, 26 + 16 + 16 + 1);
   EXPECT_EQ(lower_changes, 26 + 16 + 16 + 1);

@@ -1,5 +1,5 @@
 // The support library's state for one test: a memory budget, a runtime and a reporter that
-// records warnings and turns fatal errors into FatalExit.
+// records warnings and turns fatal errors into ProgramExit.
 #pragma once
 
 #include <string>
@@ -15,7 +15,7 @@ class RecordingReporter final : public support::ErrorReporter {
  public:
   void fatal(std::string_view message) override {
     fatals.emplace_back(message);
-    if (!returning) throw support::FatalExit{std::string(message)};
+    if (!returning) throw support::ProgramExit{std::string(message)};
   }
   void warning(std::string_view message) override { warnings.emplace_back(message); }
   bool returning = false;  // the silent error mode: fatal reports return
@@ -36,7 +36,7 @@ template <class F>
 std::string fatal_message(F&& f) {
   try {
     f();
-  } catch (const support::FatalExit& e) {
+  } catch (const support::ProgramExit& e) {
     return e.message;
   }
   return {};

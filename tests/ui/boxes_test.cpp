@@ -85,7 +85,7 @@ TEST_F(Boxes, ErrorBoxShowsTheMessageWaitsForAKeyAndEndsTheProgram) {
   try {
     ui::ERROR_BOX(cp("Нет файла"));
     FAIL() << "ERROR_BOX returned";
-  } catch (const support::FatalExit& e) {
+  } catch (const support::ProgramExit& e) {
     EXPECT_EQ(e.message, cp("Нет файла"));
   }
   // n = 9: columns (76 - 9) div 2 + 1 = 34 .. 46, rows 11..13.
@@ -100,7 +100,7 @@ TEST_F(Boxes, ErrorBoxShowsTheMessageWaitsForAKeyAndEndsTheProgram) {
 TEST_F(Boxes, ErrorBoxOnAMonochromeScreenIsWhiteOnRedAndCutsLongMessages) {
   h.toolkit().adapter.colour = false;
   h.script().type("x");
-  EXPECT_THROW(ui::ERROR_BOX(std::string(90, 'e')), support::FatalExit);
+  EXPECT_THROW(ui::ERROR_BOX(std::string(90, 'e')), support::ProgramExit);
   EXPECT_EQ(find_frame(s()), (Rect{1, 11, 80, 13}));
   EXPECT_EQ(cells(12, 1, 80), "║ " + std::string(76, 'e') + " ║");
   EXPECT_EQ(s().attr_at(40, 12), 0x4F);
@@ -131,11 +131,11 @@ TEST_F(Boxes, BoxErrorReporterRoutesTheLowerLayersErrorsToTheBoxes) {
   ui::BoxErrorReporter reporter;
   h.script().expect(" W1 is a warning ").press("Enter").expect("ОШИБКА").expect(" F1 ").press("Enter");
   support::warning("W1 is a warning");
-  EXPECT_THROW(support::fatal_error("F1"), support::FatalExit);
+  EXPECT_THROW(support::fatal_error("F1"), support::ProgramExit);
   ui::ErrorModeScope silent(ui::ErrorMode::silent);
   support::fatal_error("F2");  // returns in the silent mode
   EXPECT_TRUE(h.toolkit().error_flag);
-  EXPECT_THROW(support::fatal_error_noreturn("F3"), support::FatalExit);
+  EXPECT_THROW(support::fatal_error_noreturn("F3"), support::ProgramExit);
 }
 
 TEST_F(Boxes, WarningBoxRestoresTheScreenAndLeavesTheFullWindow) {
@@ -185,7 +185,7 @@ TEST(BoxesLowMemory, AWarningThatCannotSaveTheScreenDoesNotRecurse) {
   try {
     ui::ERROR_BOX("X");
     ADD_FAILURE() << "returned";
-  } catch (const support::FatalExit& e) {
+  } catch (const support::ProgramExit& e) {
     EXPECT_EQ(e.message, cp("Нет памяти для экрана!"));  // the screen save cannot go on
   }
   EXPECT_TRUE(h.toolkit().error_flag);

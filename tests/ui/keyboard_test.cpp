@@ -90,12 +90,12 @@ TEST_F(Keyboard, InterruptGoesToTheHookAndTheWaitGoesOn) {
   EXPECT_EQ(seen, (std::vector{platform::Interrupt::ctrl_break, platform::Interrupt::terminate}));
 }
 
-TEST_F(Keyboard, InterruptWithoutHookEndsThroughFatalExitWithoutMessage) {
+TEST_F(Keyboard, InterruptWithoutHookEndsThroughProgramExitWithoutMessage) {
   h.script().interrupt();
   try {
     ui::READ_COMMAND_KEY();
     FAIL() << "no exit";
-  } catch (const support::FatalExit& e) {
+  } catch (const support::ProgramExit& e) {
     EXPECT_EQ(e.message, "");
   }
 }

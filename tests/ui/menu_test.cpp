@@ -102,7 +102,7 @@ TEST_F(Menu, LayoutErrors) {
     try {
       run(c.items, 0, 0, c.max_rows, c.y, c.x);
       ADD_FAILURE() << "no error";
-    } catch (const support::FatalExit& e) {
+    } catch (const support::ProgramExit& e) {
       EXPECT_EQ(e.message, cp(c.message));
     }
   }

@@ -241,13 +241,13 @@ TEST_F(Multiline, MalformedStartsAndLayoutErrors) {
   try {
     run(0);
     ADD_FAILURE() << "no error";
-  } catch (const support::FatalExit& e) {
+  } catch (const support::ProgramExit& e) {
     EXPECT_EQ(e.message, "MULTILINE_MENU: ILL STARTS");
   }
   make(1, {1, 1});
   starts_.back() = 99;  // past the lines
   h.script().press("Enter");
-  EXPECT_THROW(run(0), support::FatalExit);
+  EXPECT_THROW(run(0), support::ProgramExit);
   // The width check counts the text block's lines too.
   make(0, {1});
   lines_ = support::NEW_DSTR_TABLE(1);
@@ -256,7 +256,7 @@ TEST_F(Multiline, MalformedStartsAndLayoutErrors) {
   try {
     run(0);
     ADD_FAILURE() << "no error";
-  } catch (const support::FatalExit& e) {
+  } catch (const support::ProgramExit& e) {
     EXPECT_EQ(e.message, cp("МЕНЮ НЕ ЛЕЗЕТ НА ЭКРАН ПО ГОР."));
   }
 }

@@ -18,7 +18,7 @@ using harness::Harness;
 std::string fatal_message(const std::function<void()>& f) {
   try {
     f();
-  } catch (const support::FatalExit& e) {
+  } catch (const support::ProgramExit& e) {
     return e.message;
   }
   return "";
