@@ -76,7 +76,7 @@ class TerminalConsole final : public Console {
     enter();
     const std::int64_t deadline = timeout_ms < 0 ? -1 : monotonic_ms() + timeout_ms;
     for (;;) {
-      if (gone_) return Key{27, false};
+      if (gone_) return Key{ascii::kEsc, false};
       if (interrupt_pending()) return std::nullopt;
       if (g_resized.exchange(false)) on_resize();
       if (auto key = next_key(false)) {
@@ -198,8 +198,14 @@ class TerminalConsole final : public Console {
 
   void on_resize() {
     const int old_cols = cols_, old_rows = rows_;
+    const bool fitted = fits();
     read_size();
     if (cols_ == old_cols && rows_ == old_rows) return;
+    // Keys typed blind under the notice are dropped, also those not read before it went.
+    if (!fitted && fits()) {
+      pending_.clear();
+      tcflush(fd_, TCIFLUSH);
+    }
     previous_valid_ = false;
     notice_shown_ = false;
     if (have_screen_) draw();
