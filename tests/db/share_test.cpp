@@ -14,7 +14,10 @@
 #include <thread>
 
 #include "db/errors.h"
+#include "db/filter.h"
+#include "db/index.h"
 #include "db/reread.h"
+#include "db/sharing.h"
 #include "db_fixture.h"
 #include "journal_entry.h"
 #include "platform/cp866.h"
@@ -360,6 +363,61 @@ TEST_F(DbShare, StaleRecordNeverOverwritesTheRecordThatTookItsNumber) {
     list.emplace_back(get_int(f, kSta), get_int(f, kSeq));
   }
   EXPECT_EQ(list, (std::vector<std::pair<long, long>>{{0, 1}, {0, 4}, {1, 1}, {1, 2}}));
+  ASSERT_TRUE(CLOSE_FILE(f));
+}
+
+// Another station's appends fill this station's file to its limit: the append is refused
+// under the write lock, and the lock is free again by the time the error is shown, so that a
+// station stopped on an error box holds up no other.
+TEST_F(DbShare, AppendRefusedUnderTheWriteLockFreesItBeforeTheErrorShows) {
+  populate(2);
+  DBFILE f;
+  ASSERT_TRUE(open(f, "S", RW, kCash, kIndex, 3, 50));
+  station("append", 1);
+  go();
+  finish(1);
+  struct Probe final : support::ErrorReporter {
+    std::string dat;
+    int lock = -1;  // what another handle got when it asked for the write lock
+    void fatal(std::string_view message) override {
+      platform::File other;
+      if (other.open(dat, platform::Access::read_write) == 0) lock = other.lock(internal::kWriteLockOffset, 1);
+      throw support::ProgramExit{std::string(message)};
+    }
+    void warning(std::string_view) override {}
+  } probe;
+  probe.dat = path("S.DAT");
+  const support::ErrorReporterScope reporting(probe);
+  CLEAR_RECORD(f);
+  make_record(f, 0, 3, 1);
+  EXPECT_EQ(fatal_of([&] { APPEND_RECORD(f); }), std::string("Слишком много записей в файле "_cp) + path("S"));
+  EXPECT_EQ(probe.lock, platform::dos::kOk);
+}
+
+// Reading the list afresh keeps the current index, the filter (decided again) and the
+// current record.
+TEST_F(DbShare, ListReadAfreshKeepsItsIndexFilterAndCurrentRecord) {
+  populate(5);
+  DBFILE f;
+  INDEX by_seq;
+  ASSERT_TRUE(open(f, "S", RW, kCash, kIndex, 0, 50));
+  ASSERT_TRUE(SET_INDEX(f, by_seq, "SEQ\\", "D"));  // descending: 5 4 3 2 1
+  ASSERT_TRUE(set_filter(f, [&] { return get_int(f, kSeq) % 2 == 1; }, false));
+  ASSERT_TRUE(GET_RECORD(f, 2));  // the odd ones first: 5 3 1, then 4 2
+  ASSERT_EQ(get_int(f, kSeq), 3);
+  station("delete-append", 5);  // deletes (0,5) from the main order; (1,1), (1,2) take 5, 6
+  finish(1);
+
+  ASSERT_TRUE(reread_list(f));
+  EXPECT_EQ(f.CURINDEX, by_seq.number);
+  EXPECT_TRUE(f.filter_on);
+  EXPECT_EQ(f.filtered_count(), 3);
+  EXPECT_EQ(std::vector<int>(f.LISTMAP, f.LISTMAP + f.NUMRECL), (std::vector<int>{3, 1, 5, 4, 2, 6}));
+  EXPECT_EQ(f.NOWrecL, 1);
+  EXPECT_EQ(f.HREC, 3u);
+  ASSERT_TRUE(reset_filter(f));
+  USE_MAIN_INDEX(f);
+  EXPECT_EQ(std::vector<int>(f.LISTMAP, f.LISTMAP + f.NUMRECL), (std::vector<int>{1, 2, 3, 4, 5, 6}));
   ASSERT_TRUE(CLOSE_FILE(f));
 }
 
