@@ -1,6 +1,7 @@
 // The application's forms as installed: each loads against the installed descriptors with the
 // databases open as at start-up, binds every variable its screen edits or shows, and drawn
-// where its screen opens it fits the screen beside what that screen shows.
+// where its screen opens it fits the screen beside what that screen shows; start-up loads the
+// four card forms.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,13 +9,16 @@
 #include <vector>
 
 #include "app/databases.h"
+#include "app/forms.h"
 #include "app/session.h"
+#include "app/shell/card_forms.h"
 #include "app/shell/open_databases.h"
 #include "db/open.h"
 #include "db/registry.h"
 #include "platform/cp866.h"
 #include "support/fatal.h"
 #include "support/runtime.h"
+#include "tests/app/app_fixture.h"
 #include "tests/harness/harness.h"
 #include "ui/form.h"
 
@@ -209,5 +213,37 @@ TEST_F(ApplicationForms, CreditsStandOnePerLineInTheirColumns) {
     ui::FREE_TBL(t);
   }
 }
+
+TEST_F(ApplicationForms, CardFormsLoadIntoTheirPlacesAndAreFreed) {
+  app::Forms f;
+  app::load_card_forms(f);
+  const std::pair<const db::TBL*, const char*> loaded[] = {{&f.subject_header, "ED-hk2"},
+                                                           {&f.subject_credits, "ED-hkz"},
+                                                           {&f.student_header, "ED_hP2"},
+                                                           {&f.student_credits, "ED-zch"}};
+  for (const auto& [t, name] : loaded) {
+    EXPECT_EQ(platform::cp866_to_utf8(t->name), name);
+    EXPECT_GT(t->input_fields, 0) << name;
+  }
+  app::free_card_forms(f);
+  for (const auto& [t, name] : loaded) EXPECT_TRUE(t->PARPOL.empty()) << name;
+}
+
+// The whole program: a card form missing from the program directory stops the start-up with
+// the file's name; with forms k..4 missing, form k is the one named, so the four are loaded
+// in their order.
+class CardFormsAtStartup : public app_test::AppTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CardFormsAtStartup, MissingFormStopsTheStartWithItsName) {
+  const char* order[] = {"ED-hk2", "ED-hkz", "ED_hP2", "ED-zch"};
+  const int k = GetParam();
+  for (int i = k; i < 4; ++i) fs::remove(h.program_dir() / (std::string(order[i]) + ".TBL"));
+  h.script().expect("ОШИБКА").expect(std::string(order[k]) + ".TBL").press("Enter");
+  const app::ProgramEnd end = run(args("DUNKEL"));
+  EXPECT_EQ(end.exit_code, 0);
+  EXPECT_EQ(app_test::count_of(after_exit(), "\"ЗОРНАВИТЕЛЬ\" V1.0"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CardFormsAtStartup, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
