@@ -25,9 +25,9 @@ std::uint8_t field_colour(const db::TBL& t, int field);
 // the title in slot 5), the inside cleared in slot 1 with the template lines, then the fields.
 void draw_form(const db::TBL& t, FormFrame frame);
 
-// Shows the field's FIELD_TEXT at its place in the colour; a text window shows the first
-// lines of its record's text, each as wide as the T variable's display length. The current
-// colour is left as it was.
+// Shows the field's FIELD_TEXT at its place in the colour; a text field shows the first
+// lines of its record's text (TEXT_WINDOW shown, not edited) when its window lies whole
+// inside the form on the screen. The current colour is left as it was.
 void PAINT_FIELD(const db::TBL& t, int field, std::uint8_t colour);
 
 // Repaints, each in its own colour, every field bound to the same file as the given field.
