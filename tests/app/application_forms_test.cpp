@@ -10,16 +10,13 @@
 
 #include "app/databases.h"
 #include "app/forms.h"
-#include "app/session.h"
 #include "app/shell/card_forms.h"
 #include "app/shell/open_databases.h"
-#include "db/open.h"
 #include "db/registry.h"
 #include "platform/cp866.h"
 #include "support/fatal.h"
-#include "support/runtime.h"
 #include "tests/app/app_fixture.h"
-#include "tests/harness/harness.h"
+#include "tests/app/databases_fixture.h"
 #include "ui/form.h"
 
 namespace {
@@ -101,21 +98,9 @@ const std::vector<Place>& places() {
 
 constexpr std::uint8_t kMarker = 0xB0;  // ░, on every cell before a form is drawn
 
-class ApplicationForms : public ::testing::Test {
+class ApplicationForms : public app_test::DatabasesTest {
  protected:
-  ApplicationForms()
-      : runtime_scope_(runtime_), session_scope_(s_), registry_scope_(registry_), databases_scope_(d_) {
-    runtime_.file_mode = 0x42;
-    runtime_.program_path = utf8_to_cp866((h.program_dir() / "Zul_MAIN.PRG").string());
-    for (const auto& e : fs::directory_iterator(ZUL_PROGRAM_DIR)) {
-      const std::string ext = e.path().extension().string();
-      if (ext == ".DEF" || ext == ".TBL") fs::copy_file(e.path(), h.program_dir() / e.path().filename());
-    }
-    s_.program_dir = utf8_to_cp866(h.program_dir().string()) + "/";
-    s_.data_dir = utf8_to_cp866(h.data_dir().string()) + "/";
-    app::open_application_databases(s_, d_);
-  }
-  ~ApplicationForms() override { db::CLOSE_ALL(); }
+  ApplicationForms() { app::open_application_databases(s_, d_); }
 
   bool load(db::TBL& t, const char* name) {
     try {
@@ -143,16 +128,6 @@ class ApplicationForms : public ::testing::Test {
       }
     return "";
   }
-
-  harness::Harness h;
-  support::Runtime runtime_;
-  support::RuntimeScope runtime_scope_;
-  app::Session s_;
-  app::SessionScope session_scope_;
-  db::Registry registry_;
-  db::RegistryScope registry_scope_;
-  app::Databases d_;
-  app::DatabasesScope databases_scope_;
 };
 
 TEST_F(ApplicationForms, EachBindsItsVariablesAndFitsWhereItsScreenOpensIt) {
