@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kMaxLine = 255;  // a template line is a short string
 
 std::string field_error(const TBL& t, std::string_view line) {
-  return "В таблице "_cp + t.name + " ошибка :"_cp + line;
+  return std::string("В таблице "_cp) + t.name + std::string(" ошибка :"_cp) + std::string(line);
 }
 
 // Starts a load: the table emptied and the line table made. False when the limits are refused.
@@ -86,7 +86,7 @@ bool read_form_file(TBL& t, std::string_view path) {
     if (!parse_colours(std::string_view(line).substr(slash + 1), t.colours)) ok = fail(field_error(t, line));
   }
   while (support::READ_TEXT_LINE(file, line)) {
-    if (t.lines >= t.limits.max_lines) return fail("МНОГО СТРОК В ТАБЛИЦЕ "_cp + t.name);
+    if (t.lines >= t.limits.max_lines) return fail(std::string("МНОГО СТРОК В ТАБЛИЦЕ "_cp) + t.name);
     add_line(t, line);
   }
   return ok;
@@ -141,7 +141,7 @@ bool parse_lines(TBL& t) {
         TableField f = w.field;
         const int at = l + k - 1;
         if (at > t.limits.max_lines) {
-          ok = fail("МНОГО СТРОК В ТАБЛИЦЕ "_cp + t.name);
+          ok = fail(std::string("МНОГО СТРОК В ТАБЛИЦЕ "_cp) + t.name);
           break;
         }
         while (t.lines < at) add_line(t, "");
@@ -157,8 +157,8 @@ bool parse_lines(TBL& t) {
 bool parse_and_link(TBL& t, bool read_ok) {
   if (t.limits.max_fields > kMaxTableFields) return fail("Too big maxpol");
   const std::size_t n = static_cast<std::size_t>(t.limits.max_fields);
-  t.PARPOL = support::GET_ZERO_AREA(static_cast<std::uint16_t>(n * sizeof(TableField)), "PARPOL таблицы "_cp + t.name);
-  t.TNAMES = support::GET_ZERO_AREA(static_cast<std::uint16_t>(n * kTnamesEntry), "TNAMES таблицы "_cp + t.name);
+  t.PARPOL = support::GET_ZERO_AREA(static_cast<std::uint16_t>(n * sizeof(TableField)), std::string("PARPOL таблицы "_cp) + t.name);
+  t.TNAMES = support::GET_ZERO_AREA(static_cast<std::uint16_t>(n * kTnamesEntry), std::string("TNAMES таблицы "_cp) + t.name);
   if (n > 0 && (t.PARPOL.empty() || t.TNAMES.empty())) {
     t.PARPOL.reset();
     t.TNAMES.reset();
@@ -238,7 +238,7 @@ bool load_list_template(TBL& t, std::string_view line, TableLimits limits) {
   if (!begin(t, line, limits)) return false;
   // More fields than a third of the line cannot be written in it.
   t.limits.max_fields = std::min(limits.max_fields, static_cast<int>(line.size() / 3) + 1);
-  if (t.limits.max_lines < 1) return fail("МНОГО СТРОК В ТАБЛИЦЕ "_cp + t.name);
+  if (t.limits.max_lines < 1) return fail(std::string("МНОГО СТРОК В ТАБЛИЦЕ "_cp) + t.name);
   add_line(t, line);
   const bool ok = parse_and_link(t, true);
   t.kind = kListType;
@@ -260,13 +260,13 @@ bool LINK_TBL(TBL& t) {
         f.decimals = p.decimals;
       } else if (f.kind == kFieldOwnLength) {
         if (p.type != kTypeI && p.type != kTypeS && p.type != kTypeB) {
-          ok = fail("LINK_TBL: В ТАБЛИЦЕ "_cp + t.name + " \"@\" ДЛЯ НЕДОП. ТИПА "_cp + name);
+          ok = fail(std::string("LINK_TBL: В ТАБЛИЦЕ "_cp) + t.name + std::string(" \"@\" ДЛЯ НЕДОП. ТИПА "_cp) + name);
           continue;
         }
         f.width = p.length;
         f.decimals = 0;
       } else if (f.kind != p.type) {
-        ok = fail("В ТАБЛИЦЕ "_cp + t.title + " НЕСОВП. ТИПОВ "_cp + name);
+        ok = fail(std::string("В ТАБЛИЦЕ "_cp) + t.title + std::string(" НЕСОВП. ТИПОВ "_cp) + name);
         continue;
       }
       f.slot = static_cast<std::uint8_t>(slot);
@@ -282,7 +282,7 @@ bool LINK_TBL(TBL& t) {
     const bool bracket = start >= 1 && static_cast<std::size_t>(start) <= line.size() &&
                          (line[start - 1] == '[' || line[start - 1] == '{');
     if (!bracket) {
-      ok = fail("LINK_TBL: В ТАБЛИЦЕ "_cp + t.name + " НЕОПР. ИМЯ "_cp + name);
+      ok = fail(std::string("LINK_TBL: В ТАБЛИЦЕ "_cp) + t.name + std::string(" НЕОПР. ИМЯ "_cp) + name);
       f.kind = kFieldFromVariable;
       f.width = 0;
       continue;
@@ -301,7 +301,7 @@ bool LINK_TBL(TBL& t) {
     if (f.kind != kFieldText || f.slot == 0) continue;
     const int last = f.line + f.width - 1;
     if (last > t.limits.max_lines) {
-      ok = fail("ИЗ "_cp + t.name + " ВЫТАРЧИВАЕТ ТЕКСТОВОЕ ПОЛЕ"_cp);
+      ok = fail(std::string("ИЗ "_cp) + t.name + std::string(" ВЫТАРЧИВАЕТ ТЕКСТОВОЕ ПОЛЕ"_cp));
       continue;
     }
     while (t.lines < last) add_line(t, "");

@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
       db::load_form(t, file.string(), "F", limits);
     }
-  } catch (const support::FatalExit&) {
+  } catch (const support::ProgramExit&) {
   }
   for (int i = 1; i <= t.fields; ++i) {
     const db::TableField& f = t.field(i);

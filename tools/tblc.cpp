@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     try {
       if (!db::OPEN_FILE(*f, platform::utf8_to_cp866(descriptor_base(argv[i])), "*", ref, db::MEM, 0, 0, "", ""))
         return refuse(std::string(argv[i]) + ": cannot be opened as a descriptor");
-    } catch (const support::FatalExit& e) {
+    } catch (const support::ProgramExit& e) {
       return refuse(std::string(argv[i]) + ": " + platform::cp866_to_utf8(e.message));
     }
     files.push_back(std::move(f));
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   try {
     db::TBL table;
     db::load_form(table, platform::utf8_to_cp866(scratch.string()), form);
-  } catch (const support::FatalExit& e) {
+  } catch (const support::ProgramExit& e) {
     fs::remove(scratch);
     // A message about one field ends with its name: point at the line that writes it.
     const std::string& m = e.message;

@@ -255,7 +255,7 @@ TEST(ShippedForms, LoadAndDraw) {
     db::TBL t;
     try {
       ASSERT_TRUE(ui::LOAD_TBL(t, cp(name)));
-    } catch (const support::FatalExit& x) {
+    } catch (const support::ProgramExit& x) {
       FAIL() << platform::cp866_to_utf8(x.message);
     }
     EXPECT_GT(t.lines, 0);
