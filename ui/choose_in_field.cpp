@@ -1,5 +1,6 @@
 #include "ui/choose_in_field.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -14,9 +15,9 @@
 #include "ui/box_text.h"
 #include "ui/char_sets.h"
 #include "ui/cursor.h"
+#include "ui/editor_screen.h"
 #include "ui/field_text.h"
 #include "ui/form_draw.h"
-#include "ui/keyboard.h"
 #include "ui/saved_cells.h"
 #include "ui/sound.h"
 #include "ui/toolkit.h"
@@ -41,14 +42,12 @@ class FieldChooser {
     const int entry = master_.NOWrecL;
     draw();
     for (;;) {
-      std::uint8_t ch = 0, code = 0;
-      bool extended = false;
-      GET_KEY(ch, code, extended);
-      if ((extended || code < 32) && exit_keys.contains(code)) {
-        key = code;
+      const platform::Key k = read_editor_key();
+      if (exit_keys.ends_with(k)) {
+        key = k.code;
         break;
       }
-      if (const std::optional<std::uint8_t> leave = handle({code, extended}, entry)) {
+      if (const std::optional<std::uint8_t> leave = handle(k, entry)) {
         key = *leave;
         break;
       }

@@ -1,6 +1,5 @@
 #include "ui/form_editor.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,14 +46,11 @@ class FormEditor {
       if (ends) break;
       PAINT_FIELD(t_, field, field_colour(t_, field));
       if (key <= 0xFF && keys_.contains(static_cast<std::uint8_t>(key))) break;
-      if (t_.kind == db::kListType && (key == scan::kUp || key == scan::kDown)) {
-        t_.current = field;
-        changed = changed_;
-        return key;
-      }
+      // A list row: the list moves to another row; it draws no frame.
+      if (t_.kind == db::kListType && (key == scan::kUp || key == scan::kDown)) break;
       move(field, key);
     }
-    if (t_.kind != db::kListType) draw_form_frame(t_, FormFrame::single);
+    draw_form_frame(t_, FormFrame::single);
     t_.current = field;
     changed = changed_;
     return key;
@@ -89,7 +85,7 @@ class FormEditor {
     PAINT_FIELD(t_, field, active());
     for (;;) {
       const platform::Key k = read_editor_key();
-      if ((k.extended || k.code < 32) && keys_.contains(k.code)) return k.code;
+      if (keys_.ends_with(k)) return k.code;
       if (!k.extended) {
         if (k.code == ascii::kEnter) {
           ends = true;
@@ -125,12 +121,10 @@ class FormEditor {
     const db::TextHolder& holder = *db::field_text(t_, field);
     const db::DBFILE& file = *db::registry().file(f.slot);
     std::vector<std::string> lines = holder.lines;
-    // The holder keeps no more lines than a text block may have.
-    const int max_lines = std::min<int>(f.decimals == 0 ? db::kMaxTextLines : f.decimals, db::kMaxTextLines);
     std::int16_t current = static_cast<std::int16_t>(holder.edit_line), top = 0, column = 0;
     std::uint16_t key = 0;
     const bool text_changed =
-        TEXT_WINDOW(lines, keys_, static_cast<std::uint16_t>(max_lines), active(), active(), f.width,
+        TEXT_WINDOW(lines, keys_, f.decimals, active(), active(), f.width,
                     file.var(f.variable).length, static_cast<std::uint8_t>(y_of(field)),
                     static_cast<std::uint8_t>(x_of(field)), current, top, column, key, kTextWindowEdit,
                     db::in_field_set(t_.upper_case, field));

@@ -115,6 +115,23 @@ TEST_F(FormEditor, TheTextWindowEditsTheRecordsText) {
   EXPECT_EQ(cells(8, 7, 7), "вторая ");
 }
 
+// A form may ask for more lines than a text block holds: the window stops at 20 (the text
+// editor's limit), so the text is written and read back whole.
+TEST_F(FormEditor, ATextKeepsToTheLinesATextBlockHolds) {
+  write_form("LONG", {"Заметки", " 30.3&NOTE"});
+  db::TBL t;
+  ASSERT_TRUE(ui::LOAD_TBL(t, "LONG"));
+  for (int i = 0; i < 25; ++i) h.script().type("а").press("Enter");
+  h.script().press("Esc");
+  std::uint16_t key = 0;
+  bool changed = false;
+  ui::EDIT_TBL(t, {}, 1, 1, key, changed);
+  EXPECT_EQ(s_.TXD->holder.lines.size(), static_cast<std::size_t>(db::kMaxTextLines));
+  ASSERT_TRUE(db::PUT_TEXT(s_));
+  ASSERT_TRUE(db::GET_TEXT(s_));
+  EXPECT_EQ(s_.TXD->holder.lines.size(), static_cast<std::size_t>(db::kMaxTextLines));
+}
+
 TEST_F(FormEditor, TypingPastAValuesEndRunsOnIntoTheNextField) {
   h.toolkit().STAY_IN_FIELD = false;
   t_.current = kAge;

@@ -107,39 +107,28 @@ TEST_F(FormMoves, WrongDirectionsAndBadFieldsAreFatal) {
   db::TBL t;
   make_table(t, {{1, 1, 3}, {2, 1, 3, true}}, 2);
   const struct {
+    bool updown;
     int from;
     std::uint8_t direction;
     const char* message;
   } cases[] = {
-      {1, scan::kLeft, "НЕВЕРНОЕ НАПРАВЛЕНИЕ В FIND_UPDOWN"},  // tried by FIND_UPDOWN below
-      {2, scan::kDown, "ILLEGAL IPOL IN FIND_DOWN :2"},
-      {0, scan::kUp, "ILLEGAL IPOL IN FIND_DOWN :0"},
-      {3, scan::kUp, "ILLEGAL IPOL IN FIND_DOWN :3"},
+      {true, 1, scan::kLeft, "НЕВЕРНОЕ НАПРАВЛЕНИЕ В FIND_UPDOWN"},
+      {true, 2, scan::kDown, "ILLEGAL IPOL IN FIND_DOWN :2"},  // display-only
+      {true, 0, scan::kUp, "ILLEGAL IPOL IN FIND_DOWN :0"},
+      {true, 3, scan::kUp, "ILLEGAL IPOL IN FIND_DOWN :3"},
+      {false, 1, scan::kDown, "НЕВЕРНОЕ НАПРАВЛЕНИЕ В FIND_NEXTPRED"},
+      {false, 2, scan::kRight, "ILLEGAL IPOL IN FIND_NEXTPRED :2"},
+      {false, 3, scan::kLeft, "ILLEGAL IPOL IN FIND_NEXTPRED :3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     h.script().press("Enter");
     EXPECT_EQ(uitest::fatal_message([&] {
                 auto field = static_cast<std::uint16_t>(c.from);
-                ui::FIND_UPDOWN(t, field, c.direction);
-              }),
-              c.message);
-  }
-  const struct {
-    int from;
-    std::uint8_t direction;
-    const char* message;
-  } pred_cases[] = {
-      {1, scan::kDown, "НЕВЕРНОЕ НАПРАВЛЕНИЕ В FIND_NEXTPRED"},
-      {2, scan::kRight, "ILLEGAL IPOL IN FIND_NEXTPRED :2"},
-      {3, scan::kLeft, "ILLEGAL IPOL IN FIND_NEXTPRED :3"},
-  };
-  for (const auto& c : pred_cases) {
-    SCOPED_TRACE(c.message);
-    h.script().press("Enter");
-    EXPECT_EQ(uitest::fatal_message([&] {
-                auto field = static_cast<std::uint16_t>(c.from);
-                ui::FIND_NEXTPRED(t, field, c.direction);
+                if (c.updown)
+                  ui::FIND_UPDOWN(t, field, c.direction);
+                else
+                  ui::FIND_NEXTPRED(t, field, c.direction);
               }),
               c.message);
   }
