@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "db/registry.h"
 #include "platform/screen.h"
@@ -10,6 +11,7 @@
 #include "ui/draw.h"
 #include "ui/field_text.h"
 #include "ui/screen_state.h"
+#include "ui/text_window.h"
 
 namespace ui {
 namespace {
@@ -43,18 +45,26 @@ void put_row(const Box& clip, int x, int y, std::string_view s, std::uint8_t col
   if (y >= clip.y1 && y <= clip.y2) put_clipped(x, y, s, colour, clip.x1, clip.x2);
 }
 
-// The first lines of the record's text, when the bound file holds the text of its buffer.
+// A text field shows the first lines of its record's text through TEXT_WINDOW, which shows
+// each line in width - 1 columns of a window as wide as the T variable's display length; a
+// window that does not lie whole inside the form on the screen is not shown (its place keeps
+// the form's colour).
 void paint_text_window(const db::TBL& t, int field, std::uint8_t colour) {
   const db::TableField& f = t.field(field);
   const db::DBFILE* file = db::registry().file(f.slot);
-  const int line_width = file ? file->var(f.variable).length : 0;
-  const db::TextHolder* text = db::field_text(t, field);
+  if (!file || f.width == 0) return;
+  const int x = t.column + f.column, y = t.row + f.line;
+  const int width = std::max<int>(file->var(f.variable).length, 2);
   const Box clip = content_box(t);
-  for (int k = 0; k < f.width; ++k) {
-    std::string_view line;
-    if (text && static_cast<std::size_t>(k) < text->lines.size()) line = text->lines[static_cast<std::size_t>(k)];
-    put_row(clip, t.column + f.column, t.row + f.line + k, support::fitted_right(line, line_width), colour);
-  }
+  if (x < clip.x1 || y < clip.y1 || x + width - 1 > clip.x2 || y + f.width - 1 > clip.y2 ||
+      x + width > TextScreen::kColumns || y + f.width > TextScreen::kRows)
+    return;
+  std::vector<std::string> lines;
+  if (const db::TextHolder* text = db::field_text(t, field)) lines = text->lines;
+  std::int16_t current = 1, top = 0, column = 1;
+  std::uint16_t key = 0;
+  TEXT_WINDOW(lines, KeySet{}, 0, colour, colour, f.width, static_cast<std::uint8_t>(width),
+              static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x), current, top, column, key, 0);
 }
 
 // The frame writes its title through the cursor, which takes BS, BEL, CR and LF as moves;

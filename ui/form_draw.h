@@ -33,9 +33,9 @@ bool draw_form_frame(const db::TBL& t, FormFrame frame);
 // colour. Nothing when the title is empty or wider than the frame.
 void draw_form_title(const db::TBL& t, std::uint8_t colour);
 
-// Shows the field's FIELD_TEXT at its place in the colour; a text window shows the first
-// lines of its record's text, each as wide as the T variable's display length. The current
-// colour is left as it was.
+// Shows the field's FIELD_TEXT at its place in the colour; a text field shows the first
+// lines of its record's text (TEXT_WINDOW shown, not edited) when its window lies whole
+// inside the form on the screen. The current colour is left as it was.
 void PAINT_FIELD(const db::TBL& t, int field, std::uint8_t colour);
 
 // Repaints, each in its own colour, every field bound to the same file as the given field.

@@ -237,7 +237,9 @@ TEST_F(Table, ReturningErrorModesReportEveryFault) {
     const TableField& f = t_.field(i);
     EXPECT_GE(f.line, 1);
     EXPECT_LE(f.line, t_.lines);
-    if (f.slot == 0) EXPECT_LE(f.column + f.width - 1, static_cast<int>(t_.line(f.line).size()));
+    if (f.slot == 0) {
+      EXPECT_LE(f.column + f.width - 1, static_cast<int>(t_.line(f.line).size()));
+    }
   }
 }
 

@@ -2,23 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/cp866.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct Output {
   int exit_code = -1;
@@ -28,32 +17,22 @@ struct Output {
 
 class Tblc : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / (std::string("zul-tblc-") + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   Output compile(const std::string& source) {
-    const fs::path src = dir_ / "FORM.tbl.txt";
-    std::ofstream(src, std::ios::binary) << source;
-    const fs::path out = dir_ / "FORM.TBL";
-    std::string command = "\"" ZUL_BINARY_DIR "/tools/tblc\" \"" + src.string() + "\" \"" + out.string() + "\"";
+    dir_.write("FORM.tbl.txt", source);
+    std::string command = "\"" ZUL_BINARY_DIR "/tools/tblc\" \"" + dir_ / "FORM.tbl.txt" + "\" \"" + dir_ / "FORM.TBL" + "\"";
     for (const char* def : {"OC", "SERV", "QLS", "KAT", "TMK", "PERS"})
       command += std::string(" \"" ZUL_PROGRAM_DIR "/") + def + ".DEF\"";
-    command += " 2>\"" + (dir_ / "stderr").string() + "\"";
+    command += " 2>\"" + dir_ / "stderr" + "\"";
     Output r;
     const int status = std::system(command.c_str());
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.messages = read_bytes(dir_ / "stderr");
-    if (fs::exists(out)) r.form = read_bytes(out);
-    EXPECT_FALSE(fs::exists(dir_ / "FORM.TBL.tmp"));
+    r.messages = dir_.read("stderr");
+    if (dir_.exists("FORM.TBL")) r.form = dir_.read("FORM.TBL");
+    EXPECT_FALSE(dir_.exists("FORM.TBL.tmp"));
     return r;
   }
 
-  fs::path dir_;
+  support_test::TempDir dir_;
 };
 
 TEST_F(Tblc, WritesTheFormInCp866WithDosLineEnds) {

@@ -34,7 +34,7 @@ std::string cp(std::string_view utf8) { return platform::utf8_to_cp866(utf8); }
 const std::vector<VarSpec> kVars = {
     {"SN", db::kTypeS, 31, 30}, {"FIO", db::kTypeS, 21, 20}, {"MKH", db::kTypeB, 1, 3},
     {"RV", db::kTypeR, 6, 6, 2}, {"IV", db::kTypeI, 2, 4},   {"BV", db::kTypeB, 1, 3},
-    {"CV", db::kTypeC, 2, 3},    {"HV", db::kTypeH, 2, 5},   {"TV", db::kTypeT, 2, 3},
+    {"CV", db::kTypeC, 2, 3},    {"HV", db::kTypeH, 2, 5},   {"TV", db::kTypeT, 2, 10},
     {"TVN", db::kTypeB, 1, 3},   {"UV", db::kTypeU, 4, 4},   {"DV", db::kTypeD, 2, 8},
     {"PZ1", db::kTypeB, 1, 3},   {"PZ2", db::kTypeB, 1, 3},  {"PZ3", db::kTypeB, 1, 3},
 };
@@ -132,7 +132,9 @@ TEST_F(Form, NothingIsWrittenPastTheScreen) {
     for (int y = 1; y <= 25; ++y)
       for (int x = 1; x <= 80; ++x) {
         const bool inside = x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2;
-        if (!inside) ASSERT_EQ(h.screen().char_at(x, y), 'x') << x << "," << y;
+        if (!inside) {
+          ASSERT_EQ(h.screen().char_at(x, y), 'x') << x << "," << y;
+        }
       }
     if (c.x1 <= c.x2) {
       EXPECT_EQ(cells(c.y1, c.x1, c.x1), "┌");
@@ -175,7 +177,7 @@ TEST_F(Form, FieldTextByType) {
       {[&] { db::put_int(f, var("DV"), 95 * 512 + 2 * 32 + 1); }, " 1.02.95"},
       {[&] { db::put_int(f, var("DV"), 0); }, "  .  .  "},
       {[] {}, "[ OK ]"},  // unbound: the template text
-      {[&] { db::put_int(f, var("TV"), 3); }, "   "},  // T: a block number, blank
+      {[&] { db::put_int(f, var("TV"), 3); }, std::string(10, ' ')},  // T: a block number, blank
   };
   ASSERT_EQ(t_.fields, static_cast<int>(cases.size()));
   for (int i = 1; i <= t_.fields; ++i) {
@@ -183,6 +185,22 @@ TEST_F(Form, FieldTextByType) {
     cases[static_cast<std::size_t>(i - 1)].first();
     EXPECT_EQ(ui::FIELD_TEXT(t_, i), cases[static_cast<std::size_t>(i - 1)].second);
   }
+}
+
+TEST_F(Form, TextFieldShowsTheFirstLinesOfItsText) {
+  write_form("TEXT", {"T", "Текст: 20.3&TV"});
+  ASSERT_TRUE(ui::LOAD_TBL(t_, "TEXT"));
+  ASSERT_TRUE(f_.TXD);
+  f_.TXD->holder.lines = {cp("раз"), cp("два два два"), cp("три"), cp("четыре")};
+  ui::SHOW_TBL_AT(t_, 2, 3);
+  EXPECT_EQ(t_.lines, 3);
+  EXPECT_EQ(cells(3, 3, 21), "│Текст: раз       │");
+  EXPECT_EQ(cells(4, 3, 21), "│       два два д │");  // 9 of the window's 10 columns
+  EXPECT_EQ(cells(5, 3, 21), "│       три       │");
+  EXPECT_EQ(cells(6, 3, 21), "└─────────────────┘");
+  EXPECT_EQ(attr(10, 4), 0x1B);
+  EXPECT_EQ(attr(11, 4), 0x70);
+  EXPECT_EQ(attr(20, 4), 0x70);
 }
 
 TEST_F(Form, RepeatsShowOneBelowAnother) {
