@@ -1,9 +1,10 @@
 #include "db/record_journal.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
+#include <memory>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace db {
 namespace {
@@ -13,7 +14,7 @@ constexpr std::size_t kHeader = 12;
 constexpr std::size_t kHashBytes = 4;
 // Another writer holds the journal only for the time of one record write; a lock held far
 // longer belongs to a hung station, and the write goes on without the journal.
-constexpr int kLockAttempts = 2000;
+constexpr std::int64_t kLockWaitMs = 1000;
 
 std::uint32_t fnv1a(const std::uint8_t* p, std::size_t n) {
   std::uint32_t h = 2166136261u;
@@ -70,12 +71,19 @@ int RecordJournal::open(std::string_view dat_name) {
 }
 
 int RecordJournal::lock() {
-  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-    const int e = file_.lock(0, 1);
-    if (e != platform::dos::kLockViolation) return e;
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  int e = file_.lock(0, 1);
+  if (e != platform::dos::kLockViolation) return e;
+  // The platform's clock, so that a test's hand-moved clock waits no real time; the engine also
+  // runs where no platform is installed (tools, its own tests), on the system's clock then.
+  std::unique_ptr<platform::Clock> own;
+  platform::Clock* clock = platform::has_current() ? platform::current().clock.get() : nullptr;
+  if (!clock) clock = (own = platform::make_system_clock()).get();
+  const std::int64_t start = clock->monotonic_ms();
+  while (e == platform::dos::kLockViolation && clock->monotonic_ms() - start < kLockWaitMs) {
+    clock->sleep_ms(1);
+    e = file_.lock(0, 1);
   }
-  return platform::dos::kLockViolation;
+  return e;
 }
 
 void RecordJournal::unlock() { file_.unlock(0, 1); }

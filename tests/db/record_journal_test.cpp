@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -87,6 +90,22 @@ TEST_F(RecordJournalTest, WritesAcrossAndWithinPagesLeaveTheJournalEmpty) {
     EXPECT_EQ(Bytes(dat.begin() + static_cast<std::ptrdiff_t>(at), dat.begin() + static_cast<std::ptrdiff_t>(at + 207)), record);
     EXPECT_EQ(fs::file_size(journal_path()), 0u);
   }
+}
+
+TEST_F(RecordJournalTest, AJournalHeldTooLongIsWaitedForOnThePlatformsClock) {
+  platform::Platform machine;
+  auto clock = std::make_unique<platform::ManualClock>();
+  platform::ManualClock& hand = *clock;
+  machine.clock = std::move(clock);
+  platform::PlatformScope scope(machine);
+  platform::File holder;  // a hung station's handle, holding the journal's lock
+  ASSERT_EQ(holder.open(journal_path().string(), platform::Access::read_write), 0);
+  ASSERT_EQ(holder.lock(0, 1), 0);
+  const Bytes record(207, 'w');
+  ASSERT_EQ(journal_.write(dat_, page() - 50, record.data(), record.size()), 0);
+  // The wait went by on the hand-moved clock, and the write went on without the journal.
+  EXPECT_GE(hand.monotonic_ms(), 1000);
+  EXPECT_EQ(read(dat_name_)[page()], 'w');
 }
 
 TEST_F(RecordJournalTest, WriterFirstFinishesWhatAKilledWriterLeft) {
