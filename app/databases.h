@@ -1,5 +1,5 @@
-// The application's database files, open for the whole run, with their extra indexes and
-// the grade lookup built from the grade scale. One Databases is created by the program's
+// The application's database files, open for the whole run, with their extra indexes, the
+// tables of their variables and the grade lookup built from the grade scale. One Databases is created by the program's
 // start (and by each test) and installed with DatabasesScope; the application reaches it
 // through databases().
 #pragma once
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/variables.h"
 #include "db/dbfile.h"
 #include "platform/installed.h"
 
@@ -38,6 +39,14 @@ struct Databases {
   db::DBFILE PERS;  // the students ("-P3/P6/PCK/", PCK -> KAT)
   db::INDEX pers_by_subject;  // "PCK/P3/P6/"
   db::INDEX pers_by_grade;    // "F/P3/P6/PCK/"
+
+  // The variables of each file, resolved when it opens.
+  OcVars oc_vars;
+  ServVars serv_vars;
+  QlsVars qls_vars;
+  KatVars kat_vars;
+  TmkVars tmk_vars;
+  PersVars pers_vars;
 
   GradeLookup grades;
 };

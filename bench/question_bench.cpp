@@ -73,12 +73,15 @@ struct Bench {
 
 void BM_BuildIndex(benchmark::State& state) {
   Bench b;
+  int questions = 0;
   for (auto _ : state) {
-    if (!app::BUILD_QUESTION_INDEX(b.path())) state.SkipWithError("index not built");
+    const app::BuiltQuestionIndex built = app::BUILD_QUESTION_INDEX(b.path());
+    if (!built.built) state.SkipWithError("index not built");
+    questions = built.offsets.count;
     b.drop_tones();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.bytes));
-  state.counters["questions"] = b.reader->question_count();
+  state.counters["questions"] = questions;
   state.counters["file_bytes"] = static_cast<double>(b.bytes);
 }
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond);

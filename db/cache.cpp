@@ -143,13 +143,13 @@ void shrink_to(DBFILE& f, std::uint16_t places) {
 }
 
 bool grow(DBFILE& f) {
-  if (f.STEP == 0) return fail("Слишком много записей в файле "_cp + f.DATNAME);
+  if (f.STEP == 0) return fail(std::string("Слишком много записей в файле "_cp) + f.DATNAME);
   long smallest = kMaxColumnBytes;
   for (int i = 0; i < f.cash_count; ++i) {
     CASH& c = f.caches[i];
     const auto count = static_cast<std::uint16_t>(c.values.size() / c.width);
     const std::uint16_t n = support::EXTEND_AREA(c.values, c.width, count, f.STEP,
-                                                 "РАСШИРЕНИЯ CASH-VAR "_cp + cash_name(f, c));
+                                                 std::string("РАСШИРЕНИЯ CASH-VAR "_cp) + cash_name(f, c));
     if (n <= count) return false;
     if (!c.inline_string) c.strings.resize(n);
     smallest = std::min<long>(smallest, n);
@@ -191,10 +191,10 @@ bool INIT_CASH(DBFILE& f, int a, bool inline_string) {
   for (int i = 0; i < f.link_count; ++i)
     if (f.links[i].variable == a) master = f.links[i].master_slot;
   if (p.type == kTypeC && master == 0)
-    return fail("НЕУДОВЛЕТВОРЕННЫЙ КОДИФИКАТОР "_cp + p.name + " В "_cp + f.DATNAME);
+    return fail(std::string("НЕУДОВЛЕТВОРЕННЫЙ КОДИФИКАТОР "_cp) + p.name + std::string(" В "_cp) + f.DATNAME);
   const bool is_inline = p.type == kTypeS && inline_string;
   const int width = cash_width(p, is_inline);
-  const std::string refusal = "Ошибка кэширования CASH "_cp + p.name + " IN FILE " + f.DATNAME;
+  const std::string refusal = std::string("Ошибка кэширования CASH "_cp) + p.name + " IN FILE " + f.DATNAME;
   if (width == 0) return fail(refusal);  // U (and unknown codes) cannot be cached
   const int bound = kMaxColumnBytes / width;
   if (f.NRL > static_cast<std::uint32_t>(bound)) return fail(refusal);
@@ -212,7 +212,7 @@ bool INIT_CASH(DBFILE& f, int a, bool inline_string) {
   c.master_slot = master;
   c.inline_string = is_inline;
   c.values = support::GET_ZERO_AREA(static_cast<std::uint16_t>(width * f.CAPACITY),
-                                    " CASH "_cp + p.name + " IN FILE " + f.DATNAME);
+                                    " CASH " + p.name + " IN FILE " + f.DATNAME);
   if (f.CAPACITY > 0 && c.values.empty()) return false;
   if (p.type == kTypeS && !is_inline) c.strings.assign(f.CAPACITY, std::string());
   ++f.cash_count;

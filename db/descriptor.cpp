@@ -44,20 +44,20 @@ void Parlit::encode(std::uint8_t* e) const {
 
 bool parse_descriptor(DBFILE& f, std::span<const std::uint8_t> bytes, std::string_view path) {
   const std::string def_path = std::string(path) + ".DEF";
-  if (bytes.size() < 4) return fail("ОШИБКА 1 ЧТЕНИЯ "_cp + def_path);
+  if (bytes.size() < 4) return fail(std::string("ОШИБКА 1 ЧТЕНИЯ "_cp) + def_path);
   const int n = get_i16(bytes.data());
   const int w = get_i16(bytes.data() + 2);
   if (n < 0 || n > kMaxVariables || w < 0 || w > kMaxLitLen)
-    return fail("ФАЙЛ "_cp + def_path + " ИСПОРЧЕН (1)"_cp);
+    return fail(std::string("ФАЙЛ "_cp) + def_path + std::string(" ИСПОРЧЕН (1)"_cp));
 
   support::Area parlit = support::GET_AREA(static_cast<std::uint16_t>(kParlitSize * n),
-                                           " PARLIT OF "_cp + std::string(f.DEFNAME));
+                                           " PARLIT OF " + f.DEFNAME);
   if (n > 0 && parlit.empty()) return false;  // the shortage has been reported
   support::Area buffer = support::GET_ZERO_AREA(static_cast<std::uint16_t>(w + 1),
-                                                "BUFFER OF "_cp + std::string(f.DEFNAME));
+                                                "BUFFER OF " + f.DEFNAME);
   if (buffer.empty()) return false;
 
-  const std::string read_error = "Ошибка чтения файла "_cp + def_path;
+  const std::string read_error = std::string("Ошибка чтения файла "_cp) + def_path;
   int nlit = 0;
   int litlen = 0;
   std::size_t at = 4;
@@ -65,16 +65,16 @@ bool parse_descriptor(DBFILE& f, std::span<const std::uint8_t> bytes, std::strin
     if (bytes.size() - at < kParlitSize) return fail(read_error);
     Parlit p = Parlit::decode(bytes.data() + at);
     at += kParlitSize;
-    if (nlit == kMaxVariables) return fail("МНОГО ПЕРЕМЕННЫХ НА :"_cp + p.name);
+    if (nlit == kMaxVariables) return fail(std::string("МНОГО ПЕРЕМЕННЫХ НА :"_cp) + p.name);
     p.offset = static_cast<std::uint16_t>(litlen + 1);
     p.encode(parlit.data() + kParlitSize * nlit);
     ++nlit;
     litlen += p.width;
-    if (litlen > kMaxLitLen) return fail("ПЕРЕПОЛНЕНИЕ БУФЕРА НА:"_cp + p.name);
+    if (litlen > kMaxLitLen) return fail(std::string("ПЕРЕПОЛНЕНИЕ БУФЕРА НА:"_cp) + p.name);
   }
   if (bytes.size() - at < 2) return fail(read_error);
   const std::uint16_t tblock = static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-  if (nlit != n || litlen != w) return fail("ФАЙЛ "_cp + def_path + " ИСПОРЧЕН (2)"_cp);
+  if (nlit != n || litlen != w) return fail(std::string("ФАЙЛ "_cp) + def_path + std::string(" ИСПОРЧЕН (2)"_cp));
 
   f.PARLIT = std::move(parlit);
   f.BUFFER = std::move(buffer);
@@ -89,7 +89,7 @@ bool read_descriptor(DBFILE& f) {
   platform::File file;
   const std::string name = f.DEFNAME + ".DEF";
   if (file.open(name, platform::Access::read) != platform::dos::kOk)
-    return fail("Нет описателя для "_cp + f.DEFNAME);
+    return fail(std::string("Нет описателя для "_cp) + f.DEFNAME);
   // Only the fields are read: the header, at most 1500 entries and the block size.
   std::vector<std::uint8_t> bytes(4 + kParlitSize * kMaxVariables + 2);
   std::size_t done = 0;

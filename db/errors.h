@@ -11,21 +11,6 @@
 
 namespace db {
 
-// Messages join CP866 literals ("…"_cp, string views) and strings.
-inline std::string operator+(std::string_view a, const std::string& b) {
-  std::string s(a);
-  return s += b;
-}
-inline std::string operator+(const std::string& a, std::string_view b) {
-  std::string s(a);
-  return s.append(b);
-}
-inline std::string operator+(std::string&& a, std::string_view b) { return std::move(a.append(b)); }
-inline std::string operator+(std::string_view a, std::string_view b) {
-  std::string s(a);
-  return s.append(b);
-}
-
 // Reports a fatal error; returns false for `return fail(...)` in the modes that come back.
 inline bool fail(std::string_view message) {
   support::fatal_error(message);

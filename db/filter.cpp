@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
-#include <vector>
-
+#include "db/codifier.h"
+#include "db/current_record.h"
 #include "db/errors.h"
 #include "db/index.h"
-#include "db/codifier.h"
 #include "db/physical.h"
 #include "db/records.h"
 #include "support/memory.h"
@@ -20,44 +20,32 @@ bool bit_of(std::span<const std::uint8_t> bits, std::uint32_t h) {
   return h / 8 < bits.size() && (bits[h / 8] >> (h % 8)) & 1;
 }
 
-}  // namespace
-
-bool set_filter(DBFILE& f, FilterPredicate predicate, bool from_disk, std::span<const std::uint8_t> bitmap) {
-  if (!internal::check_get(f)) return false;
-  if (!reset_filter(f)) return false;
-  const int remembered_at = f.NOWrecL;
-  const std::uint16_t d = remembered_at ? f.LISTMAP[remembered_at - 1] : 0;
-  support::Area own;
-  if (bitmap.empty()) {
-    own = support::GET_ZERO_AREA(static_cast<std::uint16_t>(std::min<std::uint32_t>(f.NRL / 8 + 1, 65521)),
-                                 "КАРТЫ ФИЛЬТРА"_cp);
-    if (own.empty()) return false;
-    const std::vector<std::uint8_t> buffer(f.record(), f.record() + f.RECLEN);
-    const std::uint32_t hrec = f.HREC;
-    {
-      const internal::LinksSuspended quiet(f);
-      for (int p = 1; p <= f.NUMRECL; ++p) {
-        if (!(from_disk ? GET_RECORD(f, p) : GET_CASH(f, p))) return false;
-        if (predicate && predicate()) {
-          const std::uint16_t h = f.LISTMAP[p - 1];
-          own.data()[h / 8] |= static_cast<std::uint8_t>(1u << (h % 8));
-        }
+// The bitmap of the list records that satisfy the predicate, each read (GET_RECORD when
+// from_disk, else GET_CASH) without following links. The buffer is given back: the current
+// record read again or, with none, the buffer as it was (it may hold a record being made).
+bool evaluate(DBFILE& f, const FilterPredicate& predicate, bool from_disk, support::Area& bits) {
+  bits = support::GET_ZERO_AREA(static_cast<std::uint16_t>(std::min<std::uint32_t>(f.NRL / 8 + 1, 65521)),
+                                "КАРТЫ ФИЛЬТРА"_cp);
+  if (bits.empty()) return false;
+  const int current = f.NOWrecL;
+  const auto read = [&](int p) { return from_disk ? GET_RECORD(f, p) : GET_CASH(f, p); };
+  {
+    std::optional<CurrentRecordScope> keep;
+    if (current == 0) keep.emplace(f);
+    const internal::LinksSuspended quiet(f);
+    for (int p = 1; p <= f.NUMRECL; ++p) {
+      if (!read(p)) return false;
+      if (predicate && predicate()) {
+        const std::uint16_t h = f.LISTMAP[p - 1];
+        bits.data()[h / 8] |= static_cast<std::uint8_t>(1u << (h % 8));
       }
     }
-    if (remembered_at) {
-      if (!(from_disk ? GET_RECORD(f, remembered_at) : GET_CASH(f, remembered_at))) return false;
-    } else {
-      // No current record: the buffer may hold one being made; it is given back unchanged.
-      std::copy(buffer.begin(), buffer.end(), f.record());
-      f.HREC = hrec;
-      f.NOWrecL = 0;
-    }
-    bitmap = own.bytes();
   }
-  // Only list records count: a bitmap given from outside may mark other numbers.
-  int count = 0;
-  for (int p = 1; p <= f.NUMRECL; ++p) count += bit_of(bitmap, f.LISTMAP[p - 1]);
+  return current == 0 || read(current);
+}
 
+// Every index gets its saved map, all of them or none.
+bool allocate_saved_maps(DBFILE& f) {
   support::set_allocate_then_check();
   for (int i = 0; i <= f.NINDEX; ++i) {
     INDEX& x = *f.indexes[i];
@@ -69,17 +57,38 @@ bool set_filter(DBFILE& f, FilterPredicate predicate, bool from_disk, std::span<
     }
   }
   support::set_check_first();
-  for (int i = 0; i <= f.NINDEX; ++i) {
-    INDEX& x = *f.indexes[i];
-    std::uint16_t* m = x.positions();
-    auto* saved = reinterpret_cast<std::uint16_t*>(x.saved_map.data());
-    std::copy(m, m + f.CAPACITY, saved);
-    int yes = 0, no = count;
-    for (int p = 1; p <= f.NUMRECL; ++p) {
-      const std::uint16_t h = saved[p - 1];
-      m[(bit_of(bitmap, h) ? yes++ : no++)] = h;
-    }
+  return true;
+}
+
+// The index's order kept in its saved map, and its map in two parts: the records the bitmap
+// marks (count of them) first, then the others, each part in index order.
+void split_order(DBFILE& f, INDEX& x, std::span<const std::uint8_t> bitmap, int count) {
+  std::uint16_t* m = x.positions();
+  auto* saved = reinterpret_cast<std::uint16_t*>(x.saved_map.data());
+  std::copy(m, m + f.CAPACITY, saved);
+  int yes = 0, no = count;
+  for (int p = 1; p <= f.NUMRECL; ++p) {
+    const std::uint16_t h = saved[p - 1];
+    m[(bit_of(bitmap, h) ? yes++ : no++)] = h;
   }
+}
+
+}  // namespace
+
+bool set_filter(DBFILE& f, FilterPredicate predicate, bool from_disk, std::span<const std::uint8_t> bitmap) {
+  if (!internal::check_get(f)) return false;
+  if (!reset_filter(f)) return false;
+  const std::uint16_t d = f.NOWrecL ? f.LISTMAP[f.NOWrecL - 1] : 0;
+  support::Area own;
+  if (bitmap.empty()) {
+    if (!evaluate(f, predicate, from_disk, own)) return false;
+    bitmap = own.bytes();
+  }
+  // Only list records count: a bitmap given from outside may mark other numbers.
+  int count = 0;
+  for (int p = 1; p <= f.NUMRECL; ++p) count += bit_of(bitmap, f.LISTMAP[p - 1]);
+  if (!allocate_saved_maps(f)) return false;
+  for (int i = 0; i <= f.NINDEX; ++i) split_order(f, *f.indexes[i], bitmap, count);
   f.LISTMAP = f.indexes[f.CURINDEX]->positions();
   f.own_filtcount = static_cast<std::uint16_t>(count);
   f.FILTCOUNT = &f.own_filtcount;
@@ -101,7 +110,8 @@ bool reset_filter(DBFILE& f) {
     INDEX& x = *f.indexes[i];
     if (x.saved_map.empty()) {
       if (f.NUMRECL > 0 || f.CAPACITY > 0)
-        ok = fail("ОШ ОСВ КАРТЫ "_cp + x.postfix + " в "_cp + f.DATNAME + " при reset_filter"_cp);
+        ok = fail(std::string("ОШ ОСВ КАРТЫ "_cp) + x.postfix + std::string(" в "_cp) + f.DATNAME +
+                  std::string(" при reset_filter"_cp));
       continue;
     }
     std::memcpy(x.map.data(), x.saved_map.data(), static_cast<std::size_t>(f.NUMRECL) * 2);

@@ -9,6 +9,7 @@
 #include "db/physical.h"
 #include "db/real48.h"
 #include "db/registry.h"
+#include "db/text.h"
 #include "db/variables.h"
 #include "support/case.h"
 
@@ -266,7 +267,7 @@ bool remove_record(DBFILE& f, INDEX& x, std::uint16_t h) {
   const int n = f.NUMRECL;
   const int p = position_of(x.positions(), n, h);
   if (p == 0)
-    return fail("DEL-REC: НЕ НАЙДЕНА ССЫЛКА НА #"_cp + std::to_string(h) + " В ИНДЕКСЕ #"_cp +
+    return fail(std::string("DEL-REC: НЕ НАЙДЕНА ССЫЛКА НА #"_cp) + std::to_string(h) + std::string(" В ИНДЕКСЕ #"_cp) +
                 std::to_string(x.number));
   if (f.filter_on) {
     auto* saved = reinterpret_cast<std::uint16_t*>(x.saved_map.data());
@@ -280,77 +281,77 @@ bool remove_record(DBFILE& f, INDEX& x, std::uint16_t h) {
 
 }  // namespace internal
 
-bool INDEXSCAN(DBFILE& f, INDEX& x, bool scan_disk) {
-  Registry& reg = registry();
-  // The notice comes off on every way out, a fatal error's unwinding included, so that the
-  // saved screen is given back.
-  struct Notice {
-    Registry& reg;
-    bool shown = false;
-    ~Notice() {
-      if (shown && reg.hide_notice) reg.hide_notice();
-    }
-  } notice{reg};
-  if (f.NRL >= kNoticeRecords && reg.show_notice) {
-    reg.show_notice("Ж Д И Т Е./Восстанавливаю индекс/"_cp + notice_name(f, x));
-    notice.shown = true;
+namespace {
+
+// The rebuild notice, shown from kNoticeRecords records on and taken off on every way out,
+// a fatal error's unwinding included, so that the saved screen is given back.
+class RebuildNotice {
+ public:
+  RebuildNotice(const DBFILE& f, const INDEX& x) : reg_(registry()) {
+    if (f.NRL < kNoticeRecords || !reg_.show_notice) return;
+    reg_.show_notice(std::string("Ж Д И Т Е./Восстанавливаю индекс/"_cp) + notice_name(f, x));
+    shown_ = true;
   }
-  bool ok = true;
+  ~RebuildNotice() {
+    if (shown_ && reg_.hide_notice) reg_.hide_notice();
+  }
+  RebuildNotice(const RebuildNotice&) = delete;
+  RebuildNotice& operator=(const RebuildNotice&) = delete;
+
+ private:
+  Registry& reg_;
+  bool shown_ = false;
+};
+
+// Every record of the .DAT, whole records in chunks: a live one goes into the caches, its
+// text run into TMAP and its number into m (physical order), counted in `live`; the
+// deleted ones' numbers go, ascending, into `deleted`.
+bool scan_dat(DBFILE& f, std::uint16_t* m, int& live, std::vector<std::uint16_t>& deleted) {
+  if (f.MODE != TMM && f.DATOPEN && f.DATFILE.seek(0) != platform::dos::kOk) return false;
+  const std::uint32_t per_chunk = std::max<std::uint32_t>(1, 65536 / std::max<std::uint16_t>(f.RECLEN, 1));
+  std::vector<std::uint8_t> chunk;
+  live = 0;
+  for (std::uint32_t h = 1; h <= f.NRL;) {
+    const std::uint32_t count = std::min(per_chunk, f.NRL - h + 1);
+    chunk.resize(static_cast<std::size_t>(count) * f.RECLEN);
+    std::size_t done = 0;
+    if (f.MODE == TMM || !f.DATOPEN || f.DATFILE.read_records(chunk.data(), chunk.size(), done) != platform::dos::kOk ||
+        done != chunk.size())
+      return fail("READ ERROR DURING INDEXSCAN IN " + f.DATNAME);
+    for (std::uint32_t i = 0; i < count; ++i, ++h) {
+      const std::uint8_t* record = chunk.data() + static_cast<std::size_t>(i) * f.RECLEN;
+      if (record[0] != 0) {
+        deleted.push_back(static_cast<std::uint16_t>(h));
+        continue;
+      }
+      if (!mark_text_run(f, record, h)) return false;
+      store_all(f, record, h);
+      m[live++] = static_cast<std::uint16_t>(h);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool INDEXSCAN(DBFILE& f, INDEX& x, bool scan_disk) {
+  const RebuildNotice notice(f, x);
   std::uint16_t* m = x.positions();
-  if (scan_disk) {
-    if (f.MODE != TMM && f.DATOPEN && f.DATFILE.seek(0) != platform::dos::kOk) ok = false;
-    // Whole records in chunks; the live ones go to the front in physical order, the deleted
-    // ones after them, ascending (the free tail), then the live part is sorted.
-    const std::uint32_t per_chunk = std::max<std::uint32_t>(1, 65536 / std::max<std::uint16_t>(f.RECLEN, 1));
-    std::vector<std::uint8_t> chunk;
-    std::vector<std::uint16_t> deleted;
-    int k = 0;
-    for (std::uint32_t h = 1; ok && h <= f.NRL;) {
-      const std::uint32_t count = std::min(per_chunk, f.NRL - h + 1);
-      chunk.resize(static_cast<std::size_t>(count) * f.RECLEN);
-      std::size_t done = 0;
-      if (f.MODE == TMM || !f.DATOPEN || f.DATFILE.read_records(chunk.data(), chunk.size(), done) != platform::dos::kOk ||
-          done != chunk.size()) {
-        ok = fail("READ ERROR DURING INDEXSCAN IN " + f.DATNAME);
-        break;
-      }
-      for (std::uint32_t i = 0; ok && i < count; ++i, ++h) {
-        const std::uint8_t* record = chunk.data() + static_cast<std::size_t>(i) * f.RECLEN;
-        if (record[0] != 0) {
-          deleted.push_back(static_cast<std::uint16_t>(h));
-          continue;
-        }
-        if (f.TEXTLIT && f.TXD) {
-          const Parlit t = f.var(f.TEXTLIT);
-          const Parlit b = f.var(f.TEXTLIT + 1);
-          const std::uint16_t first = read_u16(record, t);
-          std::uint8_t blocks = 0;
-          read_bytes(record, b, &blocks, 1);
-          if (blocks > 0) {
-            if (static_cast<std::int64_t>(first) + blocks - 1 > f.TXD->highest) {
-              ok = fail("НЕСООТВ DAT-TXD #"_cp + std::to_string(h) + " " + std::to_string(first) + "+" +
-                        std::to_string(blocks) + ">" + std::to_string(f.TXD->highest + 1));
-              break;
-            }
-            for (std::uint32_t blk = first; blk < first + blocks; ++blk)
-              if (blk / 8 < f.TXD->tmap.size()) f.TXD->tmap.data()[blk / 8] |= static_cast<std::uint8_t>(1u << (blk % 8));
-          }
-        }
-        store_all(f, record, h);
-        m[k++] = static_cast<std::uint16_t>(h);
-      }
-    }
-    if (ok) {
-      std::copy(deleted.begin(), deleted.end(), m + k);
-      sort_positions(f, x, m, 1, k);
-      if (x.number == 0) f.NUMRECL = static_cast<std::uint16_t>(k);
-      else if (k != f.NUMRECL) ok = fail("NRL<>NUMRECL!");
-    }
-  } else {
+  if (!scan_disk) {
     std::copy(f.LISTMAP, f.LISTMAP + f.NUMRECL, m);
     sort_positions(f, x, m, 1, f.NUMRECL);
+    return true;
   }
-  return ok;
+  // The live records to the front, the deleted ones after them (the free tail), then the
+  // live part sorted.
+  int live = 0;
+  std::vector<std::uint16_t> deleted;
+  if (!scan_dat(f, m, live, deleted)) return false;
+  std::copy(deleted.begin(), deleted.end(), m + live);
+  sort_positions(f, x, m, 1, live);
+  if (x.number == 0) f.NUMRECL = static_cast<std::uint16_t>(live);
+  else if (live != f.NUMRECL) return fail("NRL<>NUMRECL!");
+  return true;
 }
 
 bool SET_INDEX(DBFILE& f, INDEX& x, std::string_view key_list, std::string_view postfix_in) {

@@ -92,7 +92,7 @@ bool open_dat(DBFILE& f) {
       return true;
   }
   if (code != 0)
-    return fail("ОШИБКА ОТКРЫТИЯ #"_cp + std::to_string(code) + " Файла "_cp + name);
+    return fail(std::string("ОШИБКА ОТКРЫТИЯ #"_cp) + std::to_string(code) + std::string(" Файла "_cp) + name);
   // A file that is written gets its journal; a write a killed process left in it is finished
   // first. Without a journal (one that cannot be made) records are written directly.
   if (f.MODE != RDO && f.journal.open(name) == platform::dos::kOk) {
@@ -108,6 +108,108 @@ bool open_dat(DBFILE& f) {
   return true;
 }
 
+// The mode, and the names of the two files ("*": the descriptor's path).
+bool take_names(DBFILE& f, std::uint8_t mode, std::string_view def_path, std::string_view dat_path) {
+  if (mode == DEF || mode > TMM)
+    return fail("ILLEGAL FILE MODE :" +
+                (mode < kModeNames.size() ? std::string(kModeNames[mode]) : std::to_string(mode)) +
+                " IN FILE " + std::string(dat_path));
+  if (dat_path == "*") dat_path = def_path;
+  f.DEFNAME = std::string(def_path);
+  f.DATNAME = std::string(dat_path);
+  return true;
+}
+
+// The lowest free registry slot.
+bool take_slot(DBFILE& f) {
+  Registry& reg = registry();
+  if (reg.count() >= kMaxFiles) return fail("TOO MANY FILES");
+  const int slot = reg.free_slot();
+  if (slot == 0) return fail("CAN'T FIND FREE FILE SLOT");
+  f.SLOT = static_cast<std::uint8_t>(slot);
+  return true;
+}
+
+// The records the .DAT holds against the limit, the growth step, LITCASH.
+bool count_records(DBFILE& f, std::uint16_t max_rec, std::uint16_t step) {
+  f.NRL = f.DATSIZE / f.RECLEN;  // a partial last record is not a record
+  f.HREC = 0;
+  const std::uint32_t limit = max_rec == 0 ? kMaxRecords : max_rec;
+  if (f.NRL > limit)
+    return fail(std::string("В "_cp) + f.DATNAME + " " + std::to_string(f.NRL) +
+                std::string(" апп. записей - много !"_cp));
+  f.MAXREC = static_cast<std::uint16_t>(std::min<std::uint32_t>(limit, kMaxRecords));
+  f.STEP = step;
+  if (f.MODE == MEM) return true;
+  f.LITCASH = support::GET_ZERO_AREA(f.NLIT, "СПИСКА LITCASH"_cp);
+  return f.NLIT == 0 || !f.LITCASH.empty();
+}
+
+// The links PRESET_COD queued, in queue order.
+bool link_presets(DBFILE& f, const std::vector<PresetLink>& presets) {
+  f.link_count = 0;
+  f.user_count = 0;
+  f.CMAPON = false;
+  for (const PresetLink& p : presets) {
+    DBFILE* master = registry().file(p.master_slot);
+    if (!master) return fail("SET_COD: " + p.name + " NOT FOUND IN " + f.DATNAME);
+    if (!SET_COD(f, p.name, *master, p.from_disk, p.delete_rule)) return false;
+  }
+  return true;
+}
+
+// The text-block file of the first T variable.
+bool open_first_text(DBFILE& f) {
+  for (int a = 1; a <= f.NLIT; ++a)
+    if (f.var(a).type == kTypeT) return open_text(f, a);
+  return true;
+}
+
+// The caches and the main index, built from the .DAT; the free tail beyond NRL.
+bool build_main_index(DBFILE& f, std::string_view index_list) {
+  f.NOWrecL = 0;
+  if (f.MODE == MEM) {
+    f.CAPACITY = 0;
+    return true;
+  }
+  f.CAPACITY = static_cast<std::uint16_t>(std::min<std::uint32_t>(f.NRL + f.STEP, f.MAXREC));
+  f.NINDEX = -1;
+  if (!index_list.empty() && index_list.front() == '-') index_list.remove_prefix(1);
+  if (!SET_INDEX(f, f.main_index, index_list, "00")) return false;
+  f.LISTMAP = f.main_index.positions();
+  for (std::uint32_t p = f.NRL + 1; p <= f.CAPACITY; ++p) f.LISTMAP[p - 1] = static_cast<std::uint16_t>(p);
+  return true;
+}
+
+// A file whose every variable is cached is read from its caches; in mode RDO its
+// .DAT is then closed.
+void mark_all_cached(DBFILE& f) {
+  if (!f.DATOPEN || f.MODE == MEM) return;
+  for (int a = 1; a <= f.NLIT; ++a)
+    if (f.LITCASH.data()[a - 1] == 0) return;
+  f.ALLCASH = true;
+  if (f.MODE == RDO) {
+    f.DATFILE.close();
+    f.DATOPEN = false;
+  }
+}
+
+// A failed open leaves no link behind in the masters.
+class LinksDroppedUnlessKept {
+ public:
+  explicit LinksDroppedUnlessKept(DBFILE& f) : f_(f) {}
+  ~LinksDroppedUnlessKept() {
+    if (!kept_) internal::drop_links(f_);
+  }
+  LinksDroppedUnlessKept(const LinksDroppedUnlessKept&) = delete;
+  LinksDroppedUnlessKept& operator=(const LinksDroppedUnlessKept&) = delete;
+  void keep() { kept_ = true; }
+
+ private:
+  DBFILE& f_;
+  bool kept_ = false;
+};
+
 }  // namespace
 
 bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path,
@@ -117,92 +219,23 @@ bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path,
   f.MODE = mode;
   Registry& reg = registry();
   // The queue is for this open only, whatever becomes of it.
-  std::vector<PresetLink> presets = std::move(reg.preset_queue);
+  const std::vector<PresetLink> presets = std::move(reg.preset_queue);
   reg.preset_queue.clear();
-  if (mode == DEF || mode > TMM)
-    return fail("ILLEGAL FILE MODE :" +
-                (mode < kModeNames.size() ? std::string(kModeNames[mode]) : std::to_string(mode)) +
-                " IN FILE " + std::string(dat_path));
-  if (mode == TMM) cash_list = "*";
-  if (dat_path == "*") dat_path = def_path;
-  f.DEFNAME = std::string(def_path);
-  f.DATNAME = std::string(dat_path);
-
-  if (!open_dat(f)) return false;
-  if (!read_descriptor(f)) return false;
-
-  if (reg.count() >= kMaxFiles) return fail("TOO MANY FILES");
-  const int slot = reg.free_slot();
-  if (slot == 0) return fail("CAN'T FIND FREE FILE SLOT");
-  f.SLOT = static_cast<std::uint8_t>(slot);
-
-  f.NRL = f.DATSIZE / f.RECLEN;  // a partial last record is not a record
-  f.HREC = 0;
-  const std::uint32_t limit = max_rec == 0 ? kMaxRecords : max_rec;
-  if (f.NRL > limit)
-    return fail("В "_cp + std::string(dat_path) + " " + std::to_string(f.NRL) + " апп. записей - много !"_cp);
-  f.MAXREC = static_cast<std::uint16_t>(std::min<std::uint32_t>(limit, kMaxRecords));
-  f.STEP = step;
-
-  if (mode != MEM) {
-    f.LITCASH = support::GET_ZERO_AREA(f.NLIT, "СПИСКА LITCASH"_cp);
-    if (f.NLIT > 0 && f.LITCASH.empty()) return false;
-  }
-  f.link_count = 0;
-  f.user_count = 0;
-  f.CMAPON = false;
-  // A failed open leaves no link behind in the masters.
-  struct Unlink {
-    DBFILE& f;
-    bool armed = true;
-    ~Unlink() {
-      if (armed) internal::drop_links(f);
-    }
-  } unlink{f};
-  for (const PresetLink& p : presets) {
-    DBFILE* master = reg.file(p.master_slot);
-    if (!master) return fail("SET_COD: " + p.name + " NOT FOUND IN " + f.DATNAME);
-    if (!SET_COD(f, p.name, *master, p.from_disk, p.delete_rule)) return false;
-  }
+  if (!take_names(f, mode, def_path, dat_path)) return false;
+  if (!open_dat(f) || !read_descriptor(f) || !take_slot(f) || !count_records(f, max_rec, step)) return false;
+  LinksDroppedUnlessKept links(f);
+  if (!link_presets(f, presets)) return false;
   f.filter_on = false;
   f.FILTCOUNT = &f.NUMRECL;
   SET_ACCESS(f, 4);
-
-  for (int a = 1; a <= f.NLIT; ++a)
-    if (f.var(a).type == kTypeT) {
-      if (!open_text(f, a)) return false;
-      break;
-    }
-  f.CASHLIST = std::string(cash_list);
-
-  if (mode == MEM) {
-    f.CAPACITY = 0;
-    f.NOWrecL = 0;
-  } else {
-    f.CAPACITY = static_cast<std::uint16_t>(std::min<std::uint32_t>(f.NRL + f.STEP, f.MAXREC));
-    f.NINDEX = -1;
-    if (!index_list.empty() && index_list.front() == '-') index_list.remove_prefix(1);
-    if (!SET_INDEX(f, f.main_index, index_list, "00")) return false;
-    f.LISTMAP = f.main_index.positions();
-    for (std::uint32_t p = f.NRL + 1; p <= f.CAPACITY; ++p) f.LISTMAP[p - 1] = static_cast<std::uint16_t>(p);
-  }
-  f.NOWrecL = 0;
+  if (!open_first_text(f)) return false;
+  f.CASHLIST = std::string(mode == TMM ? "*" : cash_list);
+  if (!build_main_index(f, index_list)) return false;
   f.HREC = 0;
   CLEAR_RECORD(f);
-
-  if (f.DATOPEN && mode != MEM) {
-    bool all = true;
-    for (int a = 1; a <= f.NLIT && all; ++a) all = f.LITCASH.data()[a - 1] != 0;
-    if (all) {
-      f.ALLCASH = true;
-      if (mode == RDO) {
-        f.DATFILE.close();
-        f.DATOPEN = false;
-      }
-    }
-  }
+  mark_all_cached(f);
   if (!reg.REG(f)) return false;
-  unlink.armed = false;
+  links.keep();
   record_ref = f.record() + 1;
   return true;
 }
@@ -213,7 +246,7 @@ bool CLOSE_FILE(DBFILE& f) {
   bool ok = true;
   if (!closing_down) {
     if (f.user_count > 0)
-      ok = fail("Закрытие кодификатора "_cp + f.DATNAME + " с неразорванными связями"_cp);
+      ok = fail(std::string("Закрытие кодификатора "_cp) + f.DATNAME + std::string(" с неразорванными связями"_cp));
     break_all_links(f);
   }
   if (f.NINDEX >= 0) {

@@ -102,6 +102,8 @@ bool write_physical(DBFILE& f, std::uint32_t h) {
   return true;
 }
 
+void set_commit_switch(DBFILE& f, bool on) { f.COMMIT = on; }
+
 void CLEAR_RECORD(DBFILE& f) {
   if (!f.BUFFER.empty()) std::memset(f.record(), 0, f.RECLEN);
   if (f.TEXTON && f.TXD) CLEAR_TEXT(f);

@@ -25,6 +25,10 @@ bool write_physical(DBFILE& f, std::uint32_t h);
 // Zeroes the whole buffer, mark included; with TEXTON the text holder too.
 void CLEAR_RECORD(DBFILE& f);
 
+// The commit switch (COMMIT, off at open): every write of the .DAT and the .TXD is followed
+// by FLUSH.
+void set_commit_switch(DBFILE& f, bool on);
+
 namespace internal {
 
 // The checks of the modes, with their messages: reads, indexes and filters are refused in

@@ -110,9 +110,9 @@ bool READ_AT(DBFILE& f, int irec) { return f.READMODE_cash ? GET_CASH(f, irec) :
 
 bool APPEND_RECORD(DBFILE& f) {
   if (!check_put(f)) return false;
-  if (f.NUMRECL >= f.MAXREC) return fail("Слишком много записей в файле "_cp + f.DATNAME);
-  if (f.NUMRECL >= f.CAPACITY && f.STEP == 0)
-    return fail("Слишком много записей в файле "_cp + f.DATNAME);
+  // Without a growth step a full file cannot grow its maps and caches either.
+  if (f.NUMRECL >= f.MAXREC || (f.NUMRECL >= f.CAPACITY && f.STEP == 0))
+    return fail(std::string("Слишком много записей в файле "_cp) + f.DATNAME);
   if (f.TEXTON && f.TXD) {
     put_int(f, f.TEXTLIT, 0);
     put_int(f, f.TEXTLIT + 1, 0);

@@ -41,6 +41,76 @@ std::uint16_t blocks_for(std::uint32_t size, std::uint16_t tblock) {
   return size == 0 ? 0 : static_cast<std::uint16_t>((size - 1) / tblock + 1);
 }
 
+// A file longer than the format's 65536 blocks is damaged; the blocks past it stay unused.
+std::int64_t last_usable(const TXDCONTROL& t) { return std::min<std::int64_t>(t.highest, 65535); }
+
+// The first run of n free blocks among the file's blocks, -1 when there is none.
+std::int64_t first_fit(const TXDCONTROL& t, std::uint32_t n) {
+  std::uint32_t run = 0;
+  for (std::int64_t k = 0; k <= last_usable(t); ++k) {
+    run = block_used(t, static_cast<std::uint32_t>(k)) ? 0 : run + 1;
+    if (run == n) return k - n + 1;
+  }
+  return -1;
+}
+
+// A run of n blocks at the end of the file, taking the free blocks already there; the
+// highest block and TMAP grow to it.
+bool run_at_end(DBFILE& f, std::uint32_t n, std::int64_t& start) {
+  TXDCONTROL& t = *f.TXD;
+  const std::int64_t last = last_usable(t);
+  std::int64_t free_at_end = 0;
+  for (std::int64_t k = last; k >= 0 && !block_used(t, static_cast<std::uint32_t>(k)); --k) ++free_at_end;
+  start = last - free_at_end + 1;
+  if (start + n - 1 > kMaxTextBlock) return fail("PUT_TEXT: TMAP OVERFLOW!");
+  const std::int64_t new_highest = std::max<std::int64_t>(t.highest, start + n - 1);
+  if (!cover(f, static_cast<std::uint32_t>(new_highest))) return false;
+  t.highest = static_cast<std::int32_t>(new_highest);
+  return true;
+}
+
+// The holder's text as its run at block `start`, in one write: the count, the lines and the
+// padding (written where the run ends the file).
+bool write_run(DBFILE& f, std::int64_t start, std::uint32_t padding) {
+  TXDCONTROL& t = *f.TXD;
+  std::string bytes;
+  bytes.reserve(t.holder.size + padding);
+  const auto lines = static_cast<std::uint16_t>(t.holder.lines.size());
+  bytes.push_back(static_cast<char>(lines & 0xFF));
+  bytes.push_back(static_cast<char>(lines >> 8));
+  for (const std::string& line : t.holder.lines) {
+    bytes.push_back(static_cast<char>(line.size()));
+    bytes += line;
+  }
+  bytes.append(padding, '\0');
+  std::size_t done = 0;
+  if (t.file.seek(static_cast<std::uint64_t>(start) * f.TBLOCK) != platform::dos::kOk ||
+      t.file.write_records(bytes.data(), bytes.size(), done) != platform::dos::kOk || done != bytes.size())
+    return false;
+  if (f.COMMIT) support::FLUSH(t.file);
+  return true;
+}
+
+// The record's old run, free while its new place is sought; marked in use again unless the
+// new text was stored (a refused write leaves the record, and its run, as they were).
+class OldRunFreed {
+ public:
+  OldRunFreed(TXDCONTROL& t, std::uint32_t first, std::uint32_t count) : t_(t), first_(first), count_(count) {
+    mark_run(t_, first_, count_, false);
+  }
+  ~OldRunFreed() {
+    if (!freed_) mark_run(t_, first_, count_, true);
+  }
+  OldRunFreed(const OldRunFreed&) = delete;
+  OldRunFreed& operator=(const OldRunFreed&) = delete;
+  void keep_freed() { freed_ = true; }
+
+ private:
+  TXDCONTROL& t_;
+  std::uint32_t first_, count_;
+  bool freed_ = false;
+};
+
 }  // namespace
 
 void TEXT_SIZE(DBFILE& f) {
@@ -83,60 +153,22 @@ bool PUT_TEXT(DBFILE& f) {
   const std::uint32_t n = t.holder.block_count;
   if (old_count == 0 && n == 0) return true;
   t.written = true;
-  mark_run(t, old_first, old_count, false);
-  if (n == 0) {
-    put_int(f, f.TEXTLIT, 0);
-    put_int(f, f.TEXTLIT + 1, 0);
-    return true;
-  }
-
-  std::int64_t start = -1;
-  std::uint32_t run = 0;
-  // A file longer than the format's 65536 blocks is damaged; the blocks past it stay unused.
-  const std::int64_t last = std::min<std::int64_t>(t.highest, 65535);
-  for (std::int64_t k = 0; k <= last; ++k) {
-    run = block_used(t, static_cast<std::uint32_t>(k)) ? 0 : run + 1;
-    if (run == n) {
-      start = k - n + 1;
-      break;
+  OldRunFreed old(t, old_first, old_count);
+  std::int64_t start = 0;  // an empty text takes no blocks: T = B = 0
+  if (n > 0) {
+    start = first_fit(t, n);
+    std::uint32_t padding = 0;
+    if (start < 0) {
+      if (!run_at_end(f, n, start)) return false;
+      padding = n * f.TBLOCK - t.holder.size;
     }
+    if (!write_run(f, start, padding)) return fail("ОШИБКА ЗАПИСИ ТЕКСТОВОГО БЛОКА"_cp);
+    t.holder.first_block = static_cast<std::uint16_t>(start);
   }
-  std::uint32_t padding = 0;
-  if (start < 0) {
-    std::int64_t free_at_end = 0;
-    for (std::int64_t k = last; k >= 0 && !block_used(t, static_cast<std::uint32_t>(k)); --k) ++free_at_end;
-    start = last - free_at_end + 1;
-    if (start + n - 1 > kMaxTextBlock) {
-      mark_run(t, old_first, old_count, true);
-      return fail("PUT_TEXT: TMAP OVERFLOW!");
-    }
-    const std::int64_t new_highest = std::max<std::int64_t>(t.highest, start + n - 1);
-    if (!cover(f, static_cast<std::uint32_t>(new_highest))) return false;
-    t.highest = static_cast<std::int32_t>(new_highest);
-    padding = n * f.TBLOCK - t.holder.size;
-  }
-
-  // The run in one write: the count, the lines and, at the end of the file, the padding.
-  std::string bytes;
-  bytes.reserve(t.holder.size + padding);
-  const auto lines = static_cast<std::uint16_t>(t.holder.lines.size());
-  bytes.push_back(static_cast<char>(lines & 0xFF));
-  bytes.push_back(static_cast<char>(lines >> 8));
-  for (const std::string& line : t.holder.lines) {
-    bytes.push_back(static_cast<char>(line.size()));
-    bytes += line;
-  }
-  bytes.append(padding, '\0');
-  std::size_t done = 0;
-  if (t.file.seek(static_cast<std::uint64_t>(start) * f.TBLOCK) != platform::dos::kOk ||
-      t.file.write_records(bytes.data(), bytes.size(), done) != platform::dos::kOk ||
-      done != bytes.size())
-    return fail("ОШИБКА ЗАПИСИ ТЕКСТОВОГО БЛОКА"_cp);
-  if (f.COMMIT) support::FLUSH(t.file);
+  old.keep_freed();
   mark_run(t, static_cast<std::uint32_t>(start), n, true);
   put_int(f, f.TEXTLIT, static_cast<long>(start));
   put_int(f, f.TEXTLIT + 1, static_cast<long>(n));
-  t.holder.first_block = static_cast<std::uint16_t>(start);
   return true;
 }
 
@@ -184,14 +216,16 @@ bool DELETE_TEXT(DBFILE& f) {
   return PUT_TEXT(f);
 }
 
+void set_text_switch(DBFILE& f, bool on) { f.TEXTON = on && f.TXD; }
+
 namespace internal {
 
 bool open_text(DBFILE& f, int a) {
   const Parlit t = f.var(a);
   if (a >= f.NLIT || f.var(a + 1).type != kTypeB)
-    return fail("ПЕРЕМЕННАЯ, СЛЕД. ЗА "_cp + t.name + " Д.Б. BYTE"_cp);
+    return fail(std::string("ПЕРЕМЕННАЯ, СЛЕД. ЗА "_cp) + t.name + std::string(" Д.Б. BYTE"_cp));
   // Blocks of 0 bytes cannot hold a text: the descriptor is damaged.
-  if (f.TBLOCK == 0) return fail("ФАЙЛ "_cp + f.DEFNAME + ".DEF ИСПОРЧЕН (2)"_cp);
+  if (f.TBLOCK == 0) return fail(std::string("ФАЙЛ "_cp) + f.DEFNAME + std::string(".DEF ИСПОРЧЕН (2)"_cp));
   auto txd = std::make_unique<TXDCONTROL>();
   const std::string name = f.DATNAME + ".TXD";
   if (support::TRY_RESET_FILE(txd->file, name, 1)) {
@@ -207,6 +241,19 @@ bool open_text(DBFILE& f, int a) {
   if (txd->tmap.empty()) return false;
   f.TEXTLIT = static_cast<std::uint16_t>(a);
   f.TXD = std::move(txd);
+  return true;
+}
+
+bool mark_text_run(DBFILE& f, const std::uint8_t* record, std::uint32_t h) {
+  if (!f.TEXTLIT || !f.TXD) return true;
+  const std::uint16_t first = read_u16(record, f.var(f.TEXTLIT));
+  std::uint8_t blocks = 0;
+  read_bytes(record, f.var(f.TEXTLIT + 1), &blocks, 1);
+  if (blocks == 0) return true;
+  if (static_cast<std::int64_t>(first) + blocks - 1 > f.TXD->highest)
+    return fail(std::string("НЕСООТВ DAT-TXD #"_cp) + std::to_string(h) + " " + std::to_string(first) + "+" +
+                std::to_string(blocks) + ">" + std::to_string(f.TXD->highest + 1));
+  mark_run(*f.TXD, first, blocks, true);
   return true;
 }
 

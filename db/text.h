@@ -9,6 +9,8 @@
 // stored but rebuilt from the live records by the main index scan at open.
 #pragma once
 
+#include <cstdint>
+
 #include "db/dbfile.h"
 
 namespace db {
@@ -24,10 +26,18 @@ void CLEAR_TEXT(DBFILE& f);
 // Clears the text and frees its run (T = B = 0).
 bool DELETE_TEXT(DBFILE& f);
 
+// The text switch (TEXTON, off at open): record reads and writes also load and store the
+// text. Nothing for a file without a T variable.
+void set_text_switch(DBFILE& f, bool on);
+
 namespace internal {
 // From OPEN_FILE and CLOSE_FILE, for the first T variable.
 bool open_text(DBFILE& f, int a);
 void close_text(DBFILE& f);
+// Marks in TMAP the text run of live record h as `record` holds it (the main index scan at
+// open); a run past the highest block: "НЕСООТВ DAT-TXD #" + h + " " + first + "+" +
+// count + ">" + (highest + 1). Nothing for a file without a text.
+bool mark_text_run(DBFILE& f, const std::uint8_t* record, std::uint32_t h);
 }  // namespace internal
 
 }  // namespace db

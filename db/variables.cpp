@@ -62,6 +62,21 @@ std::string real_text(double x, int width, int decimals) {
 
 }  // namespace internal
 
+Var::Var(const DBFILE& f, std::string_view name, std::string_view types) {
+  const int v = find_var(f, name);
+  if (v == 0) {
+    fail("VARIABLE " + std::string(name) + " NOT FOUND IN " + f.DATNAME);
+    return;
+  }
+  const std::uint8_t type = f.var(v).type;
+  if (type >= kTypeLetters.size() || types.find(kTypeLetters[type]) == std::string_view::npos) {
+    fail("VARIABLE " + std::string(name) + " MUST BE OF TYPE " + std::string(types) + " IN " + f.DATNAME);
+    return;
+  }
+  number_ = v;
+  type_ = type;
+}
+
 bool GET_VAR(DBFILE& f, int ilit, void* dest) {
   if (ilit < 1 || ilit > f.NLIT) return fail("ILLEGAL ILIT IN GET_VAR :" + std::to_string(ilit));
   const Parlit p = f.var(ilit);

@@ -1,9 +1,12 @@
 // The variables of a record buffer: reading and writing one variable at its PARLIT offset,
 // in its raw form (integers little-endian, 6-byte reals, strings as length byte +
-// characters, dates as 16 bits), and its display text. The bottom layer of the engine's
-// record access: it touches the buffer only, never a file, a cache or an index.
+// characters, dates as 16 bits), and its display text; and the typed handles through which
+// the application names its variables. The bottom layer of the engine's record access: it
+// touches the buffer only, never a file, a cache or an index.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +33,73 @@ std::string get_str(const DBFILE& f, int ilit);
 void put_str(DBFILE& f, int ilit, std::string_view s);
 double get_real(const DBFILE& f, int ilit);
 void put_real(DBFILE& f, int ilit, double v);
+
+// A handle on one variable of a file: its number (ILIT) and type code, found by its name
+// once, when the file opens, so that code names variables and never numbers them. The
+// handle keeps no file: the one it was resolved in is passed to every access. Each kind
+// takes the types whose values it reads and writes:
+//   IntVar   I, B, C, H as int      TextVar  S as text (cut to the capacity)
+//   RealVar  R as double            DateVar  D as a packed date
+// Resolving a name the file lacks is fatal, "VARIABLE " + name + " NOT FOUND IN " +
+// DATNAME; a variable of another type, "VARIABLE " + name + " MUST BE OF TYPE " + letters
+// + " IN " + DATNAME. In the error modes that return, the handle names no variable: reads
+// give 0 or "" and writes do nothing. A default handle names no variable either.
+class Var {
+ public:
+  Var() = default;
+  int number() const { return number_; }
+  std::uint8_t type() const { return type_; }
+  // The display text (VAR_TEXT).
+  std::string text(DBFILE& f) const { return VAR_TEXT(f, number_); }
+
+ protected:
+  // The variable `name` of f, whose type letter must be one of `types`.
+  Var(const DBFILE& f, std::string_view name, std::string_view types);
+
+ private:
+  int number_ = 0;
+  std::uint8_t type_ = 0;
+};
+
+class IntVar : public Var {
+ public:
+  IntVar() = default;
+  IntVar(const DBFILE& f, std::string_view name) : Var(f, name, "IBCH") {}
+  int get(const DBFILE& f) const { return static_cast<int>(get_int(f, number())); }
+  void put(DBFILE& f, int v) const { put_int(f, number(), v); }
+};
+
+class TextVar : public Var {
+ public:
+  TextVar() = default;
+  TextVar(const DBFILE& f, std::string_view name) : Var(f, name, "S") {}
+  std::string get(const DBFILE& f) const { return get_str(f, number()); }
+  void put(DBFILE& f, std::string_view s) const { put_str(f, number(), s); }
+};
+
+class RealVar : public Var {
+ public:
+  RealVar() = default;
+  RealVar(const DBFILE& f, std::string_view name) : Var(f, name, "R") {}
+  double get(const DBFILE& f) const { return get_real(f, number()); }
+  void put(DBFILE& f, double v) const { put_real(f, number(), v); }
+};
+
+class DateVar : public Var {
+ public:
+  DateVar() = default;
+  DateVar(const DBFILE& f, std::string_view name) : Var(f, name, "D") {}
+  std::uint16_t get(const DBFILE& f) const { return static_cast<std::uint16_t>(get_int(f, number())); }
+  void put(DBFILE& f, std::uint16_t packed) const { put_int(f, number(), packed); }
+};
+
+// The variables base + "1" .. base + N of f (a descriptor's BASE*N), each resolved as above.
+template <class V, std::size_t N>
+std::array<V, N> numbered_vars(const DBFILE& f, std::string_view base) {
+  std::array<V, N> vars;
+  for (std::size_t i = 0; i < N; ++i) vars[i] = V(f, std::string(base) + std::to_string(i + 1));
+  return vars;
+}
 
 namespace internal {
 

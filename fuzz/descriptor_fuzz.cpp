@@ -19,6 +19,7 @@
 #include "db/records.h"
 #include "db/registry.h"
 #include "db/search.h"
+#include "db/text.h"
 #include "support/fatal.h"
 #include "support/memory.h"
 #include "support/runtime.h"
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     std::uint8_t* ref = nullptr;
     if (db::OPEN_FILE(f, base, "*", ref, db::RW, 0, 4, "*", "-")) {
-      f.TEXTON = f.TXD != nullptr;
+      db::set_text_switch(f, true);
       for (int i = 1; i <= f.NUMRECL; ++i) db::GET_RECORD(f, i);
       if (f.NUMRECL > 0) {
         db::GET_RECORD(f, 1);

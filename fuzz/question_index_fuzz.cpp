@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   write(dir / "t.ndh", stamped);
   try {
     if (app::OPEN_QUESTION_FILE(env.session.data_dir + "t", false)) {
-      require(env.reader.offsets.end() <= que.size());
+      require(env.reader.offsets().end() <= que.size());
       for (int q = 1; q <= env.reader.question_count(); ++q) app::READ_QUESTION(q, app::ReportMode::silent);
     }
   } catch (const support::ProgramExit&) {

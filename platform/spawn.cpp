@@ -95,6 +95,156 @@ ChildExit exit_of(int status) {
   return e;
 }
 
+// Everything the child needs to exec, built before fork: after fork the child only calls
+// async-signal-safe functions. The argument pointers point into the caller's argv, the
+// environment pointers into `environment`.
+struct ExecImage {
+  std::string program;
+  std::vector<char*> args;
+  std::vector<std::string> environment;
+  std::vector<char*> envp;
+};
+
+// This process's environment with the settings of set_env in place of the entries of their
+// names; the last setting of a name wins.
+std::vector<std::string> child_environment(const SpawnOptions& options) {
+  std::vector<std::string> env_strings;
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view entry(*e);
+    bool replaced = false;
+    for (const auto& [name, value] : options.set_env)
+      if (entry.size() > name.size() && entry.substr(0, name.size()) == name && entry[name.size()] == '=')
+        replaced = true;
+    if (!replaced) env_strings.emplace_back(entry);
+  }
+  for (std::size_t i = 0; i < options.set_env.size(); ++i) {
+    const auto& [name, value] = options.set_env[i];
+    bool later = false;
+    for (std::size_t j = i + 1; j < options.set_env.size(); ++j) later = later || options.set_env[j].first == name;
+    if (!later) env_strings.push_back(name + "=" + value);
+  }
+  return env_strings;
+}
+
+// The program's path (PATH searched when the options ask and the name has no "/"), its
+// argument vector and its environment. Returns 0 or the errno of the PATH lookup.
+int prepare_exec(const std::vector<std::string>& argv, const SpawnOptions& options, ExecImage& image) {
+  image.program = argv[0];
+  if (options.search_path && image.program.find('/') == std::string::npos) {
+    if (int err = find_in_path(argv[0], image.program)) return err;
+  }
+  for (const auto& a : argv) image.args.push_back(const_cast<char*>(a.c_str()));
+  image.args.push_back(nullptr);
+  image.environment = child_environment(options);
+  for (auto& e : image.environment) image.envp.push_back(e.data());
+  image.envp.push_back(nullptr);
+  return 0;
+}
+
+// The descriptors around one start: the pipes of the streams the options pipe, /dev/null for
+// the streams they silence, and the status pipe through which a failed exec reports its
+// errno (its write end closes at a successful exec). Whatever is still open at the end of the
+// start is closed.
+struct ChildStreams {
+  int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1}, status[2] = {-1, -1};
+  int null_in = -1, null_out = -1;
+
+  ChildStreams() = default;
+  ChildStreams(const ChildStreams&) = delete;
+  ChildStreams& operator=(const ChildStreams&) = delete;
+  ~ChildStreams() {
+    for (int* p : {in, out, err, status}) {
+      close_fd(p[0]);
+      close_fd(p[1]);
+    }
+    close_fd(null_in);
+    close_fd(null_out);
+  }
+
+  // Returns 0 or the errno of a pipe that could not be made. A /dev/null that cannot be
+  // opened fails the child's start instead.
+  int open(const SpawnOptions& options) {
+    if ((options.in == SpawnOptions::Stream::pipe && ::pipe2(in, O_CLOEXEC) != 0) ||
+        (options.out == SpawnOptions::Stream::pipe && ::pipe2(out, O_CLOEXEC) != 0) ||
+        (options.err == SpawnOptions::Stream::pipe && ::pipe2(err, O_CLOEXEC) != 0) ||
+        ::pipe2(status, O_CLOEXEC) != 0)
+      return errno;
+    if (options.in == SpawnOptions::Stream::null) null_in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (options.out == SpawnOptions::Stream::null || options.err == SpawnOptions::Stream::null)
+      null_out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    return 0;
+  }
+
+  // In the parent after fork: the ends that belong to the child.
+  void close_child_ends() {
+    close_fd(null_in);
+    close_fd(null_out);
+    close_fd(in[0]);
+    close_fd(out[1]);
+    close_fd(err[1]);
+    close_fd(status[1]);
+  }
+};
+
+// SIGINT and SIGQUIT ignored, as a shell does while it waits for a foreground command; their
+// actions before are kept in int_was and quit_was.
+void ignore_interrupts(struct sigaction& int_was, struct sigaction& quit_was) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGINT, &ignore, &int_was);
+  ::sigaction(SIGQUIT, &ignore, &quit_was);
+}
+
+// The child after fork: default signal actions and an empty mask, its streams in place, the
+// working directory, then exec. When any step fails its errno goes to the status pipe.
+// Async-signal-safe calls only.
+[[noreturn]] void run_child(const ExecImage& image, const SpawnOptions& options, const ChildStreams& streams) {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
+    ::sigaction(sig, &dfl, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  bool ok = true;
+  auto stream = [&](SpawnOptions::Stream s, int pipe_end, int null_fd, int target) {
+    if (s == SpawnOptions::Stream::pipe) ok = ok && place_fd(pipe_end, target);
+    else if (s == SpawnOptions::Stream::null) ok = ok && null_fd >= 0 && place_fd(null_fd, target);
+  };
+  stream(options.in, streams.in[0], streams.null_in, 0);
+  stream(options.out, streams.out[1], streams.null_out, 1);
+  stream(options.err, streams.err[1], streams.null_out, 2);
+  if (ok && !options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ok = false;
+  if (ok) ::execve(image.program.c_str(), image.args.data(), image.envp.data());
+  const int err = errno;
+  ssize_t unused = ::write(streams.status[1], &err, sizeof err);
+  (void)unused;
+  ::_exit(127);
+}
+
+// After fork, in the parent: the errno that the child reported when it could not exec
+// (ENOEXEC for a report of 0), or nothing when the status pipe closed empty at the exec.
+// The status pipe's read end is closed.
+std::optional<int> exec_failure(ChildStreams& streams) {
+  int child_errno = 0;
+  ssize_t n;
+  do {
+    n = ::read(streams.status[0], &child_errno, sizeof child_errno);
+  } while (n < 0 && errno == EINTR);
+  close_fd(streams.status[0]);
+  if (n != static_cast<ssize_t>(sizeof child_errno)) return std::nullopt;
+  return child_errno != 0 ? child_errno : ENOEXEC;
+}
+
+// Waits for the end of a child that never ran its program.
+void reap(pid_t pid) {
+  int status;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess() = default;
@@ -142,122 +292,33 @@ int ChildProcess::start(const std::vector<std::string>& argv, const SpawnOptions
   close_pipes();
   if (argv.empty() || argv[0].empty()) return ENOENT;
 
-  // Everything the child needs is built here: after fork it only calls async-signal-safe
-  // functions.
-  std::string program = argv[0];
-  if (options.search_path && program.find('/') == std::string::npos) {
-    if (int err = find_in_path(argv[0], program)) return err;
-  }
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-
-  std::vector<std::string> env_strings;
-  for (char** e = environ; e && *e; ++e) {
-    std::string_view entry(*e);
-    bool replaced = false;
-    for (const auto& [name, value] : options.set_env)
-      if (entry.size() > name.size() && entry.substr(0, name.size()) == name && entry[name.size()] == '=')
-        replaced = true;
-    if (!replaced) env_strings.emplace_back(entry);
-  }
-  for (std::size_t i = 0; i < options.set_env.size(); ++i) {
-    const auto& [name, value] = options.set_env[i];
-    bool later = false;  // the last setting of a name wins
-    for (std::size_t j = i + 1; j < options.set_env.size(); ++j) later = later || options.set_env[j].first == name;
-    if (!later) env_strings.push_back(name + "=" + value);
-  }
-  std::vector<char*> envp;
-  for (auto& e : env_strings) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1}, status_pipe[2] = {-1, -1};
-  auto close_all = [&] {
-    for (int* p : {in_pipe, out_pipe, err_pipe, status_pipe}) {
-      close_fd(p[0]);
-      close_fd(p[1]);
-    }
-  };
-  if ((options.in == SpawnOptions::Stream::pipe && ::pipe2(in_pipe, O_CLOEXEC) != 0) ||
-      (options.out == SpawnOptions::Stream::pipe && ::pipe2(out_pipe, O_CLOEXEC) != 0) ||
-      (options.err == SpawnOptions::Stream::pipe && ::pipe2(err_pipe, O_CLOEXEC) != 0) ||
-      ::pipe2(status_pipe, O_CLOEXEC) != 0) {
-    const int err = errno;
-    close_all();
-    return err;
-  }
-  int null_in = -1, null_out = -1;
-  if (options.in == SpawnOptions::Stream::null) null_in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (options.out == SpawnOptions::Stream::null || options.err == SpawnOptions::Stream::null)
-    null_out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-
+  ExecImage image;
+  if (const int err = prepare_exec(argv, options, image)) return err;
+  ChildStreams streams;
+  if (const int err = streams.open(options)) return err;
   if (options.ignore_interrupts_while_waiting) {
     if (!saved_) saved_ = std::make_unique<SavedActions>();
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGINT, &ignore, &saved_->int_action);
-    ::sigaction(SIGQUIT, &ignore, &saved_->quit_action);
+    ignore_interrupts(saved_->int_action, saved_->quit_action);
     interrupts_ignored_ = true;
   }
 
   const pid_t pid = ::fork();
-  if (pid == 0) {
-    // The child: default signal actions and an empty mask, then its streams and exec.
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
-      ::sigaction(sig, &dfl, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    bool ok = true;
-    auto stream = [&](SpawnOptions::Stream s, int pipe_end, int null_fd, int target) {
-      if (s == SpawnOptions::Stream::pipe) ok = ok && place_fd(pipe_end, target);
-      else if (s == SpawnOptions::Stream::null) ok = ok && null_fd >= 0 && place_fd(null_fd, target);
-    };
-    stream(options.in, in_pipe[0], null_in, 0);
-    stream(options.out, out_pipe[1], null_out, 1);
-    stream(options.err, err_pipe[1], null_out, 2);
-    if (ok && !options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ok = false;
-    if (ok) ::execve(program.c_str(), args.data(), envp.data());
-    const int err = errno;
-    ssize_t unused = ::write(status_pipe[1], &err, sizeof err);
-    (void)unused;
-    ::_exit(127);
-  }
+  if (pid == 0) run_child(image, options, streams);
   const int fork_errno = errno;
-  close_fd(null_in);
-  close_fd(null_out);
-  close_fd(in_pipe[0]);
-  close_fd(out_pipe[1]);
-  close_fd(err_pipe[1]);
-  close_fd(status_pipe[1]);
+  streams.close_child_ends();
   if (pid < 0) {
-    close_all();
     restore_interrupts();
     return fork_errno;
   }
-
-  int child_errno = 0;
-  ssize_t n;
-  do {
-    n = ::read(status_pipe[0], &child_errno, sizeof child_errno);
-  } while (n < 0 && errno == EINTR);
-  close_fd(status_pipe[0]);
-  if (n == static_cast<ssize_t>(sizeof child_errno)) {
-    int status;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    close_all();
+  if (const std::optional<int> exec_errno = exec_failure(streams)) {
+    reap(pid);
     restore_interrupts();
-    return child_errno != 0 ? child_errno : ENOEXEC;
+    return *exec_errno;
   }
   pid_ = pid;
-  in_fd_ = std::exchange(in_pipe[1], -1);
-  out_fd_ = std::exchange(out_pipe[0], -1);
-  err_fd_ = std::exchange(err_pipe[0], -1);
+  in_fd_ = std::exchange(streams.in[1], -1);
+  out_fd_ = std::exchange(streams.out[0], -1);
+  err_fd_ = std::exchange(streams.err[0], -1);
   return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "support/dates.h"
 
+#include <span>
+
 #include "platform/clock.h"
 #include "platform/cp866.h"
 #include "support/numbers.h"
@@ -65,7 +67,21 @@ std::uint16_t PARSE_DATE(std::string_view text, bool& error) {
   text = text.substr(0, 8);
   int parts[3] = {0, 0, 0};  // year, month, day: read from the right
   std::size_t i = text.size();
-  for (int& part : parts) {
+  while (i > 0 && !is_digit(text[i - 1])) --i;
+  std::size_t run = 0;  // digits of the last group, the year
+  while (run < i && is_digit(text[i - 1 - run])) ++run;
+  // Four digits are the year as written: read two by two they would give another date
+  // ("1.1.1205" as 1.12.05) or none. Three are no year at all ("1.2.995" would be 2.9.95).
+  if (run == 3) {
+    error = true;
+    return 0;
+  }
+  const bool four_digit_year = run == 4;
+  if (four_digit_year) {
+    for (std::size_t k = i - 4; k < i; ++k) parts[0] = parts[0] * 10 + (text[k] - '0');
+    i -= 4;
+  }
+  for (int& part : std::span(parts).subspan(four_digit_year ? 1 : 0)) {
     while (i > 0 && !is_digit(text[i - 1])) --i;
     if (i == 0) break;
     part = text[i - 1] - '0';
@@ -78,11 +94,17 @@ std::uint16_t PARSE_DATE(std::string_view text, bool& error) {
   const int year = parts[0], month = parts[1], day = parts[2];
   error = false;
   if (year == 0 && month == 0 && day == 0) return 0;
-  if (month < 1 || month > 12 || day == 0 || day > days_in_month(month, year)) {
-    error = true;
-    return 0;
+  std::uint16_t packed = 0;  // a valid date is never 0
+  const bool plausible = month >= 1 && month <= 12 && day != 0;
+  if (plausible && !four_digit_year && day <= days_in_month(month, year)) {
+    packed = PACK_DATE(day, month, year);
+  } else if (plausible && four_digit_year && year >= 1900 && year <= 2027) {
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (day <= (month == 2 && leap ? 29 : days_in_month(month, 1)))
+      packed = static_cast<std::uint16_t>((year - 1900) * 512 + month * 32 + day);
   }
-  return PACK_DATE(day, month, year);
+  error = packed == 0;
+  return packed;
 }
 
 std::uint16_t TODAY(platform::Clock& clock) {

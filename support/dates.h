@@ -41,8 +41,10 @@ int days_in_month(int month, int two_digit_year);
 std::string DATE_TEXT(std::uint16_t packed);
 // The date typed by the user (the first 8 characters are kept): the last group of one or
 // two digits is the year, the group before it the month, the one before that the day;
-// any other character separates. No digits or all zero: 0 without error. An impossible
-// date sets error and gives 0.
+// any other character separates. A last group of exactly four digits is the year as
+// written ("1.2.1995"): 1900..2027, others are refused; a last group of three digits is
+// refused. No digits or all zero: 0 without
+// error. An impossible date sets error and gives 0.
 std::uint16_t PARSE_DATE(std::string_view text, bool& error);
 
 // Today as a packed date. After 31.12.2027, which the packed form cannot hold, the result

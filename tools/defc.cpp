@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -55,89 +56,107 @@ bool name_ok(const std::string& cp) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: defc SOURCE OUTPUT.DEF\n";
-    return 2;
-  }
-  const std::string src = argv[1];
-  std::ifstream in(src, std::ios::binary);
-  if (!in) {
-    std::cerr << src << ": cannot read\n";
-    return 1;
-  }
+// A descriptor source as read: its variables in record order and the text block size.
+struct Source {
   std::vector<Var> vars;
   std::set<std::string> names;
   int tblock = 0;
   bool tblock_given = false;
+};
+
+// Why a source is refused, with the line it is about (0: the source as a whole).
+struct Refusal {
+  int line = 0;
+  std::string why;
+};
+
+// The words of a line without its comment.
+std::vector<std::string> words_of(std::string line) {
+  if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string x; in >> x;) w.push_back(x);
+  return w;
+}
+
+// "NAME TYPE WIDTH LENGTH [DECIMALS]": the variable (or BASE1..BASEN) into the source.
+std::optional<std::string> add_variables(const std::vector<std::string>& w, Source& src) {
+  if (w.size() < 4 || w.size() > 5) return "expected NAME TYPE WIDTH LENGTH [DECIMALS]";
+  Var v;
+  if (w[1].size() != 1 || kLetters.find(w[1][0]) == std::string_view::npos)
+    return "type must be one of IRSDBCTHU, not \"" + w[1] + "\"";
+  v.type = static_cast<int>(kLetters.find(w[1][0]));
+  if (!parse_int(w[2], 1, 255, v.width)) return "width must be 1..255";
+  if (!parse_int(w[3], 0, 255, v.length)) return "display length must be 0..255";
+  if (w.size() == 5 && !parse_int(w[4], 0, 255, v.decimals)) return "decimals must be 0..255";
+  if (int fw = fixed_width(v.type); fw && v.width != fw)
+    return "a " + w[1] + " variable is " + std::to_string(fw) + " bytes wide";
+  if (v.type == 2 && v.width != v.length + 1)
+    return "a string's width is its length + 1 (" + std::to_string(v.length + 1) + ")";
+  int repeat = 1;
+  std::string base = w[0];
+  if (auto star = base.find('*'); star != std::string::npos) {
+    if (!parse_int(base.substr(star + 1), 1, 99, repeat)) return "BASE*N needs N of 1..99";
+    base.erase(star);
+  }
+  const std::string cp = platform::utf8_to_cp866(base, '\x7F');
+  for (int k = 1; k <= repeat; ++k) {
+    Var each = v;
+    each.name = repeat > 1 ? cp + std::to_string(k) : cp;
+    if (!name_ok(each.name)) return "bad variable name \"" + w[0] + "\" (1..8 characters of CP866, no blanks or / \\ * #)";
+    if (!src.names.insert(each.name).second) return "variable " + w[0] + " declared twice";
+    src.vars.push_back(each);
+  }
+  return std::nullopt;
+}
+
+// Every line of the source; the first refusal stops the reading.
+std::optional<Refusal> read_source(std::istream& in, Source& src) {
   std::string line;
-  int lineno = 0;
-  auto refuse = [&](const std::string& why) {
-    std::cerr << src << ":" << lineno << ": " << why << "\n";
-    return 1;
-  };
-  while (std::getline(in, line)) {
-    ++lineno;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string x; words >> x;) w.push_back(x);
+  for (int lineno = 1; std::getline(in, line); ++lineno) {
+    const std::vector<std::string> w = words_of(line);
     if (w.empty()) continue;
     if (w[0] == "text-block") {
-      if (w.size() != 2 || !parse_int(w[1], 1, 65535, tblock)) return refuse("text-block needs a size of 1..65535 bytes");
-      tblock_given = true;
-      continue;
-    }
-    if (w.size() < 4 || w.size() > 5) return refuse("expected NAME TYPE WIDTH LENGTH [DECIMALS]");
-    Var v;
-    if (w[1].size() != 1 || kLetters.find(w[1][0]) == std::string_view::npos)
-      return refuse("type must be one of IRSDBCTHU, not \"" + w[1] + "\"");
-    v.type = static_cast<int>(kLetters.find(w[1][0]));
-    if (!parse_int(w[2], 1, 255, v.width)) return refuse("width must be 1..255");
-    if (!parse_int(w[3], 0, 255, v.length)) return refuse("display length must be 0..255");
-    if (w.size() == 5 && !parse_int(w[4], 0, 255, v.decimals)) return refuse("decimals must be 0..255");
-    if (int fw = fixed_width(v.type); fw && v.width != fw)
-      return refuse("a " + w[1] + " variable is " + std::to_string(fw) + " bytes wide");
-    if (v.type == 2 && v.width != v.length + 1)
-      return refuse("a string's width is its length + 1 (" + std::to_string(v.length + 1) + ")");
-    int repeat = 1;
-    std::string base = w[0];
-    if (auto star = base.find('*'); star != std::string::npos) {
-      if (!parse_int(base.substr(star + 1), 1, 99, repeat)) return refuse("BASE*N needs N of 1..99");
-      base.erase(star);
-    }
-    const std::string cp = platform::utf8_to_cp866(base, '\x7F');
-    for (int k = 1; k <= repeat; ++k) {
-      Var each = v;
-      each.name = repeat > 1 ? cp + std::to_string(k) : cp;
-      if (!name_ok(each.name)) return refuse("bad variable name \"" + w[0] + "\" (1..8 characters of CP866, no blanks or / \\ * #)");
-      if (!names.insert(each.name).second) return refuse("variable " + w[0] + " declared twice");
-      vars.push_back(each);
+      if (w.size() != 2 || !parse_int(w[1], 1, 65535, src.tblock))
+        return Refusal{lineno, "text-block needs a size of 1..65535 bytes"};
+      src.tblock_given = true;
+    } else if (auto why = add_variables(w, src)) {
+      return Refusal{lineno, *why};
     }
   }
-  lineno = 0;
-  int total = 0;
-  for (const Var& v : vars) total += v.width;
-  if (static_cast<int>(vars.size()) > kMaxVariables) return refuse("more than 1500 variables");
-  if (total > kMaxWidth) return refuse("the record is wider than 10000 bytes");
-  for (std::size_t i = 0; i < vars.size(); ++i)
-    if (vars[i].type == 6) {
-      if (i + 1 == vars.size() || vars[i + 1].type != 4)
-        return refuse("a T variable must be followed by a B variable (its block count)");
-      if (!tblock_given) return refuse("a T variable needs a text-block size");
-    }
+  return std::nullopt;
+}
 
+int total_width(const Source& src) {
+  int total = 0;
+  for (const Var& v : src.vars) total += v.width;
+  return total;
+}
+
+// The limits of the whole record, and the B variable and block size every T variable needs.
+std::optional<std::string> check_record(const Source& src) {
+  if (static_cast<int>(src.vars.size()) > kMaxVariables) return "more than 1500 variables";
+  if (total_width(src) > kMaxWidth) return "the record is wider than 10000 bytes";
+  for (std::size_t i = 0; i < src.vars.size(); ++i)
+    if (src.vars[i].type == 6) {
+      if (i + 1 == src.vars.size() || src.vars[i + 1].type != 4)
+        return "a T variable must be followed by a B variable (its block count)";
+      if (!src.tblock_given) return "a T variable needs a text-block size";
+    }
+  return std::nullopt;
+}
+
+// The .DEF bytes: N, W, the PARLIT entries, the text block size.
+std::vector<std::uint8_t> encode(const Source& src) {
   std::vector<std::uint8_t> out;
   auto u16 = [&](int v) {
     out.push_back(static_cast<std::uint8_t>(v & 0xFF));
     out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
   };
-  u16(static_cast<int>(vars.size()));
-  u16(total);
+  u16(static_cast<int>(src.vars.size()));
+  u16(total_width(src));
   int offset = 1;
-  for (const Var& v : vars) {
+  for (const Var& v : src.vars) {
     out.push_back(static_cast<std::uint8_t>(v.type));
     out.push_back(static_cast<std::uint8_t>(v.width));
     out.push_back(static_cast<std::uint8_t>(v.length));
@@ -147,19 +166,44 @@ int main(int argc, char** argv) {
     out.push_back(static_cast<std::uint8_t>(v.name.size()));
     for (std::size_t k = 0; k < 8; ++k) out.push_back(k < v.name.size() ? static_cast<std::uint8_t>(v.name[k]) : 0);
   }
-  u16(tblock);
+  u16(src.tblock);
+  return out;
+}
 
-  const std::string dst = argv[2];
+// Written beside the output and renamed over it, so a failed build leaves no half file.
+bool write_whole(const std::string& dst, const std::vector<std::uint8_t>& bytes) {
   const std::string tmp = dst + ".tmp";
   {
     std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-    o.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    if (!o) {
-      std::cerr << dst << ": cannot write\n";
-      return 1;
-    }
+    o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!o) return false;
   }
-  if (std::rename(tmp.c_str(), dst.c_str()) != 0) {
+  return std::rename(tmp.c_str(), dst.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: defc SOURCE OUTPUT.DEF\n";
+    return 2;
+  }
+  const std::string src_name = argv[1];
+  const std::string dst = argv[2];
+  std::ifstream in(src_name, std::ios::binary);
+  if (!in) {
+    std::cerr << src_name << ": cannot read\n";
+    return 1;
+  }
+  Source src;
+  std::optional<Refusal> refusal = read_source(in, src);
+  if (!refusal)
+    if (auto why = check_record(src)) refusal = Refusal{0, *why};
+  if (refusal) {
+    std::cerr << src_name << ":" << refusal->line << ": " << refusal->why << "\n";
+    return 1;
+  }
+  if (!write_whole(dst, encode(src))) {
     std::cerr << dst << ": cannot write\n";
     return 1;
   }

@@ -32,29 +32,35 @@ bool open_one(db::DBFILE& f, const Session& s, std::string_view name, bool in_me
 void open_application_databases(Session& s, Databases& d) {
   // The grade scale, prepared at once: the standard scale when it is empty.
   if (!open_one(d.OC, s, "OC", false, db::RW, 0, 10, "*", "-ZMP/")) return;
+  d.oc_vars = OcVars(d.OC);
   PREPARE_GRADES();
 
   // The service record, with the institution name from the first line of nazv.
   if (!open_one(d.SERV, s, "SERV", true, db::MEM, 0, 0, "", "")) return;
+  d.serv_vars = ServVars(d.SERV);
   db::CLEAR_RECORD(d.SERV);
-  db::put_str(d.SERV, db::find_var(d.SERV, "VNAZV"), support::READ_FIRST_LINE(s.program_dir + std::string(kNameFile)));
+  d.serv_vars.VNAZV.put(d.SERV, support::READ_FIRST_LINE(s.program_dir + std::string(kNameFile)));
 
   if (!open_one(d.QLS, s, "QLS", false, db::RW, 99, 10, "*", "-SN/SFN/")) return;
+  d.qls_vars = QlsVars(d.QLS);
   if (!db::SET_INDEX(d.QLS, d.qls_by_file, "SFN/SN/", "F")) return;
   if (!db::SET_INDEX(d.QLS, d.qls_by_questions, "SQ/SN/", "Q")) return;
   db::USE_MAIN_INDEX(d.QLS);
 
   if (!open_one(d.KAT, s, "KAT", false, db::RW, 20, 20, "KN/KKT/KNP/", "-KN/")) return;
+  d.kat_vars = KatVars(d.KAT);
 
   // Deleting a topic deletes it from the subject's working list.
   if (!db::PRESET_COD("MKC", d.QLS, false, db::kDeleteSlaves)) return;
   if (!open_one(d.TMK, s, "TMK", true, db::TMM, 10, 10, "*", "MKC/")) return;
+  d.tmk_vars = TmkVars(d.TMK);
 
   // Deleting a subject leaves its students without one. A student's read brings his
   // subject's cached name and counts (the lists show them); the card reads the whole
   // subject itself.
   if (!db::PRESET_COD("PCK", d.KAT, false, db::kClearCodes)) return;
   if (!open_one(d.PERS, s, "PERS", false, db::RW, 1000, 10, "P3/P6/PS/PCK/B/D/F/PDT/PI/", "-P3/P6/PCK/")) return;
+  d.pers_vars = PersVars(d.PERS);
   if (!db::SET_INDEX(d.PERS, d.pers_by_subject, "PCK/P3/P6/", "K")) return;
   if (!db::SET_INDEX(d.PERS, d.pers_by_grade, "F/P3/P6/PCK/", "G")) return;
   db::USE_MAIN_INDEX(d.PERS);

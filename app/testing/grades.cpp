@@ -2,10 +2,10 @@
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "app/databases.h"
 #include "app/session.h"
+#include "db/current_record.h"
 #include "db/records.h"
 #include "platform/cp866.h"
 #include "support/strings.h"
@@ -14,8 +14,6 @@ namespace app {
 
 namespace {
 
-constexpr int kZC = 1;   // the grade's text
-constexpr int kZMP = 2;  // its minimum percentage
 constexpr int kMaxGrades = 10;
 
 struct StandardGrade {
@@ -29,24 +27,20 @@ constexpr std::array<StandardGrade, 3> kStandard = {{{"Уд"_cp, 51}, {"Хор"_
 void BUILD_GRADE_LOOKUP() {
   Databases& d = databases();
   db::DBFILE& oc = d.OC;
+  const OcVars& v = d.oc_vars;
   GradeLookup g;
   // Reading the table moves the file's current record; the caller's is given back.
-  const std::vector<std::uint8_t> buffer(oc.record(), oc.record() + oc.RECLEN);
-  const std::uint16_t now = oc.NOWrecL;
-  const std::uint32_t hrec = oc.HREC;
+  const db::CurrentRecordScope keep(oc);
   const int count = std::min<int>(oc.NUMRECL, kMaxGrades);
   for (int i = 1; i <= count; ++i) {
     if (!db::GET_CASH(oc, i)) break;
     // The column keeps 4 characters, blank-padded; the text is the grade as typed.
-    g.text[i] = db::get_str(oc, kZC);
+    g.text[i] = v.ZC.get(oc);
     support::TRIM_RIGHT(g.text[i]);
-    g.minimum[i] = static_cast<std::uint8_t>(db::get_int(oc, kZMP) & 0xFF);
+    g.minimum[i] = static_cast<std::uint8_t>(v.ZMP.get(oc) & 0xFF);
     for (int p = g.minimum[i]; p <= 255; ++p) g.grade_of[p] = static_cast<std::uint8_t>(i);
     g.count = i;
   }
-  std::copy(buffer.begin(), buffer.end(), oc.record());
-  oc.NOWrecL = now;
-  oc.HREC = hrec;
   d.grades = g;
 }
 
@@ -56,13 +50,14 @@ std::string GRADE_TEXT(std::uint8_t percent) {
 }
 
 void STANDARD_GRADES() {
-  db::DBFILE& oc = databases().OC;
+  Databases& d = databases();
+  db::DBFILE& oc = d.OC;
   while (oc.NUMRECL > 0)
     if (!db::DELETE_RECORD(oc, 1)) return;
   for (const StandardGrade& s : kStandard) {
     db::CLEAR_RECORD(oc);
-    db::put_str(oc, kZC, s.text);
-    db::put_int(oc, kZMP, s.minimum);
+    d.oc_vars.ZC.put(oc, s.text);
+    d.oc_vars.ZMP.put(oc, s.minimum);
     if (!db::APPEND_RECORD(oc)) return;
   }
   session().recalculation = true;

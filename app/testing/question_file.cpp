@@ -1,5 +1,7 @@
 #include "app/testing/question_file.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/testing/question_index.h"
@@ -15,19 +17,19 @@ namespace {
 // The largest index file of 500 questions; a bigger one is not read.
 constexpr std::uint64_t kMaxIndexBytes = 4 * (kMaxQuestions + 2) + 3;
 
-// Loads path + ".ndh" into the reader when it is usable for the open question file.
-bool load_index(QuestionReader& r, const std::string& path, std::uint32_t stamp) {
+// The offsets of path + ".ndh" when that index is usable for the reader's open question file.
+std::optional<QuestionOffsets> load_index(QuestionReader& r, const std::string& path, std::uint32_t stamp) {
   support::DosFile ndh;
-  if (!support::TRY_RESET_FILE(ndh, path + ".ndh", 1)) return false;
+  if (!support::TRY_RESET_FILE(ndh, path + ".ndh", 1)) return std::nullopt;
   std::uint64_t size = 0;
-  if (ndh.file_size(size) != 0 || size > kMaxIndexBytes) return false;
+  if (ndh.file_size(size) != 0 || size > kMaxIndexBytes) return std::nullopt;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   std::size_t done = 0;
-  if (ndh.read_records(bytes.data(), bytes.size(), done) != 0 || done != bytes.size()) return false;
+  if (ndh.read_records(bytes.data(), bytes.size(), done) != 0 || done != bytes.size()) return std::nullopt;
   ndh.close();
 
   std::uint64_t que_size = 0;
-  if (r.file.file_size(que_size) != 0) return false;
+  if (r.file.file_size(que_size) != 0) return std::nullopt;
   auto text_ends_at = [&r](std::uint32_t at) {
     char c = 0;
     std::size_t got = 0;
@@ -36,9 +38,8 @@ bool load_index(QuestionReader& r, const std::string& path, std::uint32_t stamp)
     return got == 1 && c == kTextEnd;
   };
   IndexCheck check = check_question_index(bytes, stamp, que_size, text_ends_at);
-  if (!check.usable) return false;
-  r.offsets = check.offsets;
-  return true;
+  if (!check.usable) return std::nullopt;
+  return check.offsets;
 }
 
 // Written when it can be; a failure leaves an index that the next open finds unusable.
@@ -60,19 +61,26 @@ bool OPEN_QUESTION_FILE(std::string_view path_view, bool save) {
   CLOSE_QUESTION_FILE();
   const std::string path(path_view);
   const std::string name = path + ".que";
-  r.offsets.count = 0;
-  r.title.clear();
+  r.forget_index();
   if (!support::RESET_FILE_OR_WARN(r.file, name, 1)) return false;
   std::uint32_t stamp = 0;
   const bool stamped = platform::file_time(name, stamp) == 0;
   r.buffer.fill(0);
-  if (stamped && load_index(r, path, stamp)) return true;
+  if (stamped) {
+    if (const std::optional<QuestionOffsets> offsets = load_index(r, path, stamp)) {
+      r.use_index(*offsets, "");
+      return true;
+    }
+  }
 
   r.file.close();
-  if (!BUILD_QUESTION_INDEX(path)) return false;
-  if (save && stamped) save_index(path, stamp, r.offsets);
+  BuiltQuestionIndex built = BUILD_QUESTION_INDEX(path);
+  r.question_bytes_read += built.bytes_read;
+  if (!built.built) return false;
+  r.use_index(built.offsets, std::move(built.title));
+  if (save && stamped) save_index(path, stamp, r.offsets());
   if (support::RESET_FILE_OR_WARN(r.file, name, 1)) return true;
-  r.offsets.count = 0;
+  r.forget_index();
   return false;
 }
 

@@ -1,6 +1,5 @@
 #include "app/testing/question_index.h"
 
-#include "app/testing/question_reader.h"
 #include "platform/cp866.h"
 #include "support/error_text.h"
 #include "support/fatal.h"
@@ -113,19 +112,18 @@ IndexCheck check_question_index(std::span<const std::uint8_t> ndh, std::uint32_t
   return result;
 }
 
-bool BUILD_QUESTION_INDEX(std::string_view path) {
-  QuestionReader& r = question_reader();
-  r.offsets.count = 0;
+BuiltQuestionIndex BUILD_QUESTION_INDEX(std::string_view path) {
+  BuiltQuestionIndex result;
   const std::string name = std::string(path) + ".que";
   support::DosFile file;
-  if (!support::RESET_TEXT_OR_WARN(file, name)) return false;
+  if (!support::RESET_TEXT_OR_WARN(file, name)) return result;
   QuestionIndexBuilder builder;
   std::array<char, 4096> block;
   int error = 0;
   for (;;) {
     std::size_t done = 0;
     error = file.handle().read(block.data(), block.size(), done);
-    r.question_bytes_read += done;
+    result.bytes_read += done;
     if (error != 0 || done == 0) break;
     if (!builder.feed(std::span<const char>(block.data(), done))) break;
   }
@@ -135,7 +133,7 @@ bool BUILD_QUESTION_INDEX(std::string_view path) {
   file.close();
   if (error != 0) {
     support::warning(support::ERROR_TEXT(static_cast<std::uint16_t>(error)) + " " + name);
-    return false;
+    return result;
   }
   if (!scanned) {
     if (builder.stop() == QuestionIndexBuilder::Stop::too_big)
@@ -143,11 +141,12 @@ bool BUILD_QUESTION_INDEX(std::string_view path) {
                        std::string("слишком велик в файле "_cp) + std::string(path));
     else
       support::warning(std::string("много вопросов в файле "_cp) + std::string(path));
-    return false;
+    return result;
   }
-  r.offsets = builder.offsets();
-  r.title = builder.title();
-  return true;
+  result.built = true;
+  result.offsets = builder.offsets();
+  result.title = builder.title();
+  return result;
 }
 
 std::string read_question_title(std::string_view path) {

@@ -104,12 +104,20 @@ IndexCheck check_question_index(std::span<const std::uint8_t> ndh, std::uint32_t
                                 std::uint64_t que_size,
                                 const std::function<bool(std::uint32_t)>& text_ends_at);
 
-// BUILD_QUESTION_INDEX: scans path + ".que" into the installed reader's offset table and
-// title. A file that cannot be opened warns with the DOS error text; a span above 1280 bytes
-// warns "вопрос #" + number + " слишком велик в файле " + path, a 501st question "много
-// вопросов в файле " + path; each is false. Every question start sounds a progress click
-// (silent on a terminal).
-bool BUILD_QUESTION_INDEX(std::string_view path);
+// What BUILD_QUESTION_INDEX found in a question file.
+struct BuiltQuestionIndex {
+  bool built = false;  // the whole text was scanned within the limits
+  QuestionOffsets offsets;
+  std::string title;             // as QuestionIndexBuilder::title()
+  std::uint64_t bytes_read = 0;  // bytes of the file read by the scan, built or not
+};
+
+// BUILD_QUESTION_INDEX: scans path + ".que" for its offset table and title; the caller gives
+// them to the reader. A file that cannot be opened or read warns with the DOS error text; a
+// span above 1280 bytes warns "вопрос #" + number + " слишком велик в файле " + path, a 501st
+// question "много вопросов в файле " + path; each leaves `built` false. Every question start
+// sounds a progress click (silent on a terminal).
+BuiltQuestionIndex BUILD_QUESTION_INDEX(std::string_view path);
 
 // The title of path + ".que" read afresh (its first line, as the scan keeps it); empty when
 // the file starts with a question or cannot be read.

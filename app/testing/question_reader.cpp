@@ -1,5 +1,7 @@
 #include "app/testing/question_reader.h"
 
+#include <utility>
+
 #include "platform/cp866.h"
 #include "support/case.h"
 #include "support/fatal.h"
@@ -38,8 +40,8 @@ void report(QuestionReader& r, QuestionError e, int number, ReportMode mode) {
       break;
     case ReportMode::listing:
       // A listing that could not be created has been reported by the check already.
-      if (r.listing.is_open())
-        support::WRITE_TEXT_LINE(r.listing, message + ": " + std::string(r.line_count > 0 ? r.line(1) : ""));
+      if (support::DosFile* listing = r.listing(); listing && listing->is_open())
+        support::WRITE_TEXT_LINE(*listing, message + ": " + std::string(r.line_count > 0 ? r.line(1) : ""));
       break;
   }
 }
@@ -118,6 +120,23 @@ QuestionLayout split_question(std::span<const char> bytes, bool proof_reading) {
 
 QuestionReader::QuestionReader() : lines(support::NEW_DSTR_TABLE(kMaxQuestionLines)) {}
 
+void QuestionReader::use_index(const QuestionOffsets& offsets, std::string title) {
+  offsets_ = offsets;
+  title_ = std::move(title);
+}
+
+void QuestionReader::forget_index() {
+  offsets_.count = 0;
+  title_.clear();
+}
+
+QuestionReader::ListingScope::ListingScope(QuestionReader& reader, support::DosFile& listing)
+    : reader_(reader), previous_(reader.listing_) {
+  reader_.listing_ = &listing;
+}
+
+QuestionReader::ListingScope::~ListingScope() { reader_.listing_ = previous_; }
+
 QuestionReader& question_reader() {
   return platform::Installed<QuestionReader>::get("no question reader installed");
 }
@@ -126,12 +145,12 @@ bool has_question_reader() { return platform::Installed<QuestionReader>::has(); 
 bool READ_QUESTION(int number, ReportMode mode) {
   QuestionReader& r = question_reader();
   clear_question(r);
-  if (number < 1 || number > r.offsets.count) {
+  if (number < 1 || number > r.question_count()) {
     support::fatal_error("неверный номер вопроса"_cp);
     return false;
   }
-  const std::uint32_t start = r.offsets.start(number);
-  const std::uint32_t size = r.offsets.at[static_cast<std::size_t>(number)] - start;
+  const std::uint32_t start = r.offsets().start(number);
+  const std::uint32_t size = r.offsets().at[static_cast<std::size_t>(number)] - start;
   // A usable index never promises more than the buffer holds; a damaged one is a read error.
   if (size > kMaxQuestionBytes || r.file.seek(start) != 0) {
     support::fatal_error(std::string("Ошибка чтения файла "_cp) + r.file.name());

@@ -59,9 +59,6 @@ struct QuestionReader {
 
   // The open question file (untyped, record size 1) while a topic is in use.
   support::DosFile file;
-  // Its offset table and title (the title from the last scan of the text).
-  QuestionOffsets offsets;
-  std::string title;
   // The bytes of the question last read.
   std::array<char, kMaxQuestionBytes + 1> buffer{};
 
@@ -76,17 +73,45 @@ struct QuestionReader {
   // Correct-answer marks stay visible: "+" or "-" stands in place of the letter's point.
   bool proof_reading = false;
 
-  // The check of a file: its errors and its listing.
+  // Errors that READ_QUESTION has reported, in every mode.
   int error_count = 0;
-  support::DosFile listing;
-  // The command key that closed the check's error box (the check of all topics stops on Esc).
-  std::uint8_t last_check_key = 0;
 
   // Bytes read from question files by the reader, the index scans included.
   std::uint64_t question_bytes_read = 0;
 
   std::string_view line(int i) const { return lines.get(i); }
-  int question_count() const { return offsets.count; }
+
+  // The open file's offset table and title, as its index gave them (OPEN_QUESTION_FILE).
+  const QuestionOffsets& offsets() const { return offsets_; }
+  int question_count() const { return offsets_.count; }
+  // The title found by the last scan of the text; empty when the index came from its file.
+  const std::string& title() const { return title_; }
+  // Takes the index of the file just opened.
+  void use_index(const QuestionOffsets& offsets, std::string title);
+  // No questions and no title: no file is indexed.
+  void forget_index();
+
+  // For its lifetime READ_QUESTION's listing mode writes each error into `listing` (the
+  // check of a file lends its error listing); without one, or with a listing that is not
+  // open, the line is dropped and the error still counted.
+  class ListingScope {
+   public:
+    ListingScope(QuestionReader& reader, support::DosFile& listing);
+    ~ListingScope();
+    ListingScope(const ListingScope&) = delete;
+    ListingScope& operator=(const ListingScope&) = delete;
+
+   private:
+    QuestionReader& reader_;
+    support::DosFile* previous_;
+  };
+  // The listing lent now, or nullptr.
+  support::DosFile* listing() const { return listing_; }
+
+ private:
+  QuestionOffsets offsets_;
+  std::string title_;
+  support::DosFile* listing_ = nullptr;  // lent by a ListingScope
 };
 
 QuestionReader& question_reader();

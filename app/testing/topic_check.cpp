@@ -33,9 +33,10 @@ std::string in_box(std::string path) {
   return path;
 }
 
-bool check(TopicFields& topic) {
+TopicCheck check(TopicFields& topic) {
   Session& s = session();
   QuestionReader& r = question_reader();
+  TopicCheck result;
   std::string file = support::trimmed(topic.file_name());
   support::PAD_RIGHT(file, 8);
   ui::MESSAGE_BOX(1, 0, s.colours.entry(kTitleColour), "",
@@ -44,29 +45,34 @@ bool check(TopicFields& topic) {
   const std::string path = TOPIC_FILE_NAME(topic);
   if (!OPEN_TOPIC_QUESTIONS(topic)) {
     topic.set_question_count(0);
-    return false;
+    return result;
   }
   const std::string listing = path + ".ERQ";
+  support::DosFile listing_file;
   // The check goes on without its listing when it cannot be created; the user is told why.
-  if (!support::TRY_REWRITE_TEXT(r.listing, listing))
+  if (!support::TRY_REWRITE_TEXT(listing_file, listing))
     support::warning(support::ERROR_TEXT(static_cast<std::uint16_t>(support::runtime().last_io_error)) + " " +
                      listing + " (Rewrite)");
-  r.error_count = 0;
   const int n = r.question_count();
-  for (int k = 1; k <= n; ++k) READ_QUESTION(k, ReportMode::listing);
+  {
+    QuestionReader::ListingScope lent(r, listing_file);
+    const int errors_before = r.error_count;
+    for (int k = 1; k <= n; ++k) READ_QUESTION(k, ReportMode::listing);
+    result.errors = r.error_count - errors_before;
+  }
   CLOSE_QUESTION_FILE();
-  if (r.listing.is_open()) r.listing.close();
+  if (listing_file.is_open()) listing_file.close();
 
-  if (r.error_count > 0) {
+  if (result.errors > 0) {
     ui::BEEP_LOW();
     topic.set_question_count(0);
     const std::string text = std::string("В теме \""_cp) + support::trimmed(topic.name()) + "\"/(" +
                              std::string("файл "_cp) + in_box(path) + ".que)/" + std::string("найдено "_cp) +
-                             support::LONG_STR(r.error_count) + std::string(" ошибок./"_cp) +
+                             support::LONG_STR(result.errors) + std::string(" ошибок./"_cp) +
                              std::string("Они выведены в файл "_cp) + in_box(listing);
     ui::MESSAGE_BOX(kErrorBoxRow, 0, kWhiteOnRed, "", text);
-    r.last_check_key = ui::READ_COMMAND_KEY();
-    return false;
+    result.closing_key = ui::READ_COMMAND_KEY();
+    return result;
   }
   platform::erase_file(listing);
   topic.set_question_count(static_cast<std::uint16_t>(n));
@@ -77,16 +83,19 @@ bool check(TopicFields& topic) {
     support::TRIM_RIGHT(title);
     topic.set_name(title);
   }
-  return true;
+  result.clean = true;
+  return result;
 }
 
 }  // namespace
 
-bool CHECK_TOPIC_FILE(TopicFields& topic) {
+TopicCheck check_topic_file(TopicFields& topic) {
   ui::PUSH_SCREEN();
-  const bool ok = check(topic);
+  const TopicCheck result = check(topic);
   ui::POP_SCREEN();
-  return ok;
+  return result;
 }
+
+bool CHECK_TOPIC_FILE(TopicFields& topic) { return check_topic_file(topic).clean; }
 
 }  // namespace app

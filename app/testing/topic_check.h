@@ -2,14 +2,26 @@
 // listing path + ".ERQ", and the topic's question count (and an empty name) is set.
 #pragma once
 
+#include <cstdint>
+
 #include "app/testing/topic_fields.h"
 
 namespace app {
 
-// CHECK_TOPIC_FILE: true when the file opens and every question reads without error; then
-// the listing is deleted, SQ := n and an empty name takes the file's title (30 characters).
-// Otherwise SQ := 0; with errors the listing stays, a box tells their number and the key
-// that closes it is kept in the reader's last_check_key. The screen is restored.
+// What one check found.
+struct TopicCheck {
+  bool clean = false;            // the file opened and every question read without error
+  int errors = 0;                // errors of the questions (written to the listing)
+  std::uint8_t closing_key = 0;  // the command key that closed the error box; 0 when none was shown
+};
+
+// The check: when the file opens and every question reads without error, the listing is
+// deleted, SQ := n and an empty name takes the file's title (30 characters). Otherwise
+// SQ := 0; with errors the listing stays and a box tells their number until a command key
+// closes it (the check of all topics stops when that key is Esc). The screen is restored.
+TopicCheck check_topic_file(TopicFields& topic);
+
+// CHECK_TOPIC_FILE: the check; true when the file is clean.
 bool CHECK_TOPIC_FILE(TopicFields& topic);
 
 }  // namespace app

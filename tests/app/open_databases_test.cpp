@@ -14,6 +14,7 @@
 #include "db/records.h"
 #include "db/registry.h"
 #include "platform/cp866.h"
+#include "support/fatal.h"
 #include "support/runtime.h"
 #include "tests/harness/harness.h"
 
@@ -37,8 +38,8 @@ class OpenDatabases : public ::testing::Test {
   bool data_file(const std::string& name) const { return fs::exists(h.data_dir() / name); }
   void add_grade(const std::string& utf8, int minimum) {
     db::CLEAR_RECORD(d_.OC);
-    db::put_str(d_.OC, 1, utf8_to_cp866(utf8));
-    db::put_int(d_.OC, 2, minimum);
+    d_.oc_vars.ZC.put(d_.OC, utf8_to_cp866(utf8));
+    d_.oc_vars.ZMP.put(d_.OC, minimum);
     ASSERT_TRUE(db::APPEND_RECORD(d_.OC));
   }
   std::string grade(int percent) { return platform::cp866_to_utf8(app::GRADE_TEXT(static_cast<std::uint8_t>(percent))); }
@@ -77,7 +78,15 @@ TEST_F(OpenDatabases, EveryFileInItsOrderWithIndexesLinksAndTheInstitutionName) 
   EXPECT_EQ(d_.PERS.links[0].master_slot, d_.KAT.SLOT);
   EXPECT_EQ(d_.QLS.users[0].delete_rule, 1);
   EXPECT_EQ(d_.KAT.users[0].delete_rule, 0);
-  EXPECT_EQ(db::get_str(d_.SERV, db::find_var(d_.SERV, "VNAZV")), utf8_to_cp866("Школа №1"));
+  EXPECT_EQ(d_.serv_vars.VNAZV.get(d_.SERV), utf8_to_cp866("Школа №1"));
+  // Every table resolved against the installed descriptors, down to their last variables.
+  EXPECT_EQ(d_.oc_vars.ZMP.number(), d_.OC.NLIT);
+  EXPECT_EQ(d_.serv_vars.VSD2.number(), d_.SERV.NLIT);
+  EXPECT_EQ(d_.qls_vars.SMP.number(), d_.QLS.NLIT);
+  EXPECT_EQ(d_.kat_vars.KNP.number(), d_.KAT.NLIT);
+  EXPECT_EQ(d_.tmk_vars.MKD.number(), d_.TMK.NLIT);
+  EXPECT_EQ(d_.pers_vars.PDT.number(), d_.PERS.NLIT);
+  EXPECT_EQ(d_.pers_vars.PTD[9].type(), db::kTypeD);
   for (const char* n : {"OC.DAT", "QLS.DAT", "KAT.DAT", "PERS.DAT"}) EXPECT_TRUE(data_file(n)) << n;
   for (const char* n : {"SERV.DAT", "TMK.DAT"}) EXPECT_FALSE(data_file(n)) << n;
   // An empty grade scale got the standard one, and the results are to be recomputed.
@@ -165,28 +174,47 @@ TEST_F(OpenDatabases, DeleteRulesOfTheTwoLinks) {
   app::open_application_databases(s_, d_);
   // A topic in a subject's working list, a subject with a student.
   db::CLEAR_RECORD(d_.QLS);
-  db::put_str(d_.QLS, 1, "T");
+  d_.qls_vars.SN.put(d_.QLS, "T");
   ASSERT_TRUE(db::APPEND_RECORD(d_.QLS));
   db::CLEAR_RECORD(d_.TMK);
   ASSERT_TRUE(db::SET_CC(d_.TMK));
   ASSERT_TRUE(db::APPEND_RECORD(d_.TMK));
   db::CLEAR_RECORD(d_.KAT);
-  db::put_str(d_.KAT, 1, "S");
+  d_.kat_vars.KN.put(d_.KAT, "S");
   ASSERT_TRUE(db::APPEND_RECORD(d_.KAT));
   db::CLEAR_RECORD(d_.PERS);
-  db::put_str(d_.PERS, 1, "P");
+  d_.pers_vars.P3.put(d_.PERS, "P");
   ASSERT_TRUE(db::SET_CC(d_.PERS));
   ASSERT_TRUE(db::APPEND_RECORD(d_.PERS));
-  const int pck = db::find_var(d_.PERS, "PCK");
-  EXPECT_EQ(db::get_int(d_.PERS, pck), 1);
+  const db::IntVar& pck = d_.pers_vars.PCK;
+  EXPECT_EQ(pck.get(d_.PERS), 1);
   ASSERT_TRUE(db::GET_RECORD(d_.PERS, 1));
-  EXPECT_EQ(db::get_str(d_.KAT, 1), "S");  // the subject comes with the student
+  EXPECT_EQ(d_.kat_vars.KN.get(d_.KAT), "S");  // the subject comes with the student
   ASSERT_TRUE(db::DELETE_RECORD(d_.QLS, 1));
   EXPECT_EQ(d_.TMK.NUMRECL, 0);
   ASSERT_TRUE(db::DELETE_RECORD(d_.KAT, 1));
   EXPECT_EQ(d_.PERS.NUMRECL, 1);
   ASSERT_TRUE(db::GET_RECORD(d_.PERS, 1));
-  EXPECT_EQ(db::get_int(d_.PERS, pck), 0);
+  EXPECT_EQ(pck.get(d_.PERS), 0);
+}
+
+TEST_F(OpenDatabases, ADescriptorWithoutAVariableTheProgramUsesStopsTheStartNamingIt) {
+  // The installed descriptors have every variable; QLS with SMP renamed opens (the name is
+  // in none of its lists) but lacks a variable of the topics' table.
+  std::fstream def(h.program_dir() / "QLS.DEF", std::ios::in | std::ios::out | std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(def)), std::istreambuf_iterator<char>());
+  const std::size_t at = bytes.find(std::string("\x03SMP", 4));
+  ASSERT_NE(at, std::string::npos);
+  def.seekp(static_cast<std::streamoff>(at + 3));
+  def.put('X');
+  def.close();
+  std::string message;
+  try {
+    app::open_application_databases(s_, d_);
+  } catch (const support::ProgramExit& e) {
+    message = e.message;
+  }
+  EXPECT_EQ(message, "VARIABLE SMP NOT FOUND IN " + s_.data_dir + "QLS");
 }
 
 }  // namespace

@@ -25,7 +25,10 @@ class TopicCheck : public QuestionTest {
 TEST_F(TopicCheck, CleanFileSetsCountAndEmptyName) {
   FakeTopic t = topic_for("clean.que");
   write_bytes(file("clean.ERQ"), "old listing");
-  EXPECT_TRUE(app::CHECK_TOPIC_FILE(t));
+  const app::TopicCheck result = app::check_topic_file(t);
+  EXPECT_TRUE(result.clean);
+  EXPECT_EQ(result.errors, 0);
+  EXPECT_EQ(result.closing_key, 0);
   EXPECT_EQ(t.sq, 3);
   EXPECT_EQ(utf(t.sn), "География: столицы и реки");
   EXPECT_FALSE(fs::exists(file("clean.ERQ")));
@@ -64,9 +67,11 @@ TEST_F(TopicCheck, ErrorsGoToTheListingAndTheBox) {
       .expect("Они выведены в файл " + in_box(utf(path("mixed"))) + ".ERQ")
       .press("Esc");
   h.speaker().played.clear();
-  EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
+  const app::TopicCheck result = app::check_topic_file(t);
+  EXPECT_FALSE(result.clean);
   EXPECT_EQ(t.sq, 0);
-  EXPECT_EQ(reader.last_check_key, 27);
+  EXPECT_EQ(result.errors, 4);
+  EXPECT_EQ(result.closing_key, 27);
   EXPECT_EQ(utf(read_bytes(file("mixed.ERQ"))),
             "не указан верный ответ в вопросе #2:  2. Нет верного\r\n"
             "нет вариантов в вопросе #3:  3\r\n"
@@ -92,10 +97,11 @@ TEST_F(TopicCheck, OneFilePerErrorKind) {
   for (const auto& c : cases) {
     FakeTopic t = topic_for(c.fixture, "x");
     h.script().press("Enter");
-    EXPECT_FALSE(app::CHECK_TOPIC_FILE(t)) << c.fixture;
+    const app::TopicCheck result = app::check_topic_file(t);
+    EXPECT_FALSE(result.clean) << c.fixture;
     EXPECT_EQ(t.sq, 0) << c.fixture;
     EXPECT_EQ(utf(read_bytes(file(fs::path(c.fixture).stem().string() + ".ERQ"))), c.listing) << c.fixture;
-    EXPECT_EQ(reader.last_check_key, 13);
+    EXPECT_EQ(result.closing_key, 13);
   }
 }
 

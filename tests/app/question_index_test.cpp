@@ -1,5 +1,6 @@
 // The question index: scanning the text, the .ndh bytes and when an index may be used,
 // opening a file through its index.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -152,7 +153,7 @@ TEST_F(QuestionOpen, BuildsWritesAndReusesTheIndex) {
   copy_fixture("clean.que");
   ASSERT_TRUE(app::OPEN_QUESTION_FILE(path("clean"), true));
   EXPECT_EQ(reader.question_count(), 3);
-  EXPECT_EQ(utf(reader.title), "География: столицы и реки");
+  EXPECT_EQ(utf(reader.title()), "География: столицы и реки");
   const std::string text = read_bytes(file("clean.que"));
   std::uint32_t stamp = 0;
   ASSERT_EQ(platform::file_time(cp(file("clean.que").string()), stamp), 0);
@@ -170,6 +171,27 @@ TEST_F(QuestionOpen, BuildsWritesAndReusesTheIndex) {
   EXPECT_EQ(reader.question_count(), 3);
   EXPECT_EQ(reader.question_bytes_read, 0u);
   EXPECT_TRUE(reporter.warnings.empty());
+}
+
+TEST_F(QuestionOpen, BuildingTheIndexReturnsItAndLeavesTheReaderAlone) {
+  copy_fixture("clean.que");
+  copy_fixture("too_big.que");
+  const std::string text = read_bytes(file("clean.que"));
+  const app::BuiltQuestionIndex built = app::BUILD_QUESTION_INDEX(path("clean"));
+  ASSERT_TRUE(built.built);
+  EXPECT_EQ(built.offsets.count, 3);
+  const auto real = real_starts(text);
+  EXPECT_TRUE(std::equal(real.begin(), real.end(), built.offsets.at.begin()));
+  EXPECT_EQ(utf(built.title), "География: столицы и реки");
+  EXPECT_EQ(built.bytes_read, text.size());
+  EXPECT_EQ(reader.question_count(), 0);
+  EXPECT_EQ(reader.title(), "");
+  EXPECT_EQ(reader.question_bytes_read, 0u);
+
+  const app::BuiltQuestionIndex refused = app::BUILD_QUESTION_INDEX(path("too_big"));
+  EXPECT_FALSE(refused.built);
+  EXPECT_GT(refused.bytes_read, 0u);
+  EXPECT_EQ(reporter.warnings.size(), 1u);
 }
 
 TEST_F(QuestionOpen, WithoutSavingNoIndexIsWritten) {
@@ -301,7 +323,7 @@ TEST_F(QuestionOpen, ValidIndexOpensWithoutReadingTheText) {
   }
 
   ASSERT_TRUE(app::READ_QUESTION(250, app::ReportMode::silent));
-  EXPECT_EQ(reader.question_bytes_read, reader.offsets.start(251) - reader.offsets.start(250));
+  EXPECT_EQ(reader.question_bytes_read, reader.offsets().start(251) - reader.offsets().start(250));
 }
 
 }  // namespace

@@ -198,7 +198,8 @@ TEST_F(Codifiers, QueueSetCcAndLinkMessages) {
   for (const Case& c : cases) EXPECT_EQ(fatal_of([&] { SET_COD(s, c.name, k, false, 0); }), c.message);
   EXPECT_EQ(fatal_of([&] { BREAK_CON(s, 2); }), "BREAK_CON: ПОТЕРЯНА ССЫЛКА НА УПРАВЛЕНИЕ КОДИФИКАТОРОМ"_cp);
   // Closing the master first is refused; the slave, then the master, close.
-  EXPECT_EQ(fatal_of([&] { CLOSE_FILE(k); }), "Закрытие кодификатора "_cp + path("K") + " с неразорванными связями"_cp);
+  EXPECT_EQ(fatal_of([&] { CLOSE_FILE(k); }),
+            std::string("Закрытие кодификатора "_cp) + path("K") + std::string(" с неразорванными связями"_cp));
   EXPECT_EQ(k.user_count, 1);
   ASSERT_TRUE(CLOSE_FILE(s));
   EXPECT_EQ(k.user_count, 0);
@@ -213,7 +214,8 @@ TEST_F(Codifiers, FailedOpenLeavesNoLinkAndCloseAllSkipsTheChecks) {
   EXPECT_EQ(k.user_count, 0);
   EXPECT_TRUE(registry_.preset_queue.empty());
   // Without a link the code cannot be cached.
-  EXPECT_EQ(fatal_of([&] { open(s, "S", RW, "PCK/", "-P3/"); }), "НЕУДОВЛЕТВОРЕННЫЙ КОДИФИКАТОР PCK В "_cp + path("S"));
+  EXPECT_EQ(fatal_of([&] { open(s, "S", RW, "PCK/", "-P3/"); }),
+            std::string("НЕУДОВЛЕТВОРЕННЫЙ КОДИФИКАТОР PCK В "_cp) + path("S"));
   ASSERT_TRUE(PRESET_COD("PCK", k, false, 0));
   ASSERT_TRUE(open(s, "S", RW, "PCK/", "-P3/"));
   INDEX by_code;

@@ -94,8 +94,8 @@ TEST_F(Faults, RefusedWritesGiveTheirMessages) {
 TEST_F(Faults, CommitIsOffAtOpenAndCommittedWritesReadBack) {
   open_f();
   EXPECT_FALSE(f.COMMIT);
-  f.COMMIT = true;
-  f.TEXTON = true;
+  set_commit_switch(f, true);
+  set_text_switch(f, true);
   append(1, "a");
   append(2, "b");
   ASSERT_TRUE(GET_RECORD(f, 1));
@@ -108,7 +108,7 @@ TEST_F(Faults, CommitIsOffAtOpenAndCommittedWritesReadBack) {
   append(4, "d");
   CLOSE_FILE(f);
   open_f();
-  f.TEXTON = true;
+  set_text_switch(f, true);
   ASSERT_EQ(f.NUMRECL, 2);
   ASSERT_TRUE(GET_RECORD(f, 1));
   EXPECT_EQ(f.TXD->holder.lines, (std::vector<std::string>{"text"}));
@@ -118,7 +118,7 @@ TEST_F(Faults, CommitIsOffAtOpenAndCommittedWritesReadBack) {
 
 TEST_F(Faults, TextBlockMapGrowsByTheStep) {
   open_f(1);
-  f.TEXTON = true;
+  set_text_switch(f, true);
   // An empty .TXD: (-1 div 8) + 1 + STEP = 2 bytes, blocks 0..15.
   EXPECT_EQ(f.TXD->tmap.size(), 2u);
   for (int k = 0; k < 17; ++k) {
@@ -132,7 +132,7 @@ TEST_F(Faults, TextBlockMapGrowsByTheStep) {
   EXPECT_EQ(size_of("F.TXD"), 17u * 16);
   CLOSE_FILE(f);
   open_f(1);
-  f.TEXTON = true;
+  set_text_switch(f, true);
   EXPECT_EQ(f.TXD->tmap.size(), 4u);  // 16 div 8 + 1 + 1
   ASSERT_TRUE(GET_RECORD(f, 17));
   EXPECT_EQ(f.TXD->holder.lines, (std::vector<std::string>{"line 16"}));
@@ -155,7 +155,7 @@ TEST_F(Faults, TextBlockMapOverflowIsRefusedAndKeepsTheOldRun) {
   write_file("F.DAT", dat);
   write_file("F.TXD", Bytes(2u * kBlocks, 0));
   ASSERT_EQ(fatal_of([&] { open_f(); }), "");
-  f.TEXTON = true;
+  set_text_switch(f, true);
   EXPECT_EQ(f.TXD->tmap.size(), 8192u);
   EXPECT_EQ(f.TXD->highest, kBlocks - 1);
   // A new text finds no free run and would need block 65522.
@@ -164,13 +164,30 @@ TEST_F(Faults, TextBlockMapOverflowIsRefusedAndKeepsTheOldRun) {
   EXPECT_EQ(fatal_of([&] { APPEND_RECORD(f); }), "PUT_TEXT: TMAP OVERFLOW!");
   EXPECT_EQ(f.NUMRECL, 257);
   // A text that grows past its run is refused too, and its old run stays marked in use.
-  f.TEXTON = false;  // the runs hold no real texts: only the map matters here
+  set_text_switch(f, false);  // the runs hold no real texts: only the map matters here
   ASSERT_TRUE(GET_RECORD(f, 1));
-  f.TEXTON = true;
+  set_text_switch(f, true);
   f.TXD->holder.lines.assign(20, std::string(200, 'a'));
   EXPECT_EQ(fatal_of([&] { PUTC_RECORD(f); }), "PUT_TEXT: TMAP OVERFLOW!");
   EXPECT_EQ(f.TXD->tmap.data()[0], 0xFF);
   EXPECT_EQ(get_int(f, 4), 255);
+}
+
+TEST_F(Faults, ARefusedTextWriteKeepsTheOldRunInUse) {
+  open_f();
+  set_text_switch(f, true);
+  CLEAR_RECORD(f);
+  put_int(f, 1, 1);
+  f.TXD->holder.lines = {"old"};
+  ASSERT_TRUE(APPEND_RECORD(f));
+  ASSERT_TRUE(GET_RECORD(f, 1));
+  f.TXD->holder.lines = {"new"};
+  swap_handle(f.TXD->file, "/dev/full");
+  EXPECT_EQ(fatal_of([&] { PUTC_RECORD(f); }), "ОШИБКА ЗАПИСИ ТЕКСТОВОГО БЛОКА"_cp);
+  // The record still names block 0, so no other text may take it.
+  EXPECT_EQ(f.TXD->tmap.data()[0] & 1, 1);
+  EXPECT_EQ(get_int(f, 3), 0);
+  EXPECT_EQ(get_int(f, 4), 1);
 }
 
 class Notice : public Faults {
@@ -202,12 +219,12 @@ TEST_F(Notice, RebuildFromFiveHundredRecordsShowsAndRemovesTheNotice) {
   // The path with DOS separators: "/" would start new lines in the box.
   std::string name = path("F");
   std::replace(name.begin(), name.end(), '/', '\\');
-  const std::string main = "show "_cp + "Ж Д И Т Е./Восстанавливаю индекс/"_cp + name + ".I00";
+  const std::string main = "show " + std::string("Ж Д И Т Е./Восстанавливаю индекс/"_cp) + name + ".I00";
   EXPECT_EQ(events, (std::vector<std::string>{main, "hide"}));
   INDEX by_name;
   ASSERT_TRUE(SET_INDEX(f, by_name, "NAME/KEY/", "n"));
   EXPECT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[2], "show "_cp + "Ж Д И Т Е./Восстанавливаю индекс/"_cp + name + ".IN");
+  EXPECT_EQ(events[2], "show " + std::string("Ж Д И Т Е./Восстанавливаю индекс/"_cp) + name + ".IN");
   EXPECT_EQ(f.NUMRECL, 500);
   // A failed scan still takes the notice away.
   CLOSE_FILE(f);

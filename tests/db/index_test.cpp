@@ -118,29 +118,28 @@ TEST_F(Indexes, KeyListsAndTheirMessages) {
 
 TEST_F(Indexes, FindRecordGivesTheLeftmostAndFindRangeTheRun) {
   open_p("N/P3/");
+  // In index order: 1, 3, 5, 5, 5, 5, 8 (the equal keys in physical order).
   for (int n : {5, 3, 5, 8, 5, 1, 5}) add(n, "x" + std::to_string(n));
-  put_int(f, N, 5);
-  EXPECT_EQ(LOCATE_RECORD(f, 1), 3);
-  CLEAR_RECORD(f);
-  put_int(f, N, 5);
-  EXPECT_EQ(FIND_RECORD(f, 1), 3);
-  EXPECT_EQ(f.NOWrecL, 3);
-  EXPECT_EQ(get_str(f, P3), "x5");  // read
-  int first = 0, last = 0;
-  FIND_RANGE(f, 1, first, last);
-  EXPECT_EQ(first, 3);
-  EXPECT_EQ(last, 6);
-  // Both keys; then a value that is not there.
+  const struct {
+    int n, first, last;  // the key searched; the run of positions equal on it, 0 for none
+  } cases[] = {{5, 3, 6}, {1, 1, 1}, {8, 7, 7}, {4, 0, 0}, {9, 0, 0}, {0, 0, 0}};
+  for (const auto& c : cases) {
+    CLEAR_RECORD(f);
+    put_int(f, N, c.n);
+    EXPECT_EQ(LOCATE_RECORD(f, 1), c.first) << c.n;
+    int first = -1, last = -1;
+    FIND_RANGE(f, 1, first, last);
+    EXPECT_EQ(first, c.first) << c.n;
+    EXPECT_EQ(last, c.last) << c.n;
+    // FIND_RECORD reads what it finds, and clears the buffer when it finds nothing.
+    EXPECT_EQ(FIND_RECORD(f, 1), c.first) << c.n;
+    EXPECT_EQ(f.NOWrecL, c.first) << c.n;
+    EXPECT_EQ(get_str(f, P3), c.first ? "x" + std::to_string(c.n) : "") << c.n;
+  }
+  // Both keys.
   put_str(f, P3, "x8");
   put_int(f, N, 8);
   EXPECT_EQ(LOCATE_RECORD(f, 0), 7);
-  CLEAR_RECORD(f);
-  put_int(f, N, 4);
-  EXPECT_EQ(FIND_RECORD(f, 1), 0);
-  EXPECT_EQ(f.NOWrecL, 0);
-  FIND_RANGE(f, 1, first, last);
-  EXPECT_EQ(first, 0);
-  EXPECT_EQ(last, 0);
 }
 
 TEST_F(Indexes, SixRecordFilterExampleWithAppendsWritesAndDeletes) {

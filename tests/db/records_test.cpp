@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "db/cache.h"
+#include "db/current_record.h"
 #include "db/index.h"
 #include "db/text.h"
 #include "db/errors.h"
@@ -252,7 +253,7 @@ TEST_F(Records, OpenChecksAndMessages) {
   CLOSE_FILE(f);
   DBFILE g;
   EXPECT_EQ(fatal_of([&] { open(g, "T", RW, "", "KEY/", 1); }),
-            "В "_cp + path("T") + " 2" + " апп. записей - много !"_cp);
+            std::string("В "_cp) + path("T") + " 2" + std::string(" апп. записей - много !"_cp));
   EXPECT_EQ(registry_.count(), 0);
   DBFILE h;
   ASSERT_TRUE(open(h, "T", RW, "", "KEY/", 0));
@@ -260,7 +261,7 @@ TEST_F(Records, OpenChecksAndMessages) {
   CLOSE_FILE(h);
   DBFILE e;
   EXPECT_EQ(fatal_of([&] { open(e, "T", RDO, "", "KEY/", 0, 10, path("NO")); }),
-            "ОШИБКА ОТКРЫТИЯ #2 Файла "_cp + path("NO") + ".DAT");
+            std::string("ОШИБКА ОТКРЫТИЯ #2 Файла "_cp) + path("NO") + ".DAT");
   EXPECT_EQ(fatal_of([&] { open(e, "T", RW, "", "NOPE/"); }), "INVALID LIST OF INDEX VARIABLES :NOPE/");
   EXPECT_EQ(fatal_of([&] { open(e, "T", RW, "ZZ/", "KEY/"); }), "INVALID LIST OF CASH VARIABLES :ZZ/");
   DBFILE n;
@@ -313,7 +314,7 @@ TEST_F(Records, MemoryModeTmmWritesNothingAndKeepsAllInTheCaches) {
     ASSERT_TRUE(APPEND_RECORD(t));
   }
   EXPECT_EQ(t.NRL, 3u);
-  EXPECT_EQ(fatal_of([&] { APPEND_RECORD(t); }), "Слишком много записей в файле "_cp + path("T"));
+  EXPECT_EQ(fatal_of([&] { APPEND_RECORD(t); }), std::string("Слишком много записей в файле "_cp) + path("T"));
   ASSERT_TRUE(GET_RECORD(t, 1));
   EXPECT_EQ(get_str(t, 2), "n1");
   ASSERT_TRUE(DELETE_RECORD(t, 1));
@@ -358,38 +359,36 @@ TEST_F(Records, GrowthWhenCapacityFills) {
 TEST_F(Records, CacheBoundsAndRefusals) {
   // 10921 records are more than a real column holds (65521 div 6 = 10920).
   write_file("T.DAT", Bytes(10921u * kRecLen, 0));
-  EXPECT_EQ(fatal_of([&] { open_t(RW, 0, 10, "VAL/"); }), "Ошибка кэширования CASH VAL IN FILE "_cp + path("T"));
+  EXPECT_EQ(fatal_of([&] { open_t(RW, 0, 10, "VAL/"); }),
+            std::string("Ошибка кэширования CASH VAL IN FILE "_cp) + path("T"));
   write_file("T.DAT", {});
   DBFILE g;
   ASSERT_TRUE(open(g, "T", RW, "VAL/", "KEY/"));
   EXPECT_EQ(g.MAXREC, 10920);  // lowered to the column's bound
   write_file("C.DEF", def_bytes({{"MC", kTypeC, 2, 3}}));
   DBFILE c;
-  EXPECT_EQ(fatal_of([&] { open(c, "C", TMM, "", "MC/"); }), "НЕУДОВЛЕТВОРЕННЫЙ КОДИФИКАТОР MC В "_cp + path("C"));
+  EXPECT_EQ(fatal_of([&] { open(c, "C", TMM, "", "MC/"); }),
+            std::string("НЕУДОВЛЕТВОРЕННЫЙ КОДИФИКАТОР MC В "_cp) + path("C"));
 }
 
-TEST_F(Records, VarTextFormsEachType) {
-  write_file("V.DEF", def_bytes({{"I", kTypeI, 2, 5}, {"R", kTypeR, 6, 7, 2}, {"B", kTypeB, 1, 3},
-                                 {"D", kTypeD, 2, 8}, {"S", kTypeS, 6, 5}}));
-  DBFILE v;
-  ASSERT_TRUE(open(v, "V", TMM, "", "I/"));
-  put_int(v, 1, -12);
-  put_real(v, 2, 3.14159);
-  put_int(v, 3, 7);
-  put_int(v, 4, 95 * 512 + 3 * 32 + 5);
-  put_str(v, 5, "ab");
-  EXPECT_EQ(VAR_TEXT(v, 1), "-12  ");
-  EXPECT_EQ(VAR_TEXT(v, 2), "3.14   ");
-  EXPECT_EQ(VAR_TEXT(v, 3), "7  ");
-  EXPECT_EQ(VAR_TEXT(v, 4), " 5.03.95");
-  EXPECT_EQ(VAR_TEXT(v, 5), "ab");
-  CLEAR_RECORD(v);
-  put_real(v, 2, 0.004);  // below half of the last decimal: nothing shown
-  EXPECT_EQ(VAR_TEXT(v, 1), "     ");
-  EXPECT_EQ(VAR_TEXT(v, 2), "       ");
-  EXPECT_EQ(VAR_TEXT(v, 3), "   ");
-  put_real(v, 2, 0.005);
-  EXPECT_EQ(VAR_TEXT(v, 2), "0.01   ");
+TEST_F(Records, CurrentRecordScopeGivesBackTheRecordAsItWas) {
+  ASSERT_TRUE(open_t());
+  append(1, "one");
+  append(2, "two");
+  append(3, "three");
+  ASSERT_TRUE(GET_RECORD(f, 2));
+  put_str(f, 2, "edited");  // not written: the scope keeps the buffer as it is
+  const std::uint32_t hrec = f.HREC;
+  {
+    CurrentRecordScope keep(f);
+    ASSERT_TRUE(GET_RECORD(f, 3));
+    ASSERT_TRUE(GET_CASH(f, 1));
+    EXPECT_EQ(f.NOWrecL, 1);
+  }
+  EXPECT_EQ(f.NOWrecL, 2);
+  EXPECT_EQ(f.HREC, hrec);
+  EXPECT_EQ(get_int(f, 1), 2);
+  EXPECT_EQ(get_str(f, 2), "edited");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "db/current_record.h"
 #include "db/errors.h"
 #include "db/text.h"
 #include "db_fixture.h"
@@ -16,7 +17,7 @@ class Texts : public DbTest {
   Texts() { write_file("X.DEF", def_bytes(kVars, 16)); }
   bool open_x() {
     if (!open(f, "X", RW, "", "KEY/")) return false;
-    f.TEXTON = true;
+    set_text_switch(f, true);
     return true;
   }
   void append(int key, std::vector<std::string> lines) {
@@ -65,6 +66,19 @@ TEST_F(Texts, EmptyLinesAtTheEndsTakeNoBlocks) {
   append(1, {"", "  ", ""});
   EXPECT_EQ(get_int(f, 3), 0);
   EXPECT_EQ(size_of("X.TXD"), 0u);
+}
+
+TEST_F(Texts, CurrentRecordScopeGivesBackTheText) {
+  ASSERT_TRUE(open_x());
+  append(1, {"first"});
+  append(2, {"second"});
+  ASSERT_TRUE(GET_RECORD(f, 1));
+  {
+    CurrentRecordScope keep(f);
+    ASSERT_TRUE(GET_RECORD(f, 2));
+    EXPECT_EQ(f.TXD->holder.lines, (std::vector<std::string>{"second"}));
+  }
+  EXPECT_EQ(f.TXD->holder.lines, (std::vector<std::string>{"first"}));
 }
 
 TEST_F(Texts, StructureErrors) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "help/help.h"
+#include "help/menu_help.h"
 #include "platform/cp866.h"
 #include "support/fatal.h"
 #include "support/memory.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "help/help.h"
+#include "help/help_files.h"
 #include "help/help_index.h"
 #include "platform/cp866.h"
 #include "support/runtime.h"

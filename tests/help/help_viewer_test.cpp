@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "help/help.h"
+#include "help/help_window.h"
+#include "help/menu_help.h"
 #include "platform/cp866.h"
 #include "support/fatal.h"
 #include "tests/help/help_fixture.h"
@@ -222,6 +224,24 @@ TEST_F(HelpWindow, HintOfAnArticleOpenedWithF1HasNoF1) {
   EXPECT_EQ(help::MENUHELP("a", 2, 1, c, view, help::HelpKey::f1), help::HelpKey::f9);
   h.script().expect_at(24, 2, shown_hint("↑ / ↓ / Возврат- ESC/ Выход- F9/ PgDn/")).press("F1");
   EXPECT_EQ(help::MENUHELP("b", 2, 1, c, view, help::HelpKey::f1), help::HelpKey::f1);
+}
+
+TEST_F(HelpWindow, HintLabelsAreGreyAndTheirSeparatorsBlank) {
+  install({{"a", "A", numbered_lines(2)}});
+  ui::PUT_STRING(1, 25, "под помощью"_cp);
+  help::ArticleView view;
+  h.script().press("F9");
+  EXPECT_EQ(help::MENUHELP("a", 2, 1, help::article_colours(), view, help::HelpKey::enter), help::HelpKey::f9);
+  const platform::TextScreen& f = h.script().last_frame();
+  // " Помощь- F1/   Возврат- ESC/  Выход- F9" from column 2: the first "/" is in column 13.
+  EXPECT_EQ(f.attr_at(1, 24), 0x07);
+  EXPECT_EQ(f.attr_at(2, 24), 0x70);
+  EXPECT_EQ(f.attr_at(12, 24), 0x70) << "the 1 of F1";
+  EXPECT_EQ(f.char_at(13, 24), ' ');
+  EXPECT_EQ(f.attr_at(13, 24), 0x07) << "a separator";
+  EXPECT_EQ(f.attr_at(14, 24), 0x70);
+  EXPECT_EQ(f.attr_at(41, 24), 0x07) << "after the hint";
+  EXPECT_FALSE(harness::screen_has_at(f, 25, 1, "под помощью")) << "row 25 is cleared";
 }
 
 TEST_F(HelpWindow, ArticleOf160LinesPagesToItsEnd) {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "help/help.h"
+#include "help/help_window.h"
+#include "help/menu_help.h"
 #include "platform/cp866.h"
 #include "tests/help/help_fixture.h"
 

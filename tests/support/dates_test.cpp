@@ -77,6 +77,21 @@ TEST(PackedDates, ParseTypedDates) {
       {"1.2.95xyz", false, packed(95, 2, 1)},
       {"x1.2.95", false, packed(95, 2, 1)},
       {"12.10.951", false, packed(95, 10, 12)},  // only the first 8 characters are kept
+      // Four-digit years, as an 8-column date field lets them be typed (d.m.yyyy).
+      {"1.2.1995", false, packed(95, 2, 1)},
+      {"1.2.2026", false, packed(126, 2, 1)},
+      {"1/2/1905", false, packed(5, 2, 1)},   // 1905, not 2005
+      {"1.1.1900", false, packed(0, 1, 1)},
+      {"31.12.2027", false, packed(120, 12, 31)},  // cut to "31.12.20": 2020
+      {"1.1.2027", false, packed(127, 1, 1)},
+      {"1.1.2028", true, 0},                  // beyond the packed form
+      {"1.1.1899", true, 0},
+      {"1.1.1205", true, 0},                  // not 1.12.05
+      {"1.2.995", true, 0},                   // three digits are no year, not 2.9.95
+      {"1.2 1995", false, packed(95, 2, 1)},
+      {"12.1995", true, 0},                   // no day
+      {"0.0.0000", false, 0},
+      {"1995", true, 0},
   };
   for (const Row& r : rows) {
     bool error = !r.error;
