@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "db/physical.h"
 #include "db/records.h"
 #include "db/registry.h"
 #include "db/search.h"
@@ -88,7 +89,7 @@ class PowerCutWrites : public DbTest {
     made.clear();
     DBFILE f;
     EXPECT_TRUE(open(f, "K", RW, "", "-KEY/"));  // finishes an entry a stopped writer left
-    f.COMMIT = commit;
+    set_commit_switch(f, commit);
     made.push_back(power.steps());
     for (const Op& op : ops) {
       op(f);
