@@ -13,36 +13,27 @@ namespace {
 using platform::Frame;
 using platform::TextScreen;
 
-void text(TextScreen& s, int x, int y, std::string_view cp866, std::uint8_t attr) {
-  for (std::size_t i = 0; i < cp866.size(); ++i) s.put_cell(x + static_cast<int>(i), y, static_cast<std::uint8_t>(cp866[i]), attr);
-}
-
 // A list screen as the program shows it: title row, a framed list of records, the key bar.
 TextScreen list_screen() {
   TextScreen s;
   s.blink = false;
   s.cursor_shape = TextScreen::kHiddenCursorShape;
-  for (int y = 1; y <= 25; ++y)
-    for (int x = 1; x <= 80; ++x) s.put_cell(x, y, 0xB0, 0x17);
-  for (int x = 1; x <= 80; ++x) s.put_cell(x, 1, ' ', 0x70);
-  text(s, 30, 1, "ЗОРНАВИТЕЛЬ V1.0"_cp, 0x70);
-  for (int y = 3; y <= 22; ++y) {
-    s.put_cell(2, y, 0xB3, 0x1F);
-    s.put_cell(79, y, 0xB3, 0x1F);
-    for (int x = 3; x <= 78; ++x) s.put_cell(x, y, ' ', 0x1F);
-  }
-  for (int x = 3; x <= 78; ++x) {
-    s.put_cell(x, 2, 0xC4, 0x1F);
-    s.put_cell(x, 23, 0xC4, 0x1F);
-  }
+  s.fill(1, 1, 80, 25, 0xB0, 0x17);
+  s.fill(1, 1, 80, 1, ' ', 0x70);
+  s.put_text(30, 1, "ЗОРНАВИТЕЛЬ V1.0"_cp, 0x70);
+  s.fill(3, 3, 78, 22, ' ', 0x1F);
+  s.fill(2, 3, 2, 22, 0xB3, 0x1F);
+  s.fill(79, 3, 79, 22, 0xB3, 0x1F);
+  s.fill(3, 2, 78, 2, 0xC4, 0x1F);
+  s.fill(3, 23, 78, 23, 0xC4, 0x1F);
   const std::string_view names[] = {"Иванов И.И.      Математика     5"_cp, "Петров П.П.      Физика         4"_cp,
                                     "Сидорова А.В.    Информатика    5"_cp, "Кузнецов Д.С.    История        3"_cp};
   for (int y = 4; y <= 21; ++y) {
-    text(s, 4, y, std::to_string(y - 3), 0x1E);
-    text(s, 8, y, names[y % 4], 0x1F);
+    s.put_text(4, y, std::to_string(y - 3), 0x1E);
+    s.put_text(8, y, names[y % 4], 0x1F);
   }
-  for (int x = 1; x <= 80; ++x) s.put_cell(x, 25, ' ', 0x30);
-  text(s, 1, 25, "1Помощь 2Запись 3Добав. 8Удалить 10Выход"_cp, 0x30);
+  s.fill(1, 25, 80, 25, ' ', 0x30);
+  s.put_text(1, 25, "1Помощь 2Запись 3Добав. 8Удалить 10Выход"_cp, 0x30);
   return s;
 }
 
@@ -53,23 +44,11 @@ void set_row_attr(TextScreen& s, int y, std::uint8_t attr) {
 // The double-frame message box of 40x7 in the middle of the screen.
 void message_box(TextScreen& s) {
   const int x1 = 21, y1 = 10, x2 = 60, y2 = 16;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) s.put_cell(x, y, ' ', 0x4F);
-  for (int x = x1 + 1; x < x2; ++x) {
-    s.put_cell(x, y1, 0xCD, 0x4F);
-    s.put_cell(x, y2, 0xCD, 0x4F);
-  }
-  for (int y = y1 + 1; y < y2; ++y) {
-    s.put_cell(x1, y, 0xBA, 0x4F);
-    s.put_cell(x2, y, 0xBA, 0x4F);
-  }
-  s.put_cell(x1, y1, 0xC9, 0x4F);
-  s.put_cell(x2, y1, 0xBB, 0x4F);
-  s.put_cell(x1, y2, 0xC8, 0x4F);
-  s.put_cell(x2, y2, 0xBC, 0x4F);
-  text(s, 36, y1, " ОШИБКА "_cp, 0x4E);
-  text(s, 26, 12, "Эта запись заблокирована"_cp, 0x4F);
-  text(s, 37, 14, " Да "_cp, 0x2F);
+  s.fill(x1, y1, x2, y2, ' ', 0x4F);
+  s.draw_border(platform::kDoubleBorder, x1, y1, x2, y2, 0x4F);
+  s.put_text(36, y1, " ОШИБКА "_cp, 0x4E);
+  s.put_text(26, 12, "Эта запись заблокирована"_cp, 0x4F);
+  s.put_text(37, 14, " Да "_cp, 0x2F);
 }
 
 struct Change {

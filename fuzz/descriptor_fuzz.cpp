@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <span>
 #include <string>
 
@@ -20,42 +18,13 @@
 #include "db/registry.h"
 #include "db/search.h"
 #include "db/text.h"
+#include "fuzz/fuzz_kit.h"
 #include "support/fatal.h"
 #include "support/memory.h"
 #include "support/runtime.h"
 
-namespace {
-
-std::span<const std::uint8_t> take(const std::uint8_t*& p, std::size_t& left) {
-  if (left < 2) {
-    std::span<const std::uint8_t> all(p, left);
-    p += left;
-    left = 0;
-    return all;
-  }
-  std::size_t n = p[0] | (p[1] << 8);
-  p += 2;
-  left -= 2;
-  n = std::min(n, left);
-  std::span<const std::uint8_t> part(p, n);
-  p += n;
-  left -= n;
-  return part;
-}
-
-void write(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-  std::ofstream o(file, std::ios::binary | std::ios::trunc);
-  o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("zul_descriptor_fuzz_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
+  static const std::filesystem::path dir = fuzz::make_scratch_dir("descriptor_fuzz");
   support::Runtime runtime;
   support::RuntimeScope runtime_scope(runtime);
   support::MemoryBudget memory(8u << 20);
@@ -65,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::uint8_t* p = data;
   std::size_t left = size;
-  const auto def = take(p, left);
-  const auto dat = take(p, left);
+  const auto def = fuzz::take_part(p, left);
+  const auto dat = fuzz::take_part(p, left);
   const std::span<const std::uint8_t> txd(p, left);
 
   try {
@@ -75,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const support::ProgramExit&) {
   }
 
-  write(dir / "F.DEF", def);
-  write(dir / "F.DAT", dat);
-  write(dir / "F.TXD", txd);
+  fuzz::write_file(dir / "F.DEF", def);
+  fuzz::write_file(dir / "F.DAT", dat);
+  fuzz::write_file(dir / "F.TXD", txd);
   const std::string base = (dir / "F").string();
   db::INDEX extra;  // outlives the file's use of it, CLOSE_ALL included
   db::DBFILE f;

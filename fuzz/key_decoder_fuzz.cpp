@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_kit.h"
 #include "platform/keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (;;) {
       const platform::DecodeResult r = platform::decode_key(pending, at_end, options);
       if (r.kind == platform::DecodeResult::Kind::need_more) {
-        if (at_end && !pending.empty()) std::abort();  // at the time-out every byte must go
+        fuzz::require(!at_end || pending.empty());  // at the time-out every byte must go
         break;
       }
-      if (r.consumed == 0 || r.consumed > pending.size()) std::abort();
-      if (r.kind == platform::DecodeResult::Kind::key && !r.key.extended && r.key.code == 0) std::abort();
+      fuzz::require(r.consumed != 0 && r.consumed <= pending.size());
+      fuzz::require(r.kind != platform::DecodeResult::Kind::key || r.key.extended || r.key.code != 0);
       pending.erase(0, r.consumed);
       if (pending.empty()) break;
     }

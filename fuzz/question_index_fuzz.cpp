@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <span>
 #include <string>
 
@@ -18,6 +16,7 @@
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
 #include "app/session.h"
+#include "fuzz/fuzz_kit.h"
 #include "fuzz/question_fuzz_env.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -27,14 +26,7 @@
 
 namespace {
 
-void write(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-  std::ofstream o(file, std::ios::binary | std::ios::trunc);
-  o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void require(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::require;
 
 // Every offset of a scan lies inside the text, ascending, each question at a "#" line.
 void check_scan(std::span<const char> text, std::size_t piece) {
@@ -59,17 +51,11 @@ void check_scan(std::span<const char> text, std::size_t piece) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("zul_question_index_fuzz_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  std::size_t ndh_size = size >= 2 ? (data[0] | (data[1] << 8)) : 0;
-  const std::uint8_t* p = data + std::min<std::size_t>(size, 2);
-  std::size_t left = size - std::min<std::size_t>(size, 2);
-  ndh_size = std::min(ndh_size, left);
-  const std::span<const std::uint8_t> ndh(p, ndh_size);
-  const std::span<const std::uint8_t> que(p + ndh_size, left - ndh_size);
+  static const std::filesystem::path dir = fuzz::make_scratch_dir("question_index_fuzz");
+  const std::uint8_t* p = data;
+  std::size_t left = size;
+  const std::span<const std::uint8_t> ndh = fuzz::take_part(p, left);
+  const std::span<const std::uint8_t> que(p, left);
   const std::span<const char> text(reinterpret_cast<const char*>(que.data()), que.size());
 
   check_scan(text, 1);
@@ -82,12 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The index file carries the question file's present stamp, so that its offsets are used
   // whenever they fit the text.
-  write(dir / "t.que", que);
+  fuzz::write_file(dir / "t.que", que);
   std::uint32_t stamp = 0;
   platform::file_time((dir / "t.que").string(), stamp);
   std::vector<std::uint8_t> stamped(ndh.begin(), ndh.end());
   for (std::size_t i = 0; i < 4 && i < stamped.size(); ++i) stamped[i] = static_cast<std::uint8_t>(stamp >> (8 * i));
-  write(dir / "t.ndh", stamped);
+  fuzz::write_file(dir / "t.ndh", stamped);
   try {
     if (app::OPEN_QUESTION_FILE(env.session.data_dir + "t", false)) {
       require(env.reader.offsets().end() <= que.size());

@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <span>
 #include <string>
 
@@ -17,6 +15,7 @@
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
 #include "app/session.h"
+#include "fuzz/fuzz_kit.h"
 #include "fuzz/question_fuzz_env.h"
 #include "platform/platform.h"
 #include "support/fatal.h"
@@ -25,9 +24,7 @@
 
 namespace {
 
-void require(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::require;
 
 void check_layout(const app::QuestionLayout& q) {
   require(q.lines.size() <= static_cast<std::size_t>(app::kMaxQuestionLines));
@@ -44,11 +41,7 @@ void check_layout(const app::QuestionLayout& q) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("zul_question_reader_fuzz_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
+  static const std::filesystem::path dir = fuzz::make_scratch_dir("question_reader_fuzz");
   if (size < 2) return 0;
   const bool proof = (data[0] & 1) != 0;
   const std::uint8_t seed = data[1];
@@ -60,10 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   env.runtime.random.seed(seed);
   env.reader.proof_reading = proof;
 
-  {
-    std::ofstream o(dir / "t.que", std::ios::binary | std::ios::trunc);
-    o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  fuzz::write_file(dir / "t.que", std::span<const std::uint8_t>(data + 2, size - 2));
   try {
     if (app::OPEN_QUESTION_FILE(env.session.data_dir + "t", false)) {
       for (int q = 1; q <= env.reader.question_count(); ++q) {

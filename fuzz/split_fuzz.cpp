@@ -1,6 +1,7 @@
 // Fuzzes the splitters. Input: separator, table size, maximum pieces, maximum length (one
 // byte each, the last two signed), then the text. Both splitters, with and without the
 // split-trim switch, must stay within the table and the limits.
+#include "fuzz/fuzz_kit.h"
 #include "support/memory.h"
 #include "support/runtime.h"
 #include "support/split.h"
@@ -11,13 +12,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
+using fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
@@ -41,14 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int n = kind == 0 ? support::SPLIT_FIXED(text, separator, max_pieces, max_length, table)
                             : support::SPLIT_DYN(text, separator, max_pieces, max_length, table);
     if (limit < 1) {
-      check(n == 0);
+      require(n == 0);
       continue;
     }
-    check(n >= 1 && n <= limit);
+    require(n >= 1 && n <= limit);
     for (int i = 1; i <= n; ++i) {
       const std::string_view piece = table.get(i);
-      check(piece.size() <= length_limit);
-      if (kind == 0 && i < n) check(support::trimmed(piece) == piece);
+      require(piece.size() <= length_limit);
+      if (kind == 0 && i < n) require(support::trimmed(piece) == piece);
     }
   }
   return 0;

@@ -150,4 +150,5 @@ constexpr std::string_view operator""_cp() {
 
 }  // namespace platform
 
-using namespace platform::literals;
+// The one name made global: "..."_cp is written in every folder.
+using platform::literals::operator""_cp;

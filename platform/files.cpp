@@ -75,6 +75,30 @@ int error_for(int err, const std::string& host) {
   return dos_error_from_errno(err);
 }
 
+// The result of a system call, repeated while a signal interrupts it (-1 with EINTR).
+template <class Call>
+auto retrying(Call call) {
+  decltype(call()) r;
+  do {
+    r = call();
+  } while (r < 0 && errno == EINTR);
+  return r;
+}
+
+// Moves `size` bytes, `done` of them moved so far, by repeated calls of `step` (one read or
+// write from byte `done` on: the bytes it moved, or -1 with errno). A step that moves nothing
+// is the end of the file for a read and a full disk for a write.
+template <class Step>
+int transfer(std::size_t size, std::size_t& done, bool writing, Step step) {
+  while (done < size) {
+    const ssize_t n = retrying([&] { return step(done); });
+    if (n < 0) return errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
+    if (n == 0) return writing ? dos::kDiskFull : dos::kOk;
+    done += static_cast<std::size_t>(n);
+  }
+  return dos::kOk;
+}
+
 // The entry of `dir` (host path, "" = current) that DOS would take for `component` (CP866).
 std::optional<std::string> find_entry(const std::string& dir, std::string_view component) {
   DirHandle d(::opendir(dir.empty() ? "." : dir.c_str()));
@@ -221,10 +245,7 @@ int File::open(std::string_view name, Access access) {
     case Access::write: flags |= O_WRONLY; break;
     case Access::read_write: flags |= O_RDWR; break;
   }
-  int fd;
-  do {
-    fd = ::open(host.c_str(), flags);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = retrying([&] { return ::open(host.c_str(), flags); });
   if (fd < 0) return error_for(errno, host);
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // DOS opens no directory as a file
@@ -238,10 +259,8 @@ int File::open(std::string_view name, Access access) {
 int File::create(std::string_view name) {
   if (is_open()) close();
   const std::string host = host_path(name);
-  int fd;
-  do {
-    fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC;
+  const int fd = retrying([&] { return ::open(host.c_str(), flags, 0666); });
   if (fd < 0) return error_for(errno, host);
   fd_ = fd;
   return dos::kOk;
@@ -259,16 +278,7 @@ int File::read(void* buffer, std::size_t size, std::size_t& done) {
   done = 0;
   if (!is_open()) return dos::kInvalidHandle;
   auto* p = static_cast<char*>(buffer);
-  while (done < size) {
-    const ssize_t n = ::read(fd_, p + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
-    }
-    if (n == 0) break;  // end of file
-    done += static_cast<std::size_t>(n);
-  }
-  return dos::kOk;
+  return transfer(size, done, false, [&](std::size_t at) { return ::read(fd_, p + at, size - at); });
 }
 
 int File::write(const void* buffer, std::size_t size, std::size_t& done) {
@@ -283,16 +293,7 @@ int File::write(const void* buffer, std::size_t size, std::size_t& done) {
     }
   }
   const auto* p = static_cast<const char*>(buffer);
-  while (done < size) {
-    const ssize_t n = ::write(fd_, p + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
-    }
-    if (n == 0) return dos::kDiskFull;
-    done += static_cast<std::size_t>(n);
-  }
-  return dos::kOk;
+  return transfer(size, done, true, [&](std::size_t at) { return ::write(fd_, p + at, size - at); });
 }
 
 int File::read_at(std::uint64_t position, void* buffer, std::size_t size, std::size_t& done) {
@@ -300,16 +301,9 @@ int File::read_at(std::uint64_t position, void* buffer, std::size_t size, std::s
   if (!is_open()) return dos::kInvalidHandle;
   if (position > static_cast<std::uint64_t>(INT64_MAX) - size) return dos::kSeekError;
   auto* p = static_cast<char*>(buffer);
-  while (done < size) {
-    const ssize_t n = ::pread(fd_, p + done, size - done, static_cast<off_t>(position + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
-    }
-    if (n == 0) break;  // end of file
-    done += static_cast<std::size_t>(n);
-  }
-  return dos::kOk;
+  return transfer(size, done, false, [&](std::size_t at) {
+    return ::pread(fd_, p + at, size - at, static_cast<off_t>(position + at));
+  });
 }
 
 int File::write_at(std::uint64_t position, const void* buffer, std::size_t size, std::size_t& done) {
@@ -321,16 +315,9 @@ int File::write_at(std::uint64_t position, const void* buffer, std::size_t size,
     return dos::kOk;
   }
   const auto* p = static_cast<const char*>(buffer);
-  while (done < size) {
-    const ssize_t n = ::pwrite(fd_, p + done, size - done, static_cast<off_t>(position + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
-    }
-    if (n == 0) return dos::kDiskFull;
-    done += static_cast<std::size_t>(n);
-  }
-  return dos::kOk;
+  return transfer(size, done, true, [&](std::size_t at) {
+    return ::pwrite(fd_, p + at, size - at, static_cast<off_t>(position + at));
+  });
 }
 
 int File::seek(std::uint64_t position) {
@@ -363,10 +350,7 @@ int File::truncate() {
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);
   if (at < 0) return dos_error_from_errno(errno);
   if (PowerCut* cut = power_cut(); cut && !cut->before_truncate(fd_, static_cast<std::uint64_t>(at))) return dos::kOk;
-  int r;
-  do {
-    r = ::ftruncate(fd_, at);
-  } while (r != 0 && errno == EINTR);
+  const int r = retrying([&] { return ::ftruncate(fd_, at); });
   if (r != 0) return errno == EINVAL || errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
   return dos::kOk;
 }
@@ -380,10 +364,7 @@ int sync_file(int fd, int (*sync)(int)) {
     cut->sync(fd);
     return dos::kOk;
   }
-  int r;
-  do {
-    r = sync(fd);
-  } while (r != 0 && errno == EINTR);
+  const int r = retrying([&] { return sync(fd); });
   // A device or pipe has nothing to commit.
   if (r != 0 && errno != EINVAL && errno != EROFS) return dos_error_from_errno(errno);
   return dos::kOk;
@@ -406,10 +387,7 @@ int set_lock(int fd, short type, std::uint32_t offset, std::uint32_t length) {
   fl.l_start = static_cast<off_t>(offset);
   fl.l_len = static_cast<off_t>(length);
   fl.l_pid = 0;  // required for open file description locks
-  int r;
-  do {
-    r = ::fcntl(fd, F_OFD_SETLK, &fl);
-  } while (r != 0 && errno == EINTR);
+  const int r = retrying([&] { return ::fcntl(fd, F_OFD_SETLK, &fl); });
   if (r == 0) return dos::kOk;
   switch (errno) {
     case EAGAIN:

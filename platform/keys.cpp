@@ -1,15 +1,18 @@
 #include "platform/keys.h"
 
 #include <array>
+#include <optional>
 
 #include "platform/cp866.h"
 
 namespace platform {
+
+using namespace ascii;
+using namespace scan;
+
 namespace {
 
 using Kind = DecodeResult::Kind;
-
-constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::size_t kMaxSequence = 48;  // longer "sequences" are noise, not keys
 
 DecodeResult key_of(std::uint8_t code, bool extended, std::size_t consumed) {
@@ -49,10 +52,14 @@ constexpr char32_t latin_key_of_cyrillic(char32_t c) {
   return 0;
 }
 
-constexpr std::uint8_t alt_scan_of(char32_t c) {
+}  // namespace
+
+std::uint8_t alt_scan_code(char32_t c) {
   if (c >= 0x0400) return alt_scan_of_ascii(latin_key_of_cyrillic(c));
   return c < 0x80 ? alt_scan_of_ascii(c) : 0;
 }
+
+namespace {
 
 // Modifiers of an xterm modifier parameter (1 + bits: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
 struct Mods {
@@ -71,7 +78,7 @@ Mods mods_of(int param) {
 // F1..F12 (n = 1..12) with modifiers; Alt wins over Ctrl, Ctrl over Shift.
 DecodeResult function_key(int n, Mods m, std::size_t consumed) {
   if (n >= 1 && n <= 10) {
-    const int base = m.alt ? 104 : m.ctrl ? 94 : m.shift ? 84 : 59;
+    const int base = m.alt ? kAltF1 : m.ctrl ? kCtrlF1 : m.shift ? kShiftF1 : kF1;
     return key_of(static_cast<std::uint8_t>(base + n - 1), true, consumed);
   }
   if (n == 11 || n == 12) {
@@ -85,10 +92,10 @@ DecodeResult function_key(int n, Mods m, std::size_t consumed) {
 struct EditKey {
   std::uint8_t plain, ctrl, alt;
 };
-constexpr EditKey kUpKey{72, 141, 152}, kDownKey{80, 145, 160}, kRightKey{77, 116, 157},
-    kLeftKey{75, 115, 155}, kHomeKey{71, 119, 151}, kEndKey{79, 117, 159},
-    kPgUpKey{73, 132, 153}, kPgDnKey{81, 118, 161}, kInsKey{82, 146, 162},
-    kDelKey{83, 147, 163};
+constexpr EditKey kUpKey{kUp, 141, 152}, kDownKey{kDown, 145, 160}, kRightKey{kRight, kCtrlRight, 157},
+    kLeftKey{kLeft, kCtrlLeft, 155}, kHomeKey{kHome, kCtrlHome, 151}, kEndKey{kEnd, kCtrlEnd, 159},
+    kPgUpKey{kPgUp, kCtrlPgUp, 153}, kPgDnKey{kPgDn, kCtrlPgDn, 161}, kInsKey{kIns, 146, 162},
+    kDelKey{kDel, 147, 163};
 
 DecodeResult edit_key(const EditKey& k, Mods m, std::size_t consumed) {
   return key_of(m.alt ? k.alt : m.ctrl ? k.ctrl : k.plain, true, consumed);
@@ -96,22 +103,22 @@ DecodeResult edit_key(const EditKey& k, Mods m, std::size_t consumed) {
 
 // A character key with modifiers, as xterm's modifyOtherKeys and the CSI-u form report it.
 DecodeResult modified_char(long code, Mods m, std::size_t consumed, const DecoderOptions& o) {
-  if (code == 13) return key_of(m.ctrl ? 10 : 13, false, consumed);
-  if (code == 9) return m.shift ? key_of(scan::kShiftTab, true, consumed) : key_of(9, false, consumed);
-  if (code == 27) return key_of(27, false, consumed);
-  if (code == 8 || code == 127) {
+  if (code == kEnter) return key_of(m.ctrl ? kCtrlEnter : kEnter, false, consumed);
+  if (code == kTab) return m.shift ? key_of(kShiftTab, true, consumed) : key_of(kTab, false, consumed);
+  if (code == kEsc) return key_of(kEsc, false, consumed);
+  if (code == 0x08 || code == 0x7F) {
     const bool is_erase = code == o.erase_char;
-    return key_of(m.ctrl || !is_erase ? 127 : 8, false, consumed);
+    return key_of(m.ctrl || !is_erase ? kCtrlBackspace : kBackspace, false, consumed);
   }
   if (code < 0 || code > 0x10FFFF) return ignored(consumed);
   const auto cp = static_cast<char32_t>(code);
   if (m.alt) {
-    const std::uint8_t scan = alt_scan_of(cp);
-    return scan ? key_of(scan, true, consumed) : ignored(consumed);
+    const std::uint8_t alt = alt_scan_code(cp);
+    return alt ? key_of(alt, true, consumed) : ignored(consumed);
   }
   if (m.ctrl) {
     // Ctrl with @ or ` (control code 0), Space or 2 is Ctrl-@: code 0 would read as "time over".
-    if (cp == ' ' || cp == '2' || (cp & 0x5F) == 0x40) return key_of(3, true, consumed);
+    if (cp == ' ' || cp == '2' || (cp & 0x5F) == 0x40) return key_of(kCtrlAt, true, consumed);
     if (cp >= 0x40 && cp < 0x80 && cp != 0x7F) return key_of(cp & 0x1F, false, consumed);
     return ignored(consumed);
   }
@@ -147,6 +154,26 @@ Params parse_params(std::string_view s) {
   return p;
 }
 
+// The final bytes that CSI and SS3 sequences share: the arrows, Home and End (A B C D H F)
+// and F1..F4 (P Q R S) with the sequence's modifiers `m`; rxvt's a b c d are the arrows with
+// the modifiers `rxvt` (Shift in CSI, Ctrl in SS3). Nothing for any other final byte.
+std::optional<DecodeResult> shared_final(char fin, Mods m, Mods rxvt, std::size_t n) {
+  switch (fin) {
+    case 'A': return edit_key(kUpKey, m, n);
+    case 'B': return edit_key(kDownKey, m, n);
+    case 'C': return edit_key(kRightKey, m, n);
+    case 'D': return edit_key(kLeftKey, m, n);
+    case 'H': return edit_key(kHomeKey, m, n);
+    case 'F': return edit_key(kEndKey, m, n);
+    case 'P': case 'Q': case 'R': case 'S': return function_key(fin - 'P' + 1, m, n);
+    case 'a': return edit_key(kUpKey, rxvt, n);
+    case 'b': return edit_key(kDownKey, rxvt, n);
+    case 'c': return edit_key(kRightKey, rxvt, n);
+    case 'd': return edit_key(kLeftKey, rxvt, n);
+    default: return std::nullopt;
+  }
+}
+
 // Meaning of a CSI sequence whose final byte `fin` is at b[fin_at] (no intermediates).
 DecodeResult decode_csi_final(std::string_view b, std::size_t fin_at, char fin, const DecoderOptions& o) {
   const std::size_t n = fin_at + 1;
@@ -160,19 +187,10 @@ DecodeResult decode_csi_final(std::string_view b, std::size_t fin_at, char fin, 
     m = Mods{fin != '^', false, fin != '$'};
     fin = '~';
   }
+  // rxvt's a..d here are the Shift-arrows, which are the arrows.
+  if (auto key = shared_final(fin, m, Mods{}, n)) return *key;
   switch (fin) {
-    case 'A': return edit_key(kUpKey, m, n);
-    case 'B': return edit_key(kDownKey, m, n);
-    case 'C': return edit_key(kRightKey, m, n);
-    case 'D': return edit_key(kLeftKey, m, n);
-    case 'H': return edit_key(kHomeKey, m, n);
-    case 'F': return edit_key(kEndKey, m, n);
-    case 'P': case 'Q': case 'R': case 'S': return function_key(fin - 'P' + 1, m, n);
-    case 'Z': return key_of(scan::kShiftTab, true, n);
-    case 'a': return edit_key(kUpKey, {}, n);  // rxvt Shift-arrows
-    case 'b': return edit_key(kDownKey, {}, n);
-    case 'c': return edit_key(kRightKey, {}, n);
-    case 'd': return edit_key(kLeftKey, {}, n);
+    case 'Z': return key_of(kShiftTab, true, n);
     case 'u': return modified_char(p.at(0, 0), mods_of(static_cast<int>(p.at(1, 1))), n, o);
     case '~': break;
     default: return ignored(n);
@@ -198,7 +216,7 @@ DecodeResult decode_csi(std::string_view b, bool at_end, const DecoderOptions& o
   // b starts with ESC [
   if (b.size() < 3) {
     if (!at_end) return need_more();
-    return key_of(alt_scan_of('['), true, 2);  // Alt-[ typed alone
+    return key_of(alt_scan_code('['), true, 2);  // Alt-[ typed alone
   }
   if (b[2] == '[') {  // Linux console F1..F5: ESC [ [ A..E
     if (b.size() < 4) return at_end ? ignored(3) : need_more();
@@ -223,7 +241,7 @@ DecodeResult decode_csi(std::string_view b, bool at_end, const DecoderOptions& o
 DecodeResult decode_ss3(std::string_view b, bool at_end) {
   if (b.size() < 3) {
     if (!at_end) return need_more();
-    return key_of(alt_scan_of('o'), true, 2);  // Alt-O typed alone
+    return key_of(alt_scan_code('o'), true, 2);  // Alt-O typed alone
   }
   std::size_t i = 2;
   while (i < b.size() && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) ++i;
@@ -233,24 +251,12 @@ DecodeResult decode_ss3(std::string_view b, bool at_end) {
   if (fin < 0x40 || fin > 0x7E) return ignored(i);
   const Params p = parse_params(b.substr(2, i - 2));
   const Mods m = mods_of(static_cast<int>(p.count > 1 ? p.at(1, 1) : p.at(0, 1)));
-  switch (fin) {
-    case 'A': return edit_key(kUpKey, m, n);
-    case 'B': return edit_key(kDownKey, m, n);
-    case 'C': return edit_key(kRightKey, m, n);
-    case 'D': return edit_key(kLeftKey, m, n);
-    case 'H': return edit_key(kHomeKey, m, n);
-    case 'F': return edit_key(kEndKey, m, n);
-    case 'P': case 'Q': case 'R': case 'S': return function_key(fin - 'P' + 1, m, n);
-    case 'a': return edit_key(kUpKey, Mods{false, false, true}, n);  // rxvt Ctrl-arrows
-    case 'b': return edit_key(kDownKey, Mods{false, false, true}, n);
-    case 'c': return edit_key(kRightKey, Mods{false, false, true}, n);
-    case 'd': return edit_key(kLeftKey, Mods{false, false, true}, n);
-    case 'M': return key_of(13, false, n);  // keypad Enter
-    default:
-      // Keypad in application mode: ESC O j..y are * + , - . / 0..9.
-      if (fin >= 'j' && fin <= 'y') return key_of(static_cast<std::uint8_t>(fin - 'j' + '*'), false, n);
-      return ignored(n);
-  }
+  // rxvt's a..d here are the Ctrl-arrows.
+  if (auto key = shared_final(static_cast<char>(fin), m, Mods{false, false, true}, n)) return *key;
+  if (fin == 'M') return key_of(kEnter, false, n);  // keypad Enter
+  // Keypad in application mode: ESC O j..y are * + , - . / 0..9.
+  if (fin >= 'j' && fin <= 'y') return key_of(static_cast<std::uint8_t>(fin - 'j' + '*'), false, n);
+  return ignored(n);
 }
 
 // One character of text (ASCII, control byte or UTF-8) at the start of b.
@@ -258,17 +264,17 @@ DecodeResult decode_char(std::string_view b, bool at_end, const DecoderOptions& 
   const auto c = static_cast<std::uint8_t>(b[0]);
   if (c == 0x08 || c == 0x7F) {
     const bool is_erase = c == o.erase_char || (c == 0x7F && o.erase_char != 0x08);
-    return key_of(is_erase ? 8 : 127, false, 1);
+    return key_of(is_erase ? kBackspace : kCtrlBackspace, false, 1);
   }
-  if (c == 0) return key_of(3, true, 1);  // Ctrl-@ (Ctrl-Space)
+  if (c == 0) return key_of(kCtrlAt, true, 1);  // Ctrl-@ (Ctrl-Space)
   if (c < 0x80) return key_of(c, false, 1);
   char32_t cp = 0;
   const std::size_t len = decode_utf8(b, cp);
   if (len == 0) return at_end ? ignored(b.size()) : need_more();
   // xterm's 8-bit meta: Alt+letter arrives as the letter with bit 7 set (U+00C1..U+00FA).
   if (cp >= 0xC0 && cp <= 0xFF) {
-    const std::uint8_t scan = alt_scan_of(cp - 0x80);
-    return scan && (((cp - 0x80) | 0x20) >= 'a' && ((cp - 0x80) | 0x20) <= 'z') ? key_of(scan, true, len)
+    const std::uint8_t alt = alt_scan_code(cp - 0x80);
+    return alt && (((cp - 0x80) | 0x20) >= 'a' && ((cp - 0x80) | 0x20) <= 'z') ? key_of(alt, true, len)
                                                                                    : ignored(len);
   }
   const int cp866 = unicode_to_cp866(cp);
@@ -281,32 +287,32 @@ DecodeResult decode_char(std::string_view b, bool at_end, const DecoderOptions& 
 DecodeResult decode_key(std::string_view bytes, bool at_end, const DecoderOptions& options) {
   if (bytes.empty()) return need_more();
   if (static_cast<std::uint8_t>(bytes[0]) != kEsc) return decode_char(bytes, at_end, options);
-  if (bytes.size() == 1) return at_end ? key_of(27, false, 1) : need_more();
+  if (bytes.size() == 1) return at_end ? key_of(kEsc, false, 1) : need_more();
 
   const char second = bytes[1];
   if (second == '[') return decode_csi(bytes, at_end, options);
   if (second == 'O') return decode_ss3(bytes, at_end);
   if (second == kEsc) {
     // ESC before a sequence: Alt with that key (rxvt, and the typed alternative Esc, F-key).
-    if (bytes.size() == 2) return at_end ? key_of(27, false, 1) : need_more();
-    if (bytes[2] != '[' && bytes[2] != 'O') return key_of(27, false, 1);
+    if (bytes.size() == 2) return at_end ? key_of(kEsc, false, 1) : need_more();
+    if (bytes[2] != '[' && bytes[2] != 'O') return key_of(kEsc, false, 1);
     const DecodeResult inner = decode_key(bytes.substr(1), at_end, options);
     if (inner.kind == Kind::need_more) return inner;
     if (inner.kind == Kind::ignored) return ignored(inner.consumed + 1);
-    if (inner.key.extended && inner.key.code >= scan::kF1 && inner.key.code <= scan::kF10)
-      return key_of(static_cast<std::uint8_t>(inner.key.code + 104 - scan::kF1), true, inner.consumed + 1);
+    if (inner.key.extended && inner.key.code >= kF1 && inner.key.code <= kF10)
+      return key_of(static_cast<std::uint8_t>(inner.key.code - kF1 + kAltF1), true, inner.consumed + 1);
     return key_of(inner.key.code, inner.key.extended, inner.consumed + 1);
   }
   // Esc then a digit: F1..F10 (1..9, 0), the way to F-keys the terminal keeps for itself.
-  if (second >= '1' && second <= '9') return key_of(static_cast<std::uint8_t>(scan::kF1 + second - '1'), true, 2);
-  if (second == '0') return key_of(scan::kF10, true, 2);
+  if (second >= '1' && second <= '9') return key_of(static_cast<std::uint8_t>(kF1 + second - '1'), true, 2);
+  if (second == '0') return key_of(kF10, true, 2);
   // Alt+key as ESC prefix: the physical key counts, on the Latin and the Russian layout.
   char32_t cp = 0;
   const std::size_t len = decode_utf8(bytes.substr(1), cp);
-  if (len == 0) return at_end ? key_of(27, false, 1) : need_more();
-  const std::uint8_t scan = alt_scan_of(cp);
-  if (scan) return key_of(scan, true, 1 + len);
-  return key_of(27, false, 1);  // Esc, and the next byte is a key of its own
+  if (len == 0) return at_end ? key_of(kEsc, false, 1) : need_more();
+  const std::uint8_t alt = alt_scan_code(cp);
+  if (alt) return key_of(alt, true, 1 + len);
+  return key_of(kEsc, false, 1);  // Esc, and the next byte is a key of its own
 }
 
 }  // namespace platform

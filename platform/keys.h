@@ -26,11 +26,13 @@ inline constexpr std::uint8_t kBackspace = 8, kTab = 9, kCtrlEnter = 10, kEnter 
 }  // namespace ascii
 
 namespace scan {
-inline constexpr std::uint8_t kShiftTab = 15, kAltF = 33, kAltM = 50;
+inline constexpr std::uint8_t kCtrlAt = 3, kShiftTab = 15, kAltF = 33, kAltM = 50;
 inline constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64,
                               kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68;
 inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
                               kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
+// Shift-, Ctrl- and Alt-F1; F2..F10 follow each of them as they follow F1.
+inline constexpr std::uint8_t kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;
 inline constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117,
                               kCtrlPgDn = 118, kCtrlHome = 119, kCtrlPgUp = 132;
 }  // namespace scan
@@ -51,6 +53,10 @@ struct DecoderOptions {
   // of 0x08 / 0x7F is Ctrl-Backspace (127).
   std::uint8_t erase_char = 0x7F;
 };
+
+// The scan code of Alt with the key of character c: Latin letters and punctuation of the US
+// layout, Cyrillic letters by their key on the Russian layout; 0 for any other character.
+std::uint8_t alt_scan_code(char32_t c);
 
 // Decodes one key from the start of `bytes` (UTF-8 text and VT/xterm sequences). A pure
 // function: `at_end` says no more bytes will come soon (the escape time-out ran out), so a

@@ -28,6 +28,26 @@ void TextScreen::put_attr(int x, int y, std::uint8_t attr) {
   if (on_screen(x, y)) video_[offset(x, y) + 1] = attr;
 }
 
+void TextScreen::fill(int x1, int y1, int x2, int y2, std::uint8_t ch, std::uint8_t attr) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) put_cell(x, y, ch, attr);
+}
+
+void TextScreen::put_text(int x, int y, std::string_view cp866, std::uint8_t attr) {
+  for (char c : cp866) put_cell(x++, y, static_cast<std::uint8_t>(c), attr);
+}
+
+void TextScreen::draw_border(const BorderChars& b, int x1, int y1, int x2, int y2, std::uint8_t attr) {
+  put_cell(x1, y1, b.top_left, attr);
+  put_cell(x2, y1, b.top_right, attr);
+  put_cell(x1, y2, b.bottom_left, attr);
+  put_cell(x2, y2, b.bottom_right, attr);
+  fill(x1 + 1, y1, x2 - 1, y1, b.horizontal, attr);
+  fill(x1 + 1, y2, x2 - 1, y2, b.horizontal, attr);
+  fill(x1, y1 + 1, x1, y2 - 1, b.vertical, attr);
+  fill(x2, y1 + 1, x2, y2 - 1, b.vertical, attr);
+}
+
 std::uint8_t TextScreen::char_at(int x, int y) const { return on_screen(x, y) ? video_[offset(x, y)] : ' '; }
 
 std::uint8_t TextScreen::attr_at(int x, int y) const { return on_screen(x, y) ? video_[offset(x, y) + 1] : 0x07; }
@@ -57,7 +77,7 @@ void TextScreen::gotoxy(int x, int y) {
 void TextScreen::scroll_up(int top, int bottom) {
   for (int y = top; y < bottom; ++y)
     std::memcpy(&video_[offset(win_x1_, y)], &video_[offset(win_x1_, y + 1)], (win_x2_ - win_x1_ + 1) * 2);
-  for (int x = win_x1_; x <= win_x2_; ++x) put_cell(x, bottom, ' ', text_attr);
+  fill(win_x1_, bottom, win_x2_, bottom, ' ', text_attr);
 }
 
 void TextScreen::write(std::string_view cp866) {
@@ -83,20 +103,17 @@ void TextScreen::write(std::string_view cp866) {
 }
 
 void TextScreen::clrscr() {
-  for (int y = win_y1_; y <= win_y2_; ++y)
-    for (int x = win_x1_; x <= win_x2_; ++x) put_cell(x, y, ' ', text_attr);
+  fill(win_x1_, win_y1_, win_x2_, win_y2_, ' ', text_attr);
   cur_x_ = win_x1_;
   cur_y_ = win_y1_;
 }
 
-void TextScreen::clreol() {
-  for (int x = cur_x_; x <= win_x2_; ++x) put_cell(x, cur_y_, ' ', text_attr);
-}
+void TextScreen::clreol() { fill(cur_x_, cur_y_, win_x2_, cur_y_, ' ', text_attr); }
 
 void TextScreen::insline() {
   for (int y = win_y2_; y > cur_y_; --y)
     std::memcpy(&video_[offset(win_x1_, y)], &video_[offset(win_x1_, y - 1)], (win_x2_ - win_x1_ + 1) * 2);
-  for (int x = win_x1_; x <= win_x2_; ++x) put_cell(x, cur_y_, ' ', text_attr);
+  fill(win_x1_, cur_y_, win_x2_, cur_y_, ' ', text_attr);
 }
 
 void TextScreen::delline() { scroll_up(cur_y_, win_y2_); }

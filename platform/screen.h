@@ -10,6 +10,13 @@
 
 namespace platform {
 
+// The characters of a box border, CP866.
+struct BorderChars {
+  std::uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
+};
+inline constexpr BorderChars kSingleBorder{218, 191, 192, 217, 196, 179};  // ┌┐└┘─│
+inline constexpr BorderChars kDoubleBorder{201, 187, 200, 188, 205, 186};  // ╔╗╚╝═║
+
 class TextScreen {
  public:
   static constexpr int kColumns = 80;
@@ -31,6 +38,12 @@ class TextScreen {
   void put_attr(int x, int y, std::uint8_t attr);
   std::uint8_t char_at(int x, int y) const;
   std::uint8_t attr_at(int x, int y) const;
+  // Built on put_cell, so off the screen nothing is written: the cells x1..x2 of rows y1..y2
+  // (none when x2 < x1 or y2 < y1); the bytes of a text from (x, y) rightwards; the border of
+  // the box with corners (x1, y1) and (x2, y2).
+  void fill(int x1, int y1, int x2, int y2, std::uint8_t ch, std::uint8_t attr);
+  void put_text(int x, int y, std::string_view cp866, std::uint8_t attr);
+  void draw_border(const BorderChars& b, int x1, int y1, int x2, int y2, std::uint8_t attr);
 
   // The text window for cursor output, in absolute 1-based coordinates (clamped to the
   // screen; an empty or inverted window is refused and the old one kept).

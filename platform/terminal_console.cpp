@@ -76,7 +76,7 @@ class TerminalConsole final : public Console {
     enter();
     const std::int64_t deadline = timeout_ms < 0 ? -1 : monotonic_ms() + timeout_ms;
     for (;;) {
-      if (gone_) return Key{27, false};
+      if (gone_) return Key{ascii::kEsc, false};
       if (interrupt_pending()) return std::nullopt;
       if (g_resized.exchange(false)) on_resize();
       if (auto key = next_key(false)) {

@@ -10,6 +10,16 @@
 
 namespace support {
 
+// The run time's fatal error numbers that the program raises itself, and the Ctrl-Break stop.
+namespace run_time {
+inline constexpr std::uint16_t kRangeCheck = 201;
+inline constexpr std::uint16_t kHeapOverflow = 203;
+inline constexpr std::uint16_t kInvalidPointer = 204;
+inline constexpr std::uint16_t kFloatOverflow = 205;
+inline constexpr std::uint16_t kFloatUnderflow = 206;
+inline constexpr std::uint16_t kCtrlBreak = 255;
+}  // namespace run_time
+
 struct ErrorTextRow {
   std::uint16_t code;
   std::string_view text;  // CP866

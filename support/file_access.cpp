@@ -32,6 +32,18 @@ bool fail_on(int code, std::string_view name, std::string_view what) {
   return false;
 }
 
+// Runs `in_bytes` (a transfer or a query of the handle, counted in bytes) on an untyped file
+// and gives its count in whole records; a file of another mode is not open for it.
+template <class Count, class InBytes>
+int in_records(DosFile::Mode mode, std::uint32_t record_size, Count& records, InBytes in_bytes) {
+  records = 0;
+  if (mode != DosFile::Mode::untyped) return io::kNotOpen;
+  Count bytes = 0;
+  const int code = in_bytes(bytes);
+  records = bytes / record_size;
+  return code;
+}
+
 }  // namespace
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
@@ -47,53 +59,42 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
   return *this;
 }
 
-void DosFile::reset_state(std::string_view name, Mode mode, std::uint32_t record_size) {
+template <class Open>
+int DosFile::assign(std::string_view name, std::uint32_t record_size, Mode mode, Open open) {
+  if (is_open()) close();
   name_ = std::string(name);
-  mode_ = mode;
+  mode_ = Mode::closed;
   record_size_ = record_size == 0 ? 1 : record_size;
   lock_ = {};
   in_.clear();
   in_pos_ = 0;
   in_eof_ = false;
+  const int code = open();
+  if (code == 0) mode_ = mode;
+  return code;
 }
 
 int DosFile::assign_and_reset_text(std::string_view name) {
-  if (is_open()) close();
-  reset_state(name, Mode::closed, 1);
-  const int code = file_.open(name, platform::Access::read);
-  if (code == 0) mode_ = Mode::text_input;
-  return code;
+  return assign(name, 1, Mode::text_input, [&] { return file_.open(name, platform::Access::read); });
 }
 
 int DosFile::assign_and_rewrite_text(std::string_view name) {
-  if (is_open()) close();
-  reset_state(name, Mode::closed, 1);
-  const int code = file_.create(name);
-  if (code == 0) mode_ = Mode::text_output;
-  return code;
+  return assign(name, 1, Mode::text_output, [&] { return file_.create(name); });
 }
 
 int DosFile::assign_and_reset(std::string_view name, std::uint32_t record_size) {
-  if (is_open()) close();
-  reset_state(name, Mode::closed, record_size);
-  platform::Access access;
-  switch (runtime().file_mode & 7) {
-    case 0: access = platform::Access::read; break;
-    case 1: access = platform::Access::write; break;
-    case 2: access = platform::Access::read_write; break;
-    default: return platform::dos::kInvalidAccess;
-  }
-  const int code = file_.open(name, access);
-  if (code == 0) mode_ = Mode::untyped;
-  return code;
+  return assign(name, record_size, Mode::untyped, [&] {
+    switch (runtime().file_mode & 7) {
+      case 0: return file_.open(name, platform::Access::read);
+      case 1: return file_.open(name, platform::Access::write);
+      case 2: return file_.open(name, platform::Access::read_write);
+      default: return platform::dos::kInvalidAccess;
+    }
+  });
 }
 
 int DosFile::assign_and_rewrite(std::string_view name, std::uint32_t record_size) {
-  if (is_open()) close();
-  reset_state(name, Mode::closed, record_size);
-  const int code = file_.create(name);
-  if (code == 0) mode_ = Mode::untyped;
-  return code;
+  return assign(name, record_size, Mode::untyped, [&] { return file_.create(name); });
 }
 
 int DosFile::close() {
@@ -111,21 +112,11 @@ int DosFile::seek(std::uint64_t record) {
 }
 
 int DosFile::file_size(std::uint64_t& records) const {
-  records = 0;
-  if (mode_ != Mode::untyped) return io::kNotOpen;
-  std::uint64_t bytes = 0;
-  const int code = file_.size(bytes);
-  records = bytes / record_size_;
-  return code;
+  return in_records(mode_, record_size_, records, [&](std::uint64_t& bytes) { return file_.size(bytes); });
 }
 
 int DosFile::file_pos(std::uint64_t& record) const {
-  record = 0;
-  if (mode_ != Mode::untyped) return io::kNotOpen;
-  std::uint64_t bytes = 0;
-  const int code = file_.position(bytes);
-  record = bytes / record_size_;
-  return code;
+  return in_records(mode_, record_size_, record, [&](std::uint64_t& bytes) { return file_.position(bytes); });
 }
 
 int DosFile::truncate() {
@@ -134,30 +125,19 @@ int DosFile::truncate() {
 }
 
 int DosFile::read_records(void* buffer, std::size_t records, std::size_t& done) {
-  done = 0;
-  if (mode_ != Mode::untyped) return io::kNotOpen;
-  std::size_t bytes = 0;
-  const int code = file_.read(buffer, records * record_size_, bytes);
-  done = bytes / record_size_;
-  return code;
+  return in_records(mode_, record_size_, done,
+                    [&](std::size_t& bytes) { return file_.read(buffer, records * record_size_, bytes); });
 }
 
 int DosFile::write_records(const void* buffer, std::size_t records, std::size_t& done) {
-  done = 0;
-  if (mode_ != Mode::untyped) return io::kNotOpen;
-  std::size_t bytes = 0;
-  const int code = file_.write(buffer, records * record_size_, bytes);
-  done = bytes / record_size_;
-  return code;
+  return in_records(mode_, record_size_, done,
+                    [&](std::size_t& bytes) { return file_.write(buffer, records * record_size_, bytes); });
 }
 
 int DosFile::read_records_at(std::uint64_t at, void* buffer, std::size_t records, std::size_t& done) {
-  done = 0;
-  if (mode_ != Mode::untyped) return io::kNotOpen;
-  std::size_t bytes = 0;
-  const int code = file_.read_at(at * record_size_, buffer, records * record_size_, bytes);
-  done = bytes / record_size_;
-  return code;
+  return in_records(mode_, record_size_, done, [&](std::size_t& bytes) {
+    return file_.read_at(at * record_size_, buffer, records * record_size_, bytes);
+  });
 }
 
 int DosFile::fill_buffer() {

@@ -85,7 +85,10 @@ class DosFile {
 
  private:
   int fill_buffer();
-  void reset_state(std::string_view name, Mode mode, std::uint32_t record_size);
+  // Closes the variable, assigns the name and record size, runs `open` (the handle's open or
+  // create: its DOS code) and on success takes `mode`.
+  template <class Open>
+  int assign(std::string_view name, std::uint32_t record_size, Mode mode, Open open);
 
   platform::File file_;
   std::string name_;

@@ -16,6 +16,34 @@ support::StringTable split_lines(std::string_view text, int max_pieces, int max_
   return lines;
 }
 
+std::vector<std::string> continued_rows(std::string_view line, std::size_t width, std::size_t max_rows) {
+  std::vector<std::string> rows;
+  if (max_rows == 0) return rows;
+  if (line.size() <= width || width == 0) {
+    rows.emplace_back(line.substr(0, width));
+    return rows;
+  }
+  for (std::size_t at = 0; at < line.size() && rows.size() < max_rows; at += width) {
+    std::string row(line.substr(at, width));
+    row.resize(width, ' ');
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+support::StringTable box_rows(std::string_view text, int max_rows, int width) {
+  const std::size_t most = static_cast<std::size_t>(std::max(max_rows, 0));
+  std::vector<std::string> rows;
+  for (const std::string& line : support::dyn_pieces(text, kItemSeparator, max_rows)) {
+    std::vector<std::string> more = continued_rows(line, static_cast<std::size_t>(std::max(width, 0)), most - rows.size());
+    for (std::string& row : more) rows.push_back(std::move(row));
+    if (rows.size() == most) break;
+  }
+  support::StringTable table = support::NEW_DSTR_TABLE(static_cast<int>(rows.size()));
+  for (std::size_t i = 0; i < rows.size(); ++i) table.set(static_cast<int>(i) + 1, rows[i]);
+  return table;
+}
+
 int longest_entry(const support::StringTable& table, int first, int last) {
   int longest = 0;
   for (int i = std::max(first, 1); i <= std::min(last, table.count()); ++i)
@@ -24,13 +52,20 @@ int longest_entry(const support::StringTable& table, int first, int last) {
 }
 
 void put_clipped(int x, int y, std::string_view s, std::uint8_t colour, int left, int right) {
+  // The part of s inside left..right (and the screen, which put_text keeps to).
+  const int from = std::max(left, x);
+  const int to = std::min(right, x + static_cast<int>(s.size()) - 1);
+  if (from > to) return;
+  platform::current().screen.put_text(from, y, s.substr(static_cast<std::size_t>(from - x),
+                                                        static_cast<std::size_t>(to - from + 1)), colour);
+}
+
+void put_field(int x, int y, int width, std::string_view s, std::uint8_t colour) {
+  if (width <= 0) return;
+  s = s.substr(0, static_cast<std::size_t>(width));
   platform::TextScreen& screen = platform::current().screen;
-  left = std::max(left, 1);
-  right = std::min(right, platform::TextScreen::kColumns);
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const int column = x + static_cast<int>(i);
-    if (column >= left && column <= right) screen.put_cell(column, y, static_cast<std::uint8_t>(s[i]), colour);
-  }
+  screen.put_text(x, y, s, colour);
+  screen.fill(x + static_cast<int>(s.size()), y, x + width - 1, y, ' ', colour);
 }
 
 void draw_text_box(int x1, int y1, int x2, int y2, std::uint8_t colour, std::string_view title,

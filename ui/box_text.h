@@ -3,8 +3,11 @@
 // inside to its last cell never scrolls the window).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/heap_strings.h"
 #include "support/strings.h"
@@ -18,12 +21,27 @@ using support::kItemSeparator;
 // pieces of at most max_length characters; the table's count is the number of pieces.
 support::StringTable split_lines(std::string_view text, int max_pieces, int max_length);
 
+// A box line that is wider than the box is continued, never cut: it fills rows of `width`
+// characters, and its last row is filled out with blanks to the width, so that it starts
+// where the rows above it start (a row of full width centres to the box's left edge). A line
+// that fits is one row as it is. At most max_rows rows; what would follow is dropped.
+std::vector<std::string> continued_rows(std::string_view line, std::size_t width, std::size_t max_rows);
+
+// The rows of a box's text: split at "/" as SPLIT_DYN splits (the pieces whole), each line
+// continued_rows of `width`, at most max_rows rows in all. Lines up to the width come out as
+// split_lines gives them.
+support::StringTable box_rows(std::string_view text, int max_rows, int width);
+
 // Length of the longest of entries first..last.
 int longest_entry(const support::StringTable& table, int first, int last);
 
 // Writes s from column x of row y in the colour, only into columns left..right (1-based,
 // further limited to the screen); the window and the current colour are not used.
 void put_clipped(int x, int y, std::string_view s, std::uint8_t colour, int left, int right);
+
+// s cut or padded with blanks to exactly `width` cells from column x of row y, in the colour
+// (direct writes, as put_clipped).
+void put_field(int x, int y, int width, std::string_view s, std::uint8_t colour);
 
 // A double-framed box x1..x2, y1..y2 in colour with its title; the inside cleared through the
 // window (left set to the inside) and line i of `lines` centred on inner row i. The current

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "support/case.h"
 #include "ui/box_text.h"
@@ -20,7 +21,6 @@ using platform::TextScreen;
 constexpr int kBoxLines = 21;
 constexpr int kLineLength = 78;
 constexpr int kButtons = 10;
-constexpr char kKeyEnter = 13, kKeyEsc = 27;
 
 struct ButtonRow {
   int x1 = 0, x2 = 0, row = 0;  // the box's left and right columns; the buttons' screen row
@@ -45,7 +45,7 @@ std::uint8_t BUTTON_BOX(std::uint8_t y, std::uint8_t box_colour, std::uint8_t se
   FULL_WINDOW();
   HIDE_CURSOR();
 
-  const support::StringTable lines = split_lines(text, kBoxLines, kLineLength);
+  const support::StringTable lines = box_rows(text, kBoxLines, kLineLength);
   const support::StringTable labels = split_lines(buttons, kButtons, kLineLength);
   const int n = lines.count();
   const int m = labels.count();
@@ -91,13 +91,12 @@ std::uint8_t BUTTON_BOX(std::uint8_t y, std::uint8_t box_colour, std::uint8_t se
       if (k.code == platform::scan::kRight) move_to(choice == m ? 1 : choice + 1);
       continue;
     }
-    const char c = static_cast<char>(k.code);
-    if (c == kKeyEnter) {
+    if (k.code == platform::ascii::kEnter) {
       result = choice;
-    } else if (c == kKeyEsc) {
+    } else if (k.code == platform::ascii::kEsc) {
       result = 0;
     } else {
-      const char wanted = support::UPCASE_CHAR(c);
+      const char wanted = support::UPCASE_CHAR(static_cast<char>(k.code));
       for (int i = 1; i <= m && result < 0; ++i) {
         const std::string_view label = labels.get(i);
         if (!label.empty() && support::UPCASE_CHAR(label.front()) == wanted) result = i;

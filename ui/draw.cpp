@@ -47,19 +47,7 @@ void clear_area(std::uint8_t colour, int x1, int y1, int x2, int y2) {
 }  // namespace
 
 void draw_border(const BorderChars& b, int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  TextScreen& s = platform::current().screen;
-  s.put_cell(x1, y1, b.top_left, colour);
-  s.put_cell(x2, y1, b.top_right, colour);
-  s.put_cell(x1, y2, b.bottom_left, colour);
-  s.put_cell(x2, y2, b.bottom_right, colour);
-  for (int x = x1 + 1; x < x2; ++x) {
-    s.put_cell(x, y1, b.horizontal, colour);
-    s.put_cell(x, y2, b.horizontal, colour);
-  }
-  for (int y = y1 + 1; y < y2; ++y) {
-    s.put_cell(x1, y, b.vertical, colour);
-    s.put_cell(x2, y, b.vertical, colour);
-  }
+  platform::current().screen.draw_border(b, x1, y1, x2, y2, colour);
 }
 
 void FRAME_SINGLE(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,

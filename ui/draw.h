@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/screen.h"
+
 namespace ui {
 
-// The characters of a box border, CP866.
-struct BorderChars {
-  std::uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
-};
-inline constexpr BorderChars kSingleBorder{218, 191, 192, 217, 196, 179};  // ┌┐└┘─│
-inline constexpr BorderChars kDoubleBorder{201, 187, 200, 188, 205, 186};  // ╔╗╚╝═║
+// The characters of a box border: ┌┐└┘─│ and ╔╗╚╝═║.
+using platform::BorderChars;
+using platform::kDoubleBorder;
+using platform::kSingleBorder;
 
 // The border of the box with corners (x1, y1) and (x2, y2), by direct writes in colour.
 void draw_border(const BorderChars& b, int x1, int y1, int x2, int y2, std::uint8_t colour);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "support/split.h"
 #include "ui/box_text.h"
@@ -18,11 +19,9 @@ constexpr int kLabels = 10;
 constexpr int kLabelLength = 7;
 constexpr int kShownLabels = 9;
 constexpr std::uint8_t kDigitColour = 0x0E;
-constexpr std::uint8_t kFirstFunctionKey = 58;  // + i: the scan code of Fi
 
 void clear_bottom_row(std::uint8_t colour) {
-  TextScreen& s = platform::current().screen;
-  for (int x = 1; x <= TextScreen::kColumns; ++x) s.put_cell(x, TextScreen::kRows, ' ', colour);
+  platform::current().screen.fill(1, TextScreen::kRows, TextScreen::kColumns, TextScreen::kRows, ' ', colour);
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ void KEY_BAR(std::uint8_t colour, std::string_view bar, const KeySet& keys) {
     for (int i = 2; i <= kShownLabels; ++i)
       put_clipped(9 * i - 10, row, " " + std::to_string(i), kDigitColour, 1, TextScreen::kColumns);
     for (int i = 1; i <= std::min(n, kShownLabels); ++i) {
-      if (!keys.contains(static_cast<std::uint8_t>(kFirstFunctionKey + i))) continue;
+      if (!keys.contains(static_cast<std::uint8_t>(platform::scan::kF1 + i - 1))) continue;
       put_clipped(i == 1 ? 2 : 9 * i - 8, row, labels.get(i), colour, 1, TextScreen::kColumns);
     }
   }

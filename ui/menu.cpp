@@ -96,10 +96,7 @@ class Menu {
   void draw_item(int i) {
     const std::string_view text = items_.get(i);
     if (static_cast<int>(text.size()) + 1 > width_) ERROR_BOX("CL :ILL LEN!"_cp);
-    const int row = y_ + i - top_ - 1;
-    std::string line = " " + std::string(text);
-    line.resize(static_cast<std::size_t>(width_), ' ');
-    put_clipped(x_, row, line, norm_colour_, x_, x_ + width_ - 1);
+    put_field(x_, y_ + i - top_ - 1, width_, " " + std::string(text), norm_colour_);
   }
 
   void draw_all() {

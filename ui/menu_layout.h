@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/keys.h"
 #include "ui/key_set.h"
 
 namespace ui {
@@ -22,6 +23,6 @@ bool place_menu(int w, int r, int y, int x, MenuPlace& place);
 void menu_key_bar(std::uint8_t colour, const KeySet& exit_keys);
 
 // What a menu returns as its key when a layout error in a returning error mode stops it.
-inline constexpr std::uint16_t kMenuRefusedKey = 27;  // Esc: the caller leaves the screen
+inline constexpr std::uint16_t kMenuRefusedKey = platform::ascii::kEsc;  // the caller leaves the screen
 
 }  // namespace ui

@@ -23,11 +23,10 @@ namespace scan = platform::scan;
 
 struct Border {
   BorderChars chars;
-  std::uint8_t left_tee, right_tee;  // the separator under the text block (single horizontal)
+  std::uint8_t left_tee, right_tee;  // ends of the single line under the text block
 };
 constexpr Border kDoubleMenuBorder{kDoubleBorder, 199, 182};
 constexpr Border kSingleMenuBorder{kSingleBorder, 195, 180};
-constexpr std::uint8_t kSeparator = 196;
 
 bool starts_valid(const support::StringTable& lines, int count, std::span<const std::int16_t> starts) {
   if (count < 1 || starts.size() < static_cast<std::size_t>(count) + 1) return false;
@@ -140,7 +139,7 @@ class MultilineMenu {
       const int row = y_ + text_lines_;
       s.put_cell(left, row, b.left_tee, c);
       s.put_cell(right, row, b.right_tee, c);
-      for (int x = x_; x < right; ++x) s.put_cell(x, row, kSeparator, c);
+      s.fill(x_, row, right - 1, row, kSingleBorder.horizontal, c);
     }
     put_clipped(x_ + (width_ - static_cast<int>(title_.size())) / 2, upper, title_, colours_.title, x_, right - 1);
   }
@@ -148,12 +147,8 @@ class MultilineMenu {
   // Border, title and text block (the text lines padded or cut to the width).
   void draw_box(const Border& b) {
     draw_border(b);
-    for (int i = 1; i <= text_lines_; ++i) {
-      std::string line(lines_.get(i));
-      line.resize(static_cast<std::size_t>(width_), ' ');
-      put_clipped(x_, y_ + i - 1, line, colours_.text, x_, x_ + width_ - 1);
-    }
-    if (text_lines_ == 0) put_clipped(x_, y_, std::string(static_cast<std::size_t>(width_), ' '), colours_.text, x_, x_ + width_ - 1);
+    for (int i = 1; i <= text_lines_; ++i) put_field(x_, y_ + i - 1, width_, lines_.get(i), colours_.text);
+    if (text_lines_ == 0) put_field(x_, y_, width_, "", colours_.text);
   }
 
   // The item area from the first item line on; every item painted in its colour.
@@ -162,8 +157,7 @@ class MultilineMenu {
     for (int r = 1; r <= rows_; ++r) {
       std::string line = " ";
       if (r <= item_lines_) line += lines_.get(starts_[0] + r - 1);
-      line.resize(static_cast<std::size_t>(width_), ' ');
-      put_clipped(x_, screen_row(r), line, colours_.normal, x_, x_ + width_ - 1);
+      put_field(x_, screen_row(r), width_, line, colours_.normal);
     }
     for (int k = 1; k <= count_; ++k) paint_item(k);
   }

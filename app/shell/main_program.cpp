@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/signals.h"
+#include "support/error_text.h"
 #include "support/fatal.h"
 #include "support/memory.h"
 #include "support/print.h"
@@ -29,8 +30,6 @@
 
 namespace app {
 namespace {
-
-constexpr std::uint16_t kCtrlBreakCode = 255;
 
 // Puts the toolkit's interrupt hook back as it was found.
 class InterruptHookScope {
@@ -78,7 +77,7 @@ ProgramEnd run_program(const std::vector<std::string>& params) {
     if (ending) return;
     ending = true;
     if (what == platform::Interrupt::ctrl_break) {
-      s.exit_reason = ui::ExitReason{kCtrlBreakCode, 0, 0};
+      s.exit_reason = ui::ExitReason{support::run_time::kCtrlBreak, 0, 0};
       s.stopped_by_break = true;
     }
     throw support::ProgramExit{};

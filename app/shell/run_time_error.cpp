@@ -3,14 +3,11 @@
 #include <new>
 #include <stdexcept>
 
+#include "support/error_text.h"
+
 namespace app {
-namespace {
-constexpr std::uint16_t kRangeCheck = 201;
-constexpr std::uint16_t kHeapOverflow = 203;
-constexpr std::uint16_t kInvalidPointer = 204;
-constexpr std::uint16_t kFloatOverflow = 205;
-constexpr std::uint16_t kFloatUnderflow = 206;
-}  // namespace
+
+using namespace support::run_time;
 
 ui::ExitReason run_time_error_reason(const std::exception& e) {
   std::uint16_t code = kInvalidPointer;

@@ -71,7 +71,7 @@ TEST_F(TopicCheck, ErrorsGoToTheListingAndTheBox) {
   EXPECT_FALSE(result.clean);
   EXPECT_EQ(t.sq, 0);
   EXPECT_EQ(result.errors, 4);
-  EXPECT_EQ(result.closing_key, 27);
+  EXPECT_EQ(result.closing_key, platform::ascii::kEsc);
   EXPECT_EQ(utf(read_bytes(file("mixed.ERQ"))),
             "не указан верный ответ в вопросе #2:  2. Нет верного\r\n"
             "нет вариантов в вопросе #3:  3\r\n"
@@ -101,7 +101,7 @@ TEST_F(TopicCheck, OneFilePerErrorKind) {
     EXPECT_FALSE(result.clean) << c.fixture;
     EXPECT_EQ(t.sq, 0) << c.fixture;
     EXPECT_EQ(utf(read_bytes(file(fs::path(c.fixture).stem().string() + ".ERQ"))), c.listing) << c.fixture;
-    EXPECT_EQ(result.closing_key, 13);
+    EXPECT_EQ(result.closing_key, platform::ascii::kEnter);
   }
 }
 

@@ -7,6 +7,10 @@
 namespace e2e {
 namespace {
 
+using tmux_test::file_text;
+using tmux_test::quote;
+using tmux_test::wait_until;
+
 const std::string kProgramDir = ZUL_PROGRAM_DIR;
 const std::string kTitle = "\"ЗОРНАВИТЕЛЬ\" V1.0";
 const std::string kTwoManagers = "Кажется, кто-то уже работает с данными";

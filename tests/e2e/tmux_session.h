@@ -3,6 +3,8 @@
 // program's exit status to a file and stays, so what the program left can be read.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -10,7 +12,7 @@
 
 namespace e2e {
 
-using namespace tmux_test;
+namespace fs = std::filesystem;
 
 class TmuxTest : public tmux_test::TmuxTest {
  protected:
@@ -20,11 +22,11 @@ class TmuxTest : public tmux_test::TmuxTest {
     const fs::path script = dir_ / (name + ".sh");
     // The shell ignores the Ctrl-C that the terminal sends to its whole foreground group.
     std::ofstream(script) << "trap : INT\n"
-                          << "cd " << quote(dir_.string()) << "\n"
+                          << "cd " << tmux_test::quote(dir_.string()) << "\n"
                           << command << "\n"
-                          << "echo $? > " << quote((dir_ / (name + ".rc.tmp")).string()) << "\n"
-                          << "mv " << quote((dir_ / (name + ".rc.tmp")).string()) << " "
-                          << quote((dir_ / (name + ".rc")).string()) << "\n"
+                          << "echo $? > " << tmux_test::quote((dir_ / (name + ".rc.tmp")).string()) << "\n"
+                          << "mv " << tmux_test::quote((dir_ / (name + ".rc.tmp")).string()) << " "
+                          << tmux_test::quote((dir_ / (name + ".rc")).string()) << "\n"
                           << "exec sleep 60\n";
     new_session(name, script);
   }
@@ -33,8 +35,8 @@ class TmuxTest : public tmux_test::TmuxTest {
   // The exit status once the command has ended; -1 when it did not end in time.
   int exit_status(const std::string& name, int ms = 5000) {
     const fs::path rc = dir_ / (name + ".rc");
-    if (!wait_until([&] { return fs::exists(rc); }, ms)) return -1;
-    return std::atoi(file_text(rc).c_str());
+    if (!tmux_test::wait_until([&] { return fs::exists(rc); }, ms)) return -1;
+    return std::atoi(tmux_test::file_text(rc).c_str());
   }
 };
 

@@ -78,6 +78,7 @@ class Harness {
   // The screen buffer as it is now (not the last presented frame), as UTF-8.
   std::string screen_text() const { return harness::screen_text(machine_.screen); }
   std::string row(int y) const { return harness::row_text(machine_.screen, y); }
+  std::string cells(int y, int from, int to) const { return harness::cells_text(machine_.screen, y, from, to); }
   std::string dump() const { return harness::screen_dump(machine_.screen); }
   bool screen_has(std::string_view utf8) const { return harness::screen_has(machine_.screen, utf8); }
   bool screen_has_at(int row, int column, std::string_view utf8) const {

@@ -1,5 +1,7 @@
 #include "tests/harness/screen_text.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 #include "platform/cp866.h"
@@ -13,20 +15,27 @@ std::string row_bytes(const TextScreen& screen, int y) {
   for (int x = 1; x <= TextScreen::kColumns; ++x) r += static_cast<char>(screen.char_at(x, y));
   return r;
 }
+
+// Row y as UTF-8 without its trailing blanks.
+std::string trimmed_row(const TextScreen& screen, int y) {
+  std::string r = row_text(screen, y);
+  while (!r.empty() && r.back() == ' ') r.pop_back();
+  return r;
+}
 }  // namespace
 
-std::string row_text(const TextScreen& screen, int y) {
+std::string cells_text(const TextScreen& screen, int y, int from, int to) {
   std::string out;
-  for (int x = 1; x <= TextScreen::kColumns; ++x) platform::append_utf8(out, platform::cp866_screen_glyph(screen.char_at(x, y)));
+  for (int x = from; x <= to; ++x) platform::append_utf8(out, platform::cp866_screen_glyph(screen.char_at(x, y)));
   return out;
 }
+
+std::string row_text(const TextScreen& screen, int y) { return cells_text(screen, y, 1, TextScreen::kColumns); }
 
 std::string screen_text(const TextScreen& screen) {
   std::string out;
   for (int y = 1; y <= TextScreen::kRows; ++y) {
-    std::string r = row_text(screen, y);
-    while (!r.empty() && r.back() == ' ') r.pop_back();
-    out += r;
+    out += trimmed_row(screen, y);
     if (y < TextScreen::kRows) out += '\n';
   }
   return out;
@@ -35,12 +44,10 @@ std::string screen_text(const TextScreen& screen) {
 std::string screen_dump(const TextScreen& screen) {
   std::string out;
   for (int y = 1; y <= TextScreen::kRows; ++y) {
-    std::string r = row_text(screen, y);
-    while (!r.empty() && r.back() == ' ') r.pop_back();
     char number[8];
     std::snprintf(number, sizeof number, "%2d|", y);
     out += number;
-    out += r;
+    out += trimmed_row(screen, y);
     out += '\n';
   }
   return out;
@@ -58,6 +65,12 @@ std::optional<std::string> screen_bytes(std::string_view utf8) {
     utf8.remove_prefix(n);
   }
   return out;
+}
+
+std::string cp(std::string_view utf8) {
+  if (auto bytes = screen_bytes(utf8)) return *bytes;
+  ADD_FAILURE() << "\"" << utf8 << "\" has no CP866 form";
+  return {};
 }
 
 bool screen_has(const TextScreen& screen, std::string_view utf8) {

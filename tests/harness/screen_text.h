@@ -9,7 +9,9 @@
 
 namespace harness {
 
-// Row y (1-based) as UTF-8, all 80 cells, control bytes as their PC glyphs.
+// Cells from..to of row y (1-based) as UTF-8, control bytes as their PC glyphs.
+std::string cells_text(const platform::TextScreen& screen, int y, int from, int to);
+// Row y, all 80 cells, as cells_text.
 std::string row_text(const platform::TextScreen& screen, int y);
 // The 25 rows as UTF-8, trailing blanks cut, joined by '\n'.
 std::string screen_text(const platform::TextScreen& screen);
@@ -19,6 +21,8 @@ std::string screen_dump(const platform::TextScreen& screen);
 // UTF-8 text (box characters and PC glyphs included) as the CP866 bytes it shows as; nothing
 // when a character has no CP866 form.
 std::optional<std::string> screen_bytes(std::string_view utf8);
+// screen_bytes of a test's own text; a text without a CP866 form fails the test (and gives "").
+std::string cp(std::string_view utf8);
 
 // True when the UTF-8 text stands on one row of the screen, anywhere / at (row, column).
 bool screen_has(const platform::TextScreen& screen, std::string_view utf8);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cctype>
 
 #include "platform/cp866.h"
@@ -12,6 +11,7 @@ namespace harness {
 namespace {
 
 using platform::Key;
+namespace ascii = platform::ascii;
 namespace scan = platform::scan;
 
 struct NamedKey {
@@ -20,9 +20,10 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", {13, false}},        {"Esc", {27, false}},           {"Tab", {9, false}},
-    {"Backspace", {8, false}},     {"Space", {32, false}},         {"Ctrl-Enter", {10, false}},
-    {"Ctrl-Backspace", {127, false}},
+    {"Enter", {ascii::kEnter, false}},     {"Esc", {ascii::kEsc, false}},
+    {"Tab", {ascii::kTab, false}},         {"Backspace", {ascii::kBackspace, false}},
+    {"Space", {' ', false}},               {"Ctrl-Enter", {ascii::kCtrlEnter, false}},
+    {"Ctrl-Backspace", {ascii::kCtrlBackspace, false}},
     {"Home", {scan::kHome, true}}, {"End", {scan::kEnd, true}},    {"Up", {scan::kUp, true}},
     {"Down", {scan::kDown, true}}, {"Left", {scan::kLeft, true}},  {"Right", {scan::kRight, true}},
     {"PgUp", {scan::kPgUp, true}}, {"PgDn", {scan::kPgDn, true}},  {"Ins", {scan::kIns, true}},
@@ -31,10 +32,6 @@ constexpr NamedKey kNamedKeys[] = {
     {"Ctrl-Home", {scan::kCtrlHome, true}},   {"Ctrl-End", {scan::kCtrlEnd, true}},
     {"Ctrl-PgUp", {scan::kCtrlPgUp, true}},   {"Ctrl-PgDn", {scan::kCtrlPgDn, true}},
 };
-
-// Scan codes of the letter keys A..Z (the Alt-letter codes).
-constexpr std::array<std::uint8_t, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // The n of "F<n>" (1..10), or 0.
 int function_key_number(std::string_view s) {
@@ -55,17 +52,18 @@ std::optional<Key> key_named(std::string_view name) {
     if (k.name == name) return k.key;
   struct Prefix {
     std::string_view text;
-    int function_base;  // scan code of modifier+F1 minus 1
+    std::uint8_t f1;  // scan code of modifier+F1
   };
-  constexpr Prefix kPrefixes[] = {{"", 58}, {"Shift-", 83}, {"Ctrl-", 93}, {"Alt-", 103}};
+  constexpr Prefix kPrefixes[] = {
+      {"", scan::kF1}, {"Shift-", scan::kShiftF1}, {"Ctrl-", scan::kCtrlF1}, {"Alt-", scan::kAltF1}};
   for (const auto& p : kPrefixes) {
     if (!name.starts_with(p.text)) continue;
     const std::string_view rest = name.substr(p.text.size());
-    if (int n = function_key_number(rest)) return Key{static_cast<std::uint8_t>(p.function_base + n), true};
+    if (int n = function_key_number(rest)) return Key{static_cast<std::uint8_t>(p.f1 + n - 1), true};
     if (rest.size() == 1 && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-      const int letter = std::toupper(static_cast<unsigned char>(rest[0])) - 'A';
-      if (p.text == "Ctrl-") return Key{static_cast<std::uint8_t>(letter + 1), false};
-      if (p.text == "Alt-") return Key{kLetterScan[letter], true};
+      const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+      if (p.text == "Ctrl-") return Key{static_cast<std::uint8_t>(letter - 'A' + 1), false};
+      if (p.text == "Alt-") return Key{platform::alt_scan_code(static_cast<char32_t>(letter)), true};
     }
   }
   return std::nullopt;
@@ -85,12 +83,22 @@ std::optional<std::vector<Key>> keys_typed(std::string_view utf8) {
   return keys;
 }
 
-ScriptedConsole& ScriptedConsole::press(Key key) {
-  Step step{Step::Kind::key};
-  step.key = key;
-  steps_.push_back(step);
+ScriptedConsole& ScriptedConsole::add(Step step) {
+  steps_.push_back(std::move(step));
   return *this;
 }
+
+ScriptedConsole& ScriptedConsole::add_typed(Step::Kind kind, std::string_view utf8) {
+  auto keys = keys_typed(utf8);
+  if (!keys) {
+    ADD_FAILURE() << "script: \"" << utf8 << "\" cannot be typed in CP866";
+    return *this;
+  }
+  for (Key k : *keys) add({.kind = kind, .key = k});
+  return *this;
+}
+
+ScriptedConsole& ScriptedConsole::press(Key key) { return add({.kind = Step::Kind::key, .key = key}); }
 
 ScriptedConsole& ScriptedConsole::press(std::string_view name) {
   if (auto k = key_named(name)) return press(*k);
@@ -98,65 +106,30 @@ ScriptedConsole& ScriptedConsole::press(std::string_view name) {
   return *this;
 }
 
-ScriptedConsole& ScriptedConsole::type(std::string_view utf8) {
-  auto keys = keys_typed(utf8);
-  if (!keys) {
-    ADD_FAILURE() << "script: \"" << utf8 << "\" cannot be typed in CP866";
-    return *this;
-  }
-  for (Key k : *keys) press(k);
-  return *this;
-}
+ScriptedConsole& ScriptedConsole::type(std::string_view utf8) { return add_typed(Step::Kind::key, utf8); }
 
 ScriptedConsole& ScriptedConsole::type_ahead(std::string_view utf8) {
-  auto keys = keys_typed(utf8);
-  if (!keys) {
-    ADD_FAILURE() << "script: \"" << utf8 << "\" cannot be typed in CP866";
-    return *this;
-  }
-  for (Key k : *keys) {
-    Step step{Step::Kind::type_ahead};
-    step.key = k;
-    steps_.push_back(step);
-  }
-  return *this;
+  return add_typed(Step::Kind::type_ahead, utf8);
 }
 
 ScriptedConsole& ScriptedConsole::expect(std::string_view utf8) {
-  Step step{Step::Kind::expect};
-  step.text = utf8;
-  steps_.push_back(step);
-  return *this;
+  return add({.kind = Step::Kind::expect, .text = std::string(utf8)});
 }
 
 ScriptedConsole& ScriptedConsole::expect_at(int row, int column, std::string_view utf8) {
-  Step step{Step::Kind::expect_at};
-  step.text = utf8;
-  step.row = row;
-  step.column = column;
-  steps_.push_back(step);
-  return *this;
+  return add({.kind = Step::Kind::expect_at, .text = std::string(utf8), .row = row, .column = column});
 }
 
 ScriptedConsole& ScriptedConsole::expect_absent(std::string_view utf8) {
-  Step step{Step::Kind::expect_absent};
-  step.text = utf8;
-  steps_.push_back(step);
-  return *this;
+  return add({.kind = Step::Kind::expect_absent, .text = std::string(utf8)});
 }
 
 ScriptedConsole& ScriptedConsole::advance_ms(std::int64_t ms) {
-  Step step{Step::Kind::advance};
-  step.ms = ms;
-  steps_.push_back(step);
-  return *this;
+  return add({.kind = Step::Kind::advance, .ms = ms});
 }
 
 ScriptedConsole& ScriptedConsole::interrupt(platform::Interrupt kind) {
-  Step step{Step::Kind::interrupt};
-  step.interrupt = kind;
-  steps_.push_back(step);
-  return *this;
+  return add({.kind = Step::Kind::interrupt, .interrupt = kind});
 }
 
 void ScriptedConsole::present(const platform::TextScreen& screen) {

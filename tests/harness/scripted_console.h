@@ -80,14 +80,16 @@ class ScriptedConsole final : public platform::Console {
  private:
   struct Step {
     enum class Kind { key, type_ahead, expect, expect_at, expect_absent, advance, interrupt };
-    explicit Step(Kind k) : kind(k) {}
     Kind kind;
     platform::Key key{};
-    std::string text;  // UTF-8
+    std::string text{};  // UTF-8
     int row = 0, column = 0;
     std::int64_t ms = 0;
     platform::Interrupt interrupt = platform::Interrupt::none;
   };
+  ScriptedConsole& add(Step step);
+  // One step of `kind` per key that typing the text gives; a text CP866 cannot hold fails.
+  ScriptedConsole& add_typed(Step::Kind kind, std::string_view utf8);
   void check(const Step& step);
   static std::string describe(const Step& step);
 

@@ -50,7 +50,8 @@ struct Case {
   std::vector<Key> out;
 };
 
-// One row per key: the terminal bytes and the DOS keys they give.
+// One row per key: the terminal bytes and the DOS keys they give. The DOS codes are written
+// as numbers, not by the names of keys.h, so that the table checks the names as well.
 const std::vector<Case> kCases = {
     // Ordinary keys and control characters.
     {"a", {ch('a')}},

@@ -45,4 +45,23 @@ TEST(TextScreen, OffScreenWritesAreIgnored) {
   s.put_cell(1, 26, 'x', 1);
   for (int i = 0; i < TextScreen::kBytes; i += 2) ASSERT_EQ(s.video()[i], ' ');
 }
+
+TEST(TextScreen, RunsAndBordersAreCutAtTheScreensEdges) {
+  TextScreen s;
+  s.put_text(78, 1, "abcd", 0x1E);     // "abc" on the screen, "d" past its right edge
+  s.put_text(-1, 2, "abcd", 0x1E);     // "cd" from column 1
+  s.fill(79, 24, 85, 30, '#', 0x2F);   // the 2x2 corner only
+  s.fill(5, 5, 4, 5, '!', 0x2F);       // empty
+  s.draw_border(platform::kSingleBorder, 70, 20, 90, 22, 0x1F);  // right side off the screen
+  EXPECT_EQ(row_text(s, 1, 77, 80), " abc");
+  EXPECT_EQ(s.attr_at(79, 1), 0x1E);
+  EXPECT_EQ(row_text(s, 2, 1, 3), "cd ");
+  EXPECT_EQ(row_text(s, 24, 78, 80), " ##");
+  EXPECT_EQ(row_text(s, 25, 78, 80), " ##");
+  EXPECT_EQ(s.char_at(5, 5), ' ');
+  EXPECT_EQ(row_text(s, 20, 69, 72), " \xDA\xC4\xC4");
+  EXPECT_EQ(row_text(s, 21, 69, 71), " \xB3 ");
+  EXPECT_EQ(row_text(s, 22, 79, 80), "\xC4\xC4");
+  EXPECT_EQ(s.attr_at(80, 22), 0x1F);
+}
 }  // namespace

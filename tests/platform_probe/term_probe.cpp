@@ -19,35 +19,19 @@ namespace {
 
 using platform::TextScreen;
 
-void text(TextScreen& s, int x, int y, std::string_view cp866, std::uint8_t attr) {
-  for (std::size_t i = 0; i < cp866.size(); ++i) s.put_cell(x + static_cast<int>(i), y, static_cast<std::uint8_t>(cp866[i]), attr);
-}
-
 void draw(TextScreen& s, const std::vector<std::string>& keys, int count) {
-  for (int y = 1; y <= 25; ++y)
-    for (int x = 1; x <= 80; ++x) s.put_cell(x, y, ' ', 0x17);
+  s.fill(1, 1, 80, 25, ' ', 0x17);
   // A double frame, 40x7, with its title on the top border.
   const int x1 = 3, y1 = 2, x2 = 42, y2 = 8;
-  for (int x = x1 + 1; x < x2; ++x) {
-    s.put_cell(x, y1, 0xCD, 0x1F);
-    s.put_cell(x, y2, 0xCD, 0x1F);
-  }
-  for (int y = y1 + 1; y < y2; ++y) {
-    s.put_cell(x1, y, 0xBA, 0x1F);
-    s.put_cell(x2, y, 0xBA, 0x1F);
-  }
-  s.put_cell(x1, y1, 0xC9, 0x1F);
-  s.put_cell(x2, y1, 0xBB, 0x1F);
-  s.put_cell(x1, y2, 0xC8, 0x1F);
-  s.put_cell(x2, y2, 0xBC, 0x1F);
-  text(s, 14, y1, " Проба терминала "_cp, 0x1E);
-  text(s, 5, 4, "Кириллица: АБВГДЕЁЖЗ абвгдеёжз"_cp, 0x1F);
-  text(s, 5, 5, "Рамки: ┌─┬─┐ │ ├─┼─┤ └─┴─┘"_cp, 0x1F);
-  text(s, 5, 6, "Цвета:"_cp, 0x1F);
+  s.draw_border(platform::kDoubleBorder, x1, y1, x2, y2, 0x1F);
+  s.put_text(14, y1, " Проба терминала "_cp, 0x1E);
+  s.put_text(5, 4, "Кириллица: АБВГДЕЁЖЗ абвгдеёжз"_cp, 0x1F);
+  s.put_text(5, 5, "Рамки: ┌─┬─┐ │ ├─┼─┤ └─┴─┘"_cp, 0x1F);
+  s.put_text(5, 6, "Цвета:"_cp, 0x1F);
   for (int c = 0; c < 16; ++c) s.put_cell(12 + c, 6, static_cast<std::uint8_t>('0' + c % 10), static_cast<std::uint8_t>(c << 4 | (15 - c)));
-  text(s, 5, 7, "Стрелки: \x18\x19\x1a\x1b"_cp, 0x1F);
-  text(s, 1, 10, "Клавиш: "_cp, 0x70);
-  text(s, 9, 10, std::to_string(count), 0x70);
+  s.put_text(5, 7, "Стрелки: \x18\x19\x1a\x1b"_cp, 0x1F);
+  s.put_text(1, 10, "Клавиш: "_cp, 0x70);
+  s.put_text(9, 10, std::to_string(count), 0x70);
   // The keys read so far, wrapped over rows 11..23.
   int x = 1, y = 11;
   for (const std::string& k : keys) {
@@ -56,10 +40,10 @@ void draw(TextScreen& s, const std::vector<std::string>& keys, int count) {
       ++y;
     }
     if (y > 23) break;
-    text(s, x, y, k, 0x0A);
+    s.put_text(x, y, k, 0x0A);
     x += static_cast<int>(k.size()) + 1;
   }
-  text(s, 1, 25, " Enter Конец "_cp, 0x30);
+  s.put_text(1, 25, " Enter Конец "_cp, 0x30);
   s.gotoxy(9 + static_cast<int>(std::to_string(count).size()), 10);
 }
 
@@ -102,7 +86,7 @@ int main(int argc, char** argv) {
           continue;
       }
     }
-    if (key->code == 13 && !key->extended) {
+    if (key->code == platform::ascii::kEnter && !key->extended) {
       if (mode == "throw") throw std::runtime_error("probe");
       if (mode == "segv") std::raise(SIGSEGV);
       console->print_after_exit(std::string("Работа завершена"_cp));

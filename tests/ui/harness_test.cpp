@@ -14,6 +14,7 @@ namespace {
 using platform::Key;
 
 TEST(HarnessKeys, NamesGiveDosCodes) {
+  // The DOS codes as numbers, not by the names of platform/keys.h: the names are checked too.
   const struct {
     const char* name;
     Key key;

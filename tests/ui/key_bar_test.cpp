@@ -10,7 +10,10 @@
 
 namespace {
 
-std::string cp(std::string_view utf8) { return *harness::screen_bytes(utf8); }
+namespace ascii = platform::ascii;
+namespace scan = platform::scan;
+
+using harness::cp;
 
 class KeyBar : public boxtest::BoxTest {
  protected:
@@ -21,7 +24,7 @@ class KeyBar : public boxtest::BoxTest {
 TEST_F(KeyBar, LabelsOnlyForTheKeysOfTheSet) {
   s().set_window(3, 3, 20, 10);
   s().text_attr = 0x1E;
-  ui::KEY_BAR(0x30, cp("Помощь/2/3/4/5/6/7/8/Выход"), {13, 27, 59, 67});
+  ui::KEY_BAR(0x30, cp("Помощь/2/3/4/5/6/7/8/Выход"), {ascii::kEnter, ascii::kEsc, scan::kF1, scan::kF9});
   const std::string gap(8, ' ');
   EXPECT_EQ(bottom(), "1Помощь 2" + gap + "3" + gap + "4" + gap + "5" + gap + "6" + gap + "7" + gap + "8" + gap +
                           "9Выход" + std::string(3, ' '));
@@ -39,7 +42,8 @@ TEST_F(KeyBar, LabelsOnlyForTheKeysOfTheSet) {
 }
 
 TEST_F(KeyBar, LabelsAreCutToSevenThenTrimmedAndTheTenthIsNotShown) {
-  ui::KEY_BAR(0x30, cp("  Помощь!!/Ред /   Печать/4/5/6/7/8/9/Десять"), {59, 60, 61, 62, 63, 64, 65, 66, 67, 68});
+  ui::KEY_BAR(0x30, cp("  Помощь!!/Ред /   Печать/4/5/6/7/8/9/Десять"),
+              {scan::kF1, scan::kF2, scan::kF3, scan::kF4, scan::kF5, scan::kF6, scan::kF7, scan::kF8, scan::kF9, scan::kF10});
   EXPECT_EQ(h.toolkit().key_bar_labels[0], cp("Помощ"));  // cut first, then trimmed
   EXPECT_EQ(h.toolkit().key_bar_labels[1], cp("Ред"));
   EXPECT_EQ(h.toolkit().key_bar_labels[2], cp("Печать"));
@@ -60,7 +64,7 @@ TEST_F(KeyBar, FewerThanThreeLabelsAreACentredYellowHint) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bar);
     s().put_cell(1, 24, 'K', 0x07);
-    ui::KEY_BAR(0x30, c.bar, {59});
+    ui::KEY_BAR(0x30, c.bar, {scan::kF1});
     std::string utf8;
     for (char ch : c.bar) platform::append_utf8(utf8, platform::cp866_screen_glyph(static_cast<std::uint8_t>(ch)));
     EXPECT_TRUE(h.screen_has_at(25, c.column, utf8)) << h.dump();
@@ -76,7 +80,7 @@ TEST_F(KeyBar, WithoutColourDarkBackgroundsBecomeGreen) {
     std::uint8_t colour, shown;
   } cases[] = {{0x0F, 0x2F}, {0x1E, 0x2E}, {0x2E, 0x2E}, {0x30, 0x30}, {0x70, 0x70}};
   for (const auto& c : cases) {
-    ui::KEY_BAR(c.colour, "a/b/c", {59});
+    ui::KEY_BAR(c.colour, "a/b/c", {scan::kF1});
     EXPECT_EQ(s().attr_at(2, 25), c.shown) << int(c.colour);
   }
 }

@@ -9,6 +9,9 @@
 
 namespace {
 
+namespace ascii = platform::ascii;
+namespace scan = platform::scan;
+
 struct Read {
   std::uint8_t ch = 0xFF, key = 0xFF;
   bool extended = true;
@@ -38,8 +41,8 @@ class Keyboard : public harness::HarnessTest {
 TEST_F(Keyboard, GetKeyGivesCharactersAndScanCodes) {
   h.script().type("я").press("F1").press("Enter");
   EXPECT_EQ(get_key(), (Read{0xEF, 0xEF, false}));
-  EXPECT_EQ(get_key(), (Read{59, 59, true}));
-  EXPECT_EQ(get_key(), (Read{13, 13, false}));
+  EXPECT_EQ(get_key(), (Read{scan::kF1, scan::kF1, true}));
+  EXPECT_EQ(get_key(), (Read{ascii::kEnter, ascii::kEnter, false}));
 }
 
 TEST_F(Keyboard, EveryKeyWaitPresentsTheScreenOnce) {
@@ -55,7 +58,7 @@ TEST_F(Keyboard, TimeOverGivesKeyZeroOnceThenWaitsAgain) {
   h.script().advance_ms(30'000).advance_ms(30'000).press("Enter");
   EXPECT_EQ(get_key(), (Read{0, 0, false}));
   EXPECT_EQ(h.clock().monotonic_ms(), 60'000);
-  EXPECT_EQ(get_key(), (Read{13, 13, false}));
+  EXPECT_EQ(get_key(), (Read{ascii::kEnter, ascii::kEnter, false}));
 }
 
 TEST_F(Keyboard, TimeOverAlreadyReachedReturnsWithoutWaiting) {
@@ -86,7 +89,7 @@ TEST_F(Keyboard, InterruptGoesToTheHookAndTheWaitGoesOn) {
   std::vector<platform::Interrupt> seen;
   h.toolkit().on_interrupt = [&](platform::Interrupt i) { seen.push_back(i); };
   h.script().interrupt().interrupt(platform::Interrupt::terminate).press("Tab");
-  EXPECT_EQ(get_key().key, 9);
+  EXPECT_EQ(get_key().key, ascii::kTab);
   EXPECT_EQ(seen, (std::vector{platform::Interrupt::ctrl_break, platform::Interrupt::terminate}));
 }
 
@@ -102,14 +105,14 @@ TEST_F(Keyboard, InterruptWithoutHookEndsThroughProgramExitWithoutMessage) {
 
 TEST_F(Keyboard, ReadCommandKeyDropsPrintableCharacters) {
   h.script().type("ab я").press("Ctrl-Backspace").press("Esc").type("x").press("PgDn");
-  EXPECT_EQ(ui::READ_COMMAND_KEY(), 27);
-  EXPECT_EQ(ui::READ_COMMAND_KEY(), 81);
+  EXPECT_EQ(ui::READ_COMMAND_KEY(), ascii::kEsc);
+  EXPECT_EQ(ui::READ_COMMAND_KEY(), scan::kPgDn);
 }
 
 TEST_F(Keyboard, FlushDropsOnlyKeysAlreadyTyped) {
   h.script().type_ahead("abc").press("F2");
   ui::FLUSH_KEYS();
-  EXPECT_EQ(get_key(), (Read{60, 60, true}));
+  EXPECT_EQ(get_key(), (Read{scan::kF2, scan::kF2, true}));
 }
 
 }  // namespace

@@ -17,10 +17,12 @@ namespace {
 using boxtest::find_frame;
 using boxtest::Rect;
 
-std::string cp(std::string_view utf8) { return *harness::screen_bytes(utf8); }
+using harness::cp;
 
 constexpr std::uint8_t kSel = 0x70, kNorm = 0x1F;
-constexpr std::uint8_t kEnter = 13, kEsc = 27, kF1 = 59;
+using platform::ascii::kEnter;
+using platform::ascii::kEsc;
+using platform::scan::kF1;
 
 // "1/2/.../n".
 std::string numbered(int n) {
@@ -159,7 +161,7 @@ TEST_F(Menu, MovesByTheKeys) {
 }
 
 TEST_F(Menu, ExitKeysAreControlAndExtendedKeysOfTheSet) {
-  // F1 ends with 59 and the same item; a letter does nothing.
+  // F1 ends it with its scan code and the same item; a letter does nothing.
   h.script().press("Down").type("a").press("F1");
   Result r = run(numbered(5), 0);
   EXPECT_EQ(r.key, kF1);

@@ -14,11 +14,12 @@
 
 namespace {
 
-std::string cp(std::string_view utf8) { return *harness::screen_bytes(utf8); }
+using harness::cp;
 
 constexpr ui::MultilineColours kColours{
     .current = 0x70, .normal = 0x1F, .current_marked = 0x74, .marked = 0x1C, .frame = 0x1B, .title = 0x1E, .text = 0x1A};
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
+using platform::ascii::kEnter;
+using platform::ascii::kEsc;
 
 class Multiline : public boxtest::BoxTest {
  protected:
@@ -53,11 +54,6 @@ class Multiline : public boxtest::BoxTest {
                        marks);
     return r;
   }
-  std::string cells(int y, int from, int to) {
-    std::string out;
-    for (int x = from; x <= to; ++x) platform::append_utf8(out, platform::cp866_screen_glyph(s().char_at(x, y)));
-    return out;
-  }
 
   support::StringTable lines_;
   std::vector<std::int16_t> starts_;
@@ -71,11 +67,7 @@ TEST_F(Multiline, BoxWithTextBlockSeparatorAndItems) {
   h.script().press("Esc");
   run(0, ui::MultilineMode::interactive, {}, {kEnter, kEsc}, 0, 0, 20, "T");
   const platform::TextScreen& f = h.script().last_frame();
-  const auto at = [&](int y) {
-    std::string out;
-    for (int x = 35; x <= 42; ++x) platform::append_utf8(out, platform::cp866_screen_glyph(f.char_at(x, y)));
-    return out;
-  };
+  const auto at = [&](int y) { return harness::cells_text(f, y, 35, 42); };
   EXPECT_EQ(at(9), "╔══T═══╗");
   EXPECT_EQ(at(10), "║Q1    ║");  // text lines from column X, not indented
   EXPECT_EQ(at(12), "╟──────╢");
@@ -88,8 +80,8 @@ TEST_F(Multiline, BoxWithTextBlockSeparatorAndItems) {
   EXPECT_EQ(f.attr_at(36, 13), kColours.current);  // item 1 current
   EXPECT_EQ(f.attr_at(41, 14), kColours.normal);
   // Left: single border and separator; the highlight removed (TRANSIENT_BAR).
-  EXPECT_EQ(cells(12, 35, 42), "├──────┤");
-  EXPECT_EQ(cells(17, 35, 42), "└──────┘");
+  EXPECT_EQ(h.cells(12, 35, 42), "├──────┤");
+  EXPECT_EQ(h.cells(17, 35, 42), "└──────┘");
   EXPECT_EQ(s().attr_at(36, 13), kColours.normal);
   EXPECT_EQ(s().text_attr, 0x07);
 }
@@ -99,10 +91,10 @@ TEST_F(Multiline, WithoutATextBlockTheFirstRowStaysEmpty) {
   h.script().press("Esc");
   run(0);
   // N = 2: Y = 11, X = 36; row 11 empty, items 12..13, bottom 14.
-  EXPECT_EQ(cells(10, 35, 42), "┌──────┐");
-  EXPECT_EQ(cells(11, 35, 42), "│      │");
-  EXPECT_EQ(cells(12, 35, 42), "│ A1.1 │");
-  EXPECT_EQ(cells(14, 35, 42), "└──────┘");
+  EXPECT_EQ(h.cells(10, 35, 42), "┌──────┐");
+  EXPECT_EQ(h.cells(11, 35, 42), "│      │");
+  EXPECT_EQ(h.cells(12, 35, 42), "│ A1.1 │");
+  EXPECT_EQ(h.cells(14, 35, 42), "└──────┘");
 }
 
 TEST_F(Multiline, MovesWrapAround) {

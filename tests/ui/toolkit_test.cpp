@@ -34,7 +34,7 @@ TEST(Toolkit, StartsAsTheProgramStarts) {
   EXPECT_EQ(t.key_bar_labels.size(), 10u);
   EXPECT_EQ(t.KEY_BAR_TEXT, "");
   EXPECT_TRUE(t.TRANSIENT_BAR);
-  EXPECT_EQ(t.TOGGLE_KEY, (platform::Key{82, true}));
+  EXPECT_EQ(t.TOGGLE_KEY, (platform::Key{platform::scan::kIns, true}));
   EXPECT_FALSE(t.SEARCH_MODE);
   EXPECT_TRUE(t.NUMBER_COLUMN);
   EXPECT_TRUE(t.INSERT_MODE);

@@ -1,0 +1,50 @@
+// What the fuzz targets share: the check that stops a run, the length-prefixed parts of an
+// input, and a scratch directory with files written from input bytes.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <span>
+#include <string>
+
+namespace fuzz {
+
+// A broken property: libFuzzer reports the input.
+inline void require(bool ok) {
+  if (!ok) std::abort();
+}
+
+// The next part of the input: a 2-byte little-endian length, then that many bytes (cut to what
+// is left). With fewer than 2 bytes left, the part is what is left. `p` and `left` move past it.
+inline std::span<const std::uint8_t> take_part(const std::uint8_t*& p, std::size_t& left) {
+  std::size_t n = left;
+  if (left >= 2) {
+    n = std::min<std::size_t>(p[0] | (p[1] << 8), left - 2);
+    p += 2;
+    left -= 2;
+  }
+  const std::span<const std::uint8_t> part(p, n);
+  p += n;
+  left -= n;
+  return part;
+}
+
+// A new directory of its own under the temporary directory, named after the target.
+inline std::filesystem::path make_scratch_dir(const std::string& target) {
+  auto d = std::filesystem::temp_directory_path() / ("zul_" + target + "_" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(d);
+  return d;
+}
+
+// The file holding exactly these bytes.
+inline void write_file(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+  std::ofstream o(file, std::ios::binary | std::ios::trunc);
+  o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace fuzz
