@@ -191,16 +191,17 @@ bool read_untorn(DBFILE& f, std::uint64_t at, std::size_t n, std::uint8_t* out) 
   return f.sequence.mapped() ? read_with_sequence(f, at, n, out) : read_with_locks(f, at, n, out);
 }
 
-int write_untorn(DBFILE& f, std::uint32_t h, std::uint64_t at, const std::uint8_t* bytes, std::size_t n) {
+int write_untorn(DBFILE& f, std::uint32_t h, std::uint64_t at, const std::uint8_t* bytes, std::size_t n,
+                 bool durable) {
   const WriteLock writing(f);  // the caller's, mostly
   const RangeLock lock(f.DATFILE.handle(), offset_of(f, h), f.RECLEN, false);
-  if (!f.sequence.mapped()) return f.journal.write(f.DATFILE.handle(), at, bytes, n);
+  if (!f.sequence.mapped()) return f.journal.write(f.DATFILE.handle(), at, bytes, n, durable);
   auto seq = sequence_of(f);
   // Odd already only after a writer that is gone; the journal finishes its write first.
   const std::uint32_t odd = seq.load(std::memory_order_relaxed) | 1;
   seq.store(odd, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_release);
-  const int e = f.journal.write(f.DATFILE.handle(), at, bytes, n);
+  const int e = f.journal.write(f.DATFILE.handle(), at, bytes, n, durable);
   seq.store(odd + 1, std::memory_order_release);
   return e;
 }

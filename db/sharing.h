@@ -61,9 +61,10 @@ void close_sequence(DBFILE& f, bool erase);
 // n bytes at `at` of the .DAT into `out`, none of them half written by another station.
 // False when fewer came.
 bool read_untorn(DBFILE& f, std::uint64_t at, std::size_t n, std::uint8_t* out);
-// n bytes at `at` (within record h's bytes) through the journal, seen whole by readers.
-// DOS error code.
-int write_untorn(DBFILE& f, std::uint32_t h, std::uint64_t at, const std::uint8_t* bytes, std::size_t n);
+// n bytes at `at` (within record h's bytes) through the journal (durable: the commit
+// switch, record_journal.h), seen whole by readers. DOS error code.
+int write_untorn(DBFILE& f, std::uint32_t h, std::uint64_t at, const std::uint8_t* bytes, std::size_t n,
+                 bool durable);
 
 // Under the write lock: the number of whole records in the .DAT now (other stations may
 // have appended since NRL was counted); whether physical number h is free on disk, the

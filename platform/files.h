@@ -81,7 +81,10 @@ class File {
   // mounts such as sshfs, Ceph, 9P, AFS, Lustre): memory mapped from it is not shared with
   // the processes of those machines.
   bool on_network_drive() const;
-  int commit();    // the file's data on the disk (fsync)
+  int commit();    // the file's data and time stamps on the disk (fsync)
+  // The file's data on the disk, with its size but not its time stamps (fdatasync): what
+  // reading the data back after a power cut needs, at less cost than commit().
+  int commit_data();
 
   // Byte-range locks held by this handle (open file description locks): another handle,
   // in this process or another, that asks for an overlapping range gets kLockViolation.
