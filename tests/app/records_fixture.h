@@ -8,6 +8,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 namespace app_test {
 
 struct TopicSpec {
+  TopicSpec(int code, int weight = 1) : code(code), weight(weight) {}
   int code = 0;  // physical record number in QLS
   int weight = 1;
 };
@@ -36,6 +38,10 @@ struct CreditSpec {
 };
 
 struct SubjectSpec {
+  SubjectSpec(std::string name, std::vector<TopicSpec> topics, std::vector<CreditSpec> credits = {},
+              int exam_weight = 1, int credit_weight = 1)
+      : name(std::move(name)), topics(std::move(topics)), credits(std::move(credits)), exam_weight(exam_weight),
+        credit_weight(credit_weight) {}
   std::string name;  // UTF-8
   std::vector<TopicSpec> topics;
   std::vector<CreditSpec> credits;
@@ -44,6 +50,7 @@ struct SubjectSpec {
 };
 
 struct SlotSpec {
+  SlotSpec(int code = 0, int result = 0, std::uint16_t date = 0) : code(code), result(result), date(date) {}
   int code = 0;
   int result = 0;
   std::uint16_t date = 0;
@@ -54,6 +61,10 @@ struct SlotSpec {
 };
 
 struct StudentSpec {
+  StudentSpec(std::string surname, std::string first_name, std::string patronymic, int subject,
+              std::vector<SlotSpec> slots = {}, std::vector<int> scores = {}, std::string final_text = {})
+      : surname(std::move(surname)), first_name(std::move(first_name)), patronymic(std::move(patronymic)),
+        subject(subject), slots(std::move(slots)), scores(std::move(scores)), final_text(std::move(final_text)) {}
   std::string surname, first_name, patronymic;  // UTF-8, stored as given
   int subject = 0;                              // code in KAT
   std::vector<SlotSpec> slots;
@@ -82,7 +93,7 @@ inline void put_subject(app::Databases& d, const SubjectSpec& s) {
   k.KN.put(d.KAT, cp(s.name));
   k.KKT.put(d.KAT, static_cast<int>(s.topics.size()));
   for (std::size_t i = 0; i < app::kMaxSubjectTopics; ++i) {
-    const TopicSpec t = i < s.topics.size() ? s.topics[i] : TopicSpec{0, 0};
+    const TopicSpec t = i < s.topics.size() ? s.topics[i] : TopicSpec(0, 0);
     k.KTC[i].put(d.KAT, t.code);
     k.KTH[i].put(d.KAT, t.weight);
     k.KTQ[i].put(d.KAT, t.code ? 10 : 0);
