@@ -44,7 +44,8 @@ void MESSAGE_BOX(std::uint8_t y, std::uint8_t x, std::uint8_t colour, std::strin
 
 // A centred box with text lines and a row of buttons ("Да/Нет"). Returns the chosen button
 // (1-based): Enter takes the current one, a letter the first button starting with it (either
-// case) at once; Left/Right move with wrap-around; Esc gives 0. The time limit of a test does
+// case) at once, and so does the key of that letter on the Russian layout while the Latin one
+// is on ("l" for "Да"); Left/Right move with wrap-around; Esc gives 0. The time limit of a test does
 // not end it. Screen and window are restored.
 std::uint8_t BUTTON_BOX(std::uint8_t y, std::uint8_t box_colour, std::uint8_t sel_colour,
                         std::string_view title, std::string_view text, std::string_view buttons,
