@@ -350,7 +350,8 @@ std::unique_ptr<Console> open_terminal_console(std::string& why_not) {
     ::close(fd);
     return nullptr;
   }
-  const TerminalTraits traits = terminal_traits(env("TERM"), *env("TMUX") != '\0', env(settings::kColors.name));
+  const TerminalTraits traits = terminal_traits(env("TERM"), *env("TMUX") != '\0',
+                                                setting_word(*make_system_environment(), settings::kColors));
   return std::make_unique<TerminalConsole>(fd, saved, traits);
 }
 

@@ -71,6 +71,18 @@ TEST_F(AppTest, ModeKeysAreTheSettings) {
   run(args("DUNKEL"));
 }
 
+TEST_F(AppTest, AnUnknownSettingIsReportedAtStartAndTheProgramGoesOn) {
+  h.environment().vars["ZUL_COLORS"] = "bogus";
+  h.script()
+      .expect("ПРЕДУПРЕЖДЕНИЕ")
+      .expect("Непонятное значение переменной ZUL_COLORS=bogus (можно: 16, 8, mono)")
+      .press("Enter")
+      .expect(kConfirmExit)
+      .press("Enter");
+  EXPECT_EQ(run(args("DUNKEL")).exit_code, 0);
+  EXPECT_TRUE(h.toolkit().adapter.colour) << "the default: colours";
+}
+
 TEST_F(AppTest, ManagerScreenLeavesOnlyAfterAConfirmedExit) {
   h.script().press("F9").expect(kConfirmExit).press("Right").press("Enter");  // "Нет"
   h.script().press("Enter").type("x");                                          // no question
