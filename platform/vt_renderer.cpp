@@ -219,8 +219,8 @@ std::string render_frame(const Frame* previous, const Frame& next, const RenderO
   if (next.cursor_visible()) {
     const bool moved = !previous || previous->cursor_x != next.cursor_x || previous->cursor_y != next.cursor_y;
     if (any_change || moved || !was_visible) w.move_to(next.cursor_x, next.cursor_y);
-    if (!previous || !previous->cursor_visible() ||
-        cursor_style(previous->cursor_shape) != cursor_style(next.cursor_shape))
+    if (options.cursor_shapes && (!previous || !previous->cursor_visible() ||
+                                  cursor_style(previous->cursor_shape) != cursor_style(next.cursor_shape)))
       out += cursor_shape_sequence(next.cursor_shape);
     if (!visible_now) out += "\x1b[?25h";
   } else if (visible_now) {

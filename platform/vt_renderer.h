@@ -23,6 +23,11 @@ struct RenderOptions {
   // in a larger terminal.
   int left = 0;
   int top = 0;
+  // The terminal takes DECSCUSR: the cursor's shape is sent with it.
+  bool cursor_shapes = true;
+  // The terminal erases in the current background colour (back-colour erase): a row mostly
+  // blank in one colour is erased in that colour (ECH), and only the other cells are sent.
+  bool erase_in_colour = false;
 };
 
 // What the terminal shows after a frame: the cells, the cursor and the blink switch.

@@ -194,6 +194,9 @@ TEST(VtRenderer, ExactBytesOfSmallChanges) {
       {"cursor shown as an underline",
        [](Frame& f) { f.cursor_shape = 0x0607; }, {},
        "\x1b[1H\x1b[4 q\x1b[?25h"},
+      {"cursor shown on a terminal without DECSCUSR: no shape",
+       [](Frame& f) { f.cursor_shape = 0x0010; }, {.cursor_shapes = false},
+       "\x1b[1H\x1b[?25h"},
   };
   for (const Row& r : rows) {
     Frame next = base;
