@@ -43,7 +43,8 @@ struct Frame {
 
 // Bytes that turn a terminal showing `previous` into one showing `next`: only the cells that
 // look different, each colour change as one SGR, short gaps on a row rewritten rather than
-// jumped, then the cursor. `previous` null means the terminal's contents are unknown: it is
+// jumped, then the cursor. With erase_in_colour a row goes out erased in one colour with the
+// cells that differ from that, when that is shorter. `previous` null means the terminal's contents are unknown: it is
 // cleared and everything drawn. Returns an empty string when nothing changed. The terminal
 // is assumed to have autowrap off.
 std::string render_frame(const Frame* previous, const Frame& next, const RenderOptions& options);
