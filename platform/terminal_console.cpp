@@ -200,8 +200,14 @@ class TerminalConsole final : public Console {
 
   void on_resize() {
     const int old_cols = cols_, old_rows = rows_;
+    const bool fitted = fits();
     read_size();
     if (cols_ == old_cols && rows_ == old_rows) return;
+    // Keys typed blind under the notice are dropped, also those not read before it went.
+    if (!fitted && fits()) {
+      pending_.clear();
+      tcflush(fd_, TCIFLUSH);
+    }
     previous_valid_ = false;
     notice_shown_ = false;
     if (have_screen_) draw();
