@@ -35,7 +35,7 @@ bool INIHELP(std::string_view base_name, int slot) {
   }
   if (static_cast<int>(h.files.size()) < slot) h.files.resize(static_cast<std::size_t>(slot));
   HelpFile& f = h.files[static_cast<std::size_t>(slot - 1)];
-  f.base_name = std::string(base_name.substr(0, kBaseNameCapacity));
+  f.base_name = std::string(base_name);
   f.index = {};
   f.text.close();
 

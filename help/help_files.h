@@ -7,7 +7,6 @@
 // gives up and says so in its result.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +18,13 @@
 namespace help {
 
 inline constexpr int kMaxHelpFiles = 5;
-inline constexpr std::size_t kBaseNameCapacity = 79;
 
 // One registered help file: its open text, its base name and its index.
 struct HelpFile {
   support::DosFile text;
-  std::string base_name;  // CP866, as registered (up to kBaseNameCapacity characters)
+  // CP866, whole as registered: a path built from the program directory at run time, which
+  // a cut would turn into another file's name.
+  std::string base_name;
   Index index;
 };
 

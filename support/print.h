@@ -48,9 +48,8 @@ class PrintOutput {
 
   // Set by the report's form before printing starts; default: the printer.
   bool to_file = false;
-  std::string file_name;  // CP866, at most kFileNameCapacity characters
-
-  static constexpr std::size_t kFileNameCapacity = 80;
+  // CP866, whole as the report's form gives it (the form's field keeps its own limit).
+  std::string file_name;
 
   PrintEncoding encoding() const { return encoding_; }
   bool spooler() const { return spooler_; }

@@ -1,7 +1,9 @@
 // Splitting a text at a separator into the entries 1..count of a string table.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/heap_strings.h"
 
@@ -18,5 +20,8 @@ int SPLIT_DYN(std::string_view s, char separator, int max_pieces, int max_length
 // SPLIT_DYN with the split-trim switch given.
 int split_dyn(std::string_view s, char separator, int max_pieces, int max_length, StringTable& table,
               bool split_trim);
+// The pieces SPLIT_DYN gives (its trimming, at most max_pieces of them), each whole: no
+// length cut and no short-string limit, for texts that carry run-time paths.
+std::vector<std::string> dyn_pieces(std::string_view s, char separator, int max_pieces);
 
 }  // namespace support

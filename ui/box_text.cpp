@@ -16,6 +16,34 @@ support::StringTable split_lines(std::string_view text, int max_pieces, int max_
   return lines;
 }
 
+std::vector<std::string> continued_rows(std::string_view line, std::size_t width, std::size_t max_rows) {
+  std::vector<std::string> rows;
+  if (max_rows == 0) return rows;
+  if (line.size() <= width || width == 0) {
+    rows.emplace_back(line.substr(0, width));
+    return rows;
+  }
+  for (std::size_t at = 0; at < line.size() && rows.size() < max_rows; at += width) {
+    std::string row(line.substr(at, width));
+    row.resize(width, ' ');
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+support::StringTable box_rows(std::string_view text, int max_rows, int width) {
+  const std::size_t most = static_cast<std::size_t>(std::max(max_rows, 0));
+  std::vector<std::string> rows;
+  for (const std::string& line : support::dyn_pieces(text, kItemSeparator, max_rows)) {
+    std::vector<std::string> more = continued_rows(line, static_cast<std::size_t>(std::max(width, 0)), most - rows.size());
+    for (std::string& row : more) rows.push_back(std::move(row));
+    if (rows.size() == most) break;
+  }
+  support::StringTable table = support::NEW_DSTR_TABLE(static_cast<int>(rows.size()));
+  for (std::size_t i = 0; i < rows.size(); ++i) table.set(static_cast<int>(i) + 1, rows[i]);
+  return table;
+}
+
 int longest_entry(const support::StringTable& table, int first, int last) {
   int longest = 0;
   for (int i = std::max(first, 1); i <= std::min(last, table.count()); ++i)

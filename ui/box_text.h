@@ -3,8 +3,11 @@
 // inside to its last cell never scrolls the window).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/heap_strings.h"
 #include "support/strings.h"
@@ -17,6 +20,17 @@ using support::kItemSeparator;
 // A table of heap strings holding text split at "/" by SPLIT_DYN: at most max_pieces
 // pieces of at most max_length characters; the table's count is the number of pieces.
 support::StringTable split_lines(std::string_view text, int max_pieces, int max_length);
+
+// A box line that is wider than the box is continued, never cut: it fills rows of `width`
+// characters, and its last row is filled out with blanks to the width, so that it starts
+// where the rows above it start (a row of full width centres to the box's left edge). A line
+// that fits is one row as it is. At most max_rows rows; what would follow is dropped.
+std::vector<std::string> continued_rows(std::string_view line, std::size_t width, std::size_t max_rows);
+
+// The rows of a box's text: split at "/" as SPLIT_DYN splits (the pieces whole), each line
+// continued_rows of `width`, at most max_rows rows in all. Lines up to the width come out as
+// split_lines gives them.
+support::StringTable box_rows(std::string_view text, int max_rows, int width);
 
 // Length of the longest of entries first..last.
 int longest_entry(const support::StringTable& table, int first, int last);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/cp866.h"
 #include "platform/platform.h"
@@ -19,23 +20,32 @@ namespace {
 
 using platform::TextScreen;
 
-constexpr std::size_t kOneLineMessage = 76;
+constexpr std::size_t kMessageWidth = 76;
 constexpr int kBoxLines = 21;
 constexpr int kBoxLineLength = 78;
 constexpr int kMessageRow = 11;
+// The error and warning boxes grow down from row 11 and move up once they reach the bottom
+// row; the message fills at most the rows of the screen inside a frame.
+constexpr std::size_t kMessageRows = platform::TextScreen::kRows - 2;
 
-// The one-line box of the error and warning boxes: rows 11..13, as wide as the message.
-void draw_one_line_box(std::string_view msg, std::uint8_t colour, std::string_view title) {
-  msg = msg.substr(0, kOneLineMessage);
-  const int n = static_cast<int>(msg.size());
+// The box of the error and warning boxes: as wide as the message, on rows 11..13 when it
+// fits one row. A longer message is continued on further rows of the full width (76), the
+// box growing downwards, so a path in it is readable whole.
+void draw_message_box(std::string_view msg, std::uint8_t colour, std::string_view title) {
+  const std::vector<std::string> rows = continued_rows(msg, kMessageWidth, kMessageRows);
+  const int n = static_cast<int>(rows.front().size());  // one row at least
   const int x1 = (76 - n) / 2 + 1;
   const int x2 = x1 + n + 3;
+  const int k = static_cast<int>(rows.size());
+  const int y2 = std::min(kMessageRow + k + 1, TextScreen::kRows);
+  const int y1 = y2 - k - 1;
   BEEP_ERROR();
   FULL_WINDOW();
   TextScreen& s = platform::current().screen;
   s.text_attr = colour;
-  FRAME_DOUBLE(x1, kMessageRow, x2, kMessageRow + 2, colour, colour, title);
-  put_clipped(x1 + 1, kMessageRow + 1, " " + std::string(msg) + " ", colour, x1 + 1, x2 - 1);
+  FRAME_DOUBLE(x1, y1, x2, y2, colour, colour, title);
+  for (int i = 0; i < k; ++i)
+    put_clipped(x1 + 1, y1 + 1 + i, " " + rows[static_cast<std::size_t>(i)] + " ", colour, x1 + 1, x2 - 1);
 }
 
 }  // namespace
@@ -57,7 +67,7 @@ void ERROR_BOX(std::string_view msg) {
     return;
   }
   // The screen under the box is not saved: the program is ending.
-  draw_one_line_box(msg, t.adapter.colour ? 0x0C : 0x4F, "ОШИБКА"_cp);
+  draw_message_box(msg, t.adapter.colour ? 0x0C : 0x4F, "ОШИБКА"_cp);
   HIDE_CURSOR();
   WAIT_ANY_KEY();
   SHOW_CURSOR();
@@ -67,7 +77,7 @@ void ERROR_BOX(std::string_view msg) {
 
 void WARNING_BOX(std::string_view msg) {
   PUSH_SCREEN();
-  draw_one_line_box(msg, 0x4F, "ПРЕДУПРЕЖДЕНИЕ"_cp);
+  draw_message_box(msg, 0x4F, "ПРЕДУПРЕЖДЕНИЕ"_cp);
   HIDE_CURSOR();
   WAIT_ANY_KEY();
   SHOW_CURSOR();
@@ -78,7 +88,7 @@ void MESSAGE_BOX(std::uint8_t y, std::uint8_t x, std::uint8_t colour, std::strin
                  std::string_view text) {
   PUSH_WINDOW();
   FULL_WINDOW();
-  const support::StringTable lines = split_lines(text, kBoxLines, kBoxLineLength);
+  const support::StringTable lines = box_rows(text, kBoxLines, kBoxLineLength);
   const int n = lines.count();
   const int longest = longest_entry(lines, 1, n);
   // A title wider than the screen allows is not shown by the frame; the box stays inside.
@@ -94,6 +104,12 @@ void MESSAGE_BOX(std::uint8_t y, std::uint8_t x, std::uint8_t colour, std::strin
 
   draw_text_box(x1, y1, x2, y2, colour, title, lines);
   POP_WINDOW();
+}
+
+std::string path_in_box(std::string_view path) {
+  std::string shown(path);
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  return shown;
 }
 
 void CTRL_BREAK_EXIT(std::uint8_t row, const ExitReason& reason) {

@@ -2,6 +2,11 @@
 // sized to its text; in a box's text (not in the error and warning boxes) "/" starts a new
 // line. All texts are CP866.
 //
+// No box cuts its text: a line wider than the box can be (76 characters in the error and
+// warning boxes, 78 in the others) is continued on the following rows of the same box, each
+// of that full width, its last row starting at the left like the others (box_text.h,
+// continued_rows). Texts that fit keep their geometry.
+//
 // Error mode (Toolkit::error_mode, see ErrorModeScope):
 //   normal  - ERROR_BOX shows its box, beeps, waits for a key and throws support::ProgramExit
 //             (the top of the program then runs the exit routine);
@@ -12,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "support/fatal.h"
@@ -19,12 +25,14 @@
 
 namespace ui {
 
-// The fatal error box "ОШИБКА" on rows 11..13 (message cut to 76 characters, one line).
+// The fatal error box "ОШИБКА" on rows 11..13, as wide as the message (one line: "/" does
+// not split it). A message over 76 characters takes the full width and further rows: the
+// box grows downwards from row 11, moving up once it reaches row 25 (at most 23 rows).
 // Returns only in the silent and warning error modes.
 void ERROR_BOX(std::string_view msg);
 
-// The box "ПРЕДУПРЕЖДЕНИЕ" on rows 11..13 in 4Fh; waits for a key, restores the screen and
-// leaves the full-screen window.
+// The box "ПРЕДУПРЕЖДЕНИЕ" in 4Fh, placed as the error box; waits for a key, restores the
+// screen and leaves the full-screen window.
 void WARNING_BOX(std::string_view msg);
 
 // Draws a framed text box and returns at once; y or x of 0 centres it on that axis. The box
@@ -40,6 +48,10 @@ void MESSAGE_BOX(std::uint8_t y, std::uint8_t x, std::uint8_t colour, std::strin
 std::uint8_t BUTTON_BOX(std::uint8_t y, std::uint8_t box_colour, std::uint8_t sel_colour,
                         std::string_view title, std::string_view text, std::string_view buttons,
                         std::uint8_t default_button);
+
+// A path as a box's text shows it: "/" starts a new line there, so POSIX separators are
+// shown as DOS ones (which the file layer accepts as well).
+std::string path_in_box(std::string_view path);
 
 // "Да/Нет": true for "Да".
 bool ASK_YES_NO(std::string_view question, bool default_yes);

@@ -45,7 +45,7 @@ std::uint8_t BUTTON_BOX(std::uint8_t y, std::uint8_t box_colour, std::uint8_t se
   FULL_WINDOW();
   HIDE_CURSOR();
 
-  const support::StringTable lines = split_lines(text, kBoxLines, kLineLength);
+  const support::StringTable lines = box_rows(text, kBoxLines, kLineLength);
   const support::StringTable labels = split_lines(buttons, kButtons, kLineLength);
   const int n = lines.count();
   const int m = labels.count();

@@ -24,15 +24,6 @@ std::uint8_t ask(std::string_view text) {
   return BUTTON_BOX(kBoxRow, kBoxColour, kButtonColour, "", text, "Продолжить/Прекратить"_cp, kContinue);
 }
 
-// A name as a box shows it: "/" starts a new line in a box's text, so the POSIX separator is
-// shown as the DOS one, which the file layer accepts as well.
-std::string shown_name(std::string_view name) {
-  std::string s(name);
-  for (char& c : s)
-    if (c == '/') c = '\\';
-  return s;
-}
-
 // Reads the keys waiting; true when the stop key was among them (the rest is then dropped).
 bool stop_key_pressed(std::uint8_t stop_key) {
   poll_interrupt();  // a long printout waits for no key: notice Ctrl-Break here
@@ -68,7 +59,7 @@ bool OPEN_PRINT(std::uint8_t /*time_out*/, std::string_view first_line) {
     for (;;) {
       if (out.open_file() == 0) return true;
       BEEP_ERROR();
-      const std::string text = std::string("/Не открыть для вывода файл/"_cp) + "\"" + shown_name(out.file_name) + "\"";
+      const std::string text = std::string("/Не открыть для вывода файл/"_cp) + "\"" + path_in_box(out.file_name) + "\"";
       if (ask(text) != kContinue) return false;
     }
   }
@@ -114,7 +105,7 @@ void END_PRINT() {
   }
   BEEP_DONE();
   PUSH_SCREEN();
-  MESSAGE_BOX(0, 0, kMessageColour, "Сообщение"_cp, std::string("/Данные выведены в файл /"_cp) + shown_name(name));
+  MESSAGE_BOX(0, 0, kMessageColour, "Сообщение"_cp, std::string("/Данные выведены в файл /"_cp) + path_in_box(name));
   WAIT_ANY_KEY();
   POP_SCREEN();
 }

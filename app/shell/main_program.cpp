@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/databases.h"
+#include "app/forms.h"
 #include "app/hook_scope.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/mode_loops.h"
@@ -57,6 +58,8 @@ ProgramEnd run_program(const std::vector<std::string>& params) {
   install_index_notice(registry);
   Databases databases;
   DatabasesScope databases_scope(databases);
+  Forms forms;
+  FormsScope forms_scope(forms);
   ui::BoxErrorReporter reporter;
 
   bool ending = false;

@@ -10,22 +10,11 @@
 
 namespace app {
 
-namespace {
-
-// "/" starts a new line in a box's text, so a POSIX path is shown with DOS separators there.
-std::string directory_in_box(std::string dir) {
-  for (char& c : dir)
-    if (c == '/') c = '\\';
-  return dir;
-}
-
-}  // namespace
-
 void take_manager_flag(Session& s) {
   open_flag_file(s.manager_flag, s.data_dir, kManagerFlagName);
   if (support::LOCK_WHOLE(s.manager_flag)) return;
   const std::string question = std::string("Кажется, кто-то уже работает с данными/в разделе "_cp) +
-                               directory_in_box(s.data_dir) +
+                               ui::path_in_box(s.data_dir) +
                                std::string("/в привилегированном режиме"_cp) +
                                std::string("/Совместная работа опасна.//Продолжать ?"_cp);
   if (!ui::ASK_YES_NO(question, false)) EXIT_PROGRAM();

@@ -26,13 +26,6 @@ constexpr std::uint8_t kErrorBoxRow = 10;
 constexpr std::uint8_t kWhiteOnRed = 0x4F;
 constexpr std::size_t kTopicNameChars = 30;
 
-// "/" starts a new line in a box's text, so a POSIX path is shown with DOS separators there.
-std::string in_box(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-}
-
 TopicCheck check(TopicFields& topic) {
   Session& s = session();
   QuestionReader& r = question_reader();
@@ -40,7 +33,7 @@ TopicCheck check(TopicFields& topic) {
   std::string file = support::trimmed(topic.file_name());
   support::PAD_RIGHT(file, 8);
   ui::MESSAGE_BOX(1, 0, s.colours.entry(kTitleColour), "",
-                  std::string("Проверка файла "_cp) + in_box(s.data_dir + file + ".que"));
+                  std::string("Проверка файла "_cp) + ui::path_in_box(s.data_dir + file + ".que"));
 
   const std::string path = TOPIC_FILE_NAME(topic);
   if (!OPEN_TOPIC_QUESTIONS(topic)) {
@@ -67,9 +60,9 @@ TopicCheck check(TopicFields& topic) {
     ui::BEEP_LOW();
     topic.set_question_count(0);
     const std::string text = std::string("В теме \""_cp) + support::trimmed(topic.name()) + "\"/(" +
-                             std::string("файл "_cp) + in_box(path) + ".que)/" + std::string("найдено "_cp) +
+                             std::string("файл "_cp) + ui::path_in_box(path) + ".que)/" + std::string("найдено "_cp) +
                              support::LONG_STR(result.errors) + std::string(" ошибок./"_cp) +
-                             std::string("Они выведены в файл "_cp) + in_box(listing);
+                             std::string("Они выведены в файл "_cp) + ui::path_in_box(listing);
     ui::MESSAGE_BOX(kErrorBoxRow, 0, kWhiteOnRed, "", text);
     result.closing_key = ui::READ_COMMAND_KEY();
     return result;

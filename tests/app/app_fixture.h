@@ -32,12 +32,13 @@ class AppTest : public ::testing::Test {
   }
 
   // The installed data files (help, descriptors, forms, nazv) copied into the program
-  // directory, as an installation has them.
-  void install_data_files() {
+  // directory (the harness's unless another is given), as an installation has them.
+  void install_data_files() { install_data_files(h.program_dir()); }
+  static void install_data_files(const fs::path& program_dir) {
     for (const auto& e : fs::directory_iterator(ZUL_PROGRAM_DIR)) {
       const std::string ext = e.path().extension().string();
       if (ext == ".frt" || ext == ".txt" || ext == ".DEF" || ext == ".TBL" || e.path().filename() == "nazv")
-        fs::copy_file(e.path(), h.program_dir() / e.path().filename(), fs::copy_options::overwrite_existing);
+        fs::copy_file(e.path(), program_dir / e.path().filename(), fs::copy_options::overwrite_existing);
     }
   }
 

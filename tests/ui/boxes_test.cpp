@@ -74,6 +74,31 @@ TEST_F(Boxes, MessageBoxCentresEachLineAndClearsTheInside) {
   EXPECT_EQ(s().attr_at(35, 11), 0x17);  // outside untouched
 }
 
+// A line wider than the box (78) goes on on the following rows, left-aligned; the lines
+// that fit keep their centring; all rows count against the 21.
+TEST_F(Boxes, MessageBoxContinuesALineWiderThanTheBox) {
+  const std::string wide = std::string(78, 'w') + "xyz";
+  ui::MESSAGE_BOX(0, 0, 0x70, "", "ab/" + wide + "/cd");
+  EXPECT_EQ(find_frame(s()), (Rect{1, 9, 80, 14}));  // 4 rows: (21 - 4) div 2 + 1 = 9
+  EXPECT_EQ(h.cells(10, 1, 80), "║" + std::string(38, ' ') + "ab" + std::string(38, ' ') + "║");
+  EXPECT_EQ(h.cells(11, 1, 80), "║" + std::string(78, 'w') + "║");
+  EXPECT_EQ(h.cells(12, 1, 80), "║xyz" + std::string(75, ' ') + "║");
+  EXPECT_EQ(h.cells(13, 2, 79), std::string(38, ' ') + "cd" + std::string(38, ' '));
+
+  std::string many = "1";
+  for (int i = 2; i <= 19; ++i) many += "/" + std::to_string(i);
+  ui::MESSAGE_BOX(0, 0, 0x70, "", many + "/" + std::string(400, 'z'));
+  EXPECT_EQ(find_frame(s()), (Rect{1, 1, 80, 23})) << "19 lines and 2 of the 6 rows: 21 rows";
+  EXPECT_EQ(h.cells(22, 2, 79), std::string(78, 'z'));
+
+  // A continued line is not cut at the 255 characters of a short string either.
+  const std::string path = "\\" + std::string(300, 'p');
+  ui::MESSAGE_BOX(0, 0, 0x70, "", path);
+  std::string shown;
+  for (int y = 10; y <= 13; ++y) shown += h.cells(y, 2, 79);
+  EXPECT_EQ(shown.substr(0, path.size()), path) << h.dump();
+}
+
 TEST_F(Boxes, ErrorBoxShowsTheMessageWaitsForAKeyAndEndsTheProgram) {
   h.script().expect_at(12, 35, " Нет файла ").press("Enter");
   try {
@@ -91,13 +116,59 @@ TEST_F(Boxes, ErrorBoxShowsTheMessageWaitsForAKeyAndEndsTheProgram) {
   EXPECT_TRUE(h.speaker().played[0].named);
 }
 
-TEST_F(Boxes, ErrorBoxOnAMonochromeScreenIsWhiteOnRedAndCutsLongMessages) {
+TEST_F(Boxes, ErrorBoxOnAMonochromeScreenIsWhiteOnRedAndContinuesLongMessages) {
   h.toolkit().adapter.colour = false;
   h.script().type("x");
   EXPECT_THROW(ui::ERROR_BOX(std::string(90, 'e')), support::ProgramExit);
-  EXPECT_EQ(find_frame(s()), (Rect{1, 11, 80, 13}));
+  EXPECT_EQ(find_frame(s()), (Rect{1, 11, 80, 14}));
   EXPECT_EQ(h.cells(12, 1, 80), "║ " + std::string(76, 'e') + " ║");
+  EXPECT_EQ(h.cells(13, 1, 80), "║ " + std::string(14, 'e') + std::string(62, ' ') + " ║");
   EXPECT_EQ(s().attr_at(40, 12), 0x4F);
+  EXPECT_EQ(s().attr_at(40, 13), 0x4F);
+}
+
+// A message over 76 characters fills rows of 76 from column 3, every character in order:
+// the box grows down from row 11 and moves up at the bottom of the screen.
+TEST_F(Boxes, ErrorAndWarningBoxesShowALongMessageWholeOnFurtherRows) {
+  std::string counted;  // 0123456789012... so that each cell tells its place
+  for (int i = 0; counted.size() < 23 * 76 + 10; ++i) counted += static_cast<char>('0' + i % 10);
+  const struct {
+    const char* what;
+    std::size_t length;
+    Rect box;
+  } cases[] = {
+      {"76: one row, today's box", 76, {1, 11, 80, 13}},
+      {"77: a second row", 77, {1, 11, 80, 14}},
+      {"152: two full rows", 152, {1, 11, 80, 14}},
+      {"153: three rows", 153, {1, 11, 80, 15}},
+      {"13 rows reach the bottom row", 13 * 76, {1, 11, 80, 25}},
+      {"14 rows: the box moves up", 13 * 76 + 1, {1, 10, 80, 25}},
+      {"more than 23 rows keep 23", 23 * 76 + 10, {1, 1, 80, 25}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string msg = counted.substr(0, c.length);
+    fill_screen();
+    h.script().press("Enter");
+    EXPECT_THROW(ui::ERROR_BOX(msg), support::ProgramExit);
+    EXPECT_EQ(find_frame(s()), c.box) << h.dump();
+    std::string shown;
+    for (int y = c.box.y1 + 1; y < c.box.y2; ++y) {
+      EXPECT_EQ(h.cells(y, 1, 2), "║ ") << "row " << y;
+      EXPECT_EQ(h.cells(y, 79, 80), " ║") << "row " << y;
+      shown += h.cells(y, 3, 78);
+    }
+    const std::size_t kept = std::min(c.length, std::size_t{23 * 76});
+    EXPECT_EQ(shown.substr(0, kept), msg.substr(0, kept));
+    EXPECT_EQ(shown.find_first_not_of(' ', kept), std::string::npos) << "blanks after the message";
+  }
+  // The warning box lays it out the same way, and "/" does not split either box's message.
+  fill_screen();
+  const std::string before = h.screen_text();
+  const std::string path = "/home/" + std::string(100, 'd') + "/help-ats.frt";
+  h.script().expect_at(12, 1, "║ " + path.substr(0, 76) + " ║").expect_at(13, 3, path.substr(76) + " ").press("Esc");
+  ui::WARNING_BOX(path);
+  EXPECT_EQ(h.screen_text(), before);
 }
 
 TEST_F(Boxes, ErrorModesSilentAndWarningReturnWithTheFlagSet) {

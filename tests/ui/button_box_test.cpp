@@ -87,7 +87,8 @@ TEST_F(ButtonBox, GeometryOfBoxes) {
       {"given row", 3, "", "abc", cp("Да/Нет"), {34, 3, 47, 7}, 6},
       {"text wider than the buttons", 0, "", std::string(30, 't'), "A/B", {24, 11, 57, 15}, 14},
       {"title widens", 0, std::string(20, 'T'), "a", "A", {30, 11, 51, 15}, 14},
-      {"full width", 0, "", std::string(90, 'w'), "A", {1, 11, 80, 15}, 14},
+      {"full width", 0, "", std::string(78, 'w'), "A", {1, 11, 80, 15}, 14},
+      {"wider: continued on a second row", 0, "", std::string(90, 'w'), "A", {1, 10, 80, 15}, 14},
       {"asked too low: moved up", 24, "", "a/b", "A", {37, 20, 43, 25}, 24},
   };
   for (const auto& c : cases) {
