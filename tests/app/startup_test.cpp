@@ -154,9 +154,7 @@ TEST_F(SecondManagerTest, NoLeavesWithoutTouchingData) {
   hold_manager_flag();
   touch(h.data_dir() / "RECALC.FLG");
   const auto before = names_in(h.data_dir());
-  std::string shown_dir = h.data_dir().string() + "/";
-  std::replace(shown_dir.begin(), shown_dir.end(), '/', '\\');
-  h.script().expect(kTwoManagers).expect("в разделе").expect(shown_dir).expect("Совместная работа опасна.");
+  h.script().expect(kTwoManagers).expect("в разделе").expect(h.data_dir().string() + "/").expect("Совместная работа опасна.");
   h.script().expect("Продолжать ?").press("Enter");  // "Нет" is the default
   const app::ProgramEnd end = run(args("LAMPOR"));
   EXPECT_EQ(end.exit_code, 0);
