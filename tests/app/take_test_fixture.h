@@ -21,6 +21,7 @@
 #include "db/open.h"
 #include "db/records.h"
 #include "db/registry.h"
+#include "help/help_files.h"
 #include "platform/cp866.h"
 #include "support/runtime.h"
 #include "tests/harness/harness.h"
@@ -50,12 +51,17 @@ class TakeTestBase : public ::testing::Test {
  protected:
   TakeTestBase() : runtime_scope_(runtime_), session_scope_(session_), registry_scope_(registry_), databases_scope_(d_) {
     runtime_.file_mode = 0x42;
+    runtime_.program_path = cp((h.program_dir() / "Zul_MAIN.PRG").string());
     for (const auto& e : fs::directory_iterator(ZUL_PROGRAM_DIR))
-      if (e.path().extension() == ".DEF") fs::copy_file(e.path(), h.program_dir() / e.path().filename());
+      if (e.path().extension() == ".DEF" || e.path().extension() == ".TBL" || e.path().stem() == "help-ats")
+        fs::copy_file(e.path(), h.program_dir() / e.path().filename());
     std::ofstream(h.program_dir() / "nazv") << "School\r\n";
     session_.program_dir = cp(h.program_dir().string()) + "/";
     session_.data_dir = cp(h.data_dir().string()) + "/";
+    help::ADD_HLP_FILE(session_.program_dir + "help-ats");
     app::open_application_databases(session_, d_);
+    h.toolkit().CLEAR_ON_TYPE = true;  // as the start-up sets them
+    h.toolkit().STAY_IN_FIELD = true;
   }
   ~TakeTestBase() override { db::CLOSE_ALL(); }
 
@@ -137,6 +143,8 @@ class TakeTestBase : public ::testing::Test {
   app::Databases d_;
   app::DatabasesScope databases_scope_;
   ui::BoxErrorReporter reporter_;
+  help::HelpSystem help_;
+  help::HelpScope help_scope_{help_};
   app::QuestionReader reader_;
   app::QuestionReaderScope reader_scope_{reader_};
   app::TestClock clock_;

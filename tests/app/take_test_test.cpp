@@ -24,6 +24,8 @@ class TakeTest : public TakeTestBase {
     if (q == 2) s.type("аВ").press("Enter");
     if (q == 3) s.type("  Лена ").press("Enter");
   }
+  // The trial run's form confirmed as it is offered.
+  void confirm_trial_form() { h.script().expect("Пробный опрос").press("Enter"); }
   // The greeting box answered "Да".
   void greet() { h.script().expect("Будете сдавать тест ?").press("Enter"); }
 
@@ -40,6 +42,7 @@ class TakeTest : public TakeTestBase {
 
 TEST_F(TakeTest, TrialRunAsksInFileOrderAndScoresEveryKindOfQuestion) {
   const int topic = add_topic({});
+  confirm_trial_form();
   Script& s = h.script();
   s.expect_at(1, 1, "\"Три вопроса\" Вар-т 0; Вопрос #1 (1 из 3)").expect(" Осталось 3.0 минут на 3 вопросов");
   s.expect_absent("Отвечает").expect("Выберите правильный ответ и нажмите Enter");
@@ -60,6 +63,7 @@ TEST_F(TakeTest, TrialRunAsksInFileOrderAndScoresEveryKindOfQuestion) {
 
 TEST_F(TakeTest, SpaceOnlyMarksAndEnterWithNothingMarkedTakesTheHighlight) {
   const int topic = add_topic({});
+  confirm_trial_form();
   Script& s = h.script();
   // Question 1 (one correct variant): Space marks "а" and moves on, without answering.
   s.press("Space").expect("Вопрос #1").expect_absent("Ответ");
@@ -147,6 +151,7 @@ TEST_F(TakeTest, TimeOverInVariantMenuEndsTheTest) {
 
 TEST_F(TakeTest, TimeOverInFeedbackBoxEndsTheTestWhenTheBoxIsLeft) {
   const int topic = add_topic({});
+  confirm_trial_form();
   Script& s = h.script();
   answer_right(1);
   s.expect("Ответ правильный").advance_ms(181'000);
@@ -157,6 +162,7 @@ TEST_F(TakeTest, TimeOverInFeedbackBoxEndsTheTestWhenTheBoxIsLeft) {
 
 TEST_F(TakeTest, TimeOverInTypedAnswer) {
   const int topic = add_topic({"Три вопроса", "three", 3, 0.5, 0});
+  confirm_trial_form();
   Script& s = h.script();
   answer_right(1);
   s.press("Enter");
@@ -201,6 +207,7 @@ TEST_F(TakeTest, CtrlBreakInAFeedbackBoxAndElsewhereKeepsItsMeaning) {
 
 TEST_F(TakeTest, EscAsksWhetherToStopAndNoGoesOn) {
   const int topic = add_topic({});
+  confirm_trial_form();
   Script& s = h.script();
   s.press("Esc").expect("Вы хотите прекратить ответ ?").press("Enter");  // "Нет" is the default
   answer_right(1);
@@ -288,6 +295,7 @@ TEST_F(TakeTest, SameVariantGivesTheSameTestAndTheProtocolIsReplaced) {
 TEST_F(TakeTest, TimeLeftIsCountedAcrossMidnight) {
   h.clock().set({2026, 12, 22, 2, 23, 59, 0, 0});
   const int topic = add_topic({});
+  confirm_trial_form();
   Script& s = h.script();
   s.expect("Осталось 3.0 минут на 3 вопросов").advance_ms(90'000);  // 00:00:30
   answer_right(1);
@@ -299,6 +307,7 @@ TEST_F(TakeTest, TimeLeftIsCountedAcrossMidnight) {
 
 TEST_F(TakeTest, TrialRunOffersTheQuestionCountModulo256) {
   const int topic = add_topic({"Три вопроса", "three", 300, 1, 0});
+  h.script().expect_at(19, 39, "44").press("Enter");
   for (int i = 0; i < 3; ++i) h.script().press("Enter").press("Enter");
   h.script().press("Enter");
   take(0, topic);
@@ -312,6 +321,32 @@ TEST_F(TakeTest, ProtocolThatCannotBeCreatedIsFatal) {
   greet();
   h.script().expect("ОШИБКА").press("Enter");
   EXPECT_THROW(take(kStudent, topic), support::ProgramExit);
+  EXPECT_FALSE(app::question_reader().file.is_open());
+}
+
+TEST_F(TakeTest, TrialRunFromQuestion3WithVariant5AsksInOrder) {
+  const int topic = add_topic({"Десять вопросов", "ten", 10, 1, 60});
+  Script& s = h.script();
+  s.expect("Пробный опрос").type("3").press("Down").press("Down").type("5").press("Enter");
+  s.expect("Вар-т 0; Вопрос #3 (1 из 8)").expect("Осталось 8.0 минут на 8 вопросов").expect("б.  4");
+  s.type("б").press("Enter");
+  s.expect("Вар-т 0; Вопрос #4 (2 из 8)").press("Esc").type("д").press("Enter");
+  EXPECT_EQ(take(0, topic), 13);  // 1 of 8
+}
+
+TEST_F(TakeTest, TrialFormShowsMarksOrIsLeft) {
+  const int topic = add_topic({});
+  Script& s = h.script();
+  s.expect("Пробный опрос").press("Down").press("Down").press("Down").type("x").press("Enter");
+  s.expect("б+  Париж").expect("а-  Лондон").type("б");
+  s.expect("Ответ правильный").expect_absent("помечены").press("Enter");
+  s.press("Esc").type("д").press("Enter");
+  EXPECT_EQ(take(0, topic), 33);
+  EXPECT_FALSE(reader_.proof_reading);  // given back
+  EXPECT_EQ(d_.serv_vars.VMRK.get(d_.SERV), "x");
+
+  s.expect("Пробный опрос").press("F1").expect("позволяет пройти тест по теме так, как").press("Esc").expect("Пробный опрос").press("Esc");
+  EXPECT_EQ(take(0, topic), -1);
   EXPECT_FALSE(app::question_reader().file.is_open());
 }
 
