@@ -1,20 +1,14 @@
-// The keys that answer a choice question: a variant's letter in either case, or the Latin
-// key at that letter's place on the Russian keyboard layout, so that a student whose
-// keyboard is switched to Latin answers as well.
+// The keys that answer a choice question: a variant's letter in either case, or the US key
+// that carries that letter on the Russian layout (platform/russian_layout.h: "F" for "А", ","
+// for "Б", "D" for "В" ... "G" for "П"), so that a student whose keyboard is switched to
+// Latin answers as well.
 #pragma once
-
-#include <string_view>
 
 #include "ui/key_set.h"
 
 namespace app {
 
-// The Latin keys at the places of the variant letters "АБВГДЕЖЗИКЛМНОП" on the Russian
-// layout ("F" for "А", "," for "Б", "D" for "В" ... "G" for "П").
-inline constexpr std::string_view kLatinAtVariantLetters = "F,DULT;PBRKVYJG";
-
-// The variant (1..15) a key names: in capitals, a variant's letter (variant_letter), else
-// one of the Latin keys; 0 when it names none.
+// The variant (1..15) a key names; 0 when it names none.
 int variant_of_key(char key);
 
 // Adds the keys that name variants 1..count (both cases, both layouts) to the set, except

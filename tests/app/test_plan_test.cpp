@@ -75,7 +75,7 @@ TEST(AnswerKeys, LettersInBothCasesAndTheLatinKeysAtTheirPlaces) {
   };
   const Case cases[] = {{"а", 1}, {"А", 1}, {"F", 1}, {"f", 1}, {"б", 2}, {",", 2}, {"в", 3}, {"d", 3},
                         {"и", 9}, {"B", 9}, {"к", 10}, {"r", 10}, {"о", 14}, {"j", 14}, {"п", 15}, {"G", 15},
-                        {"й", 0}, {"z", 0},  {" ", 0},  {"1", 0},  {"Q", 0}};
+                        {";", 7}, {":", 7}, {"<", 2}, {"й", 0}, {"q", 0}, {"h", 0}, {" ", 0}, {"1", 0}};
   for (const Case& c : cases) EXPECT_EQ(app::variant_of_key(utf8_to_cp866(c.key)[0]), c.variant) << c.key;
 }
 
