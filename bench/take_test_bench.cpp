@@ -172,6 +172,12 @@ struct Bench {
   int topic_position = 0;
 };
 
+// A protocol of 500 question lines, written through to the file.
+void write_protocol(app::Protocol& p, const std::string& name) {
+  p.create(name);
+  for (int k = 1; k <= app::kMaxQuestions; ++k) p.line(app::protocol_question_line(k, k, "+", "2"));
+}
+
 // One iteration is a whole test of 500 questions; the counters are per question.
 void BM_AnswerToNextFrame(benchmark::State& state) {
   Bench b;
@@ -202,8 +208,7 @@ void BM_ProtocolOf500WithCommit(benchmark::State& state) {
   const std::string name = b.session.data_dir + "0001-01.PRT";
   for (auto _ : state) {
     app::Protocol p;
-    p.create(name);
-    for (int k = 1; k <= app::kMaxQuestions; ++k) p.line(app::protocol_question_line(k, k, "+", "2"));
+    write_protocol(p, name);
     p.finish();
   }
 }
@@ -216,8 +221,7 @@ void BM_ProtocolCommit(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     app::Protocol p;
-    p.create(name);
-    for (int k = 1; k <= app::kMaxQuestions; ++k) p.line(app::protocol_question_line(k, k, "+", "2"));
+    write_protocol(p, name);
     state.ResumeTiming();
     p.finish();
   }

@@ -29,6 +29,20 @@ class TakeTest : public TakeTestBase {
   // The greeting box answered "Да".
   void greet() { h.script().expect("Будете сдавать тест ?").press("Enter"); }
 
+  // A student's test of the topic at variant 0, greeted: the topic's position and the order
+  // of its questions.
+  struct Started {
+    int topic;
+    std::vector<std::uint16_t> order;
+  };
+  Started student_test(const Topic& t = {}, int weight = 0, const std::string& feedback = "") {
+    Started started{add_topic(t), {}};
+    set_student(weight, feedback);
+    started.order = clock_at_variant_zero(t.questions, t.questions);
+    greet();
+    return started;
+  }
+
   void expect_protocol(const std::string& fixture_name) {
     EXPECT_EQ(read_bytes(protocol(kStudent)), read_bytes(fixture(fixture_name))) << "protocol:\n"
                                                                                  << testing::PrintToString(protocol_lines(kStudent));
@@ -86,10 +100,7 @@ TEST_F(TakeTest, SpaceOnlyMarksAndEnterWithNothingMarkedTakesTheHighlight) {
 }
 
 TEST_F(TakeTest, StudentNormalEndWritesTheProtocol) {
-  const int topic = add_topic({});
-  set_student();
-  const auto order = clock_at_variant_zero(3, 3);
-  greet();
+  const auto [topic, order] = student_test();
   Script& s = h.script();
   s.expect("Отвечает ИВАНОВ ИП.").expect("Вар-т 0;");
   for (const std::uint16_t q : order) {
@@ -107,10 +118,7 @@ TEST_F(TakeTest, StudentNormalEndWritesTheProtocol) {
 TEST_F(TakeTest, EarlyStopAtTheMinimumWithFeedbackOff) {
   // Minimum 60 % of 10: five wrong answers stop the test; a weighted topic of a subject
   // without the feedback option shows no outcome and no correct answers.
-  const int topic = add_topic({"Десять вопросов", "ten", 10, 0.5, 60});
-  set_student(1, "");
-  clock_at_variant_zero(10, 10);
-  greet();
+  const int topic = student_test({"Десять вопросов", "ten", 10, 0.5, 60}, 1, "").topic;
   Script& s = h.script();
   for (int i = 0; i < 5; ++i) s.expect_absent("Ответ").type("а");
   s.expect("Ваш опрос прерван,").expect("т.к. Вам уже не набрать минимального результата.");
@@ -121,10 +129,7 @@ TEST_F(TakeTest, EarlyStopAtTheMinimumWithFeedbackOff) {
 }
 
 TEST_F(TakeTest, FeedbackOptionOfTheSubjectShowsOutcomesOnAWeightedTopic) {
-  const int topic = add_topic({"Десять вопросов", "ten", 10, 0.5, 0});
-  set_student(2, "X");
-  clock_at_variant_zero(10, 10);
-  greet();
+  const int topic = student_test({"Десять вопросов", "ten", 10, 0.5, 0}, 2, "X").topic;
   Script& s = h.script();
   s.type("а").expect("Ответ неправильный ! Результат: 0%").expect_absent("Правильные ответы");
   s.press("Esc");  // leaves the box; then Esc on the question asks
@@ -135,10 +140,7 @@ TEST_F(TakeTest, FeedbackOptionOfTheSubjectShowsOutcomesOnAWeightedTopic) {
 }
 
 TEST_F(TakeTest, TimeOverInVariantMenuEndsTheTest) {
-  const int topic = add_topic({});
-  set_student();
-  const auto order = clock_at_variant_zero(3, 3);
-  greet();
+  const auto [topic, order] = student_test();
   Script& s = h.script();
   answer_right(order[0]);
   s.press("Enter");
@@ -174,10 +176,7 @@ TEST_F(TakeTest, TimeOverInTypedAnswer) {
 
 TEST_F(TakeTest, CtrlBreakOfAStudentAtATestingStationInterruptsHisTest) {
   session_.mode = app::Mode::testing;
-  const int topic = add_topic({});
-  set_student();
-  const auto order = clock_at_variant_zero(3, 3);
-  greet();
+  const auto [topic, order] = student_test();
   Script& s = h.script();
   answer_right(order[0]);
   s.press("Enter");
@@ -190,10 +189,7 @@ TEST_F(TakeTest, CtrlBreakOfAStudentAtATestingStationInterruptsHisTest) {
 TEST_F(TakeTest, CtrlBreakInAFeedbackBoxAndElsewhereKeepsItsMeaning) {
   {
     session_.mode = app::Mode::testing;
-    const int topic = add_topic({});
-    set_student();
-    const auto order = clock_at_variant_zero(3, 3);
-    greet();
+    const auto [topic, order] = student_test();
     answer_right(order[0]);
     h.script().expect("Ответ правильный").interrupt().expect("Вы прервали тест,").press("Enter");
     EXPECT_EQ(take(kStudent, topic), 33);
@@ -252,10 +248,7 @@ TEST_F(TakeTest, DeclinedGreetingEmptyTopicAndMissingFileTakeNoTest) {
 }
 
 TEST_F(TakeTest, QuestionThatFailsToReadIsSkippedWithoutAProtocolLine) {
-  const int topic = add_topic({"С ошибкой", "skip", 3, 1, 0});
-  set_student();
-  const auto order = clock_at_variant_zero(3, 3);
-  greet();
+  const auto [topic, order] = student_test({"С ошибкой", "skip", 3, 1, 0});
   Script& s = h.script();
   for (const std::uint16_t q : order) {
     if (q == 2) s.expect("не указан верный ответ в вопросе #2").press("Enter");
