@@ -68,7 +68,8 @@ class TakeTestBase : public ::testing::Test {
   // The topic's record (its question file copied from the fixtures); returns its position.
   int add_topic(const Topic& t) {
     if (fs::exists(fixture(t.file + ".que")))
-      fs::copy_file(fixture(t.file + ".que"), h.data_dir() / (t.file + ".que"), fs::copy_options::overwrite_existing);
+      fs::copy_file(fixture(t.file + ".que"), fs::path(utf(session_.data_dir)) / (t.file + ".que"),
+                    fs::copy_options::overwrite_existing);
     db::CLEAR_RECORD(d_.QLS);
     d_.qls_vars.SN.put(d_.QLS, cp(t.name));
     d_.qls_vars.SFN.put(d_.QLS, t.file);
@@ -115,7 +116,7 @@ class TakeTestBase : public ::testing::Test {
   fs::path protocol(int student) const {
     char name[32];
     std::snprintf(name, sizeof name, "%04d-%02d.PRT", student, topic_code_);
-    return h.data_dir() / name;
+    return fs::path(utf(session_.data_dir)) / name;
   }
   std::vector<std::string> protocol_lines(int student) const {
     std::vector<std::string> lines;

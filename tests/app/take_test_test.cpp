@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "platform/process.h"
+#include "platform/spawn.h"
 #include "support/fatal.h"
 #include "tests/app/take_test_fixture.h"
 
@@ -13,6 +16,12 @@ using namespace take_test;
 using Script = harness::ScriptedConsole;
 
 constexpr int kStudent = 7;
+
+int count_lines(const std::string& bytes) {
+  int n = 0;
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++n;
+  return n;
+}
 
 class TakeTest : public TakeTestBase {
  protected:
@@ -341,6 +350,45 @@ TEST_F(TakeTest, TrialFormShowsMarksOrIsLeft) {
   s.expect("Пробный опрос").press("F1").expect("позволяет пройти тест по теме так, как").press("Esc").expect("Пробный опрос").press("Esc");
   EXPECT_EQ(take(0, topic), -1);
   EXPECT_FALSE(app::question_reader().file.is_open());
+}
+
+// The child's part of the test below: a student's test in the data directory it is given,
+// stopped after two answers from inside the key wait, without unwinding and without
+// flushing anything of the process, as a program killed there would stop.
+TEST_F(TakeTest, StopChild) {
+  const char* dir = std::getenv("ZUL_TAKE_STOP_DIR");
+  if (!dir) GTEST_SKIP() << "started by ProtocolHoldsEveryAnswerJudgedBeforeTheProgramStops only";
+  session_.data_dir = cp(dir) + "/";
+  const auto [topic, order] = student_test({}, 1, "");  // a weighted topic: no feedback boxes
+  answer_right(order[0]);
+  answer_right(order[1]);
+  h.script().interrupt();
+  h.toolkit().on_interrupt = [](platform::Interrupt) { std::_Exit(3); };
+  take(kStudent, topic);
+  std::_Exit(4);
+}
+
+TEST_F(TakeTest, ProtocolHoldsEveryAnswerJudgedBeforeTheProgramStops) {
+  const fs::path dir = h.data_dir() / "child";
+  fs::create_directory(dir);
+  platform::ChildProcess child;
+  platform::SpawnOptions options;
+  options.out = options.err = platform::SpawnOptions::Stream::null;
+  options.set_env = {{"ZUL_TAKE_STOP_DIR", dir.string()}};
+  const std::string self = utf(platform::own_program_path(nullptr));
+  ASSERT_EQ(child.start({self, "--gtest_filter=TakeTest.StopChild"}, options), 0);
+  const platform::ChildExit end = child.wait();
+  ASSERT_TRUE(end.exited);
+  ASSERT_EQ(end.code, 3);
+  std::vector<fs::path> protocols;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".PRT") protocols.push_back(e.path());
+  ASSERT_EQ(protocols.size(), 1u);
+  const std::string bytes = read_bytes(protocols[0]);
+  EXPECT_EQ(count_lines(bytes), 7) << utf(bytes);  // the five lines of the head and both answers
+  EXPECT_TRUE(bytes.ends_with("\r\n"));
+  EXPECT_NE(bytes.find("\r\n1   "), std::string::npos);
+  EXPECT_NE(bytes.find("\r\n2   "), std::string::npos);
 }
 
 }  // namespace
