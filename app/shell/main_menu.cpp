@@ -38,7 +38,7 @@ const std::array<MainMenuItem, 6> kItems = {{
     {"Оценки"_cp, nullptr},
     {"Предметы"_cp, nullptr},
     {"Учащиеся"_cp, nullptr},
-    {"Название"_cp, nullptr},
+    {"Название"_cp, EDIT_INSTITUTION_NAME},
     {"Выход"_cp, nullptr},
 }};
 constexpr std::size_t kExitItem = kItems.size();
