@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/testing/protocol.h"
 #include "app/testing/question_file.h"
 #include "app/testing/question_reader.h"
 #include "app/testing/topic_check.h"
 #include "app/session.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/question_test_util.h"
-#include "ui/boxes.h"
 #include "ui/form.h"
 #include "ui/form_editor.h"
 
@@ -111,6 +111,18 @@ void start_and_leave(DeepDirs&) {}
 void help_on_f1(DeepDirs& t);
 void question_file(DeepDirs& t);
 
+// A protocol written in the deep data directory under its whole name.
+void protocol(DeepDirs& t) {
+  t.run_inside([data = t.data_] {
+    const std::string name = app::protocol_file_name(app::session().data_dir, 12, 3);
+    app::Protocol p;
+    ASSERT_TRUE(p.create(name));
+    p.line(question_test::cp("ИВАНОВ Иван"));
+    p.finish();
+    EXPECT_EQ(question_test::read_bytes(data / "0012-03.PRT"), question_test::cp("ИВАНОВ Иван") + "\r\n");
+  });
+}
+
 // A form read from the deep program directory and edited: a typed name reaches its variable.
 void form(DeepDirs& t) {
   t.h.script().expect("Пробный опрос").type("7").press("Enter");
@@ -139,10 +151,10 @@ TEST_P(DeepDirsStep, WorksFromTheStartToTheExit) {
   EXPECT_EQ(count_of(after_exit(), kTitle), 1) << after_exit();
 }
 
-// Protocols are to join here, one row.
+
 INSTANTIATE_TEST_SUITE_P(Steps, DeepDirsStep,
                          ::testing::Values(DeepStep{"StartUp", start_and_leave}, DeepStep{"Help", help_on_f1},
-                                           DeepStep{"QuestionFile", question_file}, DeepStep{"Form", form}),
+                                           DeepStep{"QuestionFile", question_file}, DeepStep{"Form", form}, DeepStep{"Protocol", protocol}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // F1 on the manager's screen: the article comes from the deep program directory's help.
@@ -155,7 +167,7 @@ void help_on_f1(DeepDirs& t) {
 void question_file(DeepDirs& t) {
   fs::copy_file(question_test::fixture("clean.que"), t.data_ / "геогр.que");
   fs::copy_file(question_test::fixture("mixed.que"), t.data_ / "смесь.que");
-  const std::string faulty = ui::path_in_box((t.data_ / "смесь").string());
+  const std::string faulty = (t.data_ / "смесь").string();
   t.expect_rows("Проверка файла " + faulty + "   .que", 78);
   t.expect_rows("(файл " + faulty + ".que)", 78);
   t.expect_rows("Они выведены в файл " + faulty + ".ERQ", 78);
