@@ -157,8 +157,9 @@ class DbShare : public DbTest {
   // Once every station started so far says it is ready, lets them all go at once.
   void go() {
     for (std::size_t i = 0; i < children_.size(); ++i)
-      if (roles_[i].rfind("delete", 0) != 0)
+      if (roles_[i].rfind("delete", 0) != 0) {
         ASSERT_TRUE(wait_for(dir_ / ("ready-" + std::to_string(i + 1)))) << "station " << i + 1;
+      }
     std::ofstream(dir_ / "go").put('1');
   }
   // Waits for station `id` (1-based, in start order): it must end well.
@@ -296,7 +297,9 @@ TEST_F(DbShare, ReadFinishesTheWriteOfAKilledStation) {
     EXPECT_TRUE(sealed(f));
     EXPECT_EQ(get_int(f, kGen), 9);
     EXPECT_EQ(size_of("S.JRN"), 0u);
-    if (shared) EXPECT_EQ(read_file("S.SEQ")[0] % 2, 0) << "the counter even again";
+    if (shared) {
+      EXPECT_EQ(read_file("S.SEQ")[0] % 2, 0) << "the counter even again";
+    }
     ASSERT_TRUE(CLOSE_FILE(f));
   }
 }
