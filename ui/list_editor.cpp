@@ -15,6 +15,7 @@
 #include "ui/cursor.h"
 #include "ui/draw.h"
 #include "ui/form.h"
+#include "ui/form_editor.h"
 #include "ui/keyboard.h"
 #include "ui/list_header.h"
 #include "ui/list_row.h"
@@ -30,6 +31,7 @@ namespace {
 
 using platform::TextScreen;
 namespace ascii = platform::ascii;
+namespace scan = platform::scan;
 
 // The active box: the top line is the header line between ╓ and ╖; in search mode the row
 // under the list is the separator ╟─╢ and the search row ╚═╡field╞═╝ closes the box.
@@ -43,7 +45,26 @@ constexpr ActiveBorder kActive;
 
 constexpr std::size_t kMaxPrefix = 79;
 
-enum class ListMode { show, choose };
+enum class ListMode { show, choose, edit };
+
+// Ctrl-N and Ctrl-Y end the editing of a row and do nothing else.
+constexpr std::uint8_t kCtrlN = 14, kCtrlY = 25;
+
+// What ends the editing of a row besides the caller's exit keys: the moves to other rows.
+KeySet row_keys(const KeySet& exit_keys) {
+  KeySet k = exit_keys;
+  for (std::uint8_t code : {scan::kUp, scan::kPgUp, scan::kDown, scan::kPgDn, scan::kCtrlEnd, scan::kCtrlHome, kCtrlN, kCtrlY})
+    k.add(code);
+  return k;
+}
+
+// A row's editor and READ_COMMAND_KEY give a code without its kind: Tab, Ctrl-N, Ctrl-Y and
+// Esc are ordinary keys, every other code an extended key.
+platform::Key command_key(std::uint16_t code) {
+  const auto c = static_cast<std::uint8_t>(code);
+  const bool ordinary = c == ascii::kTab || c == kCtrlN || c == kCtrlY || c == ascii::kEsc;
+  return {c, !ordinary};
+}
 
 int digits(int n) { return static_cast<int>(std::to_string(std::max(n, 0)).size()); }
 
@@ -104,7 +125,8 @@ class ListEditor {
     SHOW_CURSOR();
   }
 
-  std::uint16_t run(std::int16_t& current, std::int16_t& top) {
+  // changed (EDIT_LIST): whether a row was changed and written.
+  std::uint16_t run(std::int16_t& current, std::int16_t& top, bool* changed = nullptr) {
     TextScreen& s = screen();
     menu_key_bar(norm_, exit_keys_);
     const std::uint8_t entry_colour = s.text_attr;
@@ -146,6 +168,7 @@ class ListEditor {
     top = static_cast<std::int16_t>(view_.top);
     if (view_.current >= view_.first && view_.current <= view_.last) db::GET_CASH(f_, view_.current);
     if (!search_.on) SHOW_CURSOR();
+    if (changed) *changed = changed_;
     return key;
   }
 
@@ -153,6 +176,11 @@ class ListEditor {
   static TextScreen& screen() { return platform::current().screen; }
 
   platform::Key next_key() {
+    if (mode_ == ListMode::edit) {
+      if (!view_.empty() && view_.visible(view_.current)) return edit_row();
+      HIDE_CURSOR();
+      return command_key(READ_COMMAND_KEY());
+    }
     std::uint8_t ch = 0, code = 0;
     bool extended = false;
     GET_KEY(ch, code, extended);
@@ -256,9 +284,36 @@ class ListEditor {
     mark(true, view_);
   }
 
-  // The highlight of v's current row, painted or removed.
+  // The current row's record is edited in place, one column after the number column, and
+  // written when it changed; when the write moves it in the order, the list follows it and
+  // shows it on the last visible row. Returns the key that ended the editing.
+  platform::Key edit_row() {
+    db::GET_RECORD(f_, view_.current);  // whole: the write takes every variable from the buffer
+    std::uint16_t key = 0;
+    bool row_changed = false;
+    list_window();
+    EDIT_TBL(t_, row_keys(exit_keys_), static_cast<std::uint8_t>(view_.row_of(view_.current)),
+             static_cast<std::uint8_t>(number_width_ + 1), key, row_changed);
+    if (row_changed) {
+      changed_ = true;
+      db::PUTC_RECORD(f_);
+      if (f_.NOWrecL != view_.current) {
+        view_.current = std::clamp<int>(f_.NOWrecL, view_.first, view_.last);
+        view_.top = std::max(view_.first - 1, view_.current > rows_ ? view_.current - rows_ : 0);
+        draw_all();
+      }
+    }
+    return command_key(key);
+  }
+
+  // The highlight of v's current row, painted or removed. The editing list has none: the
+  // row it leaves is drawn again without the editor's colours.
   void mark(bool on, const ScrollView& v) {
     if (v.empty() || !v.visible(v.current)) return;
+    if (mode_ == ListMode::edit) {
+      if (!on) draw_row(v.current, v);
+      return;
+    }
     PAINT_ROW(on ? sel_ : norm_, static_cast<std::uint8_t>(x_), static_cast<std::uint8_t>(x_ + width_ - 1),
               static_cast<std::uint8_t>(y_ + v.row_of(v.current) - 1));
   }
@@ -330,6 +385,7 @@ class ListEditor {
   ScrollView view_;
   bool active_ = false;
   bool all_cached_ = false;
+  bool changed_ = false;
   ListSearch search_;
   std::string prefix_;
 };
@@ -353,6 +409,19 @@ void CHOOSE_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uin
     return;
   }
   key = list.run(current, top);
+}
+
+void EDIT_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uint8_t active_colour,
+               std::uint8_t field_colour, std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y,
+               std::int16_t x, std::string_view header, std::int16_t first, std::int16_t last, std::int16_t& current,
+               std::int16_t& top, std::uint16_t& key, bool& changed) {
+  changed = false;
+  ListEditor list(file, t, ListMode::edit, active_colour, field_colour, norm_colour, header);
+  if (!list.set_up(exit_keys, max_rows, y, x, first, last)) {
+    key = kMenuRefusedKey;
+    return;
+  }
+  key = list.run(current, top, &changed);
 }
 
 }  // namespace ui

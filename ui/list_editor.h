@@ -55,4 +55,15 @@ void CHOOSE_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uin
                  std::string_view header, std::int16_t first, std::int16_t last, std::int16_t& current,
                  std::int16_t& top, std::uint16_t& key);
 
+// The user moves as in CHOOSE_LIST, and the current row is edited in place (EDIT_TBL, the
+// table's fields in fieldColour, the one being edited in activeColour; no highlight bar).
+// A changed row is written at once (PUTC_RECORD) and changed set; when the write moves the
+// record in the order, current follows it and its row becomes the last visible one. Up,
+// Down, PgUp, PgDn, Ctrl-Home and Ctrl-End end a row's editing and move; so do Ctrl-N and
+// Ctrl-Y, which do nothing else. With an empty list the keys come from READ_COMMAND_KEY.
+void EDIT_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uint8_t active_colour,
+               std::uint8_t field_colour, std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y,
+               std::int16_t x, std::string_view header, std::int16_t first, std::int16_t last, std::int16_t& current,
+               std::int16_t& top, std::uint16_t& key, bool& changed);
+
 }  // namespace ui
