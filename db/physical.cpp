@@ -22,9 +22,10 @@ bool check_h(const DBFILE& f, std::uint32_t h) {
 
 std::uint64_t offset_of(const DBFILE& f, std::uint32_t h) { return static_cast<std::uint64_t>(h - 1) * f.RECLEN; }
 
-// n bytes of the buffer at the place of record h, through the journal.
+// n bytes of the buffer at the place of record h, through the journal (which, with the commit
+// switch on, keeps them whole through a power cut too).
 bool journal_write(DBFILE& f, std::uint32_t h, std::size_t n) {
-  return f.journal.write(f.DATFILE.handle(), offset_of(f, h), f.record(), n) == platform::dos::kOk;
+  return f.journal.write(f.DATFILE.handle(), offset_of(f, h), f.record(), n, f.COMMIT) == platform::dos::kOk;
 }
 
 }  // namespace

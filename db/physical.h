@@ -26,7 +26,7 @@ bool write_physical(DBFILE& f, std::uint32_t h);
 void CLEAR_RECORD(DBFILE& f);
 
 // The commit switch (COMMIT, off at open): every write of the .DAT and the .TXD is followed
-// by FLUSH.
+// by FLUSH, and a record write is whole on the disk through a power cut (record_journal.h).
 void set_commit_switch(DBFILE& f, bool on);
 
 namespace internal {

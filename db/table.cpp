@@ -123,32 +123,22 @@ bool append_field(TBL& t, TableField f, std::string_view name, int start_column)
 
 // Parses every template line into PARPOL and TNAMES.
 //
-// A field repeated with "*n" becomes n fields named name1..namen. So that the editors can
-// tell them apart by place like any other fields, repeat k stands k - 1 lines below the
-// written field, in the same column ("#PTR*10" is a column of ten results); only the first
-// has template text of its own. Lines the repeats need are added empty, up to the table's
-// line limit.
+// A field repeated with "*n" becomes n fields named name1..namen, all at the written place
+// (forms of existing installations are drawn as they were written). The editors tell them
+// apart by their field numbers: Left, Right and Enter visit them one after another, the one
+// being edited is painted in the active colour over the others, and Up and Down, which only
+// go to other rows, leave the group. Only the first has template text of its own.
 bool parse_lines(TBL& t) {
-  const int written_lines = t.lines;
   bool ok = true;
-  for (int l = 1; l <= written_lines; ++l) {
+  for (int l = 1; l <= t.lines; ++l) {
     const std::string line(t.line(l));
     for (const WrittenField& w : parse_template_line(line, l)) {
       if (w.bad) {
         ok = fail(field_error(t, line));
         continue;
       }
-      for (int k = 1; k <= w.repeat; ++k) {
-        TableField f = w.field;
-        const int at = l + k - 1;
-        if (at > t.limits.max_lines) {
-          ok = fail(std::string("МНОГО СТРОК В ТАБЛИЦЕ "_cp) + t.name);
-          break;
-        }
-        while (t.lines < at) add_line(t, "");
-        f.line = static_cast<std::uint8_t>(at);
-        if (!append_field(t, f, repeat_name(w.name, k, w.repeat), k == 1 ? w.start_column : 0)) return false;
-      }
+      for (int k = 1; k <= w.repeat; ++k)
+        if (!append_field(t, w.field, repeat_name(w.name, k, w.repeat), k == 1 ? w.start_column : 0)) return false;
     }
   }
   return ok;

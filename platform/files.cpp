@@ -16,6 +16,7 @@
 
 #include "platform/cp866.h"
 #include "platform/cp866_case.h"
+#include "platform/power_cut.h"
 
 namespace platform {
 
@@ -115,6 +116,9 @@ std::optional<std::string> find_entry(const std::string& dir, std::string_view c
   }
   return best;
 }
+
+// The test's power switch, when one is installed (power_cut.h).
+PowerCut* power_cut() { return Installed<PowerCut>::has() ? &Installed<PowerCut>::get("") : nullptr; }
 
 }  // namespace
 
@@ -280,6 +284,14 @@ int File::read(void* buffer, std::size_t size, std::size_t& done) {
 int File::write(const void* buffer, std::size_t size, std::size_t& done) {
   done = 0;
   if (!is_open()) return dos::kInvalidHandle;
+  if (PowerCut* cut = power_cut()) {
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at >= 0 && !cut->before_write(fd_, static_cast<std::uint64_t>(at), size)) {
+      ::lseek(fd_, static_cast<off_t>(size), SEEK_CUR);
+      done = size;
+      return dos::kOk;
+    }
+  }
   const auto* p = static_cast<const char*>(buffer);
   return transfer(size, done, true, [&](std::size_t at) { return ::write(fd_, p + at, size - at); });
 }
@@ -298,6 +310,10 @@ int File::write_at(std::uint64_t position, const void* buffer, std::size_t size,
   done = 0;
   if (!is_open()) return dos::kInvalidHandle;
   if (position > static_cast<std::uint64_t>(INT64_MAX) - size) return dos::kSeekError;
+  if (PowerCut* cut = power_cut(); cut && !cut->before_write(fd_, position, size)) {
+    done = size;
+    return dos::kOk;
+  }
   const auto* p = static_cast<const char*>(buffer);
   return transfer(size, done, true, [&](std::size_t at) {
     return ::pwrite(fd_, p + at, size - at, static_cast<off_t>(position + at));
@@ -333,20 +349,32 @@ int File::truncate() {
   if (!is_open()) return dos::kInvalidHandle;
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);
   if (at < 0) return dos_error_from_errno(errno);
+  if (PowerCut* cut = power_cut(); cut && !cut->before_truncate(fd_, static_cast<std::uint64_t>(at))) return dos::kOk;
   const int r = retrying([&] { return ::ftruncate(fd_, at); });
   if (r != 0) return errno == EINVAL || errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
   return dos::kOk;
 }
 
-int File::commit() {
-  if (!is_open()) return dos::kInvalidHandle;
-  if (::fsync(fd_) != 0) {
-    // A device or pipe has nothing to commit.
-    if (errno == EINVAL || errno == EROFS) return dos::kOk;
-    return dos_error_from_errno(errno);
+namespace {
+
+int sync_file(int fd, int (*sync)(int)) {
+  if (fd < 0) return dos::kInvalidHandle;
+  // Under a test's power switch the disk is its model, and the sync its step.
+  if (PowerCut* cut = power_cut()) {
+    cut->sync(fd);
+    return dos::kOk;
   }
+  const int r = retrying([&] { return sync(fd); });
+  // A device or pipe has nothing to commit.
+  if (r != 0 && errno != EINVAL && errno != EROFS) return dos_error_from_errno(errno);
   return dos::kOk;
 }
+
+}  // namespace
+
+int File::commit() { return sync_file(fd_, ::fsync); }
+
+int File::commit_data() { return sync_file(fd_, ::fdatasync); }
 
 namespace {
 

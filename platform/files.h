@@ -77,7 +77,10 @@ class File {
   int position(std::uint64_t& position) const;
   int size(std::uint64_t& size) const;
   int truncate();  // at the current position
-  int commit();    // the file's data on the disk (fsync)
+  int commit();    // the file's data and time stamps on the disk (fsync)
+  // The file's data on the disk, with its size but not its time stamps (fdatasync): what
+  // reading the data back after a power cut needs, at less cost than commit().
+  int commit_data();
 
   // Byte-range locks held by this handle (open file description locks): another handle,
   // in this process or another, that asks for an overlapping range gets kLockViolation.

@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "app/forms.h"
 #include "app/shell/banner.h"
+#include "app/shell/card_forms.h"
 #include "db/open.h"
 #include "platform/platform.h"
 #include "support/fatal.h"
@@ -37,6 +39,7 @@ void run_exit_routine(Session& s) {
     machine.screen.clrscr();
     release_flag_locks(s);
     db::CLOSE_ALL();
+    if (has_forms()) free_card_forms(forms());  // they were bound to the files just closed
     ui::CTRL_BREAK_EXIT(kReasonRow, s.exit_reason);
     show_exit_banner(s.colours.entry(kTitleColour));
     ui::BLINK_ON();

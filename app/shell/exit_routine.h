@@ -1,7 +1,8 @@
 // The exit routine: it runs exactly once on every way out of the program once the start-up
 // has installed it (a confirmed exit, a fatal error box, Ctrl-Break, a termination request,
-// a run-time error). It releases the flag-file locks, closes the databases, shows why an
-// abnormal end happened and the banner, and leaves them readable on the user's own screen.
+// a run-time error). It releases the flag-file locks, closes the databases and frees the card
+// forms bound to them, shows why an abnormal end happened and the banner, and leaves them
+// readable on the user's own screen.
 #pragma once
 
 #include <string>

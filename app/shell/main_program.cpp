@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/databases.h"
+#include "app/forms.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/mode_loops.h"
 #include "app/shell/open_databases.h"
@@ -68,6 +69,8 @@ ProgramEnd run_program(const std::vector<std::string>& params) {
   install_index_notice(registry);
   Databases databases;
   DatabasesScope databases_scope(databases);
+  Forms forms;
+  FormsScope forms_scope(forms);
   ui::BoxErrorReporter reporter;
 
   bool ending = false;

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/shell/banner.h"
+#include "app/shell/card_forms.h"
 #include "app/shell/command_line.h"
 #include "app/databases.h"
+#include "app/forms.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/open_databases.h"
 #include "app/testing/question_reader.h"
@@ -58,11 +60,14 @@ void start_up(Session& s) {
 
   open_flag_file(s.test_flag, s.data_dir, kTestFlagName);
   install_exit_routine(s);
+  // A setting the program does not understand is said, not silently replaced.
+  for (const std::string& message : platform::unknown_settings(env)) ui::WARNING_BOX(message);
   if (s.mode == Mode::manager) take_manager_flag(s);
 
   show_loading_banner();
   help::ADD_HLP_FILE(s.program_dir + std::string(kHelpFileName));
   open_application_databases(s, databases());
+  load_card_forms(forms());
   take_startup_signals(s);
   ui::BLINK_OFF();
   // No resident keyboard driver exists on this system: there is nobody to tell.

@@ -12,7 +12,8 @@
 #include "app/session.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/question_test_util.h"
-#include "ui/boxes.h"
+#include "ui/form.h"
+#include "ui/form_editor.h"
 
 namespace app_test {
 namespace {
@@ -109,6 +110,21 @@ void start_and_leave(DeepDirs&) {}
 void help_on_f1(DeepDirs& t);
 void question_file(DeepDirs& t);
 
+// A form read from the deep program directory and edited: a typed name reaches its variable.
+void form(DeepDirs& t) {
+  t.h.script().expect("Пробный опрос").type("7").press("Enter");
+  t.run_inside([] {
+    db::TBL tsto;
+    ASSERT_TRUE(ui::LOAD_TBL(tsto, "ed-tsto"));
+    std::uint16_t key = 0;
+    bool changed = false;
+    ui::EDIT_TBL(tsto, ui::KeySet{platform::ascii::kEnter}, 15, 10, key, changed);
+    EXPECT_EQ(key, platform::ascii::kEnter);
+    EXPECT_TRUE(changed);
+    ui::FREE_TBL(tsto);
+  });
+}
+
 class DeepDirsStep : public DeepDirs, public ::testing::WithParamInterface<DeepStep> {};
 
 TEST_P(DeepDirsStep, WorksFromTheStartToTheExit) {
@@ -122,10 +138,10 @@ TEST_P(DeepDirsStep, WorksFromTheStartToTheExit) {
   EXPECT_EQ(count_of(after_exit(), kTitle), 1) << after_exit();
 }
 
-// Forms (LOAD_TBL of the card forms) and protocols are to join here, one row each.
+// Protocols are to join here, one row.
 INSTANTIATE_TEST_SUITE_P(Steps, DeepDirsStep,
                          ::testing::Values(DeepStep{"StartUp", start_and_leave}, DeepStep{"Help", help_on_f1},
-                                           DeepStep{"QuestionFile", question_file}),
+                                           DeepStep{"QuestionFile", question_file}, DeepStep{"Form", form}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // F1 on the manager's screen: the article comes from the deep program directory's help.
@@ -138,7 +154,7 @@ void help_on_f1(DeepDirs& t) {
 void question_file(DeepDirs& t) {
   fs::copy_file(question_test::fixture("clean.que"), t.data_ / "геогр.que");
   fs::copy_file(question_test::fixture("mixed.que"), t.data_ / "смесь.que");
-  const std::string faulty = ui::path_in_box((t.data_ / "смесь").string());
+  const std::string faulty = (t.data_ / "смесь").string();
   t.expect_rows("Проверка файла " + faulty + "   .que", 78);
   t.expect_rows("(файл " + faulty + ".que)", 78);
   t.expect_rows("Они выведены в файл " + faulty + ".ERQ", 78);

@@ -16,24 +16,16 @@
 #include "platform/cp866.h"
 #include "support/fatal.h"
 #include "support/runtime.h"
-#include "tests/harness/harness.h"
+#include "tests/app/databases_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::utf8_to_cp866;
 
-class OpenDatabases : public ::testing::Test {
+class OpenDatabases : public app_test::DatabasesTest {
  protected:
-  OpenDatabases() : runtime_scope_(runtime_), session_scope_(s_), registry_scope_(registry_), databases_scope_(d_) {
-    runtime_.file_mode = 0x42;
-    for (const auto& e : fs::directory_iterator(ZUL_PROGRAM_DIR))
-      if (e.path().extension() == ".DEF") fs::copy_file(e.path(), h.program_dir() / e.path().filename());
-    std::ofstream(h.program_dir() / "nazv") << utf8_to_cp866("Школа №1") << "\r\nsecond line\r\n";
-    s_.program_dir = utf8_to_cp866(h.program_dir().string()) + "/";
-    s_.data_dir = utf8_to_cp866(h.data_dir().string()) + "/";
-  }
-  ~OpenDatabases() override { db::CLOSE_ALL(); }
+  OpenDatabases() { std::ofstream(h.program_dir() / "nazv") << utf8_to_cp866("Школа №1") << "\r\nsecond line\r\n"; }
 
   bool data_file(const std::string& name) const { return fs::exists(h.data_dir() / name); }
   void add_grade(const std::string& utf8, int minimum) {
@@ -43,16 +35,6 @@ class OpenDatabases : public ::testing::Test {
     ASSERT_TRUE(db::APPEND_RECORD(d_.OC));
   }
   std::string grade(int percent) { return platform::cp866_to_utf8(app::GRADE_TEXT(static_cast<std::uint8_t>(percent))); }
-
-  harness::Harness h;
-  support::Runtime runtime_;
-  support::RuntimeScope runtime_scope_;
-  app::Session s_;
-  app::SessionScope session_scope_;
-  db::Registry registry_;
-  db::RegistryScope registry_scope_;
-  app::Databases d_;
-  app::DatabasesScope databases_scope_;
 };
 
 TEST_F(OpenDatabases, EveryFileInItsOrderWithIndexesLinksAndTheInstitutionName) {

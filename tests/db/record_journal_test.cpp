@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -81,18 +84,35 @@ TEST_F(RecordJournalTest, EntryCutShortIsDroppedAndTheRecordStaysAsItWas) {
 
 TEST_F(RecordJournalTest, WritesAcrossAndWithinPagesLeaveTheJournalEmpty) {
   const Bytes record(207, 'w');
-  for (std::uint64_t at : {std::uint64_t{0}, std::uint64_t{page() - 50}, std::uint64_t{2 * page() - 207}}) {
-    ASSERT_EQ(journal_.write(dat_, at, record.data(), record.size()), 0);
-    const Bytes dat = read(dat_name_);
-    EXPECT_EQ(Bytes(dat.begin() + static_cast<std::ptrdiff_t>(at), dat.begin() + static_cast<std::ptrdiff_t>(at + 207)), record);
-    EXPECT_EQ(fs::file_size(journal_path()), 0u);
-  }
+  for (bool durable : {false, true})
+    for (std::uint64_t at : {std::uint64_t{0}, std::uint64_t{page() - 50}, std::uint64_t{2 * page() - 207}}) {
+      ASSERT_EQ(journal_.write(dat_, at, record.data(), record.size(), durable), 0);
+      const Bytes dat = read(dat_name_);
+      EXPECT_EQ(Bytes(dat.begin() + static_cast<std::ptrdiff_t>(at), dat.begin() + static_cast<std::ptrdiff_t>(at + 207)), record);
+      EXPECT_EQ(fs::file_size(journal_path()), 0u);
+    }
+}
+
+TEST_F(RecordJournalTest, AJournalHeldTooLongIsWaitedForOnThePlatformsClock) {
+  platform::Platform machine;
+  auto clock = std::make_unique<platform::ManualClock>();
+  platform::ManualClock& hand = *clock;
+  machine.clock = std::move(clock);
+  platform::PlatformScope scope(machine);
+  platform::File holder;  // a hung station's handle, holding the journal's lock
+  ASSERT_EQ(holder.open(journal_path().string(), platform::Access::read_write), 0);
+  ASSERT_EQ(holder.lock(0, 1), 0);
+  const Bytes record(207, 'w');
+  ASSERT_EQ(journal_.write(dat_, page() - 50, record.data(), record.size(), false), 0);
+  // The wait went by on the hand-moved clock, and the write went on without the journal.
+  EXPECT_GE(hand.monotonic_ms(), 1000);
+  EXPECT_EQ(read(dat_name_)[page()], 'w');
 }
 
 TEST_F(RecordJournalTest, WriterFirstFinishesWhatAKilledWriterLeft) {
   write(journal_path(), entry(0, 4, 'k'));
   const Bytes record(4, 'w');
-  ASSERT_EQ(journal_.write(dat_, 100, record.data(), record.size()), 0);
+  ASSERT_EQ(journal_.write(dat_, 100, record.data(), record.size(), false), 0);
   const Bytes dat = read(dat_name_);
   EXPECT_EQ(dat[0], 'k');
   EXPECT_EQ(dat[100], 'w');

@@ -148,16 +148,15 @@ TEST_F(Table, InputFieldsAreCountedAndTheTextWindowGoesLast) {
   EXPECT_EQ(t_.text.count(), 5);
 }
 
-// Repeat k of "*n" stands k - 1 lines below the written field, so the editors tell the
-// repeats apart by place; only the written one has template text to clean.
-TEST_F(Table, RepeatsStandOneBelowAnother) {
+// The n fields of "*n" all stand at the written place; only the written one has template
+// text to clean.
+TEST_F(Table, RepeatsShareTheWrittenPlace) {
   ASSERT_TRUE(load({"T", " 3#pz*3 Итог", " Всего:"}));
-  EXPECT_EQ(fields_of(t_), (std::vector<std::string>{"k4 w3.0 l1 c2 s1 v12", "k4 w3.0 l2 c2 s1 v13",
-                                                     "k4 w3.0 l3 c2 s1 v14"}));
+  EXPECT_EQ(fields_of(t_), (std::vector<std::string>{"k4 w3.0 l1 c2 s1 v12", "k4 w3.0 l1 c2 s1 v13",
+                                                     "k4 w3.0 l1 c2 s1 v14"}));
   EXPECT_EQ(line(1), std::string(8, ' ') + "Итог");
   EXPECT_EQ(line(2), " Всего:");
-  EXPECT_EQ(line(3), "    ");
-  EXPECT_EQ(t_.lines, 3);
+  EXPECT_EQ(t_.lines, 2);
   EXPECT_EQ(t_.input_fields, 3);
 }
 
@@ -179,7 +178,6 @@ TEST_F(Table, MalformedFormsGetTheirMessages) {
       {"colour of five", {"T\\$1234"}, {}, "В таблице T ошибка :T\\$1234"},
       {"lone $", {"T\\$"}, {}, "В таблице T ошибка :T\\$"},
       {"too many lines", {"T", "a", "b", "c"}, {2, 600}, "МНОГО СТРОК В ТАБЛИЦЕ T"},
-      {"repeats past the lines", {"T", " #PZ*3"}, {2, 600}, "МНОГО СТРОК В ТАБЛИЦЕ T"},
       {"too many fields", {"T", " #SN #KN #FIO"}, {66, 2}, "много полей в таблице !"},
       {"maxnline", {"T"}, {67, 600}, "Too big maxnline"},
       {"maxpol", {"T"}, {66, 601}, "Too big maxpol"},

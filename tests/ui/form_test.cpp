@@ -203,15 +203,16 @@ TEST_F(Form, TextFieldShowsTheFirstLinesOfItsText) {
   EXPECT_EQ(attr(20, 4), 0x70);
 }
 
-TEST_F(Form, RepeatsShowOneBelowAnother) {
+// Repeats share one place: painted in field order, the last one shows at rest.
+TEST_F(Form, RepeatsShareOnePlace) {
   write_form("REP", {"Зачёты", " 3#pz*3 баллы"});
   ASSERT_TRUE(ui::LOAD_TBL(t_, "REP"));
   for (int k = 1; k <= 3; ++k) db::put_int(f_, var(("PZ" + std::to_string(k)).c_str()), 10 * k);
   ui::SHOW_TBL_AT(t_, 1, 1);
+  EXPECT_EQ(cells(2, 1, 15), "│  30    баллы│");
+  EXPECT_EQ(t_.lines, 1);
+  ui::PAINT_FIELD(t_, 1, 0x70);
   EXPECT_EQ(cells(2, 1, 15), "│  10    баллы│");
-  EXPECT_EQ(cells(3, 1, 15), "│  20" + std::string(9, ' ') + "│");
-  EXPECT_EQ(cells(4, 1, 15), "│  30" + std::string(9, ' ') + "│");
-  EXPECT_EQ(attr(3, 3), 0x70);
 }
 
 TEST_F(Form, ListTypeTablesHaveNoFrameAndTheirOriginOneLess) {

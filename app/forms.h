@@ -1,0 +1,37 @@
+// The card forms, loaded at start-up from the program directory and kept for the whole run:
+// the subject card's header and credits, the student card's header and credit scores. One
+// Forms is created by the program's start (and by each test) and installed with FormsScope;
+// the cards reach it through forms(). The forms are bound to the application's databases and
+// are freed when those close.
+#pragma once
+
+#include <string_view>
+
+#include "db/table.h"
+#include "platform/installed.h"
+
+namespace app {
+
+inline constexpr std::string_view kSubjectHeaderForm = "ED-hk2";
+inline constexpr std::string_view kSubjectCreditsForm = "ED-hkz";
+inline constexpr std::string_view kStudentHeaderForm = "ED_hP2";
+inline constexpr std::string_view kStudentCreditsForm = "ED-zch";
+
+struct Forms {
+  Forms() = default;
+  Forms(const Forms&) = delete;
+  Forms& operator=(const Forms&) = delete;
+
+  db::TBL subject_header;   // name, course, group, specialty, examiner, retakes, part weights
+  db::TBL subject_credits;  // the five credits: weight, name, maximum score
+  db::TBL student_header;   // the names, with the subject and the grades shown
+  db::TBL student_credits;  // the five credit scores, beside each credit's name and maximum
+};
+
+// The installed forms; using them with none installed is a programming error.
+Forms& forms();
+bool has_forms();
+
+using FormsScope = platform::Installed<Forms>::Scope;
+
+}  // namespace app
