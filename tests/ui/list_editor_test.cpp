@@ -10,6 +10,7 @@
 #include "db/filter.h"
 #include "platform/cp866.h"
 #include "support/fatal.h"
+#include "tests/ui/fatal_message.h"
 #include "tests/ui/list_fixture.h"
 #include "ui/boxes.h"
 
@@ -295,6 +296,13 @@ TEST_F(List, LayoutErrors) {
       EXPECT_EQ(e.message, cp(c.message));
     }
   }
+  // A table that is not list-type makes no rows.
+  db::TBL form;
+  ASSERT_TRUE(ui::LINE_FORM(form, row_template(), kSel, kNorm, kNorm));
+  h.script().expect("ОШИБКА").press("Enter");
+  std::int16_t current = 0, top = 0;
+  EXPECT_EQ(uitest::fatal_message([&] { ui::SHOW_LIST(s_, form, kSel, kNorm, 10, 2, 2, "", 0, 0, current, top); }),
+            "MakeString: TBL is not list-type !");
   // Y 20 + R 5 fits without the search row.
   settings(false);
   make_table();
