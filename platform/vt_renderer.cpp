@@ -322,7 +322,8 @@ std::vector<Scroll> scroll_candidates(const Frame& previous, const Frame& next) 
   std::vector<Scroll> out;
   if (best.gain < kLeastGain) return out;
   for (int extra = 1; extra <= 2; ++extra) {
-    const Scroll s = best_up ? Scroll{best.top, best.bottom + extra, true} : Scroll{best.top - extra, best.bottom, false};
+    const Scroll s =
+        best_up ? Scroll{best.top, best.bottom + extra, true} : Scroll{best.top - extra, best.bottom, false};
     if (s.top >= 1 && s.bottom <= kRows) out.push_back(s);
   }
   return out;
@@ -418,7 +419,8 @@ std::string render(const Frame* previous, const Frame& next, const RenderOptions
   }
 
   if (next.cursor_visible()) {
-    const bool moved = !previous || scroll || previous->cursor_x != next.cursor_x || previous->cursor_y != next.cursor_y;
+    const bool moved =
+        !previous || scroll || previous->cursor_x != next.cursor_x || previous->cursor_y != next.cursor_y;
     if (any_change || moved || !was_visible) w.move_to(next.cursor_x, next.cursor_y);
     if (options.cursor_shapes && (!previous || !previous->cursor_visible() ||
                                   cursor_style(previous->cursor_shape) != cursor_style(next.cursor_shape)))
