@@ -1,6 +1,4 @@
-// The names of a student's protocol files in the data directory: his code (physical record
-// number in "PERS") in 4 digits, "-", the topic's code in 2 digits, ".PRT" (wider codes keep
-// all their digits).
+// The mask of all of a student's protocol files (their names: app/testing/protocol.h).
 #pragma once
 
 #include <string>
@@ -8,9 +6,7 @@
 
 namespace app {
 
-// The protocol of one student on one topic.
-std::string protocol_file_name(std::string_view data_dir, int student, int topic);
-// The mask of all of a student's protocols: code + "-????.PRT".
+// Data directory + the student's code in 4 digits + "-????.PRT".
 std::string student_protocols_mask(std::string_view data_dir, int student);
 
 }  // namespace app

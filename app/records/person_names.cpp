@@ -1,10 +1,9 @@
-#include "app/records/names.h"
+#include "app/records/person_names.h"
 
 #include "support/case.h"
 #include "support/strings.h"
 
 namespace app {
-
 namespace {
 
 std::string capitalised(std::string_view name) {
@@ -15,13 +14,13 @@ std::string capitalised(std::string_view name) {
 
 }  // namespace
 
-StudentNames normalise_names(std::string_view surname, std::string_view first_name, std::string_view patronymic) {
-  StudentNames n;
+PersonName normalised_name(std::string_view surname, std::string_view first_name, std::string_view patronymic) {
+  PersonName n;
   n.surname = support::upcased(support::trimmed(surname));
   n.first_name = capitalised(first_name);
   n.patronymic = capitalised(patronymic);
-  if (!n.first_name.empty()) n.initials.push_back(n.first_name[0]);
-  if (!n.patronymic.empty()) n.initials.push_back(n.patronymic[0]);
+  if (!n.first_name.empty()) n.initials += n.first_name[0];
+  if (!n.patronymic.empty()) n.initials += n.patronymic[0];
   return n;
 }
 
