@@ -24,6 +24,15 @@ struct GradeLookup {
   int count = 0;
 };
 
+// The current subject (the KAT buffer, its topics in TMK): whether any table of its card
+// reported a change since it was loaded, and the part weights it was loaded with. A save
+// of an existing subject asks for the recalculation when either tells of a change.
+struct SubjectState {
+  bool changed = false;
+  int loaded_exam_weight = 1;
+  int loaded_credit_weight = 1;
+};
+
 struct Databases {
   Databases() = default;
   Databases(const Databases&) = delete;
@@ -49,6 +58,7 @@ struct Databases {
   PersVars pers_vars;
 
   GradeLookup grades;
+  SubjectState subject;
 };
 
 // The installed databases; using them with none installed is a programming error.

@@ -1,0 +1,124 @@
+#include "app/records/subjects.h"
+
+#include <string>
+
+#include "app/databases.h"
+#include "app/records/subject_topics.h"
+#include "app/session.h"
+#include "db/cache.h"
+#include "db/physical.h"
+#include "db/records.h"
+#include "platform/cp866.h"
+#include "support/numbers.h"
+#include "support/strings.h"
+#include "ui/boxes.h"
+
+namespace app {
+
+namespace {
+
+// QLS caches every variable, the topic's name first: a topic that is gone has no name.
+constexpr int kTopicNameCache = 1;
+
+bool topic_exists(int code) {
+  return code > 0 && !db::CASHVAL_TEXT(databases().QLS, kTopicNameCache, static_cast<std::uint32_t>(code)).empty();
+}
+
+}  // namespace
+
+void CLEAR_KAT() {
+  Databases& d = databases();
+  db::CLEAR_RECORD(d.TMK);
+  db::CLEAR_RECORD(d.KAT);
+  while (d.TMK.NUMRECL > 0)
+    if (!db::DELETE_RECORD(d.TMK, 1)) break;
+  d.kat_vars.KVE.put(d.KAT, 1);
+  d.kat_vars.KVZ.put(d.KAT, 1);
+  d.subject = SubjectState{};
+}
+
+void GET_KAT(int n, int mode) {
+  CLEAR_KAT();
+  if (mode == kBlankSubject || n == 0) return;
+  Databases& d = databases();
+  const KatVars& k = d.kat_vars;
+  if (n < 0 || n > d.KAT.NUMRECL) {
+    ui::ERROR_BOX("ILLEGAL CKAT IN GET_KAT:" + support::LONG_STR(n));
+    return;
+  }
+  if (!db::GET_RECORD(d.KAT, n)) return;
+  d.subject.loaded_exam_weight = k.KVE.get(d.KAT);
+  d.subject.loaded_credit_weight = k.KVZ.get(d.KAT);
+  d.subject.changed = false;
+
+  const int stored = k.KKT.get(d.KAT);
+  if (stored > kMaxSubjectTopics) {
+    ui::ERROR_BOX(std::string("ОШИБКА "_cp) + "1" + std::string(" В КАТЕГОРИИ "_cp) + support::LONG_STR(n));
+    k.KKT.put(d.KAT, 0);  // whoever reads the slots next reads none
+    return;
+  }
+  for (std::size_t i = 0; i < static_cast<std::size_t>(stored); ++i) {
+    const int code = k.KTC[i].get(d.KAT);
+    if (!topic_exists(code)) continue;
+    db::CLEAR_RECORD(d.TMK);
+    d.tmk_vars.MKC.put(d.TMK, code);
+    d.tmk_vars.MKH.put(d.TMK, k.KTH[i].get(d.KAT));
+    d.tmk_vars.MKQ.put(d.TMK, k.KTQ[i].get(d.KAT));
+    if (!db::APPEND_RECORD(d.TMK)) return;
+  }
+  if (d.TMK.NUMRECL != stored) {
+    k.KKT.put(d.KAT, d.TMK.NUMRECL);
+    PUT_KAT(n, kRewriteSubject);
+    session().recalculation = true;
+  }
+}
+
+void load_subject_by_code(int code) {
+  const db::DBFILE& kat = databases().KAT;
+  const int position = code > 0 && static_cast<std::uint32_t>(code) <= kat.NRL ? kat.cmap_at(static_cast<std::uint32_t>(code)) : 0;
+  GET_KAT(position, kLoadSubject);
+}
+
+bool PUT_KAT(int& n, int mode) {
+  Databases& d = databases();
+  const KatVars& k = d.kat_vars;
+  const bool appends = mode != kRewriteSubject || n == 0;
+  if (appends && subject_count() >= kMaxSubjects) {
+    ui::WARNING_BOX("БОЛЬШЕ ПРЕДМЕТОВ НЕЛЬЗЯ"_cp);
+    return false;
+  }
+  const std::vector<AssignedTopic> topics = assigned_topics();
+  k.KKT.put(d.KAT, static_cast<int>(topics.size()));
+  for (std::size_t i = 0; i < topics.size(); ++i) {
+    k.KTC[i].put(d.KAT, topics[i].code & 0xFF);
+    k.KTH[i].put(d.KAT, topics[i].weight);
+    k.KTQ[i].put(d.KAT, topics[i].questions);
+  }
+  k.KNP.put(d.KAT, credits_in_use());
+
+  if (appends) {
+    if (!db::APPEND_RECORD(d.KAT)) return false;
+  } else {
+    if (!db::PUT_RECORD(d.KAT, n)) return false;
+    if (d.subject.changed || k.KVE.get(d.KAT) != d.subject.loaded_exam_weight ||
+        k.KVZ.get(d.KAT) != d.subject.loaded_credit_weight)
+      session().recalculation = true;
+  }
+  n = d.KAT.NOWrecL;
+  return true;
+}
+
+int credits_in_use() {
+  const Databases& d = databases();
+  int n = 0;
+  for (const db::TextVar& name : d.kat_vars.KZN) {
+    std::string s = name.get(d.KAT);
+    support::TRIM(s);
+    if (!s.empty()) ++n;
+  }
+  return n;
+}
+
+int subject_count() { return databases().KAT.NUMRECL; }
+
+}  // namespace app
