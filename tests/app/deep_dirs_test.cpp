@@ -12,7 +12,6 @@
 #include "app/session.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/question_test_util.h"
-#include "ui/boxes.h"
 #include "ui/form.h"
 #include "ui/form_editor.h"
 
@@ -155,7 +154,7 @@ void help_on_f1(DeepDirs& t) {
 void question_file(DeepDirs& t) {
   fs::copy_file(question_test::fixture("clean.que"), t.data_ / "геогр.que");
   fs::copy_file(question_test::fixture("mixed.que"), t.data_ / "смесь.que");
-  const std::string faulty = ui::path_in_box((t.data_ / "смесь").string());
+  const std::string faulty = (t.data_ / "смесь").string();
   t.expect_rows("Проверка файла " + faulty + "   .que", 78);
   t.expect_rows("(файл " + faulty + ".que)", 78);
   t.expect_rows("Они выведены в файл " + faulty + ".ERQ", 78);
