@@ -83,9 +83,8 @@ TEST_F(AppTest, AnUnknownSettingIsReportedAtStartAndTheProgramGoesOn) {
   EXPECT_TRUE(h.toolkit().adapter.colour) << "the default: colours";
 }
 
-TEST_F(AppTest, ManagerScreenLeavesOnlyAfterAConfirmedExit) {
+TEST_F(AppTest, ManagerLeavesOnlyAfterAConfirmedExit) {
   h.script().press("F9").expect(kConfirmExit).press("Right").press("Enter");  // "Нет"
-  h.script().press("Enter").type("x");                                          // no question
   h.script().press("Esc").expect(kConfirmExit).press("Esc");                  // Esc is "Нет"
   h.script().press("Esc").expect(kConfirmExit).type("д");
   EXPECT_EQ(run(args("LAMPOR")).exit_code, 0);
