@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "app/databases.h"
+#include "app/forms.h"
 #include "app/records/subjects.h"
+#include "app/shell/card_forms.h"
 #include "app/shell/open_databases.h"
 #include "db/physical.h"
 #include "db/records.h"
 #include "platform/cp866.h"
+#include "support/strings.h"
 #include "tests/app/databases_fixture.h"
 
 namespace app_test {
@@ -57,8 +60,25 @@ class SubjectsTest : public DatabasesTest {
     return names;
   }
 
+  // A text variable of the subject in KAT's buffer, trimmed, as UTF-8.
+  std::string subject_text(const db::TextVar& v) {
+    std::string t = v.get(d_.KAT);
+    support::TRIM(t);
+    return utf8(t);
+  }
+
   // The stored record at a position of KAT, read into the buffer.
   void read_subject(int position) { ASSERT_TRUE(db::GET_RECORD(d_.KAT, position)); }
+};
+
+// The same with the card forms loaded, as start-up loads them, for the screens.
+class SubjectScreensTest : public SubjectsTest {
+ protected:
+  SubjectScreensTest() : forms_scope_(forms_) { app::load_card_forms(forms_); }
+  ~SubjectScreensTest() override { app::free_card_forms(forms_); }
+
+  app::Forms forms_;
+  app::FormsScope forms_scope_;
 };
 
 }  // namespace app_test
