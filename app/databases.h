@@ -24,13 +24,13 @@ struct GradeLookup {
   int count = 0;
 };
 
-// The current subject (the KAT buffer, its topics in TMK): whether any table of its card
-// reported a change since it was loaded, and the part weights it was loaded with. A save
-// of an existing subject asks for the recalculation when either tells of a change.
-struct SubjectState {
+// The subject last loaded into KAT and TMK: whether a table of its card reported a change
+// since, and its part weights as they were loaded. A save of an existing subject asks for
+// the recalculation when either tells of a change.
+struct SubjectLoad {
   bool changed = false;
-  int loaded_exam_weight = 1;
-  int loaded_credit_weight = 1;
+  int exam_weight = 1;
+  int credit_weight = 1;
 };
 
 struct Databases {
@@ -58,7 +58,7 @@ struct Databases {
   PersVars pers_vars;
 
   GradeLookup grades;
-  SubjectState subject;
+  SubjectLoad subject_load;
 };
 
 // The installed databases; using them with none installed is a programming error.

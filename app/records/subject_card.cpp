@@ -10,7 +10,7 @@
 #include "app/forms.h"
 #include "app/records/subject_topics.h"
 #include "app/records/subject_weights.h"
-#include "app/records/subjects.h"
+#include "app/records/subject_load.h"
 #include "app/session.h"
 #include "help/help.h"
 #include "platform/cp866.h"
@@ -91,7 +91,7 @@ class SubjectCard {
 
   void mark_changed() {
     changed_ = true;
-    d().subject.changed = true;
+    d().subject_load.changed = true;
   }
 
   void draw() {

@@ -8,7 +8,7 @@
 #include "app/databases.h"
 #include "app/records/subject_card.h"
 #include "app/records/subject_students.h"
-#include "app/records/subjects.h"
+#include "app/records/subject_load.h"
 #include "app/session.h"
 #include "db/records.h"
 #include "help/help.h"

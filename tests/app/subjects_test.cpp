@@ -4,7 +4,7 @@
 
 #include "app/records/subject_topics.h"
 #include "app/records/subject_weights.h"
-#include "app/records/subjects.h"
+#include "app/records/subject_load.h"
 #include "support/fatal.h"
 #include "tests/app/subjects_fixture.h"
 #include "ui/boxes.h"
@@ -32,8 +32,8 @@ TEST_F(Subjects, ANewSubjectHasWeightsOneAndNothingElse) {
   EXPECT_EQ(k.KZN[0].get(d_.KAT), "");
   app::GET_KAT(n, app::kLoadSubject);
   EXPECT_EQ(d_.TMK.NUMRECL, 0);
-  EXPECT_EQ(d_.subject.loaded_exam_weight, 1);
-  EXPECT_FALSE(d_.subject.changed);
+  EXPECT_EQ(d_.subject_load.exam_weight, 1);
+  EXPECT_FALSE(d_.subject_load.changed);
 }
 
 TEST_F(Subjects, TopicsAreAssignedWithWeightOneAndTheirQuestionsAndSavedInTheirSlots) {
@@ -118,6 +118,21 @@ TEST_F(Subjects, ATopicGoneFromTheTopicsListLeavesItsSubjectAtTheNextLoad) {
   EXPECT_FALSE(s_.recalculation);
 }
 
+TEST_F(Subjects, ATestingStationDropsAGoneTopicWithoutWritingTheSubject) {
+  const int a = add_topic("Алгебра"), b = add_topic("Биология");
+  const int n = add_subject("Естествознание");
+  app::GET_KAT(n, app::kLoadSubject);
+  for (int code : {a, b}) app::assign_topic(topic_position(code));
+  int p = n;
+  ASSERT_TRUE(app::PUT_KAT(p, app::kRewriteSubject));
+  ASSERT_TRUE(db::DELETE_RECORD(d_.QLS, topic_position(a)));
+  s_.mode = app::Mode::testing;
+  app::GET_KAT(p, app::kLoadSubject);
+  EXPECT_EQ(assigned_names(), (std::vector<std::string>{"Биология"}));
+  read_subject(p);
+  EXPECT_EQ(d_.kat_vars.KKT.get(d_.KAT), 2) << "the record is as the manager left it";
+}
+
 TEST_F(Subjects, CreditsInUseAreRecountedFromTheNamesOnEverySave) {
   const int n = add_subject("Физика");
   app::GET_KAT(n, app::kLoadSubject);
@@ -155,7 +170,7 @@ TEST_F(Subjects, ASaveAsksForTheRecalculationOnlyWhenTheSubjectChanged) {
     SCOPED_TRACE(c.what);
     app::GET_KAT(n, app::kLoadSubject);
     s_.recalculation = false;
-    d_.subject.changed = c.changed;
+    d_.subject_load.changed = c.changed;
     d_.kat_vars.KVE.put(d_.KAT, c.exam_weight);
     d_.kat_vars.KVZ.put(d_.KAT, c.credit_weight);
     int p = n;
@@ -163,12 +178,12 @@ TEST_F(Subjects, ASaveAsksForTheRecalculationOnlyWhenTheSubjectChanged) {
     EXPECT_EQ(s_.recalculation, c.recalculation);
     d_.kat_vars.KVE.put(d_.KAT, 1);  // back for the next case
     d_.kat_vars.KVZ.put(d_.KAT, 1);
-    d_.subject.changed = false;
+    d_.subject_load.changed = false;
     ASSERT_TRUE(app::PUT_KAT(p, app::kRewriteSubject));
   }
-  d_.subject.changed = true;
+  d_.subject_load.changed = true;
   app::CLEAR_KAT();
-  d_.subject.changed = true;
+  d_.subject_load.changed = true;
   s_.recalculation = false;
   int p = 0;
   ASSERT_TRUE(app::PUT_KAT(p, app::kAppendSubject));
@@ -182,7 +197,7 @@ TEST_F(Subjects, ASubjectIsLoadedByItsCodeThroughItsPlaceInTheOrder) {
   EXPECT_EQ(utf8(d_.kat_vars.KN.get(d_.KAT)), "Алгебра");
   app::load_subject_by_code(1);
   EXPECT_EQ(utf8(d_.kat_vars.KN.get(d_.KAT)), "Физика");
-  for (int code : {0, 3, 500, -1}) {
+  for (std::uint32_t code : {0u, 3u, 500u, 0xFFFFFFFFu}) {
     SCOPED_TRACE(code);
     app::load_subject_by_code(code);
     EXPECT_EQ(d_.kat_vars.KN.get(d_.KAT), "");

@@ -1,4 +1,4 @@
-#include "app/records/subjects.h"
+#include "app/records/subject_load.h"
 
 #include <string>
 
@@ -34,28 +34,26 @@ void CLEAR_KAT() {
     if (!db::DELETE_RECORD(d.TMK, 1)) break;
   d.kat_vars.KVE.put(d.KAT, 1);
   d.kat_vars.KVZ.put(d.KAT, 1);
-  d.subject = SubjectState{};
+  d.subject_load = SubjectLoad{};
 }
 
-void GET_KAT(int n, int mode) {
+bool GET_KAT(int n, int mode) {
   CLEAR_KAT();
-  if (mode == kBlankSubject || n == 0) return;
+  if (mode == kBlankSubject || n == 0) return true;
   Databases& d = databases();
   const KatVars& k = d.kat_vars;
   if (n < 0 || n > d.KAT.NUMRECL) {
     ui::ERROR_BOX("ILLEGAL CKAT IN GET_KAT:" + support::LONG_STR(n));
-    return;
+    return false;
   }
-  if (!db::GET_RECORD(d.KAT, n)) return;
-  d.subject.loaded_exam_weight = k.KVE.get(d.KAT);
-  d.subject.loaded_credit_weight = k.KVZ.get(d.KAT);
-  d.subject.changed = false;
+  if (!db::GET_RECORD(d.KAT, n)) return false;
+  d.subject_load = {false, k.KVE.get(d.KAT), k.KVZ.get(d.KAT)};
 
   const int stored = k.KKT.get(d.KAT);
   if (stored > kMaxSubjectTopics) {
     ui::ERROR_BOX(std::string("ОШИБКА "_cp) + "1" + std::string(" В КАТЕГОРИИ "_cp) + support::LONG_STR(n));
     k.KKT.put(d.KAT, 0);  // whoever reads the slots next reads none
-    return;
+    return false;
   }
   for (std::size_t i = 0; i < static_cast<std::size_t>(stored); ++i) {
     const int code = k.KTC[i].get(d.KAT);
@@ -64,19 +62,20 @@ void GET_KAT(int n, int mode) {
     d.tmk_vars.MKC.put(d.TMK, code);
     d.tmk_vars.MKH.put(d.TMK, k.KTH[i].get(d.KAT));
     d.tmk_vars.MKQ.put(d.TMK, k.KTQ[i].get(d.KAT));
-    if (!db::APPEND_RECORD(d.TMK)) return;
+    if (!db::APPEND_RECORD(d.TMK)) return false;
   }
   if (d.TMK.NUMRECL != stored) {
     k.KKT.put(d.KAT, d.TMK.NUMRECL);
-    PUT_KAT(n, kRewriteSubject);
+    // Subjects are written by the manager only; a testing station goes on without the slot.
+    if (session().mode == Mode::manager) PUT_KAT(n, kRewriteSubject);
     session().recalculation = true;
   }
+  return true;
 }
 
-void load_subject_by_code(int code) {
+bool load_subject_by_code(std::uint32_t code) {
   const db::DBFILE& kat = databases().KAT;
-  const int position = code > 0 && static_cast<std::uint32_t>(code) <= kat.NRL ? kat.cmap_at(static_cast<std::uint32_t>(code)) : 0;
-  GET_KAT(position, kLoadSubject);
+  return GET_KAT(code <= kat.NRL ? kat.cmap_at(code) : 0, kLoadSubject);
 }
 
 bool PUT_KAT(int& n, int mode) {
@@ -100,8 +99,8 @@ bool PUT_KAT(int& n, int mode) {
     if (!db::APPEND_RECORD(d.KAT)) return false;
   } else {
     if (!db::PUT_RECORD(d.KAT, n)) return false;
-    if (d.subject.changed || k.KVE.get(d.KAT) != d.subject.loaded_exam_weight ||
-        k.KVZ.get(d.KAT) != d.subject.loaded_credit_weight)
+    if (d.subject_load.changed || k.KVE.get(d.KAT) != d.subject_load.exam_weight ||
+        k.KVZ.get(d.KAT) != d.subject_load.credit_weight)
       session().recalculation = true;
   }
   n = d.KAT.NOWrecL;

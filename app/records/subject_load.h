@@ -3,6 +3,8 @@
 // which students keep through their codifier; its topic slots name topics of QLS by code.
 #pragma once
 
+#include <cstdint>
+
 namespace app {
 
 inline constexpr int kMaxSubjects = 20;
@@ -20,15 +22,15 @@ void CLEAR_KAT();
 
 // GET_KAT: the subject at position n of KAT's order becomes current with its topics in TMK
 // (mode kLoadSubject), or a blank one (kBlankSubject, or n 0). A slot whose topic is gone
-// from QLS is dropped, and the subject is then saved at once and the recalculation asked
-// for. Fatal: n outside 0..NUMRECL, "ILLEGAL CKAT IN GET_KAT:" + n; more than 10 topics
+// from QLS is dropped, and the subject is then saved at once (in manager mode: a testing
+// station writes no subject) and the recalculation asked for. Fatal: n outside 0..NUMRECL, "ILLEGAL CKAT IN GET_KAT:" + n; more than 10 topics
 // stored, "ОШИБКА 1 В КАТЕГОРИИ " + n (no slot is read; in a returning error mode the
-// subject is left with no topics).
-void GET_KAT(int n, int mode);
+// subject is left with no topics). False when the subject could not be read whole.
+bool GET_KAT(int n, int mode);
 
 // The subject of a code current (GET_KAT at the code's position by KAT's CMAP); a code of
 // 0, above NRL or of no live record gives the blank subject.
-void load_subject_by_code(int code);
+bool load_subject_by_code(std::uint32_t code);
 
 // PUT_KAT: TMK is copied back into the subject's slots (slots above the count keep what
 // they held), the credits in use recounted, and the record written: kRewriteSubject at
