@@ -50,15 +50,18 @@ class SubjectsTest : public DatabasesTest {
     return n;
   }
 
-  // The names of the TMK records, in their order (through the codifier to QLS).
-  std::vector<std::string> assigned_names() {
-    std::vector<std::string> names;
-    for (int i = 1; i <= d_.TMK.NUMRECL; ++i) {
-      EXPECT_TRUE(db::GET_CASH(d_.TMK, i));
-      names.push_back(utf8(d_.qls_vars.SN.get(d_.QLS)));
+  // For every record of f in its order, read from the caches with the master records it
+  // names, the text variable v of `holder` (f itself, or a master), as UTF-8.
+  std::vector<std::string> texts(db::DBFILE& f, db::DBFILE& holder, const db::TextVar& v) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= f.NUMRECL; ++i) {
+      EXPECT_TRUE(db::GET_CASH(f, i));
+      out.push_back(utf8(v.get(holder)));
     }
-    return names;
+    return out;
   }
+  // The names of the TMK records, in their order (through the codifier to QLS).
+  std::vector<std::string> assigned_names() { return texts(d_.TMK, d_.QLS, d_.qls_vars.SN); }
 
   // A text variable of the subject in KAT's buffer, trimmed, as UTF-8.
   std::string subject_text(const db::TextVar& v) {

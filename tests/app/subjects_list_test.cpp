@@ -33,14 +33,7 @@ class SubjectsList : public app_test::SubjectScreensTest {
   fs::path protocol(const std::string& name) const { return h.data_dir() / name; }
   void write_protocol(const std::string& name) const { std::ofstream(protocol(name)) << "протокол\r\n"; }
   // The surnames of the students, in their order.
-  std::vector<std::string> students() {
-    std::vector<std::string> names;
-    for (int i = 1; i <= d_.PERS.NUMRECL; ++i) {
-      EXPECT_TRUE(db::GET_CASH(d_.PERS, i));
-      names.push_back(utf8(d_.pers_vars.P3.get(d_.PERS)));
-    }
-    return names;
-  }
+  std::vector<std::string> students() { return texts(d_.PERS, d_.PERS, d_.pers_vars.P3); }
 };
 
 TEST_F(SubjectsList, ShowsTheSubjectsWithTheirCountsUnderASpacedTitle) {
