@@ -66,9 +66,9 @@ void open_application_databases(Session& s, Databases& d) {
 }
 
 void install_index_notice(db::Registry& r) {
-  r.show_notice = [](const std::string& text) {
+  r.show_notice = [](const std::string& text, const std::string& path) {
     ui::PUSH_SCREEN();
-    ui::MESSAGE_BOX(db::kNoticeRow, 0, db::kNoticeColour, "", text);
+    ui::MESSAGE_BOX(db::kNoticeRow, 0, db::kNoticeColour, "", text + ui::path_in_box(path));
   };
   r.hide_notice = [] { ui::POP_SCREEN(); };
 }
