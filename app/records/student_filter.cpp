@@ -13,12 +13,20 @@ namespace app {
 
 namespace {
 
-std::string caption_of(Databases& d, int code) {
+// The subject's cached values (name, topics) in the KAT buffer for `use`, which is given back.
+template <class Use>
+std::string from_cached_subject(Databases& d, int code, Use use) {
   if (code <= 0 || static_cast<std::uint32_t>(code) > d.KAT.NRL) return {};
   const db::CurrentRecordScope keep(d.KAT);
   if (!db::GETALLCASH(d.KAT, static_cast<std::uint32_t>(code))) return {};
-  return "\"" + d.kat_vars.KN.get(d.KAT) + "\" :" + support::LONG_STR(d.kat_vars.KKT.get(d.KAT)) +
-         std::string(" тем"_cp);
+  return use();
+}
+
+std::string caption_of(Databases& d, int code) {
+  return from_cached_subject(d, code, [&] {
+    return "\"" + d.kat_vars.KN.get(d.KAT) + "\" :" + support::LONG_STR(d.kat_vars.KKT.get(d.KAT)) +
+           std::string(" тем"_cp);
+  });
 }
 
 }  // namespace
@@ -37,6 +45,11 @@ void SET_KAT_FILTER(int code) {
     db::reset_filter(d.PERS);
   }
   d.student_view.caption = caption_of(d, code);
+}
+
+std::string subject_name(int code) {
+  Databases& d = databases();
+  return from_cached_subject(d, code, [&] { return d.kat_vars.KN.get(d.KAT); });
 }
 
 }  // namespace app

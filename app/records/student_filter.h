@@ -2,6 +2,8 @@
 // with the subject's caption for the screens' titles.
 #pragma once
 
+#include <string>
+
 namespace app {
 
 // Selects the subject with this code as the filter of "PERS" (decided on the cached values:
@@ -9,5 +11,8 @@ namespace app {
 // the caption from the subject's cached values: '"' + name + '" :' + topics + " тем", empty
 // without a subject.
 void SET_KAT_FILTER(int code);
+
+// The name of the subject with this code, from its cached values (empty for none).
+std::string subject_name(int code);
 
 }  // namespace app

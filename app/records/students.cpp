@@ -116,8 +116,10 @@ bool lock_and_read(Databases& d, int n) {
     UNLOCK_STUDENT();
     if (!db::GET_CASH(pers, n)) return false;
     if (LOCK_STUDENT(n)) break;
+    // The initials as their field holds them, 2 characters: one initial keeps a blank after it.
     const std::string question = std::string("Запись "_cp) + support::trimmed(d.pers_vars.P3.get(pers)) + " " +
-                                 d.pers_vars.P6.get(pers) + std::string("заблокирована/Повторить ?"_cp);
+                                 support::fitted_right(support::trimmed(d.pers_vars.P6.get(pers)), 2) +
+                                 std::string("заблокирована/Повторить ?"_cp);
     if (!ui::ASK_YES_NO(question, true)) return false;
   }
   const std::string listed = listed_name(d);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/colours.h"
+#include "app/records/students_list.h"
 #include "app/records/subjects_list.h"
 #include "app/session.h"
 #include "app/shell/exit_routine.h"
@@ -38,7 +39,7 @@ const std::array<MainMenuItem, 6> kItems = {{
     {"Темы"_cp, nullptr},
     {"Оценки"_cp, nullptr},
     {"Предметы"_cp, subjects_list},
-    {"Учащиеся"_cp, nullptr},
+    {"Учащиеся"_cp, manager_students_list},
     {"Название"_cp, EDIT_INSTITUTION_NAME},
     {"Выход"_cp, nullptr},
 }};

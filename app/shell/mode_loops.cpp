@@ -1,15 +1,16 @@
 #include "app/shell/mode_loops.h"
 
 #include "app/shell/exit_routine.h"
+#include "app/records/students_list.h"
 #include "app/shell/main_menu.h"
 #include "ui/boxes.h"
 
 namespace app {
 
 void run_testing_mode() {
-  // The students list of the testing station comes here, before each question.
-  while (!ui::CONFIRM_EXIT()) {
-  }
+  do {
+    students_list(Mode::testing);
+  } while (!ui::CONFIRM_EXIT());
   EXIT_PROGRAM();
 }
 

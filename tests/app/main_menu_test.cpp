@@ -54,13 +54,15 @@ struct ReturnCase {
   const char* shown;              // what the first of them shows
 };
 
-constexpr int kSubjectsItem = 3;
+constexpr int kSubjectsItem = 3, kStudentsItem = 4;
 constexpr const char* kSubjectsTitle = "С П И С О К   П Р Е Д М Е Т О В   Э К З А М Е Н О В";
+constexpr const char* kStudentsTitle = "С п и с о к   с т у д е н т о в (0)";
 
-// What Enter on item n shows: the subjects list, the box of a screen not built yet, or the
-// exit question (each left with Esc).
+// What Enter on item n shows: the subjects list, the students list, the box of a screen not
+// built yet, or the exit question (each left with Esc).
 std::string enter_shows(int n) {
   if (n == kSubjectsItem) return kSubjectsTitle;
+  if (n == kStudentsItem) return kStudentsTitle;
   return n == 6 ? kConfirmExit : not_ready(item_title(n));
 }
 
@@ -98,7 +100,7 @@ TEST_F(MainMenuTest, ExitItemConfirmedEndsTheProgram) {
 
 TEST_F(MainMenuTest, ScreensNotBuiltSayItAndTouchNoData) {
   for (int item = 1; item <= 4; ++item) {
-    if (item == kSubjectsItem) {
+    if (item == kSubjectsItem || item == kStudentsItem) {
       h.script().press("Down");
       continue;
     }

@@ -50,8 +50,10 @@ TEST_F(AppTest, ManagerKeyInLowerCaseStartsTheManager) {
 }
 
 TEST_F(AppTest, TestingKeyInMixedCaseStartsTheTestingLoopUnderTheBanner) {
-  // The testing loop asks at once; the loading banner is still under the question.
-  h.script().expect(kConfirmExit).expect_at(9, 31, kTitle).press("Esc");
+  // The testing loop: the students list until the exit is confirmed.
+  h.script().expect("Выберите студента для тестирования.").press("Esc");
+  h.script().expect(kConfirmExit).press("Esc");
+  h.script().expect("Выберите студента для тестирования.").press("Esc");
   h.script().expect(kConfirmExit).press("Left").press("Left").press("Enter");
   const app::ProgramEnd end = run(args("DunKel"));
   EXPECT_EQ(end.exit_code, 0);
@@ -63,7 +65,7 @@ TEST_F(AppTest, TestingKeyInMixedCaseStartsTheTestingLoopUnderTheBanner) {
 
 TEST_F(AppTest, ModeKeysAreTheSettings) {
   h.environment().vars["ZUL_TESTING_KEY"] = "Secret";
-  h.script().expect(kConfirmExit).press("Enter");
+  h.script().press("Esc").expect(kConfirmExit).press("Enter");
   EXPECT_EQ(run(args("SECRET")).exit_code, 0);
   EXPECT_EQ(names_in(h.data_dir()), started_data_files(false));
 
@@ -77,6 +79,7 @@ TEST_F(AppTest, AnUnknownSettingIsReportedAtStartAndTheProgramGoesOn) {
       .expect("ПРЕДУПРЕЖДЕНИЕ")
       .expect("Непонятное значение переменной ZUL_COLORS=bogus (можно: 16, 8, mono)")
       .press("Enter")
+      .press("Esc")
       .expect(kConfirmExit)
       .press("Enter");
   EXPECT_EQ(run(args("DUNKEL")).exit_code, 0);
@@ -108,7 +111,7 @@ TEST_P(DataDirTest, TestFlagLandsInTheChosenDirectory) {
   if (c.zul) h.environment().vars["ZUL"] = cp(std::string(c.zul) == "zul" ? "  " + (root / "Zul dir").string() + " " : c.zul);
   std::vector<std::string> params{"DUNKEL", "*"};
   if (c.params == 3) params.push_back((root / "Param dir").string());
-  h.script().expect(kConfirmExit).press("Enter");
+  h.script().press("Esc").expect(kConfirmExit).press("Enter");
   run(params);
   const fs::path expected = std::string(c.where) == "zul"     ? root / "Zul dir"
                             : std::string(c.where) == "param" ? root / "Param dir"
@@ -133,7 +136,7 @@ TEST_F(AppTest, DataDirectoryKeepsItsCaseAndCyrillicName) {
   const fs::path upper = h.data_dir() / "ДАННЫЕ";
   fs::create_directory(lower);
   fs::create_directory(upper);
-  h.script().expect(kConfirmExit).press("Enter");
+  h.script().press("Esc").expect(kConfirmExit).press("Enter");
   run({"DUNKEL", "*", lower.string()});
   EXPECT_TRUE(fs::exists(lower / "test.FLG"));
   EXPECT_FALSE(fs::exists(upper / "test.FLG"));
@@ -142,7 +145,7 @@ TEST_F(AppTest, DataDirectoryKeepsItsCaseAndCyrillicName) {
 TEST_F(AppTest, StartupSignalFilesAreGoneAfterStart) {
   touch(h.data_dir() / "RECALC.FLG");
   touch(h.data_dir() / "ZERON.FLG");
-  h.script().expect(kConfirmExit).press("Enter");
+  h.script().press("Esc").expect(kConfirmExit).press("Enter");
   run(args("DUNKEL"));
   EXPECT_EQ(names_in(h.data_dir()), started_data_files(false));
 }
@@ -187,7 +190,7 @@ TEST_F(SecondManagerTest, YesGoesOnWithoutTheLock) {
 
 TEST_F(SecondManagerTest, TestingStationIsNotAsked) {
   hold_manager_flag();
-  h.script().expect_absent(kTwoManagers).expect(kConfirmExit).press("Enter");
+  h.script().expect_absent(kTwoManagers).press("Esc").expect(kConfirmExit).press("Enter");
   run(args("DUNKEL"));
 }
 
@@ -204,7 +207,7 @@ TEST_F(AppTest, CtrlBreakEndsThroughTheExitRoutineWithItsReason) {
 }
 
 TEST_F(AppTest, CtrlBreakInTheQuestionOfTheTestingLoop) {
-  h.script().expect(kConfirmExit).interrupt();
+  h.script().press("Esc").expect(kConfirmExit).interrupt();
   const app::ProgramEnd end = run(args("DUNKEL"));
   EXPECT_TRUE(end.stopped_by_break);
   EXPECT_NE(after_exit().find("Программа прервана по Ctrl-Break"), std::string::npos);

@@ -47,6 +47,8 @@ TEST_F(StartupE2E, SecondManagerIsWarnedAndNoLeavesTheDataAlone) {
 
   // A testing station beside the manager is not asked.
   start("station", launcher("teststart"));
+  ASSERT_TRUE(shows("station", "Выберите студента для тестирования.")) << screen("station");
+  keys("station", "Escape");
   ASSERT_TRUE(shows("station", "Подтвердите выход")) << screen("station");
   EXPECT_EQ(screen("station").find(kTwoManagers), std::string::npos);
   keys("station", "Enter");
@@ -85,7 +87,7 @@ TEST_F(StartupE2E, TerminationRequestEndsThroughTheExitRoutine) {
   const fs::path pid_file = dir_ / "main.pid";
   start("t", "sh -c 'echo $$ > " + pid_file.string() + "; exec \"$0\" \"$@\"' " +
                  quote((fs::path(kProgramDir) / "Zul_MAIN.PRG").string()) + " DUNKEL '*' " + quote(data_.string()));
-  ASSERT_TRUE(shows("t", "Подтвердите выход")) << screen("t");
+  ASSERT_TRUE(shows("t", "Выберите студента для тестирования.")) << screen("t");
   const int pid = std::atoi(file_text(pid_file).c_str());
   ASSERT_GT(pid, 0);
   ASSERT_EQ(std::system(("kill -TERM " + std::to_string(pid)).c_str()), 0);

@@ -1,0 +1,341 @@
+#include "app/records/student_card.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/colours.h"
+#include "app/databases.h"
+#include "app/forms.h"
+#include "app/records/calc_results.h"
+#include "app/records/protocol_view.h"
+#include "app/records/student_rules.h"
+#include "app/records/students.h"
+#include "app/records/topic_results.h"
+#include "app/session.h"
+#include "app/testing/take_test.h"
+#include "db/codifier.h"
+#include "db/records.h"
+#include "help/help.h"
+#include "platform/cp866.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "support/strings.h"
+#include "ui/boxes.h"
+#include "ui/draw.h"
+#include "ui/form.h"
+#include "ui/form_editor.h"
+#include "ui/list_editor.h"
+#include "ui/list_template.h"
+#include "ui/screen_state.h"
+#include "ui/sound.h"
+#include "ui/toolkit.h"
+
+namespace app {
+namespace {
+
+namespace scan = platform::scan;
+namespace ascii = platform::ascii;
+
+enum Table { kHeader = 1, kCredits = 2, kTopics = 3 };
+constexpr int kTables = 3;
+constexpr int kMaxStudents = 1000;
+constexpr std::uint8_t kAltF6 = scan::kAltF1 + 5;
+
+constexpr int kNormalColour = 1, kHighlightColour = 2;
+constexpr std::string_view kTopicsTemplate = ". 24~SN                    #MKH #mkr #mkd";
+constexpr std::string_view kSubjectTemplate = " #KN";
+constexpr std::uint8_t kFormsRow = 3, kHeaderColumn = 1, kCreditsColumn = 41;
+constexpr std::int16_t kTopicsRows = 10, kTopicsRow = 11, kTopicsColumn = 31;
+constexpr std::int16_t kSubjectsRows = 10, kSubjectsRow = 9, kSubjectsColumn = 10;
+
+// The end-of-list chirp: ten falling tones of 1 ms, then silence.
+void chirp() {
+  static constexpr std::array<platform::Tone, 11> kTones = {{{10000, 1}, {8000, 1}, {6000, 1}, {4000, 1}, {3500, 1},
+                                                             {3000, 1}, {2500, 1}, {2000, 1}, {1500, 1}, {1000, 1},
+                                                             {0, 0}}};
+  platform::current().speaker->play(kTones, true);
+}
+
+class StudentCard {
+ public:
+  StudentCard(int& position, bool existing, bool testing)
+      : p_(position), existing_(existing), testing_(testing), table_(testing ? kTopics : kHeader),
+        ready_(ui::LIST_TBL(topics_, kTopicsTemplate)) {}
+  ~StudentCard() { ui::FREE_TBL(topics_); }
+  StudentCard(const StudentCard&) = delete;
+  StudentCard& operator=(const StudentCard&) = delete;
+
+  void run() {
+    if (!ready_ || !load()) return;
+    for (;;) {
+      ui::toolkit().KEY_BAR_TEXT = testing_ ? "" : "Помощь/Запись/ЗапНов/Предмет/Проток/Аннулир/Восстан/Очистка/Выход"_cp;
+      bool changed = false;
+      const std::uint16_t key = run_table(changed);
+      if (changed) changed_ = true;
+      if (!act(key)) return;
+    }
+  }
+
+ private:
+  static Databases& d() { return databases(); }
+  static std::uint8_t colour(int entry) { return session().colours.entry(entry); }
+  static platform::TextScreen& screen() { return platform::current().screen; }
+
+  // Step 1: the student (again), then everything drawn. False when the card cannot open.
+  bool load() {
+    if (!GET_PERS(p_, existing_ ? 1 : 0)) return false;
+    changed_ = false;
+    topics_current_ = topics_top_ = 0;
+    draw();
+    return true;
+  }
+
+  void draw() {
+    platform::TextScreen& s = screen();
+    ui::FULL_WINDOW();
+    s.text_attr = kScreenColour;
+    s.clrscr();
+    s.gotoxy(kTopicsColumn, kTopicsRow - 1);
+    ui::PUT_STRING(kTopicsColumn, kTopicsRow - 1, support::CENTER_TEXT("Темы экзамена"_cp, 50));
+    ui::PUT_STRING(51, 2, "Зачеты"_cp);
+    if (testing_) {
+      ui::PUT_STRING(1, 1, " Т Е С Т И Р О В А Н И Е"_cp);
+      ui::PUT_STRING(1, 25, "Выберите несданную тему и нажмите ENTER. Для выхода нажмите ESC."_cp);
+    } else if (existing_) {
+      ui::PUT_STRING(1, 1, "Р Е Д А К Т И Р О В А Н И Е"_cp);
+      ui::PUT_STRING(1, 22, "   Tab - переключение таблиц"_cp);
+      ui::PUT_STRING(1, 23, "   PgUp, PgDn - листание"_cp);
+      ui::PUT_STRING(1, 24, "   Enter на теме - опрос   "_cp);
+    } else {
+      ui::PUT_STRING(1, 1, "      В В О Д "_cp);
+      ui::PUT_STRING(1, 22, "   Tab - переключение таблиц"_cp);
+      ui::PUT_STRING(1, 23, "   Enter на теме - опрос   "_cp);
+    }
+    for (int t = 1; t <= kTables; ++t)
+      if (t != table_) draw_inactive(t);
+    redraw_topics();
+  }
+
+  void draw_inactive(int t) {
+    switch (t) {
+      case kHeader: ui::SHOW_TBL_AT(forms().student_header, kFormsRow, kHeaderColumn); break;
+      case kCredits: ui::SHOW_TBL_AT(forms().student_credits, kFormsRow, kCreditsColumn); break;
+      default: show_topics(); break;
+    }
+  }
+
+  void show_topics() {
+    ui::toolkit().NUMBER_COLUMN = true;
+    ui::SHOW_LIST(d().TMK, topics_, colour(kHighlightColour), colour(kNormalColour), kTopicsRows, kTopicsRow,
+                  kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_, topics_top_);
+  }
+
+  // CALC_RESULTS, and the header shown again when it changed anything.
+  void compute_and_show() {
+    if (CALC_RESULTS() && table_ != kHeader) ui::SHOW_TBL_AT(forms().student_header, kFormsRow, kHeaderColumn);
+  }
+
+  ui::KeySet exit_keys() const {
+    ui::KeySet keys{ascii::kEsc};
+    if (!testing_) {
+      for (std::uint8_t k : {ascii::kTab, scan::kShiftTab, scan::kF1, scan::kF2, scan::kF3, scan::kF4, scan::kF7,
+                             scan::kF8, scan::kF9})
+        keys.add(k);
+      if (existing_) keys.add(scan::kPgUp).add(scan::kPgDn);
+    }
+    if (table_ == kTopics) {
+      keys.add(ascii::kEnter);
+      if (!testing_ && existing_) keys.add(scan::kF5).add(scan::kF6).add(kAltF6);
+    }
+    return keys;
+  }
+
+  std::uint16_t run_table(bool& changed) {
+    ui::KeySet keys = exit_keys();
+    std::uint16_t key = 0;
+    switch (table_) {
+      case kHeader: ui::EDIT_TBL(forms().student_header, keys, kFormsRow, kHeaderColumn, key, changed); break;
+      case kCredits:
+        // Each changed score recomputes the grades at once.
+        keys.add(ascii::kEnter);
+        for (;;) {
+          bool entry_changed = false;
+          ui::EDIT_TBL(forms().student_credits, keys, kFormsRow, kCreditsColumn, key, entry_changed);
+          if (entry_changed) {
+            changed = true;
+            compute_and_show();
+          }
+          if (key != ascii::kEnter) break;
+        }
+        break;
+      default:
+        ui::toolkit().NUMBER_COLUMN = true;
+        ui::toolkit().SEARCH_MODE = true;
+        ui::CHOOSE_LIST(d().TMK, topics_, keys, colour(kHighlightColour), colour(kNormalColour), kTopicsRows,
+                        kTopicsRow, kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_, topics_top_, key);
+        break;
+    }
+    return key;
+  }
+
+  // The key's action; false when the card is left.
+  bool act(std::uint16_t key) {
+    switch (key) {
+      case ascii::kTab: return switch_table(table_ % kTables + 1);
+      case scan::kShiftTab: return switch_table((table_ + kTables - 2) % kTables + 1);
+      case scan::kF1: help::HELP("карточка студента"_cp); return true;
+      case scan::kF2: return !put_pers(p_, existing_ ? 1 : 0);
+      case scan::kF3: store_and_start_new(); return true;
+      case scan::kF4: choose_subject(); return true;
+      case scan::kF7: return load();
+      case scan::kF8: blank(); return true;
+      case ascii::kEsc:
+      case scan::kF9: return !may_leave();
+      case scan::kPgUp:
+      case scan::kPgDn: return turn_page(key);
+      case ascii::kEnter: test_topic(); return true;
+      case scan::kF5: view_protocol(); return true;
+      case scan::kF6: annul(); return true;
+      case kAltF6: enter_result(); return true;
+      default: return true;
+    }
+  }
+
+  // The topics' rows drawn afresh at the next run of their table (their values changed, or
+  // the screen under them was given back).
+  void redraw_topics() { topics_current_ = static_cast<std::int16_t>(-std::abs(topics_current_)); }
+
+  bool switch_table(int next) {
+    table_ = next;
+    draw();
+    return true;
+  }
+
+  bool topic_chosen() const { return d().TMK.NUMRECL > 0 && topics_current_ > 0; }
+  bool topic_has_date() const { return topic_chosen() && d().tmk_vars.MKD.get(d().TMK) != 0; }
+
+  void store_and_start_new() {
+    if (d().PERS.NUMRECL >= kMaxStudents) return ui::WARNING_BOX("НЕЛЬЗЯ БОЛЬШЕ ПЕРСОНАЛА"_cp);
+    if (!put_pers(p_, existing_ ? 1 : 0)) return;
+    existing_ = false;
+    load();
+  }
+
+  void choose_subject() {
+    db::TBL line;
+    if (!ui::LIST_TBL(line, kSubjectTemplate)) return;
+    const int before = d().pers_vars.PCK.get(d().PERS);
+    std::int16_t current = 0, top = 0;
+    std::uint16_t key = 0;
+    ui::toolkit().NUMBER_COLUMN = true;
+    ui::CHOOSE_LIST(d().KAT, line, ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
+                    colour(kNormalColour), kSubjectsRows, kSubjectsRow, kSubjectsColumn, "Выберите предмет"_cp, 0, 0,
+                    current, top, key);
+    ui::FREE_TBL(line);
+    if (key == ascii::kEnter && d().KAT.NUMRECL > 0) {
+      db::SET_CC(d().PERS);
+      GET_PERS(p_, 2);
+      if (d().pers_vars.PCK.get(d().PERS) != before) changed_ = true;
+    } else {
+      db::GET_LINKED(d().PERS);
+    }
+    topics_current_ = topics_top_ = 0;
+    draw();
+  }
+
+  void blank() {
+    GET_PERS(p_, 0);
+    changed_ = true;
+    topics_current_ = topics_top_ = 0;
+    draw();
+  }
+
+  // Esc, F9: an unchanged card is left; a changed one is stored at once at a testing station,
+  // after the question in manager mode.
+  bool may_leave() {
+    if (!changed_) return true;
+    if (testing_) return put_pers(p_, existing_ ? 1 : 0);
+    switch (ui::CONFIRM_SAVE()) {
+      case 1: return put_pers(p_, existing_ ? 1 : 0);
+      case -1: return true;
+      default: return false;
+    }
+  }
+
+  // PgUp, PgDn: false only when the card cannot open on the next student.
+  bool turn_page(std::uint16_t key) {
+    if (changed_) {
+      const int answer = ui::CONFIRM_SAVE();
+      if (answer == 0 || (answer == 1 && !put_pers(p_, 1))) return true;
+    }
+    const int next = key == scan::kPgUp ? p_ - 1 : p_ + 1;
+    if (next < 1 || next > d().PERS.filtered_count()) {
+      chirp();
+      return true;
+    }
+    p_ = next;
+    return load();
+  }
+
+  // Enter on a topic: its test, the result stored with today's date.
+  void test_topic() {
+    if (!topic_chosen()) return ui::BEEP_ERROR();
+    Databases& db = d();
+    if (retake_refused(testing_, db.kat_vars.KPER.get(db.KAT), db.tmk_vars.MKD.get(db.TMK), db.tmk_vars.MKH.get(db.TMK)))
+      return ui::WARNING_BOX("Эта тема уже сдана. Пересдача - с разрешения администратора"_cp);
+    ui::PUSH_SCREEN();
+    const std::string key_bar = ui::toolkit().KEY_BAR_TEXT;
+    std::int16_t result = -1;
+    TAKE_TEST(static_cast<std::uint16_t>(db.PERS.HREC), db.QLS.NOWrecL,
+              static_cast<std::uint16_t>(db.tmk_vars.MKQ.get(db.TMK)), result);
+    ui::POP_SCREEN();
+    ui::toolkit().KEY_BAR_TEXT = key_bar;
+    redraw_topics();
+    if (!store_topic_result(result)) return;
+    compute_and_show();
+    changed_ = true;
+    if (testing_ && put_pers(p_, 1)) changed_ = false;
+  }
+
+  void view_protocol() {
+    if (!topic_has_date() || d().QLS.NOWrecL == 0) return ui::BEEP_ERROR();
+    VIEW_PROTOCOL(topic_protocol_file());
+  }
+
+  void annul() {
+    if (!topic_has_date()) return ui::BEEP_ERROR();
+    if (!annul_result(support::trimmed(d().qls_vars.SN.get(d().QLS)))) return;
+    redraw_topics();
+    compute_and_show();
+    changed_ = true;
+  }
+
+  void enter_result() {
+    if (!topic_chosen()) return ui::BEEP_ERROR();
+    if (!manual_result()) return;
+    redraw_topics();
+    compute_and_show();
+    changed_ = true;
+  }
+
+  int& p_;
+  bool existing_;
+  bool testing_;
+  int table_;
+  bool changed_ = false;
+  std::int16_t topics_current_ = 0, topics_top_ = 0;
+  db::TBL topics_;
+  bool ready_;
+};
+
+}  // namespace
+
+void student_card(int& position, bool existing, bool testing) {
+  StudentCard card(position, existing, testing);
+  card.run();
+}
+
+}  // namespace app

@@ -1,0 +1,271 @@
+#include "app/records/students_list.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/colours.h"
+#include "app/databases.h"
+#include "app/elsewhere.h"
+#include "app/records/recalc.h"
+#include "app/records/student_card.h"
+#include "app/records/student_delete.h"
+#include "app/records/student_filter.h"
+#include "app/records/student_rules.h"
+#include "app/workstation_flags.h"
+#include "db/index.h"
+#include "db/records.h"
+#include "db/reread.h"
+#include "help/help.h"
+#include "platform/cp866.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "support/numbers.h"
+#include "support/strings.h"
+#include "ui/boxes.h"
+#include "ui/draw.h"
+#include "ui/form.h"
+#include "ui/list_editor.h"
+#include "ui/list_template.h"
+#include "ui/screen_state.h"
+#include "ui/toolkit.h"
+
+namespace app {
+namespace {
+
+namespace scan = platform::scan;
+namespace ascii = platform::ascii;
+
+constexpr int kMaxStudents = 1000;
+constexpr int kNormalColour = 1, kHighlightColour = 2;
+constexpr std::uint8_t kAltF3 = scan::kAltF1 + 2, kAltF4 = scan::kAltF1 + 3, kAltF8 = scan::kAltF1 + 7;
+constexpr std::int16_t kRows = 15, kRow = 4;
+
+// The two layouts: all subjects, or the students of one.
+struct Layout {
+  std::string_view line;
+  std::string_view top, heads, bottom;
+  std::int16_t column;
+};
+constexpr Layout kAllSubjects = {
+    " #P3                  #P6│ 20_kn               │#kkt│#ps│ #b  │ #d  │ #f"_cp,
+    "╔═════════════════════╤═══╤═════════════════════╤════╤═══╤═════╤═════╤══════╗"_cp,
+    "║ Фамилия             │ИО │ Предмет             │тем │сд.│Экз  │Зач  │Итог  ║"_cp,
+    "─────────────────────┼───┼─────────────────────┼────┼───┼─────┼─────┼─────"_cp, 3};
+constexpr Layout kOneSubject = {" #P3                  #P6│#ps│#b  │#d  │ #F"_cp,
+                                "╔═════════════════════╤═══╤═══╤════╤════╤══════╗"_cp,
+                                "║ Фамилия             │ИО │сд.│Экз │Зач │Итог  ║"_cp,
+                                "─────────────────────┼───┼───┼────┼────┼─────"_cp, 15};
+constexpr std::string_view kSubjectsTemplate = ". #KN                                                 ║ #KKT║#knp"_cp;
+
+class StudentsList {
+ public:
+  explicit StudentsList(Mode mode)
+      : manager_(mode == Mode::manager),
+        ready_(ui::LIST_TBL(all_, kAllSubjects.line) && ui::LIST_TBL(one_, kOneSubject.line)) {}
+  ~StudentsList() {
+    ui::FREE_TBL(all_);
+    ui::FREE_TBL(one_);
+  }
+  StudentsList(const StudentsList&) = delete;
+  StudentsList& operator=(const StudentsList&) = delete;
+
+  void run() {
+    if (!ready_) return;
+    for (;;) {
+      draw();
+      const std::uint16_t key = choose();
+      if (!act(key)) return;
+    }
+  }
+
+ private:
+  static Databases& d() { return databases(); }
+  static std::uint8_t colour(int entry) { return session().colours.entry(entry); }
+  static bool filtered() { return d().student_view.subject != 0; }
+  static int in_view() { return d().PERS.filtered_count(); }
+  const Layout& layout() const { return filtered() ? kOneSubject : kAllSubjects; }
+
+  // Step 1 and 2: the screen, its title and the list's heading.
+  void draw() {
+    Databases& db = d();
+    if (filtered() && db.student_view.order == kOrderBySubject) use_order(kOrderByName);
+    platform::TextScreen& s = platform::current().screen;
+    ui::FULL_WINDOW();
+    s.text_attr = kScreenColour;
+    s.clrscr();
+    const std::string count = "(" + support::LONG_STR(in_view()) + ")";
+    std::string title;
+    if (filtered())
+      title = manager_ ? std::string("Студенты по предмету "_cp) + db.student_view.caption + " " + count
+                       : std::string("Спец. "_cp) + db.student_view.caption +
+                             std::string(". Выберите студента для тестирования."_cp);
+    else
+      title = manager_ ? support::SPACED_TEXT("Список студентов"_cp) + count
+                       : std::string("Выберите студента для тестирования."_cp);
+    s.gotoxy(1, 1);
+    ui::WRITE_CENTERED(title);
+    const Layout& l = layout();
+    ui::PUT_STRING(static_cast<std::uint8_t>(l.column), kRow - 2, l.top);
+    ui::PUT_STRING(static_cast<std::uint8_t>(l.column), kRow - 1, l.heads);
+    if (manager_) {
+      ui::PUT_STRING(1, 24, "Влево,вправо- сменить порядок. Enter- редактирование записи."_cp);
+      ui::toolkit().KEY_BAR_TEXT = "Помощь/Обновл/Добав./ПоПредм/ВсеПред/Ведомость/Пересч/Удалить/Выход"_cp;
+    } else {
+      ui::toolkit().KEY_BAR_TEXT.clear();
+    }
+    current_ = static_cast<std::int16_t>(-std::abs(current_));
+  }
+
+  ui::KeySet exit_keys() const {
+    ui::KeySet keys{ascii::kEnter, ascii::kEsc, scan::kF4, scan::kF9, scan::kLeft, scan::kRight};
+    keys.add(filtered() ? scan::kF5 : kAltF4);
+    if (manager_)
+      for (std::uint8_t k : {scan::kF1, scan::kF2, scan::kF3, scan::kF6, scan::kF7, scan::kF8, kAltF3, kAltF8}) keys.add(k);
+    return keys;
+  }
+
+  std::uint16_t choose() {
+    ui::Toolkit& t = ui::toolkit();
+    t.NUMBER_COLUMN = false;
+    t.SEARCH_MODE = true;
+    t.TRANSIENT_BAR = false;
+    const Layout& l = layout();
+    std::uint16_t key = 0;
+    ui::CHOOSE_LIST(d().PERS, filtered() ? one_ : all_, exit_keys(), colour(kHighlightColour), colour(kNormalColour),
+                    kRows, kRow, l.column, l.bottom, 0, 0, current_, top_, key);
+    t.TRANSIENT_BAR = true;
+    return key;
+  }
+
+  // The key's action; false when the list is left.
+  bool act(std::uint16_t key) {
+    switch (key) {
+      case ascii::kEnter: open(); return true;
+      case scan::kF1: help::HELP("список студентов"_cp); return true;
+      case scan::kF2: read_afresh(); return true;
+      case scan::kF3: add(); return true;
+      case scan::kF4: choose_filter(); return true;
+      case scan::kF5: select(0); return true;
+      case scan::kF7:
+        session().recalculation = true;
+        RECALC();
+        return true;
+      case scan::kF8: remove(); return true;
+      case scan::kLeft:
+      case scan::kRight:
+        use_order(next_student_order(d().student_view.order, filtered(), key == scan::kRight));
+        return true;
+      case kAltF4:
+        if (in_view() > 0) select(d().pers_vars.PCK.get(d().PERS));
+        return true;
+      case kAltF8: remove_all(); return true;
+      case ascii::kEsc:
+      case scan::kF9: {
+        platform::TextScreen& s = platform::current().screen;
+        ui::FULL_WINDOW();
+        s.text_attr = kScreenColour;
+        s.clrscr();
+        return false;
+      }
+      default: return true;  // F6, Alt-F3: the sheet and the import are not built yet
+    }
+  }
+
+  void use_order(int order) {
+    Databases& db = d();
+    db.student_view.order = order;
+    switch (order) {
+      case kOrderBySubject: db::USE_INDEX(db.PERS, db.pers_by_subject); break;
+      case kOrderByGrade: db::USE_INDEX(db.PERS, db.pers_by_grade); break;
+      default: db::USE_MAIN_INDEX(db.PERS); break;
+    }
+    current_ = static_cast<std::int16_t>(db.PERS.NOWrecL);
+  }
+
+  void select(int subject) {
+    SET_KAT_FILTER(subject);
+    current_ = 0;
+    top_ = 0;
+  }
+
+  void open() {
+    if (in_view() == 0) return;
+    int p = std::abs(current_);
+    student_card(p, true, !manager_);
+    current_ = static_cast<std::int16_t>(p);
+    UNLOCK_STUDENT();
+  }
+
+  // F2: the file read afresh, to show what other workstations changed; the order by name.
+  void read_afresh() {
+    Databases& db = d();
+    db::reread_list(db.PERS);
+    use_order(kOrderByName);
+    SET_KAT_FILTER(db.student_view.subject);
+  }
+
+  void add() {
+    if (d().PERS.NUMRECL >= kMaxStudents) return ui::WARNING_BOX("БОЛЬШЕ СТУДЕНТОВ НЕЛЬЗЯ"_cp);
+    int p = 0;
+    student_card(p, false, false);
+    if (p > 0) current_ = static_cast<std::int16_t>(p);
+  }
+
+  void choose_filter() {
+    db::TBL line;
+    if (!ui::LIST_TBL(line, kSubjectsTemplate)) return;
+    ui::toolkit().NUMBER_COLUMN = true;
+    std::int16_t current = 0, top = 0;
+    std::uint16_t key = 0;
+    ui::CHOOSE_LIST(d().KAT, line, ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
+                    colour(kNormalColour), 10, 0, 0, "Предмет/Тем/Зачетов"_cp, 0, 0, current, top, key);
+    ui::FREE_TBL(line);
+    if (key == ascii::kEnter && current > 0) select(static_cast<int>(d().KAT.HREC));
+  }
+
+  void remove() {
+    if (in_view() == 0) return;
+    Databases& db = d();
+    const int p = std::abs(current_);
+    if (!LOCK_STUDENT(p)) return ui::WARNING_BOX("Эта запись заблокирована"_cp);
+    if (db::GET_RECORD(db.PERS, p)) {
+      const std::string who = support::trimmed(db.pers_vars.P3.get(db.PERS)) + " " +
+                              support::trimmed(db.pers_vars.P6.get(db.PERS));
+      if (ui::CONFIRM_DELETE(std::string("студента "_cp) + who)) delete_student();
+    } else {
+      warn_and_reread(db.PERS);
+    }
+    UNLOCK_STUDENT();
+    current_ = static_cast<std::int16_t>(std::min<int>(p, in_view()));
+  }
+
+  void remove_all() {
+    if (in_view() == 0) return;
+    Databases& db = d();
+    std::string what = support::LONG_STR(in_view()) + std::string(" студентов по "_cp);
+    if (filtered()) {
+      what += std::string("по предмету "_cp) + subject_name(db.student_view.subject);
+    } else {
+      what += "по всем предметам"_cp;
+    }
+    if (ui::CONFIRM_DELETE(what)) delete_students_of_view();
+    current_ = 0;
+  }
+
+  bool manager_;
+  std::int16_t current_ = 0, top_ = 0;
+  db::TBL all_, one_;
+  bool ready_;
+};
+
+}  // namespace
+
+void students_list(Mode mode) {
+  StudentsList list(mode);
+  list.run();
+}
+
+void manager_students_list() { students_list(Mode::manager); }
+
+}  // namespace app

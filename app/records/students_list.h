@@ -1,0 +1,22 @@
+// The students list, in manager mode (the teacher keeps the students) and at a testing
+// station (a student finds his name and opens his card to take a test). All students or
+// those of the subject chosen as the filter, in one of three orders (name, subject, final
+// grade). Enter opens the card of the student under the cursor.
+//   manager: F1 help "список студентов", F2 the list read afresh from the file, F3 a new
+//   student (at most 1000), F4 a subject as the filter, F5 all subjects again, F7 the results
+//   recalculated, F8 the student deleted (under his lock, after the question), Left and Right
+//   another order, Alt-F4 the subject of the student under the cursor as the filter, Alt-F8
+//   every student of the view deleted; F6 (the sheet) and Alt-F3 (the import) do nothing yet.
+//   Esc and F9 leave.
+#pragma once
+
+#include "app/session.h"
+
+namespace app {
+
+void students_list(Mode mode);
+
+// The students list in manager mode (the main menu's item).
+void manager_students_list();
+
+}  // namespace app

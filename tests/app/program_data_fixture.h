@@ -1,0 +1,35 @@
+// The whole program run headless (AppTest) on a data directory that the test first fills
+// through the application's own files, and reads back afterwards (with_databases).
+#pragma once
+
+#include "app/databases.h"
+#include "app/session.h"
+#include "db/open.h"
+#include "db/registry.h"
+#include "tests/app/app_fixture.h"
+#include "tests/app/records_fixture.h"
+
+namespace app_test {
+
+class ProgramDataTest : public AppTest {
+ protected:
+  // The databases of the data directory open for the scope of `work(d)`, as the program
+  // opens them (the program itself is not running meanwhile).
+  template <class Work>
+  void with_databases(Work work) {
+    app::Session s;
+    app::SessionScope session_scope(s);
+    s.program_dir = cp(h.program_dir()) + "/";
+    s.data_dir = cp(h.data_dir()) + "/";
+    db::Registry registry;
+    db::RegistryScope registry_scope(registry);
+    app::Databases d;
+    app::DatabasesScope databases_scope(d);
+    runtime_.file_mode = 0x42;
+    app::open_application_databases(s, d);
+    work(d);
+    db::CLOSE_ALL();
+  }
+};
+
+}  // namespace app_test
