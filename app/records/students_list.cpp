@@ -73,6 +73,9 @@ class StudentsList {
   void run() {
     if (!ready_) return;
     for (;;) {
+      // A testing station has no F2: it reads the list afresh whenever it shows it, so that a
+      // student the manager added since is there to be found.
+      if (!manager_) db::reread_list(d().PERS);
       draw();
       const std::uint16_t key = choose();
       if (!act(key)) return;

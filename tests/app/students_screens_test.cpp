@@ -205,6 +205,16 @@ TEST_F(StudentsListKeys, DeletingAStudentHeldElsewhereIsRefused) {
   EXPECT_EQ(position_of(2), 0);
 }
 
+// The manager added a student after this testing station read its list: the station's list
+// shows him.
+TEST_F(StudentsListKeys, TestingStationListsAStudentAddedElsewhere) {
+  read_student(1);
+  d_.pers_vars.P3.put(d_.PERS, cp("ГРИГОРЬЕВ"));
+  write_disk_record(d_.PERS, "PERS.DAT", 4, std::vector<std::uint8_t>(d_.PERS.record(), d_.PERS.record() + d_.PERS.RECLEN));
+  h.script().expect_at(8, kAllColumn, "ГРИГОРЬЕВ").press("Esc");
+  app::students_list(app::Mode::testing);
+}
+
 TEST_F(StudentsListKeys, TestingStationShowsOnlyItsKeys) {
   auto& s = h.script();
   s.expect("Выберите студента для тестирования.").press("F8").press("Enter");
