@@ -6,8 +6,11 @@
 
 #include "app/colours.h"
 #include "app/databases.h"
+#include "app/elsewhere.h"
+#include "app/records/recalc.h"
+#include "app/records/student_delete.h"
+#include "app/records/student_filter.h"
 #include "app/records/subject_card.h"
-#include "app/records/subject_students.h"
 #include "app/records/subject_load.h"
 #include "app/session.h"
 #include "db/records.h"
@@ -134,17 +137,23 @@ void subjects_list() {
   SubjectsList list;
   list.run();
   clear_screen();
-  // The recalculation of the results runs here when the flag asks for it; the flag is left
-  // set for it.
+  RECALC();
 }
 
-void delete_subject(int position) {
+bool delete_subject(int position) {
   Databases& d = databases();
-  if (!db::GET_CASH(d.KAT, position)) return;
+  if (!db::GET_CASH(d.KAT, position)) return false;
   const int code = static_cast<int>(d.KAT.HREC);
-  delete_students_of_subject(code);
-  // Reading the students loads their subject: the position is found again by the code.
-  db::DELETE_RECORD(d.KAT, d.KAT.cmap_at(static_cast<std::uint32_t>(code)));
+  const int selected = d.student_view.subject;
+  SET_KAT_FILTER(code);
+  bool deleted = false;
+  if (delete_students_of_view()) {
+    // Reading the students loads their subject: its position is found again by its code.
+    deleted = db::DELETE_RECORD(d.KAT, d.KAT.cmap_at(static_cast<std::uint32_t>(code)));
+    if (!deleted) warn_and_reread(d.KAT);
+  }
+  SET_KAT_FILTER(deleted && selected == code ? 0 : selected);
+  return deleted;
 }
 
 }  // namespace app

@@ -6,9 +6,13 @@
 
 namespace app {
 
+// Leaving it recomputes the students' results when a change asked for it (RECALC).
 void subjects_list();
 
-// Deletes the subject at the position of KAT's order: its students first.
-void delete_subject(int position);
+// Deletes the subject at the position of KAT's order, its students with their protocol
+// files first (under the student filter of that subject). The filter selected before stays,
+// or none when it was this subject. A deletion of the students given up at a locked student
+// leaves the subject. True when the subject was deleted.
+bool delete_subject(int position);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/records/student_filter.h"
 #include "app/records/subject_topics.h"
 #include "app/records/subjects_list.h"
 #include "app/workstation_flags.h"
@@ -113,17 +114,55 @@ TEST_F(SubjectsList, DeletingASubjectDeletesItsStudentsAndTheirProtocols) {
   EXPECT_TRUE(fs::exists(protocol("0002-01.PRT")));
 }
 
-// The list starts with the recalculation flag clear; a subject changed on its card leaves
-// it set when the list is left.
-TEST_F(SubjectsList, LeavingAfterAChangeLeavesTheRecalculationAsked) {
+// The student filter selected before a subject is deleted stays selected; when it was the
+// deleted subject, none is.
+TEST_F(SubjectsList, DeletingTheFilteredSubjectLeavesNoFilterAndAnotherKeepsIt) {
+  const int physics = d_.KAT.NUMRECL + 1;
   add_subject("Физика");
+  const int biology = physics + 1;
+  add_subject("Биология");
+  add_subject("Химия");
+  add_student("ИВАНОВ", physics);
+  add_student("ПЕТРОВ", biology);
+  app::SET_KAT_FILTER(biology);
+  h.script().press("Down").press("F8").expect("Удалять предмет Физика?").press("Enter");  // Биология, Физика, Химия
+  h.script().press("Esc");
+  app::subjects_list();
+  EXPECT_EQ(d_.student_view.subject, biology);
+  EXPECT_TRUE(d_.PERS.filter_on);
+  EXPECT_EQ(d_.PERS.filtered_count(), 1);
+  EXPECT_EQ(students(), (std::vector<std::string>{"ПЕТРОВ"}));
+
+  h.script().press("F8").expect("Удалять предмет Биология?").press("Enter").press("Esc");
+  app::subjects_list();
+  EXPECT_EQ(d_.student_view.subject, 0);
+  EXPECT_FALSE(d_.PERS.filter_on);
+  EXPECT_EQ(d_.PERS.NUMRECL, 0);
+  ASSERT_EQ(d_.KAT.NUMRECL, 1);
+  read_subject(1);
+  EXPECT_EQ(subject_text(d_.kat_vars.KN), "Химия");
+}
+
+// The list starts with the recalculation flag clear; a subject changed on its card, if only
+// by a credit's name, has every student recomputed when the list is left.
+TEST_F(SubjectsList, LeavingAfterAChangeRecomputesTheStudents) {
+  const int physics = d_.KAT.NUMRECL + 1;
+  add_subject("Физика");
+  add_student("ИВАНОВ", physics);
+  d_.pers_vars.F.put(d_.PERS, cp("Отл"));  // a grade no result gives any more
+  ASSERT_TRUE(db::PUTC_RECORD(d_.PERS));
   s_.recalculation = true;
   h.script().press("Esc");
   app::subjects_list();
   EXPECT_FALSE(s_.recalculation);
+  ASSERT_TRUE(db::GET_RECORD(d_.PERS, 1));
+  EXPECT_EQ(utf8(d_.pers_vars.F.get(d_.PERS)), "Отл") << "nothing asked for the recalculation";
+
   h.script().press("Enter").press("Shift-Tab").press("Enter").type("Реферат").press("F2").press("Esc");
   app::subjects_list();
-  EXPECT_TRUE(s_.recalculation);
+  EXPECT_FALSE(s_.recalculation);
+  ASSERT_TRUE(db::GET_RECORD(d_.PERS, 1));
+  EXPECT_EQ(d_.pers_vars.F.get(d_.PERS), "");
 }
 
 }  // namespace
