@@ -1,8 +1,10 @@
 #include "app/records/subject_load.h"
 
 #include <string>
+#include <vector>
 
 #include "app/databases.h"
+#include "app/elsewhere.h"
 #include "app/records/subject_topics.h"
 #include "app/session.h"
 #include "db/cache.h"
@@ -10,6 +12,7 @@
 #include "db/records.h"
 #include "db/reread.h"
 #include "platform/cp866.h"
+#include "support/fatal.h"
 #include "support/numbers.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
@@ -21,8 +24,8 @@ namespace {
 // QLS caches every variable, the topic's name first: a topic that is gone has no name.
 constexpr int kTopicNameCache = 1;
 
-bool topic_exists(int code) {
-  return code > 0 && !db::CASHVAL_TEXT(databases().QLS, kTopicNameCache, static_cast<std::uint32_t>(code)).empty();
+bool topic_known(db::DBFILE& qls, int code) {
+  return code > 0 && !db::CASHVAL_TEXT(qls, kTopicNameCache, static_cast<std::uint32_t>(code)).empty();
 }
 
 }  // namespace
@@ -35,7 +38,7 @@ void CLEAR_KAT() {
     if (!db::DELETE_RECORD(d.TMK, 1)) break;
   d.kat_vars.KVE.put(d.KAT, 1);
   d.kat_vars.KVZ.put(d.KAT, 1);
-  d.subject_load = SubjectLoad{};
+  d.subject_load = {};
 }
 
 bool GET_KAT(int n, int mode) {
@@ -43,38 +46,41 @@ bool GET_KAT(int n, int mode) {
   if (mode == kBlankSubject || n == 0) return true;
   Databases& d = databases();
   const KatVars& k = d.kat_vars;
+  const TmkVars& t = d.tmk_vars;
   if (n < 0 || n > d.KAT.NUMRECL) {
-    ui::ERROR_BOX("ILLEGAL CKAT IN GET_KAT:" + support::LONG_STR(n));
+    support::fatal_error("ILLEGAL CKAT IN GET_KAT:" + support::LONG_STR(n));
     return false;
   }
-  if (!db::GET_RECORD(d.KAT, n)) return false;
+  if (!db::GET_RECORD(d.KAT, n)) {
+    warn_and_reread(d.KAT);
+    return false;
+  }
   d.subject_load = {false, k.KVE.get(d.KAT), k.KVZ.get(d.KAT)};
 
-  const int stored = k.KKT.get(d.KAT);
-  if (stored > kMaxSubjectTopics) {
-    ui::ERROR_BOX(std::string("ОШИБКА "_cp) + "1" + std::string(" В КАТЕГОРИИ "_cp) + support::LONG_STR(n));
+  const int count = k.KKT.get(d.KAT);
+  if (count > kMaxSubjectTopics) {
+    support::fatal_error(std::string("ОШИБКА "_cp) + "1" + std::string(" В КАТЕГОРИИ "_cp) + support::LONG_STR(n));
     k.KKT.put(d.KAT, 0);  // whoever reads the slots next reads none
     return false;
   }
-  // A workstation whose topics list is older than the subject reads the list afresh before it
-  // takes a topic added since for gone.
-  bool all_exist = true;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(stored); ++i) all_exist = all_exist && topic_exists(k.KTC[i].get(d.KAT));
-  if (!all_exist) db::reread_list(d.QLS);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(stored); ++i) {
+  bool all_known = true;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
+    all_known = all_known && topic_known(d.QLS, k.KTC[i].get(d.KAT));
+  if (!all_known) db::reread_list(d.QLS);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
     const int code = k.KTC[i].get(d.KAT);
-    if (!topic_exists(code)) continue;
+    if (!topic_known(d.QLS, code)) continue;
     db::CLEAR_RECORD(d.TMK);
-    d.tmk_vars.MKC.put(d.TMK, code);
-    d.tmk_vars.MKH.put(d.TMK, k.KTH[i].get(d.KAT));
-    d.tmk_vars.MKQ.put(d.TMK, k.KTQ[i].get(d.KAT));
+    t.MKC.put(d.TMK, code);
+    t.MKH.put(d.TMK, k.KTH[i].get(d.KAT));
+    t.MKQ.put(d.TMK, k.KTQ[i].get(d.KAT));
     if (!db::APPEND_RECORD(d.TMK)) return false;
   }
-  if (d.TMK.NUMRECL != stored) {
+  if (d.TMK.NUMRECL != count) {
     k.KKT.put(d.KAT, d.TMK.NUMRECL);
-    // Subjects are written by the manager only; a testing station goes on without the slot.
-    if (session().mode == Mode::manager) PUT_KAT(n, kRewriteSubject);
-    session().recalculation = true;
+    Session& s = session();
+    if (s.mode == Mode::manager && !PUT_KAT(n, kRewriteSubject)) return false;
+    s.recalculation = true;
   }
   return true;
 }
@@ -94,7 +100,7 @@ bool PUT_KAT(int& n, int mode) {
   }
   const std::vector<AssignedTopic> topics = assigned_topics();
   k.KKT.put(d.KAT, static_cast<int>(topics.size()));
-  for (std::size_t i = 0; i < topics.size(); ++i) {
+  for (std::size_t i = 0; i < topics.size() && i < static_cast<std::size_t>(kMaxSubjectTopics); ++i) {
     k.KTC[i].put(d.KAT, topics[i].code & 0xFF);
     k.KTH[i].put(d.KAT, topics[i].weight);
     k.KTQ[i].put(d.KAT, topics[i].questions);
@@ -104,9 +110,12 @@ bool PUT_KAT(int& n, int mode) {
   if (appends) {
     if (!db::APPEND_RECORD(d.KAT)) return false;
   } else {
-    if (!db::PUT_RECORD(d.KAT, n)) return false;
-    if (d.subject_load.changed || k.KVE.get(d.KAT) != d.subject_load.exam_weight ||
-        k.KVZ.get(d.KAT) != d.subject_load.credit_weight)
+    if (!db::PUT_RECORD(d.KAT, n)) {
+      warn_and_reread(d.KAT);
+      return false;
+    }
+    const SubjectLoad& loaded = d.subject_load;
+    if (loaded.changed || k.KVE.get(d.KAT) != loaded.exam_weight || k.KVZ.get(d.KAT) != loaded.credit_weight)
       session().recalculation = true;
   }
   n = d.KAT.NOWrecL;

@@ -1,5 +1,7 @@
-// The current subject: the KAT record in its buffer with its topics in the working file TMK,
-// blanked, loaded and saved together. A subject's code is its physical record number in KAT,
+// The current subject: the KAT record in its buffer with its topics (code, weight,
+// questions) in the working file TMK, to which a student's card adds his results; blanked,
+// loaded and saved together. The student screens, the recalculation and the examination
+// sheet read the subject from there. A subject's code is its physical record number in KAT,
 // which students keep through their codifier; its topic slots name topics of QLS by code.
 #pragma once
 
@@ -21,12 +23,14 @@ inline constexpr int kRewriteSubject = 1;
 void CLEAR_KAT();
 
 // GET_KAT: the subject at position n of KAT's order becomes current with its topics in TMK
-// (mode kLoadSubject), or a blank one (kBlankSubject, or n 0). A slot whose topic is gone
-// from QLS (after QLS is read afresh, so that a topic added since this workstation read its
-// list is not taken for gone) is dropped, and the subject is then saved at once (in manager mode: a testing
-// station writes no subject) and the recalculation asked for. Fatal: n outside 0..NUMRECL, "ILLEGAL CKAT IN GET_KAT:" + n; more than 10 topics
-// stored, "ОШИБКА 1 В КАТЕГОРИИ " + n (no slot is read; in a returning error mode the
-// subject is left with no topics). False when the subject could not be read whole.
+// (mode kLoadSubject), or a blank one (kBlankSubject, or n 0). A slot whose topic is no
+// longer in QLS is dropped, and the subject is then saved at once (in manager mode: a
+// testing station writes no subject) and the recalculation asked for; before a topic is
+// taken for gone, the topics list is read afresh once, so that a station whose list is older
+// than the subject does not drop a topic added since. Fatal: n outside 0..NUMRECL, "ILLEGAL
+// CKAT IN GET_KAT:" + n; more than 10 topics stored, "ОШИБКА 1 В КАТЕГОРИИ " + n (no slot is
+// read; in a returning error mode the subject is left with no topics). False when the
+// subject could not be read whole.
 bool GET_KAT(int n, int mode);
 
 // The subject of a code current (GET_KAT at the code's position by KAT's CMAP); a code of
@@ -38,12 +42,13 @@ bool load_subject_by_code(std::uint32_t code);
 // position n (n 0 appends), otherwise appended. Rewriting an existing subject asks for the
 // recalculation when its card reported a change or its part weights differ from those it
 // was loaded with. n becomes the position written. An append when there are 20 subjects
-// already is refused with "БОЛЬШЕ ПРЕДМЕТОВ НЕЛЬЗЯ". True when the record was written.
+// already is refused with "БОЛЬШЕ ПРЕДМЕТОВ НЕЛЬЗЯ"; a record deleted or written at another
+// station meanwhile is told and the list read afresh. True when the record was written.
 bool PUT_KAT(int& n, int mode);
 
-// Whether the subject in the buffer has a credit in slot j (0-based): its name is not blank.
+// Whether the current subject has a credit in slot j (0-based): its name is not blank.
 bool credit_named(int j);
-// The credits of the subject in the buffer whose name is not blank.
+// The credits in use of the current subject: its credit slots that are named.
 int credits_in_use();
 
 // The subjects in KAT.

@@ -6,10 +6,11 @@
 
 #include "app/colours.h"
 #include "app/databases.h"
-#include "app/records/subject_card.h"
+#include "app/elsewhere.h"
 #include "app/records/recalc.h"
 #include "app/records/student_delete.h"
 #include "app/records/student_filter.h"
+#include "app/records/subject_card.h"
 #include "app/records/subject_load.h"
 #include "app/session.h"
 #include "db/records.h"
@@ -139,19 +140,20 @@ void subjects_list() {
   RECALC();
 }
 
-void delete_subject(int position) {
+bool delete_subject(int position) {
   Databases& d = databases();
-  if (!db::GET_CASH(d.KAT, position)) return;
+  if (!db::GET_CASH(d.KAT, position)) return false;
   const int code = static_cast<int>(d.KAT.HREC);
-  // The students' filter is kept, unless it is the subject that goes.
-  const int kept = d.student_view.subject == code ? 0 : d.student_view.subject;
+  const int selected = d.student_view.subject;
   SET_KAT_FILTER(code);
-  // A subject whose students could not all be deleted (one held at another workstation, the
-  // user giving up the wait) stays, with those students.
-  const bool emptied = delete_students_of_view();
-  // Reading the students loads their subject: the position is found again by the code.
-  if (emptied) db::DELETE_RECORD(d.KAT, d.KAT.cmap_at(static_cast<std::uint32_t>(code)));
-  SET_KAT_FILTER(kept);
+  bool deleted = false;
+  if (delete_students_of_view()) {
+    // Reading the students loads their subject: its position is found again by its code.
+    deleted = db::DELETE_RECORD(d.KAT, d.KAT.cmap_at(static_cast<std::uint32_t>(code)));
+    if (!deleted) warn_and_reread(d.KAT);
+  }
+  SET_KAT_FILTER(deleted && selected == code ? 0 : selected);
+  return deleted;
 }
 
 }  // namespace app

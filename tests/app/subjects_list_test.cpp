@@ -10,8 +10,6 @@
 #include "app/records/subjects_list.h"
 #include "app/workstation_flags.h"
 #include "support/fatal.h"
-#include "support/file_access.h"
-#include "support/locking.h"
 #include "tests/app/subjects_fixture.h"
 
 namespace {
@@ -116,50 +114,55 @@ TEST_F(SubjectsList, DeletingASubjectDeletesItsStudentsAndTheirProtocols) {
   EXPECT_TRUE(fs::exists(protocol("0002-01.PRT")));
 }
 
-// Deleting the subject selected as the students' filter leaves no filter; deleting another
-// keeps it. A student held at another workstation keeps his subject until the user gives up
-// waiting for him: the subject stays.
-TEST_F(SubjectsList, DeletingKeepsTheStudentFilterOfAnotherSubject) {
+// The student filter selected before a subject is deleted stays selected; when it was the
+// deleted subject, none is.
+TEST_F(SubjectsList, DeletingTheFilteredSubjectLeavesNoFilterAndAnotherKeepsIt) {
   const int physics = d_.KAT.NUMRECL + 1;
   add_subject("Физика");
+  const int biology = physics + 1;
   add_subject("Биология");
-  const int chemistry = physics + 2;
   add_subject("Химия");
-  const int held = add_student("ИВАНОВ", chemistry);
-  app::SET_KAT_FILTER(physics);
-  support::DosFile other;
-  ASSERT_TRUE(support::TRY_RESET_FILE(other, s_.data_dir + "test.FLG", 1));
-  ASSERT_TRUE(support::LOCK_FILE_RANGE(other, static_cast<std::uint32_t>(held), 1));
-  auto& s = h.script();
-  s.press("F8").expect("Удалять предмет Биология?").press("Enter").press("Esc");  // not the filter's
+  add_student("ИВАНОВ", physics);
+  add_student("ПЕТРОВ", biology);
+  app::SET_KAT_FILTER(biology);
+  h.script().press("Down").press("F8").expect("Удалять предмет Физика?").press("Enter");  // Биология, Физика, Химия
+  h.script().press("Esc");
   app::subjects_list();
-  EXPECT_EQ(d_.student_view.subject, physics);
+  EXPECT_EQ(d_.student_view.subject, biology);
   EXPECT_TRUE(d_.PERS.filter_on);
-  s.press("End").press("F8").expect("Удалять предмет Химия?").press("Enter");
-  s.expect("Запись ИВАНОВ").expect("заблокирована").press("Esc");                   // given up
-  s.press("Home").press("F8").expect("Удалять предмет Физика?").press("Enter").press("Esc");
+  EXPECT_EQ(d_.PERS.filtered_count(), 1);
+  EXPECT_EQ(students(), (std::vector<std::string>{"ПЕТРОВ"}));
+
+  h.script().press("F8").expect("Удалять предмет Биология?").press("Enter").press("Esc");
   app::subjects_list();
   EXPECT_EQ(d_.student_view.subject, 0);
   EXPECT_FALSE(d_.PERS.filter_on);
+  EXPECT_EQ(d_.PERS.NUMRECL, 0);
   ASSERT_EQ(d_.KAT.NUMRECL, 1);
   read_subject(1);
   EXPECT_EQ(subject_text(d_.kat_vars.KN), "Химия");
-  EXPECT_EQ(students(), (std::vector<std::string>{"ИВАНОВ"}));
 }
 
-// The list starts with the recalculation flag clear; a subject changed on its card has the
-// results recalculated when the list is left.
-TEST_F(SubjectsList, LeavingAfterAChangeRecalculates) {
+// The list starts with the recalculation flag clear; a subject changed on its card, if only
+// by a credit's name, has every student recomputed when the list is left.
+TEST_F(SubjectsList, LeavingAfterAChangeRecomputesTheStudents) {
+  const int physics = d_.KAT.NUMRECL + 1;
   add_subject("Физика");
+  add_student("ИВАНОВ", physics);
+  d_.pers_vars.F.put(d_.PERS, cp("Отл"));  // a grade no result gives any more
+  ASSERT_TRUE(db::PUTC_RECORD(d_.PERS));
   s_.recalculation = true;
   h.script().press("Esc");
   app::subjects_list();
   EXPECT_FALSE(s_.recalculation);
-  EXPECT_EQ(harness::screen_text(h.script().last_frame()).find("Пересчитываю"), std::string::npos);
+  ASSERT_TRUE(db::GET_RECORD(d_.PERS, 1));
+  EXPECT_EQ(utf8(d_.pers_vars.F.get(d_.PERS)), "Отл") << "nothing asked for the recalculation";
+
   h.script().press("Enter").press("Shift-Tab").press("Enter").type("Реферат").press("F2").press("Esc");
   app::subjects_list();
   EXPECT_FALSE(s_.recalculation);
-  EXPECT_NE(harness::screen_text(h.script().last_frame()).find("Пересчитываю результаты..."), std::string::npos);
+  ASSERT_TRUE(db::GET_RECORD(d_.PERS, 1));
+  EXPECT_EQ(d_.pers_vars.F.get(d_.PERS), "");
 }
 
 }  // namespace

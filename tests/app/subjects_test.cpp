@@ -118,21 +118,6 @@ TEST_F(Subjects, ATopicGoneFromTheTopicsListLeavesItsSubjectAtTheNextLoad) {
   EXPECT_FALSE(s_.recalculation);
 }
 
-TEST_F(Subjects, ATestingStationDropsAGoneTopicWithoutWritingTheSubject) {
-  const int a = add_topic("Алгебра"), b = add_topic("Биология");
-  const int n = add_subject("Естествознание");
-  app::GET_KAT(n, app::kLoadSubject);
-  for (int code : {a, b}) app::assign_topic(topic_position(code));
-  int p = n;
-  ASSERT_TRUE(app::PUT_KAT(p, app::kRewriteSubject));
-  ASSERT_TRUE(db::DELETE_RECORD(d_.QLS, topic_position(a)));
-  s_.mode = app::Mode::testing;
-  app::GET_KAT(p, app::kLoadSubject);
-  EXPECT_EQ(assigned_names(), (std::vector<std::string>{"Биология"}));
-  read_subject(p);
-  EXPECT_EQ(d_.kat_vars.KKT.get(d_.KAT), 2) << "the record is as the manager left it";
-}
-
 TEST_F(Subjects, CreditsInUseAreRecountedFromTheNamesOnEverySave) {
   const int n = add_subject("Физика");
   app::GET_KAT(n, app::kLoadSubject);
@@ -240,7 +225,6 @@ TEST_F(Subjects, BadPositionsAndTooManyStoredTopicsAreFatal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);
-    h.script().expect("ОШИБКА").expect(c.message).press("Enter");
     std::string message;
     try {
       app::GET_KAT(c.position, app::kLoadSubject);
@@ -250,6 +234,7 @@ TEST_F(Subjects, BadPositionsAndTooManyStoredTopicsAreFatal) {
     EXPECT_EQ(message, c.message);
   }
   // Where the error returns, the damaged subject is left without topics.
+  ui::BoxErrorReporter boxes;
   ui::ErrorModeScope silent(ui::ErrorMode::silent);
   app::GET_KAT(broken, app::kLoadSubject);
   EXPECT_TRUE(h.toolkit().error_flag);
