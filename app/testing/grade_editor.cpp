@@ -30,7 +30,7 @@ namespace {
 namespace scan = platform::scan;
 namespace ascii = platform::ascii;
 
-constexpr std::string_view kTemplate = ". #ZC    │ #ZMP";
+constexpr std::string_view kTemplate = ". #ZC    │ #ZMP"_cp;
 constexpr int kMaxGrades = 10;
 constexpr std::uint8_t kScreenColour = 14;
 constexpr std::int16_t kListRow = 5, kListRows = kMaxGrades;

@@ -37,7 +37,7 @@ namespace {
 namespace scan = platform::scan;
 namespace ascii = platform::ascii;
 
-constexpr std::string_view kTemplate = ". #SN                            ║ #sfn    ║ $SQ      #SMQ   #SMP";
+constexpr std::string_view kTemplate = ". #SN                            ║ #sfn    ║ $SQ      #SMQ   #SMP"_cp;
 constexpr int kMaxTopics = 99;
 constexpr std::uint8_t kScreenColour = 14;
 constexpr std::uint8_t kBarColour = 0x01;

@@ -54,9 +54,13 @@ struct ReturnCase {
   const char* shown;              // what the first of them shows
 };
 
-// What Enter on item n shows: the box of a screen not built yet, or the exit question (both
-// left with Esc).
-std::string enter_shows(int n) { return n == 6 ? kConfirmExit : not_ready(item_title(n)); }
+// What Enter on item n shows: the topics list, the grade scale, the box of a screen not built
+// yet, or the exit question (each left with Esc).
+std::string enter_shows(int n) {
+  if (n == 1) return "С п и с о к   у с т а н о в л е н н ы х   т е м : 0";
+  if (n == 2) return "Т А Б Л И Ц А   Н А З Н А Ч Е Н И Я   О Ц Е Н О К";
+  return n == 6 ? kConfirmExit : not_ready(item_title(n));
+}
 
 class ReturnTest : public MainMenuTest, public ::testing::WithParamInterface<ReturnCase> {};
 
@@ -74,7 +78,9 @@ TEST_P(ReturnTest, MenuReopensOnTheSameItem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ReturnTest,
-    ::testing::Values(ReturnCase{"ScreenNotBuilt", 2, {"Enter", "Enter"}, "Раздел \"Оценки\" ещё не готов."},
+    ::testing::Values(ReturnCase{"ScreenNotBuilt", 3, {"Enter", "Enter"}, "Раздел \"Предметы\" ещё не готов."},
+                      ReturnCase{"TopicsList", 1, {"Enter", "Esc"}, "С п и с о к   у с т а н о в л е н н ы х   т е м : 0"},
+                      ReturnCase{"GradeScale", 2, {"Enter", "F9"}, "Т А Б Л И Ц А   Н А З Н А Ч Е Н И Я   О Ц Е Н О К"},
                       ReturnCase{"EscThenNo", 3, {"Esc", "Right", "Enter"}, kConfirmExit},
                       ReturnCase{"F9ThenEsc", 4, {"F9", "Esc"}, kConfirmExit},
                       ReturnCase{"MemoryBox", 2, {"Alt-M", "Space"}, "Память"},
@@ -91,7 +97,8 @@ TEST_F(MainMenuTest, ExitItemConfirmedEndsTheProgram) {
 }
 
 TEST_F(MainMenuTest, ScreensNotBuiltSayItAndTouchNoData) {
-  for (int item = 1; item <= 4; ++item) {
+  go_to(3);
+  for (int item = 3; item <= 4; ++item) {
     const std::string title = item_title(item);
     h.script().press("Enter").expect(not_ready(title)).press("Enter").press("Down");
   }

@@ -18,6 +18,7 @@ using Script = harness::ScriptedConsole;
 class TopicsTest : public TakeTestBase {
  protected:
   TopicsTest() {
+    session_.recalculation = false;  // the standard scale of the empty "OC" set it
     session_.recalculate_results = [this] {
       ++recalculations_;
       session_.recalculation = false;
