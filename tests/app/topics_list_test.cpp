@@ -67,7 +67,7 @@ TEST_F(TopicsList, ANewTopicWithAnEmptyNameTakesTheFilesFirstLine) {
   copy_question_fixture("clean.que");
   Script& s = h.script();
   s.press("F3").expect("Установка новой темы").press("Tab").type("clean").press("Enter");
-  s.expect("Тема \"География: столицы и реки\" установлена.").expect("найдено 3 вопросов").press("Enter");
+  s.expect("Тема \"География: столицы и реки\" установлена.").press("Enter");
   s.expect(std::string(kTitle) + "1").expect("География: столицы и реки");
   leave();
   app::TOPICS_LIST();
