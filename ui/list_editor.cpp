@@ -33,15 +33,15 @@ using platform::TextScreen;
 namespace ascii = platform::ascii;
 namespace scan = platform::scan;
 
-// The active box: the top line is the header line between ╓ and ╖; in search mode the row
-// under the list is the separator ╟─╢ and the search row ╚═╡field╞═╝ closes the box.
-struct ActiveBorder {
-  std::uint8_t top_left = 214, top_right = 183, vertical = 186;  // ╓ ╖ ║
-  std::uint8_t bottom_left = 200, bottom_right = 188, bottom = 205;  // ╚ ╝ ═
+// The active box: ╓ ╖ at the ends of the header line, ║ at the sides, ╚═╝ at the bottom; in
+// search mode the row under the list is the separator ╟─╢ and the search row ╚═╡field╞═╝
+// closes the box.
+constexpr BorderChars kActiveBorder{214, 183, 200, 188, 205, 186};  // ╓ ╖ ╚ ╝ ═ ║
+struct SearchRowChars {
   std::uint8_t separator_left = 199, separator_right = 182, separator = 196;  // ╟ ╢ ─
-  std::uint8_t field_left = 181, field_right = 198;  // ╡ ╞
+  std::uint8_t field_left = 181, field_right = 198;                           // ╡ ╞
 };
-constexpr ActiveBorder kActive;
+constexpr SearchRowChars kSearchRow;
 
 constexpr std::size_t kMaxPrefix = 79;
 
@@ -53,7 +53,8 @@ constexpr std::uint8_t kCtrlN = 14, kCtrlY = 25;
 // What ends the editing of a row besides the caller's exit keys: the moves to other rows.
 KeySet row_keys(const KeySet& exit_keys) {
   KeySet k = exit_keys;
-  for (std::uint8_t code : {scan::kUp, scan::kPgUp, scan::kDown, scan::kPgDn, scan::kCtrlEnd, scan::kCtrlHome, kCtrlN, kCtrlY})
+  for (std::uint8_t code :
+       {scan::kUp, scan::kPgUp, scan::kDown, scan::kPgDn, scan::kCtrlEnd, scan::kCtrlHome, kCtrlN, kCtrlY})
     k.add(code);
   return k;
 }
@@ -225,42 +226,28 @@ class ListEditor {
   int search_x() const { return x_ - 1 + number_width_ + t_.field(search_.field).column; }
   int search_width() const { return t_.field(search_.field).width; }
 
+  // The box in its state, the header line on its top border.
   void draw_border() {
     TextScreen& s = screen();
     const std::uint8_t own = t_.colour(db::kColourDouble);
     const std::uint8_t c = active_ && own != 0 ? own : norm_;
-    const BorderChars& single = kSingleBorder;
     const int left = x_ - 1, right = x_ + width_, upper = y_ - 1, lower = y_ + rows_;
-    s.put_cell(left, upper, active_ ? kActive.top_left : single.top_left, c);
+    const bool search_row_shown = active_ && search_.on;
+    ui::draw_border(active_ ? kActiveBorder : kSingleBorder, left, upper, right, search_row_shown ? search_row() : lower,
+                    c);
     s.put_text(x_, upper, header_.line, c);
-    s.put_cell(right, upper, active_ ? kActive.top_right : single.top_right, c);
-    const std::uint8_t side = active_ ? kActive.vertical : single.vertical;
-    s.fill(left, y_, left, lower - 1, side, c);
-    s.fill(right, y_, right, lower - 1, side, c);
-    if (!active_) {
-      s.put_cell(left, lower, single.bottom_left, c);
-      s.fill(x_, lower, right - 1, lower, single.horizontal, c);
-      s.put_cell(right, lower, single.bottom_right, c);
-      return;
+    if (!search_row_shown) return;
+    s.put_cell(left, lower, kSearchRow.separator_left, c);
+    s.fill(x_, lower, right - 1, lower, kSearchRow.separator, c);
+    s.put_cell(right, lower, kSearchRow.separator_right, c);
+    // The field's ends lie on the bottom border, never over its corners.
+    s.fill(std::max(search_x() - 1, x_), search_row(), search_x() - 1, search_row(), kSearchRow.field_left, c);
+    s.fill(search_x() + search_width(), search_row(), std::min(search_x() + search_width(), right - 1), search_row(),
+           kSearchRow.field_right, c);
+    if (header_.column_headings) {
+      const ListHeading& h = header_.headings[static_cast<std::size_t>(search_.field - 1)];
+      for (int i = 0; i < h.length; ++i) s.put_attr(x_ + h.start - 1 + i, upper, sel_);
     }
-    int bottom = lower;
-    if (search_.on) {
-      s.put_cell(left, lower, kActive.separator_left, c);
-      s.fill(x_, lower, right - 1, lower, kActive.separator, c);
-      s.put_cell(right, lower, kActive.separator_right, c);
-      bottom = search_row();
-    }
-    s.fill(x_, bottom, right - 1, bottom, kActive.bottom, c);
-    if (search_.on) {
-      s.put_cell(search_x() - 1, bottom, kActive.field_left, c);
-      s.put_cell(search_x() + search_width(), bottom, kActive.field_right, c);
-      if (header_.column_headings) {
-        const ListHeading& h = header_.headings[static_cast<std::size_t>(search_.field - 1)];
-        for (int i = 0; i < h.length; ++i) s.put_attr(x_ + h.start - 1 + i, upper, sel_);
-      }
-    }
-    s.put_cell(left, bottom, kActive.bottom_left, c);
-    s.put_cell(right, bottom, kActive.bottom_right, c);
   }
 
   void draw_search_field() {

@@ -10,6 +10,7 @@
 #include "db/filter.h"
 #include "platform/cp866.h"
 #include "support/fatal.h"
+#include "tests/ui/fatal_message.h"
 #include "tests/ui/list_fixture.h"
 #include "ui/boxes.h"
 
@@ -130,6 +131,8 @@ TEST_F(List, SearchByTyping) {
   settings(false, true);
   // Rows 3..9, the separator on 10, the search field on row 11 from column 3.
   // Lower case finds upper case; "x" matches nothing: a beep, and the prefix stays "BR".
+  // The field's left end would lie on the corner: the corner stays.
+  h.script().expect_at(10, 2, "╟").expect_at(11, 2, "╚").expect_at(11, 23, "╞═");
   h.script().type("b").expect_at(11, 3, "B ").type("r").type("x").expect_at(11, 3, "BR ").type("o");
   h.script().expect_at(11, 3, "BRO ").press("Backspace").press("Backspace").expect_at(11, 3, "B ");
   // Backspace to an empty prefix leaves the list on BAKER, where "B" took it.
@@ -171,6 +174,7 @@ TEST_F(List, NumericSearchPrefixIsRightAligned) {
   make_table();
   settings(false, true);
   // The search field lies under AGE (columns 24..27 of the screen), the prefix right-aligned.
+  h.script().expect_at(8, 22, "═╡    ╞═");
   h.script().type("1").expect_at(8, 24, "   1").type("2").expect_at(8, 24, "  12").type("0").expect_at(8, 24, " 120");
   h.script().press("Enter");
   EXPECT_EQ(choose().current, 4);
@@ -295,6 +299,13 @@ TEST_F(List, LayoutErrors) {
       EXPECT_EQ(e.message, cp(c.message));
     }
   }
+  // A table that is not list-type makes no rows.
+  db::TBL form;
+  ASSERT_TRUE(ui::LINE_FORM(form, row_template(), kSel, kNorm, kNorm));
+  h.script().expect("ОШИБКА").press("Enter");
+  std::int16_t current = 0, top = 0;
+  EXPECT_EQ(uitest::fatal_message([&] { ui::SHOW_LIST(s_, form, kSel, kNorm, 10, 2, 2, "", 0, 0, current, top); }),
+            "MakeString: TBL is not list-type !");
   // Y 20 + R 5 fits without the search row.
   settings(false);
   make_table();
