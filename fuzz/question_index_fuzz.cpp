@@ -50,7 +50,8 @@ void check_scan(std::span<const char> text) {
   if (b.stop() != app::QuestionIndexBuilder::Stop::none) return;
   require(b.title() == whole.title());
   const app::QuestionOffsets& o = b.offsets();
-  require(o.count == whole.offsets().count && std::equal(o.at.begin(), o.at.begin() + o.count + 1, whole.offsets().at.begin()));
+  require(o.count == whole.offsets().count &&
+          std::equal(o.at.begin(), o.at.begin() + o.count + 1, whole.offsets().at.begin()));
   require(o.count >= 0 && o.count <= app::kMaxQuestions);
   require(o.end() <= text.size());
   const bool bom = std::string_view(text.data(), text.size()).starts_with(app::kUtf8Bom);
@@ -66,7 +67,8 @@ void check_scan(std::span<const char> text) {
     const std::uint32_t at = o.start(q);
     require(at < o.end() && (q == 1 || at > previous) && at - previous <= most);
     require(held_size(previous, at) <= app::kMaxQuestionBytes);
-    require(text[at] == '#' && (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r' || (bom && at == app::kUtf8Bom.size())));
+    const bool line_start = at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r' || (bom && at == app::kUtf8Bom.size());
+    require(text[at] == '#' && line_start);
     previous = at;
   }
   require(o.end() - previous <= most && held_size(previous, o.end()) <= app::kMaxQuestionBytes);

@@ -156,9 +156,12 @@ HeldQuestion hold_utf8_question(std::span<char> bytes) {
       if (n - r >= 8) {
         std::uint64_t word;
         std::memcpy(&word, in + r, 8);
-        // Bytes 0, 2, 4, 6 are 110xxxxx but not C0 or C1; bytes 1, 3, 5, 7 are 10xxxxxx.
-        constexpr std::uint64_t kPairBits = 0x80C080C080C080C0ull;
-        if ((word & 0xC0E0C0E0C0E0C0E0ull) == kPairBits && ((word & 0x001E001E001E001Eull) + 0x007E007E007E007Eull & 0x0080008000800080ull) == 0x0080008000800080ull) {
+        // Bytes 0, 2, 4, 6 are 110xxxxx but not C0 or C1 (bits 4..1 not all 0); bytes 1, 3,
+        // 5, 7 are 10xxxxxx.
+        constexpr std::uint64_t kLeadBit7 = 0x0080008000800080ull;
+        const bool pairs = (word & 0xC0E0C0E0C0E0C0E0ull) == 0x80C080C080C080C0ull &&
+                           (((word & 0x001E001E001E001Eull) + 0x007E007E007E007Eull) & kLeadBit7) == kLeadBit7;
+        if (pairs) {
           auto at = [word](int k) {
             const auto pair = static_cast<std::uint32_t>(word >> (16 * k));
             return static_cast<std::int32_t>(kTwoByteCp866[((pair & 0x1Fu) << 6) | ((pair >> 8) & 0x3Fu)]);

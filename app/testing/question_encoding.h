@@ -56,9 +56,9 @@ class Utf8Check {
 // A UTF-8 question turned in place into the program's CP866 text. A character CP866 lacks,
 // and any malformed or cut sequence, is held as '?' and the first of them is named.
 struct HeldQuestion {
-  std::size_t size = 0;        // bytes of CP866 text now at the start of the buffer
-  int foreign_line = 0;        // its line, 1 being the "#" line (lines end as the split ends them); 0: none
-  char32_t foreign_char = 0;   // the character; U+FFFD for a malformed byte
+  std::size_t size = 0;       // bytes of CP866 text now at the start of the buffer
+  int foreign_line = 0;       // the first one's line, 1 the "#" line (lines end as split_question ends them); 0: none
+  char32_t foreign_char = 0;  // that character; U+FFFD for a malformed byte
 };
 HeldQuestion hold_utf8_question(std::span<char> bytes);
 

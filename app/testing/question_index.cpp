@@ -37,7 +37,8 @@ std::size_t next_control(const char* p, std::size_t i, std::size_t n) {
 
 // The title kept of the first line's bytes: 255 characters of it, trimmed, up to 79.
 std::string title_of(std::string_view first_line, QuestionEncoding encoding) {
-  std::string title = encoding == QuestionEncoding::utf8 ? platform::utf8_to_cp866(first_line) : std::string(first_line);
+  std::string title(first_line);
+  if (encoding == QuestionEncoding::utf8) title = platform::utf8_to_cp866(first_line);
   if (title.size() > kTextLineChars) title.resize(kTextLineChars);
   support::TRIM(title);
   if (title.size() > kTitleChars) title.resize(kTitleChars);
@@ -60,7 +61,8 @@ bool QuestionIndexBuilder::done() const {
 
 void QuestionIndexBuilder::check_spans() {
   const int question = offsets_.count;
-  if (bytes_limit_.stop == Stop::none && pos_ - span_start_ > kMaxQuestionBytes) bytes_limit_ = {Stop::too_big, question};
+  if (bytes_limit_.stop == Stop::none && pos_ - span_start_ > kMaxQuestionBytes)
+    bytes_limit_ = {Stop::too_big, question};
   if (chars_limit_.stop == Stop::none && held() - held_span_start_ > kMaxQuestionBytes)
     chars_limit_ = {Stop::too_big, question};
 }

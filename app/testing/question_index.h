@@ -10,6 +10,8 @@
 // judged as any other, and the index of a CP866 text is what it always was, byte for byte.
 // The mark is why a valid index opens a UTF-8 text without reading it: whether a text is
 // UTF-8 depends on every byte of it, which only a scan of the whole text could tell again.
+// A UTF-8 text whose index lacks the mark (written by a program that knows only CP866) is
+// read as CP866 until the text changes and its index is rebuilt.
 #pragma once
 
 #include <array>
@@ -36,8 +38,6 @@ inline constexpr std::uint32_t kMaxQuestionBytes = 1280;
 constexpr std::uint32_t max_question_file_bytes(QuestionEncoding e) {
   return e == QuestionEncoding::utf8 ? kMaxQuestionBytes * kMaxUtf8CharBytes : kMaxQuestionBytes;
 }
-// The byte behind the table of a UTF-8 text's index.
-inline constexpr std::uint8_t kUtf8IndexMark = 'U';
 inline constexpr int kMaxQuestionLines = 16;
 inline constexpr int kMaxVariants = 14;
 // Characters of a line kept for display before and after prefixing.
@@ -49,6 +49,8 @@ inline constexpr std::size_t kTextLineChars = 255;
 inline constexpr std::size_t kTitleChars = 79;
 // Ctrl-Z ends a text file, as DOS editors leave it.
 inline constexpr char kTextEnd = '\x1A';
+// The byte behind the table of a UTF-8 text's index.
+inline constexpr std::uint8_t kUtf8IndexMark = 'U';
 
 // The offset table: entries 0..n-1 are the starts of questions 1..n, entry n the end; byte
 // offsets into the file as it is on disk. Beside them the text's encoding, decided once when

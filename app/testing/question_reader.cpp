@@ -43,7 +43,8 @@ void report(QuestionReader& r, const std::string& text, int number, ReportMode m
       // The listing is read beside the question file, in the file's own encoding.
       if (support::DosFile* listing = r.listing(); listing && listing->is_open()) {
         const std::string line = message + ": " + std::string(r.line_count > 0 ? r.line(1) : "");
-        support::WRITE_TEXT_LINE(*listing, r.encoding() == QuestionEncoding::utf8 ? platform::cp866_to_utf8(line) : line);
+        const bool utf8 = r.encoding() == QuestionEncoding::utf8;
+        support::WRITE_TEXT_LINE(*listing, utf8 ? platform::cp866_to_utf8(line) : line);
       }
       break;
   }

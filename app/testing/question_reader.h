@@ -127,9 +127,9 @@ using QuestionReaderScope = platform::Installed<QuestionReader>::Scope;
 
 // READ_QUESTION: loads question `number` (1..n) of the open file into the reader, converted
 // to the program's text when the file is UTF-8; true when it has no error. Each error is
-// reported by the mode with " #" + number appended and counted in error_count. A number outside 1..n is fatal ("неверный номер вопроса"), and so are fewer
-// bytes than the index promises ("Ошибка чтения файла " + name); false if the error mode
-// returns.
+// reported by the mode with " #" + number appended and counted in error_count. A number
+// outside 1..n is fatal ("неверный номер вопроса"), and so are fewer bytes than the index
+// promises ("Ошибка чтения файла " + name); false if the error mode returns.
 bool READ_QUESTION(int number, ReportMode mode);
 
 // READ_QUESTION_SHUFFLED: reads the service record's current question (`current_question`);

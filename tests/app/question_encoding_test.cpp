@@ -37,7 +37,8 @@ TEST(Utf8Check, ValidCompleteAndCounted) {
   };
   for (const auto& c : cases) {
     for (std::size_t shift = 0; shift < 8; ++shift) {
-      const std::string text = std::string(shift % 2, 'x') + std::string("абвг").substr(0, shift - shift % 2) + c.bytes + "конец строки";
+      const std::string lead_in = std::string(shift % 2, 'x') + std::string("абвг").substr(0, shift - shift % 2);
+      const std::string text = lead_in + c.bytes + "конец строки";
       const bool tail_valid = c.valid && c.complete;  // a cut sequence before more text is malformed
       for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, text.size()}) {
         app::Utf8Check check;
@@ -105,6 +106,7 @@ TEST(HoldUtf8Question, FirstCharacterCp866LacksIsNamedWithItsLine) {
       {"LF only", "#1\n\n+ ✓\n", "#1\n\n+ ?\n", 3, U'✓'},
       {"CR only", "#1\r\r\r€", "#1\r\r\r?", 4, U'€'},
       {"Latin letter", "#café", "#caf?", 1, U'é'},
+      {"Latin letter among Russian ones", "#ЖЖЖéЖЖЖЖ", "#ЖЖЖ?ЖЖЖЖ", 1, U'é'},
       {"malformed byte", "#1\r\nа\xFFб", "#1\r\nа?б", 2, 0xFFFD},
       {"cut at the end", "#1\r\nа\xE2\x9C", "#1\r\nа??", 2, 0xFFFD},
       {"overlong slash", "#\xC0\xAF", "#?", 1, 0xFFFD},
@@ -192,7 +194,8 @@ TEST(QuestionIndexBuilder, MarkIsSkippedAndOffsetsStayFileBytes) {
   const std::string text = bom + "#1 Вопрос\r\n+ да\r\n#2\r\n+ ещё\r\n";
   const Scan first = scan_all(text);
   // Question 1 right behind the mark.
-  EXPECT_EQ(first.at, (std::vector<std::uint32_t>{3, static_cast<std::uint32_t>(text.find("#2")), static_cast<std::uint32_t>(text.size())}));
+  const auto second = static_cast<std::uint32_t>(text.find("#2"));
+  EXPECT_EQ(first.at, (std::vector<std::uint32_t>{3, second, static_cast<std::uint32_t>(text.size())}));
   EXPECT_EQ(first.title, "");
   EXPECT_EQ(scan_all(bom + "  Тема  \r\n#1\r\n+ да\r\n").title, cp("Тема"));
 }
@@ -206,6 +209,10 @@ TEST(QuestionIndexBuilder, LimitsCountTheProgramsText) {
     EXPECT_EQ(s.stop, Stop::none);
     EXPECT_EQ(s.at.size(), 3u);
   }
+  // The byte-order mark is no character of the title's 1280.
+  const Scan title = scan_all(std::string(app::kUtf8Bom) + std::string(1278, 'T') + "\r\n" + russian_question(1, 100));
+  EXPECT_EQ(title.stop, Stop::none);
+  EXPECT_EQ(title.encoding, QuestionEncoding::utf8);
   // 1281 characters are too many in either encoding, and so is the title of 1281.
   const struct {
     const char* what;

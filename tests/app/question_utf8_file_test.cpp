@@ -18,6 +18,7 @@ struct Reading {
     std::vector<std::string> lines;
     int variants, correct_count;
     std::array<bool, app::kMaxVariants + 1> correct;
+    std::vector<std::string> shuffled;  // as the test shows it, by one seed
     bool operator==(const Question&) const = default;
   };
   std::vector<Question> questions;
@@ -54,7 +55,9 @@ class Utf8Topic : public QuestionTest {
     r.title = utf(reader.title());
     for (int k = 1; k <= r.count; ++k) {
       const bool ok = app::READ_QUESTION(k, app::ReportMode::warning);
-      r.questions.push_back({ok, lines(), reader.variant_count, reader.correct_count, reader.correct});
+      r.questions.push_back({ok, lines(), reader.variant_count, reader.correct_count, reader.correct, {}});
+      runtime_.random.seed(static_cast<std::uint32_t>(k));
+      if (app::READ_QUESTION_SHUFFLED(k, true, app::ReportMode::silent)) r.questions.back().shuffled = lines();
     }
     r.warnings = reporter.warnings;
     app::CLOSE_QUESTION_FILE();
