@@ -1,9 +1,10 @@
 #include "db/record_journal.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
+#include <memory>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace db {
 namespace {
@@ -11,9 +12,10 @@ namespace {
 constexpr char kMagic[4] = {'Z', 'J', 'R', '1'};
 constexpr std::size_t kHeader = 12;
 constexpr std::size_t kHashBytes = 4;
-// Another writer holds the journal only for the time of one record write; a lock held far
-// longer belongs to a hung station, and the write goes on without the journal.
-constexpr int kLockAttempts = 2000;
+// Another writer holds the journal only for the time of one record write (a few syncs with
+// the commit switch on); a lock held far longer belongs to a hung station, and the write goes
+// on without the journal.
+constexpr std::int64_t kLockWaitMs = 1000;
 
 std::uint32_t fnv1a(const std::uint8_t* p, std::size_t n) {
   std::uint32_t h = 2166136261u;
@@ -70,12 +72,19 @@ int RecordJournal::open(std::string_view dat_name) {
 }
 
 int RecordJournal::lock() {
-  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-    const int e = file_.lock(0, 1);
-    if (e != platform::dos::kLockViolation) return e;
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  int e = file_.lock(0, 1);
+  if (e != platform::dos::kLockViolation) return e;
+  // The platform's clock, so that a test's hand-moved clock waits no real time; the engine also
+  // runs where no platform is installed (tools, its own tests), on the system's clock then.
+  std::unique_ptr<platform::Clock> own;
+  platform::Clock* clock = platform::has_current() ? platform::current().clock.get() : nullptr;
+  if (!clock) clock = (own = platform::make_system_clock()).get();
+  const std::int64_t start = clock->monotonic_ms();
+  while (e == platform::dos::kLockViolation && clock->monotonic_ms() - start < kLockWaitMs) {
+    clock->sleep_ms(1);
+    e = file_.lock(0, 1);
   }
-  return platform::dos::kLockViolation;
+  return e;
 }
 
 void RecordJournal::unlock() { file_.unlock(0, 1); }
@@ -95,13 +104,17 @@ int RecordJournal::replay_locked(platform::File& dat) {
                      get_u32(entry.data() + 8) == entry.size() - kHeader - kHashBytes &&
                      get_u32(entry.data() + entry.size() - kHashBytes) ==
                          fnv1a(entry.data(), entry.size() - kHashBytes);
-  // An entry cut short never reached the .DAT: the record there is as it was.
-  if (whole) {
-    if (int e = write_at(dat, get_u32(entry.data() + 4), entry.data() + kHeader,
-                         entry.size() - kHeader - kHashBytes))
-      return e;
-  }
-  return empty(file_);
+  // An entry cut short never reached the .DAT: the record there is as it was, and the entry
+  // can go. A whole one is written again and goes only once the .DAT holds it on the disk
+  // (the entry may be all that is left of a record a power cut tore), its going made sure
+  // in turn (an entry that came back would later undo a newer write of its place). A rare
+  // cost: only a writer that was stopped leaves an entry.
+  if (!whole) return empty(file_);
+  if (int e = write_at(dat, get_u32(entry.data() + 4), entry.data() + kHeader, entry.size() - kHeader - kHashBytes))
+    return e;
+  if (int e = dat.commit_data()) return e;
+  if (int e = empty(file_)) return e;
+  return file_.commit_data();
 }
 
 int RecordJournal::recover(platform::File& dat) {
@@ -112,6 +125,19 @@ int RecordJournal::recover(platform::File& dat) {
   return e;
 }
 
+bool RecordJournal::holds_entry_over(std::uint64_t offset, std::size_t n) const {
+  std::uint64_t size = 0;
+  if (!is_open() || file_.size(size) != platform::dos::kOk || size < kHeader) return false;
+  std::uint8_t header[kHeader];
+  std::size_t done = 0;
+  // An entry cut short of its header never reached the .DAT.
+  if (file_.read_at(0, header, kHeader, done) != platform::dos::kOk || done != kHeader ||
+      std::memcmp(header, kMagic, 4) != 0)
+    return false;
+  const std::uint64_t at = get_u32(header + 4), count = get_u32(header + 8);
+  return at < offset + n && offset < at + count;
+}
+
 int RecordJournal::discard() {
   if (!is_open()) return platform::dos::kOk;
   if (int e = lock()) return e == platform::dos::kInvalidFunction ? empty(file_) : e;
@@ -120,11 +146,12 @@ int RecordJournal::discard() {
   return e;
 }
 
-int RecordJournal::write(platform::File& dat, std::uint64_t offset, const std::uint8_t* bytes, std::size_t n) {
+int RecordJournal::write(platform::File& dat, std::uint64_t offset, const std::uint8_t* bytes, std::size_t n,
+                         bool durable) {
   if (!is_open()) return write_at(dat, offset, bytes, n);
   // A write within one page with nothing left in the journal needs no lock: the kernel copies
-  // it whole, and a leftover entry (which must be finished first) would show as a non-empty
-  // journal.
+  // it whole, the disk writes the page whole, and a leftover entry (which must be finished
+  // first) would show as a non-empty journal.
   const bool spans = spans_pages(offset, n);
   std::uint64_t journal_size = 0;
   if (!spans && file_.size(journal_size) == platform::dos::kOk && journal_size == 0)
@@ -143,9 +170,16 @@ int RecordJournal::write(platform::File& dat, std::uint64_t offset, const std::u
     put_u32(entry.data() + 8, static_cast<std::uint32_t>(n));
     std::memcpy(entry.data() + kHeader, bytes, n);
     put_u32(entry.data() + kHeader + n, fnv1a(entry.data(), kHeader + n));
+    // Durable, each step is on the disk before the next begins: the entry before the .DAT is
+    // touched, the .DAT before the entry goes, and the entry's going before another write of
+    // the place (by any station) could be undone by it coming back.
+    const auto sync = [durable](platform::File& f) { return durable ? f.commit_data() : platform::dos::kOk; };
     e = write_at(file_, 0, entry.data(), entry.size());
+    if (e == platform::dos::kOk) e = sync(file_);
     if (e == platform::dos::kOk) e = write_at(dat, offset, bytes, n);
+    if (e == platform::dos::kOk) e = sync(dat);
     if (e == platform::dos::kOk) e = empty(file_);
+    if (e == platform::dos::kOk) e = sync(file_);
   } else if (e == platform::dos::kOk) {
     e = write_at(dat, offset, bytes, n);  // within one page: the kernel copies it whole
   }

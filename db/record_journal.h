@@ -7,6 +7,11 @@
 // entry there and writes it again. The journal is locked whole while in use, so workstations
 // that share the file never mix their entries, and a killed writer's lock goes with it.
 //
+// A power cut is worse: the disk writes each page whole, but the pages of a write in any
+// order and at any time before the file is synced. With the commit switch on, each step is
+// therefore on the disk before the next: the entry before the .DAT is written, the .DAT before
+// the entry is dropped, the drop before the write returns. Off, a write costs no sync.
+//
 // Journal layout (little-endian), empty when no write is under way:
 //   0  4 bytes  "ZJR1"
 //   4  u32      offset of the bytes in the .DAT
@@ -34,11 +39,19 @@ class RecordJournal {
 
   // Writes n bytes at `offset` of `dat` so that a kill leaves either the old or the new bytes:
   // under the journal's lock, an entry left by a killed writer is written again first; a
-  // write that spans a page boundary goes through the journal. DOS error code.
-  int write(platform::File& dat, std::uint64_t offset, const std::uint8_t* bytes, std::size_t n);
+  // write that spans a page boundary goes through the journal. `durable` (the commit switch)
+  // makes the same true of a power cut: the entry is on the disk before the .DAT is written
+  // and the .DAT before the entry is dropped (a write within one page is the caller's to
+  // commit). DOS error code.
+  int write(platform::File& dat, std::uint64_t offset, const std::uint8_t* bytes, std::size_t n, bool durable);
 
-  // Writes again the entry a killed writer left, if any (called when the file is opened).
+  // Writes again the entry a killed writer left, if any (called when the file is opened), and
+  // drops it once the .DAT holds it on the disk.
   int recover(platform::File& dat);
+  // Whether the journal holds an entry for bytes that overlap n bytes at `offset` of the
+  // .DAT: a write under way there, or one a killed writer left (the bytes may then be half
+  // old, half new until recover()). Reads only the entry's header, without the lock.
+  bool holds_entry_over(std::uint64_t offset, std::size_t n) const;
   // Drops whatever the journal holds (the .DAT was made anew: an old entry belongs to
   // the file it replaced).
   int discard();

@@ -5,6 +5,7 @@
 
 #include "db/errors.h"
 #include "db/registry.h"
+#include "db/text.h"
 #include "support/file_access.h"
 #include "support/strings.h"
 
@@ -330,6 +331,36 @@ int field_number(const TBL& t, int slot, int variable) {
   for (int i = 1; i <= t.fields; ++i)
     if (t.field(i).slot == slot && t.field(i).variable == variable) return i;
   return 0;
+}
+
+namespace {
+
+DBFILE* text_file(const TBL& t, int field) {
+  if (field < 1 || field > t.fields) return nullptr;
+  const TableField& f = t.field(field);
+  DBFILE* file = registry().file(f.slot);
+  return file && file->TXD && f.variable != 0 && file->TEXTLIT == f.variable ? file : nullptr;
+}
+
+}  // namespace
+
+const TextHolder* field_text(const TBL& t, int field) {
+  const DBFILE* file = text_file(t, field);
+  return file ? &file->TXD->holder : nullptr;
+}
+
+void put_field_text(const TBL& t, int field, const std::vector<std::string>* changed_lines, int line,
+                    int column) {
+  DBFILE* file = text_file(t, field);
+  if (!file) return;
+  TextHolder& h = file->TXD->holder;
+  if (changed_lines) {
+    h.lines = *changed_lines;
+    h.modified = true;
+  }
+  h.edit_line = static_cast<std::uint16_t>(std::clamp(line, 0, 0xFFFF));
+  h.edit_column = static_cast<std::uint16_t>(std::clamp(column, 0, 0xFFFF));
+  TEXT_SIZE(*file);
 }
 
 }  // namespace db

@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "db/dbfile.h"
 #include "db/table_parse.h"
 #include "support/heap_strings.h"
 #include "support/memory.h"
@@ -107,5 +109,19 @@ void free_table(TBL& t);
 
 // The first field bound to (slot, variable); 0 when none is.
 int field_number(const TBL& t, int slot, int variable);
+
+// Whether field i is in one of the table's field sets (fields above 255 never are).
+inline bool in_field_set(const std::bitset<256>& set, int i) {
+  return i >= 0 && i < static_cast<int>(set.size()) && set.test(static_cast<std::size_t>(i));
+}
+
+// The record text a text-window field shows: the text holder of its file when the field is
+// bound to that file's text variable; nullptr otherwise.
+const TextHolder* field_text(const TBL& t, int field);
+// After the field's text was edited: changed lines (when given) become the record's text; the
+// text is normalised and its size recomputed (TEXT_SIZE), and the line and column the editing
+// stood on are kept for the next editing. Nothing for a field field_text gives no holder for.
+void put_field_text(const TBL& t, int field, const std::vector<std::string>* changed_lines, int line,
+                    int column);
 
 }  // namespace db

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 
 #include "platform/cp866.h"
 #include "platform/cp866_case.h"
+#include "platform/power_cut.h"
 
 namespace platform {
 
@@ -115,6 +118,9 @@ std::optional<std::string> find_entry(const std::string& dir, std::string_view c
   }
   return best;
 }
+
+// The test's power switch, when one is installed (power_cut.h).
+PowerCut* power_cut() { return Installed<PowerCut>::has() ? &Installed<PowerCut>::get("") : nullptr; }
 
 }  // namespace
 
@@ -280,11 +286,19 @@ int File::read(void* buffer, std::size_t size, std::size_t& done) {
 int File::write(const void* buffer, std::size_t size, std::size_t& done) {
   done = 0;
   if (!is_open()) return dos::kInvalidHandle;
+  if (PowerCut* cut = power_cut()) {
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at >= 0 && !cut->before_write(fd_, static_cast<std::uint64_t>(at), size)) {
+      ::lseek(fd_, static_cast<off_t>(size), SEEK_CUR);
+      done = size;
+      return dos::kOk;
+    }
+  }
   const auto* p = static_cast<const char*>(buffer);
   return transfer(size, done, true, [&](std::size_t at) { return ::write(fd_, p + at, size - at); });
 }
 
-int File::read_at(std::uint64_t position, void* buffer, std::size_t size, std::size_t& done) {
+int File::read_at(std::uint64_t position, void* buffer, std::size_t size, std::size_t& done) const {
   done = 0;
   if (!is_open()) return dos::kInvalidHandle;
   if (position > static_cast<std::uint64_t>(INT64_MAX) - size) return dos::kSeekError;
@@ -298,6 +312,10 @@ int File::write_at(std::uint64_t position, const void* buffer, std::size_t size,
   done = 0;
   if (!is_open()) return dos::kInvalidHandle;
   if (position > static_cast<std::uint64_t>(INT64_MAX) - size) return dos::kSeekError;
+  if (PowerCut* cut = power_cut(); cut && !cut->before_write(fd_, position, size)) {
+    done = size;
+    return dos::kOk;
+  }
   const auto* p = static_cast<const char*>(buffer);
   return transfer(size, done, true, [&](std::size_t at) {
     return ::pwrite(fd_, p + at, size - at, static_cast<off_t>(position + at));
@@ -333,20 +351,50 @@ int File::truncate() {
   if (!is_open()) return dos::kInvalidHandle;
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);
   if (at < 0) return dos_error_from_errno(errno);
+  if (PowerCut* cut = power_cut(); cut && !cut->before_truncate(fd_, static_cast<std::uint64_t>(at))) return dos::kOk;
   const int r = retrying([&] { return ::ftruncate(fd_, at); });
   if (r != 0) return errno == EINVAL || errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
   return dos::kOk;
 }
 
-int File::commit() {
-  if (!is_open()) return dos::kInvalidHandle;
-  if (::fsync(fd_) != 0) {
-    // A device or pipe has nothing to commit.
-    if (errno == EINVAL || errno == EROFS) return dos::kOk;
-    return dos_error_from_errno(errno);
+bool File::on_network_drive() const {
+  struct statfs fs {};
+  if (!is_open() || ::fstatfs(fd_, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x65735546:  // FUSE
+    case 0x00C36400:  // Ceph
+    case 0x01021997:  // 9P
+    case 0x5346414F:  // AFS
+    case 0x0BD00BD0:  // Lustre
+      return true;
+    default: return false;
   }
+}
+
+namespace {
+
+int sync_file(int fd, int (*sync)(int)) {
+  if (fd < 0) return dos::kInvalidHandle;
+  // Under a test's power switch the disk is its model, and the sync its step.
+  if (PowerCut* cut = power_cut()) {
+    cut->sync(fd);
+    return dos::kOk;
+  }
+  const int r = retrying([&] { return sync(fd); });
+  // A device or pipe has nothing to commit.
+  if (r != 0 && errno != EINVAL && errno != EROFS) return dos_error_from_errno(errno);
   return dos::kOk;
 }
+
+}  // namespace
+
+int File::commit() { return sync_file(fd_, ::fsync); }
+
+int File::commit_data() { return sync_file(fd_, ::fdatasync); }
 
 namespace {
 
@@ -368,7 +416,7 @@ int set_lock(int fd, short type, std::uint32_t offset, std::uint32_t length) {
     case ENOLCK:
     case EOPNOTSUPP:
     case ENOSYS: return dos::kInvalidFunction;
-    case EBADF: return dos::kAccessDenied;  // an exclusive lock through a read-only handle
+    case EBADF: return dos::kAccessDenied;  // a lock the handle's access does not allow
     default: return dos_error_from_errno(errno);
   }
 }
@@ -376,6 +424,10 @@ int set_lock(int fd, short type, std::uint32_t offset, std::uint32_t length) {
 }  // namespace
 
 int File::lock(std::uint32_t offset, std::uint32_t length) { return set_lock(fd_, F_WRLCK, offset, length); }
+
+int File::lock_shared(std::uint32_t offset, std::uint32_t length) {
+  return set_lock(fd_, F_RDLCK, offset, length);
+}
 
 int File::unlock(std::uint32_t offset, std::uint32_t length) { return set_lock(fd_, F_UNLCK, offset, length); }
 
@@ -419,6 +471,18 @@ int make_directory(std::string_view name) {
     if (errno == EEXIST) return dos::kAccessDenied;  // as DOS answers for an existing name
     return error_for(errno, host);
   }
+  return dos::kOk;
+}
+
+int make_temporary_directory(std::string_view prefix, std::string& made) {
+  made.clear();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = tmp && *tmp ? tmp : "/tmp";
+  if (pattern.back() != '/') pattern += '/';
+  pattern += cp866_to_utf8(prefix);
+  pattern += "XXXXXX";
+  if (!::mkdtemp(pattern.data())) return dos_error_from_errno(errno);
+  made = utf8_to_cp866(pattern);
   return dos::kOk;
 }
 

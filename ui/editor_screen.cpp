@@ -27,6 +27,10 @@ void keep_editor_settings(const EditorSettings& settings) {
 void show_editor_cursor(int x, int y) {
   platform::TextScreen& s = platform::current().screen;
   s.gotoxy(x - s.window_left() + 1, y - s.window_top() + 1);
+  set_editor_cursor_shape();
+}
+
+void set_editor_cursor_shape() {
   SET_CURSOR_SHAPE(toolkit().INSERT_MODE ? toolkit().startup_cursor_shape : kOverwriteCursorShape);
 }
 

@@ -16,6 +16,8 @@ void keep_editor_settings(const EditorSettings& settings);
 // The cursor at absolute (x, y), in the start-up shape while inserting, a full block while
 // overwriting.
 void show_editor_cursor(int x, int y);
+// Only the shape, by the insert mode.
+void set_editor_cursor_shape();
 
 // One key by GET_KEY (code 0, not extended: the test's time is over).
 platform::Key read_editor_key();

@@ -4,6 +4,7 @@
 
 #include "db/variables.h"
 #include "db/registry.h"
+#include "platform/platform.h"
 #include "support/file_helpers.h"
 #include "ui/form_draw.h"
 
@@ -16,9 +17,16 @@ bool LOAD_TBL(db::TBL& t, std::string_view name, db::TableLimits limits) {
 }
 
 void set_origin(db::TBL& t, std::uint8_t row, std::uint8_t column) {
-  const int less = t.kind == db::kListType ? 1 : 0;
-  if (row != 0) t.row = static_cast<std::uint8_t>(row - less);
-  if (column != 0) t.column = static_cast<std::uint8_t>(column - less);
+  // A list row stands in the list's window; its origin lies one row and one column before
+  // its first cell.
+  int top = 0, left = 0;
+  if (t.kind == db::kListType) {
+    const platform::TextScreen& s = platform::current().screen;
+    top = s.window_top() - 2;
+    left = s.window_left() - 2;
+  }
+  if (row != 0) t.row = static_cast<std::uint8_t>(row + top);
+  if (column != 0) t.column = static_cast<std::uint8_t>(column + left);
 }
 
 void SHOW_TBL_AT(db::TBL& t, std::uint8_t row, std::uint8_t column) {

@@ -15,8 +15,9 @@ namespace ui {
 // False when anything was reported (in the error modes that return).
 bool LOAD_TBL(db::TBL& t, std::string_view name, db::TableLimits limits = {});
 
-// A row and column that are not 0 become the table's origin (for a list-type table one less
-// each, relative to the list's window); 0 keeps it.
+// A row and column that are not 0 become the table's origin; 0 keeps it. For a list-type
+// table they are the row's first cell relative to the current text window (the list's),
+// the origin one row and one column before it.
 void set_origin(db::TBL& t, std::uint8_t row, std::uint8_t column);
 
 // Draws the form inactive (single frame) at a place, as set_origin takes it.

@@ -49,7 +49,8 @@ void put_row(const Box& clip, int x, int y, std::string_view s, std::uint8_t col
 // each line in width - 1 columns of a window as wide as the T variable's display length; a
 // window that does not lie whole inside the form on the screen is not shown (its place keeps
 // the form's colour).
-void paint_text_window(const db::TBL& t, const db::TableField& f, std::uint8_t colour) {
+void paint_text_window(const db::TBL& t, int field, std::uint8_t colour) {
+  const db::TableField& f = t.field(field);
   const db::DBFILE* file = db::registry().file(f.slot);
   if (!file || f.width == 0) return;
   const int x = t.column + f.column, y = t.row + f.line;
@@ -59,7 +60,7 @@ void paint_text_window(const db::TBL& t, const db::TableField& f, std::uint8_t c
       x + width > TextScreen::kColumns || y + f.width > TextScreen::kRows)
     return;
   std::vector<std::string> lines;
-  if (file->TXD && file->TEXTLIT == f.variable) lines = file->TXD->holder.lines;
+  if (const db::TextHolder* text = db::field_text(t, field)) lines = text->lines;
   std::int16_t current = 1, top = 0, column = 1;
   std::uint16_t key = 0;
   TEXT_WINDOW(lines, KeySet{}, 0, colour, colour, f.width, static_cast<std::uint8_t>(width),
@@ -79,34 +80,45 @@ std::string cursor_safe(std::string_view title) {
 
 std::uint8_t field_colour(const db::TBL& t, int field) {
   if (!t.field(field).display_only) return t.colour(db::kColourInput);
-  return field < static_cast<int>(t.marked.size()) && t.marked.test(static_cast<std::size_t>(field))
-             ? t.colour(db::kColourMarked)
-             : t.colour(db::kColourDisplay);
+  return db::in_field_set(t.marked, field) ? t.colour(db::kColourMarked) : t.colour(db::kColourDisplay);
 }
 
 void PAINT_FIELD(const db::TBL& t, int field, std::uint8_t colour) {
   if (field < 1 || field > t.fields) return;
   const db::TableField& f = t.field(field);
-  if (f.kind == db::kFieldText && f.slot != 0) return paint_text_window(t, f, colour);
+  if (f.kind == db::kFieldText && f.slot != 0) return paint_text_window(t, field, colour);
   put_row(content_box(t), t.column + f.column, t.row + f.line, FIELD_TEXT(t, field), colour);
 }
 
+bool draw_form_frame(const db::TBL& t, FormFrame frame) {
+  if (t.kind == db::kListType) return true;
+  const Box b = frame_box(t);
+  if (b.x2 - b.x1 < 1 || b.y2 - b.y1 < 1) return false;  // no room even for the frame
+  const std::uint8_t single = t.colour(db::kColourText);
+  const std::uint8_t twice = t.colour(db::kColourDouble) ? t.colour(db::kColourDouble) : single;
+  PUSH_WINDOW();
+  FULL_WINDOW();
+  const auto x1 = static_cast<std::uint8_t>(b.x1), y1 = static_cast<std::uint8_t>(b.y1),
+             x2 = static_cast<std::uint8_t>(b.x2), y2 = static_cast<std::uint8_t>(b.y2);
+  if (frame == FormFrame::double_line)
+    FRAME_DOUBLE(x1, y1, x2, y2, twice, t.colour(db::kColourTitle), cursor_safe(t.title));
+  else
+    FRAME_SINGLE(x1, y1, x2, y2, single, t.colour(db::kColourTitle), cursor_safe(t.title));
+  POP_WINDOW();
+  return true;
+}
+
+void draw_form_title(const db::TBL& t, std::uint8_t colour) {
+  const int length = static_cast<int>(t.title.size());
+  const int box = t.width + 2;
+  if (t.title.empty() || length > box) return;
+  const Box b = frame_box(t);
+  if (t.row < 1 || b.empty()) return;
+  put_clipped(t.column + (box - length) / 2, t.row, cursor_safe(t.title), colour, b.x1, b.x2);
+}
+
 void draw_form(const db::TBL& t, FormFrame frame) {
-  if (t.kind != db::kListType) {
-    const Box b = frame_box(t);
-    if (b.x2 - b.x1 < 1 || b.y2 - b.y1 < 1) return;  // no room even for the frame
-    const std::uint8_t single = t.colour(db::kColourText);
-    const std::uint8_t twice = t.colour(db::kColourDouble) ? t.colour(db::kColourDouble) : single;
-    PUSH_WINDOW();
-    FULL_WINDOW();
-    const auto x1 = static_cast<std::uint8_t>(b.x1), y1 = static_cast<std::uint8_t>(b.y1),
-               x2 = static_cast<std::uint8_t>(b.x2), y2 = static_cast<std::uint8_t>(b.y2);
-    if (frame == FormFrame::double_line)
-      FRAME_DOUBLE(x1, y1, x2, y2, twice, t.colour(db::kColourTitle), cursor_safe(t.title));
-    else
-      FRAME_SINGLE(x1, y1, x2, y2, single, t.colour(db::kColourTitle), cursor_safe(t.title));
-    POP_WINDOW();
-  }
+  if (!draw_form_frame(t, frame)) return;
   const Box clip = content_box(t);
   if (clip.empty()) return;
   CLEAR_RECT(t.colour(db::kColourText), static_cast<std::uint8_t>(clip.y1), static_cast<std::uint8_t>(clip.x1),

@@ -25,6 +25,14 @@ std::uint8_t field_colour(const db::TBL& t, int field);
 // the title in slot 5), the inside cleared in slot 1 with the template lines, then the fields.
 void draw_form(const db::TBL& t, FormFrame frame);
 
+// Only the frame with its title, as draw_form draws it; nothing for a list-type table. False
+// when there is no room for a frame on the screen.
+bool draw_form_frame(const db::TBL& t, FormFrame frame);
+
+// The title alone on the frame's top row, centred and shown as the frame shows it, in the
+// colour. Nothing when the title is empty or wider than the frame.
+void draw_form_title(const db::TBL& t, std::uint8_t colour);
+
 // Shows the field's FIELD_TEXT at its place in the colour; a text field shows the first
 // lines of its record's text (TEXT_WINDOW shown, not edited) when its window lies whole
 // inside the form on the screen. The current colour is left as it was.

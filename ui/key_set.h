@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/keys.h"
+
 namespace ui {
 
 class KeySet {
@@ -17,6 +19,9 @@ class KeySet {
   }
 
   bool contains(std::uint8_t code) const { return bits_.test(code); }
+  // Whether the key ends an interaction with this set: a control character or an extended
+  // key whose code is in it.
+  bool ends_with(platform::Key k) const { return (k.extended || k.code < 32) && contains(k.code); }
   bool empty() const { return bits_.none(); }
   KeySet& add(std::uint8_t code) {
     bits_.set(code);

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "db/registry.h"
 #include "db/variables.h"
 #include "platform/platform.h"
 #include "support/numbers.h"
 #include "ui/boxes.h"
 #include "ui/edit_line.h"
+#include "ui/saved_cells.h"
 #include "ui/sound.h"
 #include "ui/value_text.h"
 
@@ -14,28 +16,6 @@ namespace ui {
 namespace {
 
 using Kind = ConvertedValue::Kind;
-
-// The cells of one row under a field, put back when it is left.
-class SavedCells {
- public:
-  SavedCells(int x, int y, int width) : x_(x), y_(y) {
-    const platform::TextScreen& s = platform::current().screen;
-    for (int i = 0; i < width; ++i) cells_.push_back({s.char_at(x + i, y), s.attr_at(x + i, y)});
-  }
-  ~SavedCells() {
-    platform::TextScreen& s = platform::current().screen;
-    for (std::size_t i = 0; i < cells_.size(); ++i) s.put_cell(x_ + static_cast<int>(i), y_, cells_[i].ch, cells_[i].attr);
-  }
-  SavedCells(const SavedCells&) = delete;
-  SavedCells& operator=(const SavedCells&) = delete;
-
- private:
-  struct Cell {
-    std::uint8_t ch, attr;
-  };
-  int x_, y_;
-  std::vector<Cell> cells_;
-};
 
 // The editings of one variable until a value is taken, refused at a time-out, or the text is
 // left unchanged (when `take_unchanged` is off). Returns the value taken, if any.
@@ -67,11 +47,11 @@ struct Editing {
 bool INPVAL(const ValueField& field, const KeySet& exit_keys, std::uint8_t x, std::uint8_t y,
             std::vector<std::uint8_t>& dest, std::uint16_t& key, bool& extended) {
   const std::string error = " ERROR IN INPVAL:" + support::LONG_STR(field.number);
-  db::DBFILE& f = *field.file;
-  if (field.variable < 1 || field.variable > f.NLIT) {
+  if (!field.file || field.variable < 1 || field.variable > field.file->NLIT) {
     ERROR_BOX(error);
     return false;
   }
+  db::DBFILE& f = *field.file;
   const db::Parlit var = f.var(field.variable);
   SavedCells saved(x, y, var.length);
   const Editing editing{f, field.variable, var, field.decimals, ValueRule::form, false};
@@ -80,6 +60,14 @@ bool INPVAL(const ValueField& field, const KeySet& exit_keys, std::uint8_t x, st
   if (value.kind != Kind::stored) return false;
   dest = std::move(value.bytes);
   return true;
+}
+
+bool INPVAL(const db::TBL& t, const KeySet& exit_keys, std::uint8_t x, std::uint8_t y, int field,
+            std::vector<std::uint8_t>& dest, std::uint16_t& key, bool& extended) {
+  const db::TableField& f = t.field(field);
+  const ValueField value{db::registry().file(f.slot), f.variable, f.decimals, db::in_field_set(t.upper_case, field),
+                         t.colour(db::kColourActive), field};
+  return INPVAL(value, exit_keys, x, y, dest, key, extended);
 }
 
 void INPLITVAL(db::DBFILE& file, int variable, std::uint8_t colour, const KeySet& exit_keys, std::uint16_t& key) {

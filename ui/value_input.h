@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/dbfile.h"
+#include "db/table.h"
 #include "ui/key_set.h"
 
 namespace ui {
@@ -30,6 +31,12 @@ struct ValueField {
 // number, or a changed text of a type it does not convert (T, H, U), is the fatal
 // " ERROR IN INPVAL:" + the field number (false in a returning error mode).
 bool INPVAL(const ValueField& field, const KeySet& exit_keys, std::uint8_t x, std::uint8_t y,
+            std::vector<std::uint8_t>& dest, std::uint16_t& key, bool& extended);
+
+// INPVAL over field `field` of a form: its bound variable and decimals, upper-cased when the
+// field is in the form's upper-case set, in the form's active colour. An unbound field is
+// the fatal " ERROR IN INPVAL:" + the field number.
+bool INPVAL(const db::TBL& t, const KeySet& exit_keys, std::uint8_t x, std::uint8_t y, int field,
             std::vector<std::uint8_t>& dest, std::uint16_t& key, bool& extended);
 
 // Edits variable `variable` of the file's buffer at the cursor in its display width and

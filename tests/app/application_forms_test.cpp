@@ -18,6 +18,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/app/databases_fixture.h"
 #include "ui/form.h"
+#include "ui/form_editor.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ const std::vector<Place>& places() {
       {"ed-prtq", 5, 5, 23, {}, {"VPVAR", "VPQ", "VPLN", "VPK1", "VPK2", "VPK3", "VPF1", "VPF2", "VPF3"}, {"SN", "SQ"}},
       {"ed-prtvd", 5, 5, 23, {}, {"VSF", "VSD1", "VSD2"}, {}},
       {"ED-hk2", 1, 1, 11, {kSubjectCreditsCaption, kAvailableTopics, kAssignedTopics, kSubjectCreditsForm},
-       {"KN", "KKURS", "KGR", "KSPEC", "KEXAM", "KPER", "KVE", "KVZ"}, {}},
+       {"KN", "KKURS", "KGR", "KSPEC", "KEXAM", "KPER", "KFB", "KVE", "KVZ"}, {}},
       {"ED-hkz", 3, 52, 11, {kSubjectCreditsCaption, kAvailableTopics, kAssignedTopics, kSubjectHeaderForm},
        {"KZN1", "KZN2", "KZN3", "KZN4", "KZN5", "KZM1", "KZM2", "KZM3", "KZM4", "KZM5", "KZV1", "KZV2", "KZV3",
         "KZV4", "KZV5"},
@@ -185,6 +186,33 @@ TEST_F(ApplicationForms, CreditsStandOnePerLineInTheirColumns) {
         EXPECT_EQ(f.column, first.column) << names[k];
       }
     }
+    ui::FREE_TBL(t);
+  }
+}
+
+// Each form is edited where its screen opens it: Tab visits every input field once and comes
+// back to the first, a value typed into the first reaches its variable, Esc ends the form.
+TEST_F(ApplicationForms, EachCanBeEditedWhereItsScreenOpensIt) {
+  for (const Place& p : places()) {
+    SCOPED_TRACE(p.form);
+    db::TBL t;
+    ASSERT_TRUE(load(t, p.form));
+    ASSERT_GT(t.input_fields, 0);
+    const db::TableField first = t.field(t.first_input);
+    const bool numeric = first.kind != db::kTypeS;
+    h.script().type(numeric ? "7" : "Ж");
+    for (int i = 0; i < t.input_fields; ++i) h.script().press("Tab");
+    h.script().press("Esc");
+    std::uint16_t key = 0;
+    bool changed = false;
+    ui::EDIT_TBL(t, ui::KeySet{platform::ascii::kEnter}, static_cast<std::uint8_t>(p.row),
+                 static_cast<std::uint8_t>(p.column), key, changed);
+    EXPECT_EQ(key, platform::ascii::kEsc);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(t.current, t.first_input) << "Tab went round every input field";
+    db::DBFILE& f = *registry_.file(first.slot);
+    EXPECT_EQ(platform::cp866_to_utf8(db::VAR_TEXT(f, first.variable)).find(numeric ? "7" : "Ж") != std::string::npos, true)
+        << platform::cp866_to_utf8(db::VAR_TEXT(f, first.variable));
     ui::FREE_TBL(t);
   }
 }

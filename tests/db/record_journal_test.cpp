@@ -6,8 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <vector>
+
+#include "journal_entry.h"
+#include "platform/platform.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace {
 
@@ -17,8 +22,6 @@ using Bytes = std::vector<std::uint8_t>;
 class RecordJournalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zul-journal-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
     dat_name_ = (dir_ / "K.DAT").string();
     write(dat_name_, Bytes(3 * page(), 'o'));
     ASSERT_EQ(dat_.open(dat_name_, platform::Access::read_write), 0);
@@ -27,7 +30,6 @@ class RecordJournalTest : public ::testing::Test {
   void TearDown() override {
     journal_.close();
     dat_.close();
-    fs::remove_all(dir_);
   }
 
   static std::size_t page() { return platform::page_size(); }
@@ -40,18 +42,12 @@ class RecordJournalTest : public ::testing::Test {
   }
   // A journal entry as a writer puts it down, for n bytes of `c` at offset.
   static Bytes entry(std::uint32_t offset, std::uint32_t n, std::uint8_t c) {
-    Bytes e = {'Z', 'J', 'R', '1'};
-    for (std::uint32_t v : {offset, n})
-      for (int i = 0; i < 4; ++i) e.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    e.insert(e.end(), n, c);
-    std::uint32_t h = 2166136261u;
-    for (std::uint8_t b : e) h = (h ^ b) * 16777619u;
-    for (int i = 0; i < 4; ++i) e.push_back(static_cast<std::uint8_t>(h >> (8 * i)));
-    return e;
+    return db::testing::journal_entry(offset, Bytes(n, c));
   }
   fs::path journal_path() const { return dir_ / "K.JRN"; }
 
-  fs::path dir_;
+  harness::ScratchDir scratch_{"zul-journal-"};
+  const fs::path& dir_ = scratch_.path();
   std::string dat_name_;
   platform::File dat_;
   db::RecordJournal journal_;
@@ -81,18 +77,35 @@ TEST_F(RecordJournalTest, EntryCutShortIsDroppedAndTheRecordStaysAsItWas) {
 
 TEST_F(RecordJournalTest, WritesAcrossAndWithinPagesLeaveTheJournalEmpty) {
   const Bytes record(207, 'w');
-  for (std::uint64_t at : {std::uint64_t{0}, std::uint64_t{page() - 50}, std::uint64_t{2 * page() - 207}}) {
-    ASSERT_EQ(journal_.write(dat_, at, record.data(), record.size()), 0);
-    const Bytes dat = read(dat_name_);
-    EXPECT_EQ(Bytes(dat.begin() + static_cast<std::ptrdiff_t>(at), dat.begin() + static_cast<std::ptrdiff_t>(at + 207)), record);
-    EXPECT_EQ(fs::file_size(journal_path()), 0u);
-  }
+  for (bool durable : {false, true})
+    for (std::uint64_t at : {std::uint64_t{0}, std::uint64_t{page() - 50}, std::uint64_t{2 * page() - 207}}) {
+      ASSERT_EQ(journal_.write(dat_, at, record.data(), record.size(), durable), 0);
+      const Bytes dat = read(dat_name_);
+      EXPECT_EQ(Bytes(dat.begin() + static_cast<std::ptrdiff_t>(at), dat.begin() + static_cast<std::ptrdiff_t>(at + 207)), record);
+      EXPECT_EQ(fs::file_size(journal_path()), 0u);
+    }
+}
+
+TEST_F(RecordJournalTest, AJournalHeldTooLongIsWaitedForOnThePlatformsClock) {
+  platform::Platform machine;
+  auto clock = std::make_unique<platform::ManualClock>();
+  platform::ManualClock& hand = *clock;
+  machine.clock = std::move(clock);
+  platform::PlatformScope scope(machine);
+  platform::File holder;  // a hung station's handle, holding the journal's lock
+  ASSERT_EQ(holder.open(journal_path().string(), platform::Access::read_write), 0);
+  ASSERT_EQ(holder.lock(0, 1), 0);
+  const Bytes record(207, 'w');
+  ASSERT_EQ(journal_.write(dat_, page() - 50, record.data(), record.size(), false), 0);
+  // The wait went by on the hand-moved clock, and the write went on without the journal.
+  EXPECT_GE(hand.monotonic_ms(), 1000);
+  EXPECT_EQ(read(dat_name_)[page()], 'w');
 }
 
 TEST_F(RecordJournalTest, WriterFirstFinishesWhatAKilledWriterLeft) {
   write(journal_path(), entry(0, 4, 'k'));
   const Bytes record(4, 'w');
-  ASSERT_EQ(journal_.write(dat_, 100, record.data(), record.size()), 0);
+  ASSERT_EQ(journal_.write(dat_, 100, record.data(), record.size(), false), 0);
   const Bytes dat = read(dat_name_);
   EXPECT_EQ(dat[0], 'k');
   EXPECT_EQ(dat[100], 'w');
