@@ -107,6 +107,25 @@ TEST_F(MainMenuTest, ScreensNotBuiltSayItAndTouchNoData) {
   EXPECT_EQ(names_in(h.data_dir()), started_data_files(true));
 }
 
+// The grade scale left after a change runs the recalculation of all results that the shell
+// installed (its pause of half a second shows on the hand-moved clock); left unchanged, none.
+TEST_F(MainMenuTest, GradeScaleChangedRecalculatesTheResultsWhenLeft) {
+  leave();
+  run(args("LAMPOR"));  // the first start installs the standard scale and recalculates
+  std::int64_t elapsed[2] = {};
+  for (const bool change : {false, true}) {
+    const std::int64_t start = h.clock().monotonic_ms();
+    go_to(2);
+    h.script().press("Enter").expect("Т А Б Л И Ц А");
+    if (change) h.script().press("F7");
+    h.script().press("Esc").expect_at(kFirstItemRow + 1, kItemColumn, "Оценки");
+    leave();
+    run(args("LAMPOR"));
+    elapsed[change] = h.clock().monotonic_ms() - start;
+  }
+  EXPECT_EQ(elapsed[1] - elapsed[0], 500);
+}
+
 // The memory box on its own: the figures of the budget, each at least 6 wide.
 TEST(MemoryBox, ShowsFreeBytesAndLargestBlockThenRestoresTheScreen) {
   harness::Harness h({.memory_bytes = 90'000});
