@@ -36,7 +36,8 @@ class AppendedFiles {
   // trailer, a wrong signature or a count outside 1 .. 1000 leave the layer detached without
   // a word. A container too short for its table, or a failed read of it, is fatal
   // ("Ошибка чтения файла " + the name); so is a shortage of memory for the table ("Мало
-  // памяти для LIST OF FILES"). Attaching again first lets go of the previous container.
+  // памяти для LIST OF FILES"). Attaching again lets go of the previous container; handles
+  // of files opened before then name entries of the new table, so it is done before any open.
   bool attach(std::string_view container_name);
   bool attached() const { return container_.is_open(); }
 
