@@ -16,6 +16,7 @@
 #include "platform/cp866.h"
 #include "help/help.h"
 #include "platform/platform.h"
+#include "support/appended_files.h"
 #include "support/file_helpers.h"
 #include "support/runtime.h"
 #include "ui/boxes.h"
@@ -55,7 +56,7 @@ void start_up(Session& s) {
   question_reader().proof_reading = s.proof_reading;
 
   support::runtime().file_mode = kSharedReadWrite;
-  // No table of appended files travels with the program: file access is not redirected.
+  support::ATTACH_FILES(support::runtime().program_path);
   s.data_dir = data_directory(s.params, env, s.program_dir);
 
   const std::optional<Mode> mode = mode_of(s.params, env);
