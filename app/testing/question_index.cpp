@@ -100,7 +100,7 @@ void QuestionIndexBuilder::control_byte(char c) {
     begin_line(c);
     if (done()) return;
   }
-  if (utf8_.valid()) utf8_.feed(std::span<const char>(&c, 1));
+  utf8_.feed_ascii();
   ++pos_;
   if (c == '\r' || c == '\n') {
     if (!lf_of_crlf) {
