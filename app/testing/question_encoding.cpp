@@ -15,6 +15,10 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 bool continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
+// The bytes below 0x20 of a word, flagged in their top bit. The lowest flag is exact, those
+// above it may not be (a borrow runs upwards), so only the first is taken.
+std::uint64_t control_flags(std::uint64_t w) { return (w - 0x2020202020202020ull) & ~w & kHighBits; }
+
 // The sum of the eight bytes of a word: added in pairs first, so that the multiplication
 // that gathers them into the top 16 bits never carries out of a lane.
 std::uint64_t sum_lanes(std::uint64_t lanes) {
@@ -90,9 +94,9 @@ std::size_t Utf8Check::words(const char* p, std::size_t n, bool to_control) {
         std::memcpy(&w, p + i, 8);
         std::size_t take = 8;
         if (to_control) {
-          // The lowest byte flagged is the first below 0x20 (a borrow only runs upwards); the
-          // bytes from it on are cleared, and a sequence they cut breaks the rule below.
-          const std::uint64_t below = (w - 0x2020202020202020ull) & ~w & kHighBits;
+          // The bytes from the first control byte on are cleared; a sequence they cut breaks
+          // the rule below.
+          const std::uint64_t below = control_flags(w);
           if (below != 0) {
             take = static_cast<std::size_t>(std::countr_zero(below)) / 8;
             w &= take == 0 ? 0 : ~0ull >> (64 - 8 * take);
@@ -137,6 +141,22 @@ std::size_t Utf8Check::feed_bytes(std::span<const char> bytes, bool to_control) 
     step(static_cast<std::uint8_t>(p[i]));
     ++i;
   }
+  return i;
+}
+
+std::size_t find_control_byte(std::span<const char> bytes) {
+  const char* p = bytes.data();
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; n - i >= 8; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (const std::uint64_t below = control_flags(w); below != 0)
+        return i + static_cast<std::size_t>(std::countr_zero(below)) / 8;
+    }
+  }
+  while (i < n && static_cast<std::uint8_t>(p[i]) >= 0x20) ++i;
   return i;
 }
 

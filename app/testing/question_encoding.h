@@ -19,6 +19,10 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // A character takes at most this many bytes of UTF-8.
 inline constexpr std::size_t kMaxUtf8CharBytes = 4;
 
+// Where the first byte below 0x20 stands in the bytes (line ends and Ctrl-Z are among them),
+// or their size when there is none.
+std::size_t find_control_byte(std::span<const char> bytes);
+
 // Checks bytes for UTF-8, fed in pieces of any size (a sequence may be split between them).
 class Utf8Check {
  public:
