@@ -210,6 +210,13 @@ IndexCheck check_question_index(std::span<const std::uint8_t> ndh, std::uint32_t
   return result;
 }
 
+// What is too big: "вопрос #" + its number, or the text before the first question (there is
+// no question 0 for the teacher).
+std::string too_big_part(int question) {
+  if (question == 0) return std::string("текст перед первым вопросом"_cp);
+  return std::string("вопрос #"_cp) + support::LONG_STR(question);
+}
+
 BuiltQuestionIndex BUILD_QUESTION_INDEX(std::string_view path) {
   BuiltQuestionIndex result;
   const std::string name = std::string(path) + ".que";
@@ -235,8 +242,8 @@ BuiltQuestionIndex BUILD_QUESTION_INDEX(std::string_view path) {
   }
   if (!scanned) {
     if (builder.stop() == QuestionIndexBuilder::Stop::too_big)
-      support::warning(std::string("вопрос #"_cp) + support::LONG_STR(builder.stopped_question()) + " " +
-                       std::string("слишком велик в файле "_cp) + std::string(path));
+      support::warning(too_big_part(builder.stopped_question()) + " " + std::string("слишком велик в файле "_cp) +
+                       std::string(path));
     else
       support::warning(std::string("много вопросов в файле "_cp) + std::string(path));
     return result;

@@ -160,10 +160,15 @@ struct BuiltQuestionIndex {
 
 // BUILD_QUESTION_INDEX: scans path + ".que" for its offset table and title; the caller gives
 // them to the reader. A file that cannot be opened or read warns with the DOS error text; a
-// span above 1280 bytes warns "вопрос #" + number + " слишком велик в файле " + path, a 501st
+// span above 1280 bytes warns "вопрос #" + number + " слишком велик в файле " + path (for the
+// text before the first question: "текст перед первым вопросом слишком велик в файле " +
+// path), a 501st
 // question "много вопросов в файле " + path; each leaves `built` false. Every question start
 // sounds a progress click (silent on a terminal).
 BuiltQuestionIndex BUILD_QUESTION_INDEX(std::string_view path);
+// The part of a file a span too big belongs to, as the warning names it: "вопрос #" + the
+// question's number, or for 0 "текст перед первым вопросом".
+std::string too_big_part(int question);
 
 // The title of path + ".que" in the given encoding read afresh (its first line, as the scan
 // keeps it); empty when the file starts with a question or cannot be read.
