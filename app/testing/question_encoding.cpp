@@ -15,6 +15,10 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 bool continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
+// The bytes below 0x20 of a word, flagged in their top bit. The lowest flag is exact, those
+// above it may not be (a borrow runs upwards), so only the first is taken.
+std::uint64_t control_flags(std::uint64_t w) { return (w - 0x2020202020202020ull) & ~w & kHighBits; }
+
 // The sum of the eight bytes of a word: added in pairs first, so that the multiplication
 // that gathers them into the top 16 bits never carries out of a lane.
 std::uint64_t sum_lanes(std::uint64_t lanes) {
@@ -77,50 +81,49 @@ void Utf8Check::step(std::uint8_t b) {
 std::size_t Utf8Check::words(const char* p, std::size_t n, bool to_control) {
   std::size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    bool carried = state_ == kNeed1;
+    std::uint64_t carried = state_ == kNeed1 ? 0x80u : 0u;  // byte 0 must be a continuation
     std::uint64_t continuation = 0;
-    std::uint64_t lanes = 0;
-    unsigned in_lanes = 0;
-    bool non_ascii = false;
-    bool at_control = false;
-    while (n - i >= 8 && !at_control) {
-      std::uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      std::size_t take = 8;
-      if (to_control) {
-        // The lowest byte flagged is the first below 0x20 (a borrow only runs upwards); the
-        // bytes from it on are cleared, and a sequence they cut fails the rule below.
-        const std::uint64_t below = (w - 0x2020202020202020ull) & ~w & kHighBits;
-        if (below != 0) {
-          take = static_cast<std::size_t>(std::countr_zero(below)) / 8;
-          w &= take == 0 ? 0 : ~0ull >> (64 - 8 * take);
-          at_control = true;
+    bool stop = false;
+    while (!stop && n - i >= 8) {
+      // One per continuation byte into its byte's lane, in blocks of at most 255 words so that
+      // no lane overflows.
+      std::uint64_t lanes = 0;
+      const std::size_t block_end = i + std::min<std::size_t>((n - i) / 8, 255) * 8;
+      while (!stop && i < block_end) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        std::size_t take = 8;
+        if (to_control) {
+          // The bytes from the first control byte on are cleared; a sequence they cut breaks
+          // the rule below.
+          const std::uint64_t below = control_flags(w);
+          if (below != 0) {
+            take = static_cast<std::size_t>(std::countr_zero(below)) / 8;
+            w &= take == 0 ? 0 : ~0ull >> (64 - 8 * take);
+            stop = true;
+          }
         }
-      }
-      const std::uint64_t high = w & kHighBits;
-      if (high != 0 || carried) {
+        const std::uint64_t high = w & kHighBits;
         const std::uint64_t bit6 = (w << 1) & kHighBits;
         const std::uint64_t bit5 = (w << 2) & kHighBits;
         const std::uint64_t cont = high & ~bit6;
         const std::uint64_t lead = high & bit6;
         // Bits 4..1 of a lead byte all 0 make it C0 or C1, an overlong form.
         const std::uint64_t not_overlong = ((w & 0x1E1E1E1E1E1E1E1Eull) + 0x7E7E7E7E7E7E7E7Eull) & kHighBits;
-        if ((lead & bit5) != 0 || (lead & ~not_overlong) != 0 || cont != ((lead << 8) | (carried ? 0x80u : 0u))) break;
-        non_ascii = true;
-        // One per continuation byte into its byte's lane; a lane holds up to 255.
-        lanes += cont >> 7;
-        if (++in_lanes == 255) {
-          continuation += sum_lanes(lanes);
-          lanes = 0;
-          in_lanes = 0;
+        if (((lead & (bit5 | ~not_overlong)) | (cont ^ ((lead << 8) | carried))) != 0) {
+          stop = true;
+          break;
         }
-        carried = (lead >> 63) != 0;
+        lanes += cont >> 7;
+        carried = lead >> 56;
+        i += take;
       }
-      i += take;
+      continuation += sum_lanes(lanes);
     }
-    continuation_ += continuation + sum_lanes(lanes);
-    non_ascii_ = non_ascii_ || non_ascii;
-    state_ = carried ? kNeed1 : kAccept;
+    continuation_ += continuation;
+    // A word that passed with a byte above 0x7F holds a continuation byte or ends in a lead.
+    non_ascii_ = non_ascii_ || continuation != 0 || carried != 0;
+    state_ = carried != 0 ? kNeed1 : kAccept;
   }
   return i;
 }
@@ -138,6 +141,22 @@ std::size_t Utf8Check::feed_bytes(std::span<const char> bytes, bool to_control) 
     step(static_cast<std::uint8_t>(p[i]));
     ++i;
   }
+  return i;
+}
+
+std::size_t find_control_byte(std::span<const char> bytes) {
+  const char* p = bytes.data();
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; n - i >= 8; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (const std::uint64_t below = control_flags(w); below != 0)
+        return i + static_cast<std::size_t>(std::countr_zero(below)) / 8;
+    }
+  }
+  while (i < n && static_cast<std::uint8_t>(p[i]) >= 0x20) ++i;
   return i;
 }
 

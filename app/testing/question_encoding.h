@@ -19,6 +19,10 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // A character takes at most this many bytes of UTF-8.
 inline constexpr std::size_t kMaxUtf8CharBytes = 4;
 
+// Where the first byte below 0x20 stands in the bytes (line ends and Ctrl-Z are among them),
+// or their size when there is none.
+std::size_t find_control_byte(std::span<const char> bytes);
+
 // Checks bytes for UTF-8, fed in pieces of any size (a sequence may be split between them).
 class Utf8Check {
  public:
@@ -26,6 +30,10 @@ class Utf8Check {
   // Feeds the bytes up to the first one below 0x20 (line ends are among them) and returns how
   // many it took: all of them when there is none, fewer when the bytes stop being UTF-8.
   std::size_t feed_to_control(std::span<const char> bytes) { return feed_bytes(bytes, true); }
+  // Feeds one byte below 0x80 (a line end, say): valid only where no sequence is cut.
+  void feed_ascii() {
+    if (state_ != kAccept) state_ = kReject;
+  }
   // No malformed byte so far.
   bool valid() const { return state_ != kReject; }
   // Valid and not inside a sequence: the bytes so far are whole UTF-8.

@@ -1,8 +1,6 @@
 #include "app/testing/question_index.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 #include "platform/cp866.h"
 #include "support/error_text.h"
@@ -16,24 +14,8 @@ namespace app {
 
 namespace {
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 // The title line is kept up to 255 characters, which take at most this many bytes.
 constexpr std::size_t kFirstLineBytes = kTextLineChars * kMaxUtf8CharBytes;
-
-// The first byte below 0x20 in p[i..n) (line ends and Ctrl-Z are among them), or n.
-std::size_t next_control(const char* p, std::size_t i, std::size_t n) {
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; n - i >= 8; i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      // The lowest byte flagged is the first below 0x20 (a borrow only runs upwards).
-      const std::uint64_t below = (w - 0x2020202020202020ull) & ~w & kHighBits;
-      if (below != 0) return i + static_cast<std::size_t>(std::countr_zero(below)) / 8;
-    }
-  }
-  while (i < n && static_cast<std::uint8_t>(p[i]) >= 0x20) ++i;
-  return i;
-}
 
 // The title kept of the first line's bytes: 255 characters of it, trimmed, up to 79.
 std::string title_of(std::string_view first_line, QuestionEncoding encoding) {
@@ -100,7 +82,7 @@ void QuestionIndexBuilder::control_byte(char c) {
     begin_line(c);
     if (done()) return;
   }
-  if (utf8_.valid()) utf8_.feed(std::span<const char>(&c, 1));
+  utf8_.feed_ascii();
   ++pos_;
   if (c == '\r' || c == '\n') {
     if (!lf_of_crlf) {
@@ -130,7 +112,8 @@ void QuestionIndexBuilder::scan(const char* p, std::size_t n) {
     // its encoding and, in the first line, the title.
     std::size_t j = i;
     if (utf8_.valid()) j += utf8_.feed_to_control(std::span<const char>(p + i, n - i));
-    if (j < n && static_cast<std::uint8_t>(p[j]) >= 0x20) j = next_control(p, j, n);  // the text is no UTF-8
+    if (j < n && static_cast<std::uint8_t>(p[j]) >= 0x20)  // the text is no UTF-8
+      j += find_control_byte(std::span<const char>(p + j, n - j));
     if (in_first_line_ && first_line_.size() < kFirstLineBytes)
       first_line_.append(p + i, std::min(j - i, kFirstLineBytes - first_line_.size()));
     pos_ += static_cast<std::uint32_t>(j - i);

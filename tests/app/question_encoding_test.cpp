@@ -120,14 +120,6 @@ TEST(HoldUtf8Question, FirstCharacterCp866LacksIsNamedWithItsLine) {
   }
 }
 
-QuestionIndexBuilder scan(std::string_view bytes, std::size_t piece) {
-  QuestionIndexBuilder b;
-  for (std::size_t at = 0; at < bytes.size(); at += piece)
-    if (!b.feed(std::span<const char>(bytes.data() + at, std::min(piece, bytes.size() - at)))) break;
-  b.finish();
-  return b;
-}
-
 // A question of `chars` characters in the program's text, CR LF counted, of Russian letters.
 std::string russian_question(int number, std::size_t chars) {
   std::string q = "#" + std::to_string(number) + "\r\n+ да\r\n";

@@ -13,14 +13,6 @@ namespace {
 
 using app::QuestionIndexBuilder;
 
-QuestionIndexBuilder scan(std::string_view bytes, std::size_t piece = 7) {
-  QuestionIndexBuilder b;
-  for (std::size_t at = 0; at < bytes.size(); at += piece)
-    if (!b.feed(std::span<const char>(bytes.data() + at, std::min(piece, bytes.size() - at)))) break;
-  b.finish();
-  return b;
-}
-
 std::vector<std::uint32_t> starts(const QuestionIndexBuilder& b) {
   std::vector<std::uint32_t> out;
   for (int i = 0; i <= b.offsets().count; ++i) out.push_back(b.offsets().at[static_cast<std::size_t>(i)]);

@@ -1,7 +1,11 @@
 // A topic written in UTF-8 beside its CP866 twin: opened, read and checked alike; its error
 // listing in UTF-8; its index valid without reading its text.
+#include <cstdlib>
+
 #include "app/testing/question_encoding.h"
 #include "app/testing/topic_check.h"
+#include "platform/process.h"
+#include "platform/spawn.h"
 #include "tests/app/question_test_util.h"
 
 namespace question_test {
@@ -194,6 +198,49 @@ TEST_F(Utf8Topic, ValidIndexKeepsTheEncodingWithoutReadingTheText) {
     FakeTopic t = topic(stem);
     ASSERT_TRUE(app::CHECK_TOPIC_FILE(t)) << stem;
     EXPECT_EQ(utf(t.sn), "География: столицы и реки") << stem;
+  }
+}
+
+// A child of SharedIndexIsRewrittenWhileOthersRead, on the shared directory: a writer makes
+// the index unusable and rebuilds it, over and over; a reader opens the topic through whatever
+// index it finds. Each reads every question and ends with 0 only when all read as UTF-8.
+TEST_F(Utf8Topic, ShareChild) {
+  const char* dir = std::getenv("ZUL_UTF8_SHARE_DIR");
+  if (!dir) GTEST_SKIP() << "started by SharedIndexIsRewrittenWhileOthersRead only";
+  session.data_dir = cp(dir) + "/";
+  const bool writer = std::getenv("ZUL_UTF8_SHARE_WRITER") != nullptr;
+  const std::vector<std::string> first = {" 1. Столица Франции?", "а.  Лондон", "б.  Париж", "в.  Берлин"};
+  for (int round = 0; round < 300; ++round) {
+    if (writer) write_bytes(fs::path(dir) / "t.ndh", "");
+    if (!app::OPEN_QUESTION_FILE(path("t"), true) || reader.question_count() != 3 ||
+        reader.encoding() != QuestionEncoding::utf8)
+      std::_Exit(2);
+    for (int k = 1; k <= 3; ++k)
+      if (!app::READ_QUESTION(k, app::ReportMode::silent)) std::_Exit(3);
+    app::READ_QUESTION(1, app::ReportMode::silent);
+    if (lines() != first) std::_Exit(4);
+    app::CLOSE_QUESTION_FILE();
+  }
+  std::_Exit(0);
+}
+
+TEST_F(Utf8Topic, SharedIndexIsRewrittenWhileOthersRead) {
+  const fs::path dir = h.data_dir() / "shared";
+  fs::create_directory(dir);
+  write_bytes(dir / "t.que", utf(read_bytes(fixture("clean.que"))));
+  const std::string self = utf(platform::own_program_path(nullptr));
+  std::vector<platform::ChildProcess> children(4);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    platform::SpawnOptions options;
+    options.out = options.err = platform::SpawnOptions::Stream::null;
+    options.set_env = {{"ZUL_UTF8_SHARE_DIR", dir.string()}};
+    if (i % 2 == 0) options.set_env.emplace_back("ZUL_UTF8_SHARE_WRITER", "1");
+    ASSERT_EQ(children[i].start({self, "--gtest_filter=Utf8Topic.ShareChild"}, options), 0);
+  }
+  for (auto& child : children) {
+    const platform::ChildExit end = child.wait();
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 0);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/testing/question_encoding.h"
 #include "app/testing/topic_check.h"
+#include "tests/app/question_test_util.h"
 #include "tests/app/take_test_fixture.h"
 
 namespace {
@@ -11,16 +12,6 @@ namespace {
 using namespace take_test;
 
 constexpr int kStudent = 7;
-
-// The topic record's fields that the check reads and sets.
-struct Fields final : app::TopicFields {
-  std::string sn, sfn;
-  std::uint16_t sq = 0;
-  std::string name() const override { return sn; }
-  void set_name(std::string_view n) override { sn = std::string(n); }
-  std::string file_name() const override { return sfn; }
-  void set_question_count(std::uint16_t c) override { sq = c; }
-};
 
 class Utf8TakeTest : public TakeTestBase {};
 
@@ -30,7 +21,7 @@ TEST_F(Utf8TakeTest, Utf8TopicIsCheckedAndTakenLikeItsTwin) {
   std::erase(text, '\r');
   std::ofstream(fs::path(utf(session_.data_dir)) / "three8.que", std::ios::binary) << text;
 
-  Fields fields;
+  question_test::FakeTopic fields;
   fields.sfn = "three8";
   ASSERT_TRUE(app::CHECK_TOPIC_FILE(fields));
   EXPECT_EQ(fields.sq, 3);
