@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test bench fuzz asan clean
+.PHONY: all deps build run onefile test bench fuzz asan clean
 
 all: build
 
@@ -25,6 +25,11 @@ DEMO_DATA = $(BUILD)/demo-data
 run: build
 	@[ -e $(DEMO_DATA) ] || $(BUILD)/tools/demo_data data/demo $(BUILD)/zul $(DEMO_DATA)
 	@if [ "$(MODE)" = test ]; then $(BUILD)/zul/teststart $(DEMO_DATA); else $(BUILD)/zul/mgrstart $(DEMO_DATA); fi
+
+# The one-file program: $(BUILD)/zul-onefile holds Zul_MAIN.PRG with the descriptors, forms
+# and help inside it, and the two launchers.
+onefile: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target zul_onefile
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

@@ -6,6 +6,7 @@
 
 #include "db/errors.h"
 #include "platform/cp866.h"
+#include "support/file_access.h"
 
 namespace db {
 namespace {
@@ -86,16 +87,16 @@ bool parse_descriptor(DBFILE& f, std::span<const std::uint8_t> bytes, std::strin
 }
 
 bool read_descriptor(DBFILE& f) {
-  platform::File file;
+  support::DosFile file;
   const std::string name = f.DEFNAME + ".DEF";
-  if (file.open(name, platform::Access::read) != platform::dos::kOk)
+  if (file.assign_and_reset_for_reading(name, 1) != platform::dos::kOk)
     return fail(std::string("Нет описателя для "_cp) + f.DEFNAME);
   // Only the fields are read: the header, at most 1500 entries and the block size.
   std::vector<std::uint8_t> bytes(4 + kParlitSize * kMaxVariables + 2);
   std::size_t done = 0;
   std::size_t total = 0;
   while (total < bytes.size()) {
-    if (file.read(bytes.data() + total, bytes.size() - total, done) != platform::dos::kOk ||
+    if (file.read_records(bytes.data() + total, bytes.size() - total, done) != platform::dos::kOk ||
         done == 0)
       break;
     total += done;

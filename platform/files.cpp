@@ -496,6 +496,16 @@ bool directory_exists(std::string_view name) {
   return ::stat(host_path(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+int file_id(std::string_view name, FileId& id) {
+  id = {};
+  const std::string host = host_path(name);
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0) return error_for(errno, host);
+  id.device = static_cast<std::uint64_t>(st.st_dev);
+  id.inode = static_cast<std::uint64_t>(st.st_ino);
+  return dos::kOk;
+}
+
 std::uint32_t pack_dos_time(int year, int month, int day, int hour, int minute, int second) {
   // DOS stamps cover 1980..2107; earlier times show as the first moment of 1980.
   if (year < 1980) return pack_dos_time(1980, 1, 1, 0, 0, 0);
@@ -515,6 +525,15 @@ std::uint32_t dos_time_of(std::time_t t) {
 }
 
 }  // namespace
+
+int File::time_stamp(std::uint32_t& dos_time) const {
+  dos_time = 0;
+  if (!is_open()) return dos::kInvalidHandle;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return dos_error_from_errno(errno);
+  dos_time = dos_time_of(st.st_mtime);
+  return dos::kOk;
+}
 
 int file_time(std::string_view name, std::uint32_t& dos_time) {
   dos_time = 0;

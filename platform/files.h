@@ -77,6 +77,8 @@ class File {
   int position(std::uint64_t& position) const;
   int size(std::uint64_t& size) const;
   int truncate();  // at the current position
+  // The file's packed DOS time stamp (as file_time below).
+  int time_stamp(std::uint32_t& dos_time) const;
   // Whether the file lies on a file system that other machines share (NFS, SMB/CIFS, FUSE
   // mounts such as sshfs, Ceph, 9P, AFS, Lustre): memory mapped from it is not shared with
   // the processes of those machines.
@@ -109,6 +111,15 @@ int make_directory(std::string_view name);
 int make_temporary_directory(std::string_view prefix, std::string& made);
 bool file_exists(std::string_view name);       // a regular file
 bool directory_exists(std::string_view name);
+
+// What an existing file or directory is, whatever name reaches it (letter case, ".", "..",
+// links): two names of the same thing have equal ids.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+int file_id(std::string_view name, FileId& id);
 
 // Packed DOS time stamp: date in the high word ((year-1980)<<9 | month<<5 | day), time in
 // the low word (hour<<11 | minute<<5 | second/2).

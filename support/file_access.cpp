@@ -1,6 +1,7 @@
 #include "support/file_access.h"
 
 #include "platform/cp866.h"
+#include "support/appended_files.h"
 #include "support/error_text.h"
 #include "support/fatal.h"
 #include "support/runtime.h"
@@ -44,11 +45,22 @@ int in_records(DosFile::Mode mode, std::uint32_t record_size, Count& records, In
   return code;
 }
 
+// The access of an untyped open by the runtime's file mode; nothing for an invalid one.
+std::optional<platform::Access> access_of_file_mode() {
+  switch (runtime().file_mode & 7) {
+    case 0: return platform::Access::read;
+    case 1: return platform::Access::write;
+    case 2: return platform::Access::read_write;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this == &other) return *this;
   file_ = std::move(other.file_);
+  served_ = std::exchange(other.served_, 0);
   name_ = std::move(other.name_);
   mode_ = std::exchange(other.mode_, Mode::closed);
   record_size_ = other.record_size_;
@@ -62,6 +74,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 template <class Open>
 int DosFile::assign(std::string_view name, std::uint32_t record_size, Mode mode, Open open) {
   if (is_open()) close();
+  served_ = 0;
   name_ = std::string(name);
   mode_ = Mode::closed;
   record_size_ = record_size == 0 ? 1 : record_size;
@@ -74,8 +87,22 @@ int DosFile::assign(std::string_view name, std::uint32_t record_size, Mode mode,
   return code;
 }
 
+int DosFile::open_existing(std::string_view name, std::optional<platform::Access> access) {
+  // The open mode does not matter to a served file: every change of it is refused.
+  if (AppendedFiles* files = appended_files()) served_ = files->open(name);
+  if (served_ != 0) return platform::dos::kOk;
+  return access ? file_.open(name, *access) : platform::dos::kInvalidAccess;
+}
+
+template <class Served, class Disk>
+int DosFile::either(Served served, Disk disk) const {
+  if (served_ == 0) return disk();
+  AppendedFiles* files = appended_files();
+  return files ? served(*files) : platform::dos::kInvalidHandle;
+}
+
 int DosFile::assign_and_reset_text(std::string_view name) {
-  return assign(name, 1, Mode::text_input, [&] { return file_.open(name, platform::Access::read); });
+  return assign(name, 1, Mode::text_input, [&] { return open_existing(name, platform::Access::read); });
 }
 
 int DosFile::assign_and_rewrite_text(std::string_view name) {
@@ -83,14 +110,11 @@ int DosFile::assign_and_rewrite_text(std::string_view name) {
 }
 
 int DosFile::assign_and_reset(std::string_view name, std::uint32_t record_size) {
-  return assign(name, record_size, Mode::untyped, [&] {
-    switch (runtime().file_mode & 7) {
-      case 0: return file_.open(name, platform::Access::read);
-      case 1: return file_.open(name, platform::Access::write);
-      case 2: return file_.open(name, platform::Access::read_write);
-      default: return platform::dos::kInvalidAccess;
-    }
-  });
+  return assign(name, record_size, Mode::untyped, [&] { return open_existing(name, access_of_file_mode()); });
+}
+
+int DosFile::assign_and_reset_for_reading(std::string_view name, std::uint32_t record_size) {
+  return assign(name, record_size, Mode::untyped, [&] { return open_existing(name, platform::Access::read); });
 }
 
 int DosFile::assign_and_rewrite(std::string_view name, std::uint32_t record_size) {
@@ -103,40 +127,71 @@ int DosFile::close() {
   lock_ = {};  // closing the handle releases its locks
   in_.clear();
   in_pos_ = 0;
-  return file_.close();
+  const int code = either([&](AppendedFiles& a) { return a.close(served_); }, [&] { return file_.close(); });
+  served_ = 0;
+  return code;
 }
 
 int DosFile::seek(std::uint64_t record) {
   if (mode_ != Mode::untyped) return io::kNotOpen;
-  return file_.seek(record * record_size_);
+  const std::uint64_t at = record * record_size_;
+  return either([&](AppendedFiles& a) { return a.seek(served_, at); }, [&] { return file_.seek(at); });
 }
 
 int DosFile::file_size(std::uint64_t& records) const {
-  return in_records(mode_, record_size_, records, [&](std::uint64_t& bytes) { return file_.size(bytes); });
+  return in_records(mode_, record_size_, records, [&](std::uint64_t& bytes) {
+    return either([&](AppendedFiles& a) { return a.size(served_, bytes); }, [&] { return file_.size(bytes); });
+  });
 }
 
 int DosFile::file_pos(std::uint64_t& record) const {
-  return in_records(mode_, record_size_, record, [&](std::uint64_t& bytes) { return file_.position(bytes); });
+  return in_records(mode_, record_size_, record, [&](std::uint64_t& bytes) {
+    return either([&](AppendedFiles& a) { return a.position(served_, bytes); }, [&] { return file_.position(bytes); });
+  });
 }
 
 int DosFile::truncate() {
   if (mode_ != Mode::untyped) return io::kNotOpen;
-  return file_.truncate();
+  return either([&](AppendedFiles& a) { return a.refuse_change(served_); }, [&] { return file_.truncate(); });
+}
+
+int DosFile::time_stamp(std::uint32_t& dos_time) const {
+  dos_time = 0;
+  if (!is_open()) return io::kNotOpen;
+  return either([&](AppendedFiles& a) { return a.time_stamp(served_, dos_time); },
+                [&] { return file_.time_stamp(dos_time); });
+}
+
+int DosFile::read_bytes(void* buffer, std::size_t size, std::size_t& done) {
+  done = 0;
+  if (!is_open()) return io::kNotOpen;
+  return either([&](AppendedFiles& a) { return a.read(served_, buffer, size, done); },
+                [&] { return file_.read(buffer, size, done); });
+}
+
+int DosFile::write_bytes(const void* buffer, std::size_t size, std::size_t& done) {
+  done = 0;
+  if (!is_open()) return io::kNotOpen;
+  return either([&](AppendedFiles& a) { return a.refuse_change(served_); },
+                [&] { return file_.write(buffer, size, done); });
 }
 
 int DosFile::read_records(void* buffer, std::size_t records, std::size_t& done) {
   return in_records(mode_, record_size_, done,
-                    [&](std::size_t& bytes) { return file_.read(buffer, records * record_size_, bytes); });
+                    [&](std::size_t& bytes) { return read_bytes(buffer, records * record_size_, bytes); });
 }
 
 int DosFile::write_records(const void* buffer, std::size_t records, std::size_t& done) {
   return in_records(mode_, record_size_, done,
-                    [&](std::size_t& bytes) { return file_.write(buffer, records * record_size_, bytes); });
+                    [&](std::size_t& bytes) { return write_bytes(buffer, records * record_size_, bytes); });
 }
 
 int DosFile::read_records_at(std::uint64_t at, void* buffer, std::size_t records, std::size_t& done) {
   return in_records(mode_, record_size_, done, [&](std::size_t& bytes) {
-    return file_.read_at(at * record_size_, buffer, records * record_size_, bytes);
+    const std::uint64_t position = at * record_size_;
+    const std::size_t size = records * record_size_;
+    return either([&](AppendedFiles& a) { return a.read_at(served_, position, buffer, size, bytes); },
+                  [&] { return file_.read_at(position, buffer, size, bytes); });
   });
 }
 
@@ -144,7 +199,7 @@ int DosFile::fill_buffer() {
   in_.resize(kTextBuffer);
   in_pos_ = 0;
   std::size_t got = 0;
-  const int code = file_.read(in_.data(), in_.size(), got);
+  const int code = read_bytes(in_.data(), in_.size(), got);
   in_.resize(got);
   if (code != 0) return code;
   if (got == 0) in_eof_ = true;
@@ -191,7 +246,7 @@ bool DosFile::read_line(std::string& line, std::size_t max_kept, int& error) {
 int DosFile::write_text(std::string_view text) {
   if (mode_ != Mode::text_output) return mode_ == Mode::closed ? io::kNotOpen : io::kNotOpenForOutput;
   std::size_t done = 0;
-  const int code = file_.write(text.data(), text.size(), done);
+  const int code = write_bytes(text.data(), text.size(), done);
   if (code != 0) return code;
   return done == text.size() ? 0 : io::kDiskWrite;
 }
@@ -283,7 +338,7 @@ bool WRITE_STRING(DosFile& file, std::string_view text) {
   std::string block(1, static_cast<char>(text.size()));
   block += text;
   std::size_t done = 0;
-  file.handle().write(block.data(), block.size(), done);
+  file.write_bytes(block.data(), block.size(), done);
   return done == block.size();
 }
 
@@ -292,10 +347,10 @@ bool READ_STRING(DosFile& file, std::string& text, std::size_t capacity) {
   if (file.mode() != DosFile::Mode::untyped) return false;
   unsigned char length = 0;
   std::size_t done = 0;
-  file.handle().read(&length, 1, done);
+  file.read_bytes(&length, 1, done);
   if (done != 1 || length > capacity) return false;
   text.resize(length);
-  file.handle().read(text.data(), length, done);
+  file.read_bytes(text.data(), length, done);
   text.resize(done);
   return done == length;
 }

@@ -5,10 +5,14 @@
 //
 // Names are looked up whole (platform::File rules); a DOS limit of 79 characters does not
 // cut them, since on POSIX a cut path names another file. Messages show the name whole.
+// Opening an existing file asks the files carried inside the program file first
+// (appended_files.h); a file served from there is read-only, and every operation on it
+// answers by that layer's rules.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +57,7 @@ class DosFile {
   Mode mode() const { return mode_; }
   bool is_open() const { return mode_ != Mode::closed; }
   std::uint32_t record_size() const { return record_size_; }
+  // The disk handle; not open for a file served from the program file.
   platform::File& handle() { return file_; }
   LockRecord& lock_record() { return lock_; }
   const LockRecord& lock_record() const { return lock_; }
@@ -62,6 +67,8 @@ class DosFile {
   int assign_and_rewrite_text(std::string_view name);
   // Untyped: opened with the access of the runtime's file mode.
   int assign_and_reset(std::string_view name, std::uint32_t record_size);
+  // Untyped, opened for reading whatever the file mode.
+  int assign_and_reset_for_reading(std::string_view name, std::uint32_t record_size);
   int assign_and_rewrite(std::string_view name, std::uint32_t record_size);
   int close();
 
@@ -70,11 +77,15 @@ class DosFile {
   int file_size(std::uint64_t& records) const;
   int file_pos(std::uint64_t& record) const;
   int truncate();  // at the current position
+  int time_stamp(std::uint32_t& dos_time) const;  // packed DOS time, date in the high word
   // Moves up to `records` records; `done` gets the whole records moved.
   int read_records(void* buffer, std::size_t records, std::size_t& done);
   int write_records(const void* buffer, std::size_t records, std::size_t& done);
   // Reads at record `at` in one call, the file position left alone.
   int read_records_at(std::uint64_t at, void* buffer, std::size_t records, std::size_t& done);
+  // Bytes at the current position, whatever the record size and mode of an open file.
+  int read_bytes(void* buffer, std::size_t size, std::size_t& done);
+  int write_bytes(const void* buffer, std::size_t size, std::size_t& done);
   // Text files. read_line: false at the end of the file (a Ctrl-Z also ends it) or on an
   // error (code in `error`); a line ends at CR LF, LF or CR. Only max_kept characters are
   // kept, the rest of the line is skipped.
@@ -89,8 +100,15 @@ class DosFile {
   // create: its DOS code) and on success takes `mode`.
   template <class Open>
   int assign(std::string_view name, std::uint32_t record_size, Mode mode, Open open);
+  // An existing file: served from the program file when it is one of its files, else opened
+  // on the disk with `access` (nothing: an invalid access code).
+  int open_existing(std::string_view name, std::optional<platform::Access> access);
+  // `served` on the layer's handle for a served file, else `disk` on the disk handle.
+  template <class Served, class Disk>
+  int either(Served served, Disk disk) const;
 
   platform::File file_;
+  int served_ = 0;  // the handle of a file served from the program file, 0 for a disk file
   std::string name_;
   Mode mode_ = Mode::closed;
   std::uint32_t record_size_ = 1;

@@ -1,5 +1,6 @@
 #include "support/file_helpers.h"
 
+#include "support/appended_files.h"
 #include "support/error_text.h"
 #include "support/fatal.h"
 #include "support/strings.h"
@@ -42,8 +43,13 @@ bool FILE_EXISTS(std::string_view name) {
   return true;
 }
 
+int ERASE_FILE(std::string_view name) {
+  if (const AppendedFiles* files = appended_files(); files && files->serves(name)) return platform::dos::kAccessDenied;
+  return platform::erase_file(name);
+}
+
 void ERASE_QUIET(std::string_view name) {
-  if (!name.empty()) platform::erase_file(name);
+  if (!name.empty()) ERASE_FILE(name);
 }
 
 const std::string& FILE_NAME_OF(const DosFile& file) { return file.name(); }

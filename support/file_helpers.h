@@ -15,7 +15,10 @@ std::string READ_FIRST_LINE(std::string_view name);
 int WRITE_ONE_LINE(std::string_view text, std::string_view name);
 // True when the name is not empty and the file can be opened for reading.
 bool FILE_EXISTS(std::string_view name);
-// Erases the file; errors are ignored.
+// Erases the file: its DOS code. A file served from the program file is not erased (access
+// denied, 5), nor is a disk file of its name that it hides.
+int ERASE_FILE(std::string_view name);
+// ERASE_FILE, errors ignored.
 void ERASE_QUIET(std::string_view name);
 // The directory of the running program (the runtime's program_path, else the platform's
 // own path), full and kept as the host gives it, ending with a separator. DOS cut it to

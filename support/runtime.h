@@ -1,5 +1,6 @@
 // The support library's process-wide state: the last I/O error of the file wrappers, the
-// file-open mode, the split-trim switch, the random generator and the program's own path.
+// file-open mode, the split-trim switch, the random generator, the program's own path and
+// the files carried inside the program file.
 // One Runtime is created at start-up (and afresh by every test) and installed for its
 // lifetime; the library's functions reach it through runtime().
 #pragma once
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "support/appended_files.h"
 #include "support/random_draw.h"
 #include "platform/installed.h"
 
@@ -25,6 +27,9 @@ struct Runtime {
   // Absolute path (CP866) of the running program, from platform::own_program_path at
   // start-up; PROGRAM_DIR is its directory.
   std::string program_path;
+  // Attached by ATTACH_FILES at start-up when the program file carries files; the file
+  // access asks it before the disk.
+  AppendedFiles appended_files;
 };
 
 // The installed runtime. Using the library with none installed is a programming error

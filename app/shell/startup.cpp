@@ -16,6 +16,7 @@
 #include "platform/cp866.h"
 #include "help/help.h"
 #include "platform/platform.h"
+#include "support/appended_files.h"
 #include "support/file_helpers.h"
 #include "support/runtime.h"
 #include "ui/boxes.h"
@@ -47,12 +48,15 @@ void start_up(Session& s) {
   t.CLEAR_ON_TYPE = true;  // typing replaces a value, once the program has started
   t.STAY_IN_FIELD = true;
   s.colours = colour_set(display_of(t.adapter));
+  // The question bank's screens run the recalculation through the session (they do not
+  // reach into the results room).
+  s.recalculate_results = RECALC;
   s.program_dir = support::PROGRAM_DIR();
   s.proof_reading = proof_reading_of(s.params);
   question_reader().proof_reading = s.proof_reading;
 
   support::runtime().file_mode = kSharedReadWrite;
-  // No table of appended files travels with the program: file access is not redirected.
+  support::ATTACH_FILES(support::runtime().program_path);
   s.data_dir = data_directory(s.params, env, s.program_dir);
 
   const std::optional<Mode> mode = mode_of(s.params, env);

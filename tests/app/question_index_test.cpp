@@ -13,14 +13,6 @@ namespace {
 
 using app::QuestionIndexBuilder;
 
-QuestionIndexBuilder scan(std::string_view bytes, std::size_t piece = 7) {
-  QuestionIndexBuilder b;
-  for (std::size_t at = 0; at < bytes.size(); at += piece)
-    if (!b.feed(std::span<const char>(bytes.data() + at, std::min(piece, bytes.size() - at)))) break;
-  b.finish();
-  return b;
-}
-
 std::vector<std::uint32_t> starts(const QuestionIndexBuilder& b) {
   std::vector<std::uint32_t> out;
   for (int i = 0; i <= b.offsets().count; ++i) out.push_back(b.offsets().at[static_cast<std::size_t>(i)]);
@@ -266,6 +258,12 @@ TEST_F(QuestionOpen, FileFaultsWarn) {
     EXPECT_FALSE(reader.file.is_open());
     EXPECT_FALSE(fs::exists(file(stem + ".ndh")));
   }
+  // The text before the first question is named for what it is: there is no question 0.
+  reporter.warnings.clear();
+  write_que("head", que_text({"Тема", std::string(1300, 'x'), "#1", "+ да"}));
+  EXPECT_FALSE(app::OPEN_QUESTION_FILE(path("head"), true));
+  ASSERT_EQ(reporter.warnings.size(), 1u);
+  EXPECT_EQ(reporter.warnings[0], "текст перед первым вопросом слишком велик в файле " + utf(path("head")));
   reporter.warnings.clear();
   EXPECT_FALSE(app::OPEN_QUESTION_FILE(path("missing"), true));
   ASSERT_EQ(reporter.warnings.size(), 1u);

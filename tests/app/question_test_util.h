@@ -2,10 +2,12 @@
 // every warning (fatal errors still throw ProgramExit), and helpers to write question files.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,15 @@ inline std::string que_text(const std::vector<std::string>& lines, std::string_v
     if (i + 1 < lines.size() || last_end) out += end;
   }
   return out;
+}
+
+// The index scan of the bytes, fed in pieces of `piece` bytes.
+inline app::QuestionIndexBuilder scan(std::string_view bytes, std::size_t piece = 7) {
+  app::QuestionIndexBuilder b;
+  for (std::size_t at = 0; at < bytes.size(); at += piece)
+    if (!b.feed(std::span<const char>(bytes.data() + at, std::min(piece, bytes.size() - at)))) break;
+  b.finish();
+  return b;
 }
 
 inline std::string read_bytes(const fs::path& p) {
