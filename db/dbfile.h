@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "db/record_journal.h"
+#include "platform/shared_bytes.h"
 #include "support/file_access.h"
 #include "support/memory.h"
 
@@ -135,6 +136,12 @@ struct TXDCONTROL {
   TextHolder holder;
 };
 
+// What another station had done to the record an operation was asked for, since this
+// station last read or wrote it (the operation was refused and changed nothing; re-reading
+// the list with reread_list shows the file as it is now): deleted it, or written over it
+// (which includes deleting it and appending another record that took its number).
+enum class Elsewhere : std::uint8_t { none, deleted, changed };
+
 struct DBFILE {
   DBFILE() = default;
   DBFILE(const DBFILE&) = delete;
@@ -158,12 +165,21 @@ struct DBFILE {
   std::uint32_t DATSIZE = 0;
   support::DosFile DATFILE;  // DATNAME + ".DAT", record size 1, with its lock record
   RecordJournal journal;     // keeps record writes of DATFILE whole under a kill
+  // DATNAME + ".SEQ" mapped, when the .DAT is not on a network drive: the write sequence
+  // (physical.h). Unmapped: reads take the record's lock instead.
+  platform::SharedBytes sequence;
+  int write_locks = 0;  // WriteLock scopes open (the lock is held from the first)
   bool DATOPEN = false;
   std::uint8_t MODE = 0;
   std::uint16_t NUMRECL = 0;
   std::uint16_t NOWrecL = 0;
   bool COMMIT = false;
   bool ALLCASH = false;
+  // Set by GET_RECORD, PUT_RECORD and DELETE_RECORD (none on every other outcome).
+  Elsewhere elsewhere = Elsewhere::none;
+  // By physical number: a hash of the record as this station last read or wrote it, 0 for
+  // none known; a record on disk that no longer hashes so was written by another station.
+  std::vector<std::uint64_t> seen;
 
   std::uint8_t link_count = 0;
   std::array<CodLink, kMaxLinks> links{};
@@ -179,6 +195,7 @@ struct DBFILE {
 
   bool filter_on = false;
   std::function<bool()> filter_predicate;
+  bool filter_from_disk = false;  // the predicate was decided on records read from disk
   std::uint16_t* FILTCOUNT = &NUMRECL;
   std::uint16_t own_filtcount = 0;
   bool READMODE_cash = false;  // reads through the caches (GET_CASH) rather than the disk

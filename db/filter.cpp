@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "db/codifier.h"
 #include "db/current_record.h"
@@ -21,27 +20,35 @@ bool bit_of(std::span<const std::uint8_t> bits, std::uint32_t h) {
 }
 
 // The bitmap of the list records that satisfy the predicate, each read (GET_RECORD when
-// from_disk, else GET_CASH) without following links. The buffer is given back: the current
-// record read again or, with none, the buffer as it was (it may hold a record being made).
-bool evaluate(DBFILE& f, const FilterPredicate& predicate, bool from_disk, support::Area& bits) {
+// from_disk, else GET_CASH) without following links. A record another station has deleted
+// does not satisfy it (`gone` then says so). The buffer is given back: the current record
+// read again or, with none (or the current one deleted elsewhere), the buffer as it was (it
+// may hold a record being made).
+bool evaluate(DBFILE& f, const FilterPredicate& predicate, bool from_disk, support::Area& bits, bool& gone) {
   bits = support::GET_ZERO_AREA(static_cast<std::uint16_t>(std::min<std::uint32_t>(f.NRL / 8 + 1, 65521)),
                                 "КАРТЫ ФИЛЬТРА"_cp);
   if (bits.empty()) return false;
   const int current = f.NOWrecL;
-  const auto read = [&](int p) { return from_disk ? GET_RECORD(f, p) : GET_CASH(f, p); };
+  const auto read = [&](int p) {
+    if (from_disk ? GET_RECORD(f, p) : GET_CASH(f, p)) return true;
+    gone = gone || f.elsewhere != Elsewhere::none;
+    return false;
+  };
   {
-    std::optional<CurrentRecordScope> keep;
-    if (current == 0) keep.emplace(f);
+    const CurrentRecordScope keep(f);
     const internal::LinksSuspended quiet(f);
     for (int p = 1; p <= f.NUMRECL; ++p) {
-      if (!read(p)) return false;
+      if (!read(p)) {
+        if (f.elsewhere == Elsewhere::none) return false;
+        continue;
+      }
       if (predicate && predicate()) {
         const std::uint16_t h = f.LISTMAP[p - 1];
         bits.data()[h / 8] |= static_cast<std::uint8_t>(1u << (h % 8));
       }
     }
   }
-  return current == 0 || read(current);
+  return current == 0 || read(current) || f.elsewhere != Elsewhere::none;
 }
 
 // Every index gets its saved map, all of them or none.
@@ -80,8 +87,9 @@ bool set_filter(DBFILE& f, FilterPredicate predicate, bool from_disk, std::span<
   if (!reset_filter(f)) return false;
   const std::uint16_t d = f.NOWrecL ? f.LISTMAP[f.NOWrecL - 1] : 0;
   support::Area own;
+  bool gone = false;
   if (bitmap.empty()) {
-    if (!evaluate(f, predicate, from_disk, own)) return false;
+    if (!evaluate(f, predicate, from_disk, own, gone)) return false;
     bitmap = own.bytes();
   }
   // Only list records count: a bitmap given from outside may mark other numbers.
@@ -97,6 +105,8 @@ bool set_filter(DBFILE& f, FilterPredicate predicate, bool from_disk, std::span<
   else if (bit_of(bitmap, d)) f.NOWrecL = static_cast<std::uint16_t>(internal::position_of(f.LISTMAP, count, d));
   else f.NOWrecL = static_cast<std::uint16_t>(count);
   f.filter_predicate = std::move(predicate);
+  f.filter_from_disk = from_disk;
+  f.elsewhere = gone ? Elsewhere::deleted : Elsewhere::none;
   return true;
 }
 

@@ -20,7 +20,8 @@ using FilterPredicate = std::function<bool()>;
 // predicate decides; with one, bit h (byte h div 8, value 2^(h mod 8)) says whether
 // physical record h satisfies it. The current record keeps its place when it satisfies the
 // predicate; otherwise NOWrecL is the last satisfying position (0 when there was none).
-// The buffer is given back as it was.
+// The buffer is given back as it was. A record read from disk that another station has
+// deleted does not satisfy the predicate (`elsewhere` then says Elsewhere::deleted).
 bool set_filter(DBFILE& f, FilterPredicate predicate, bool from_disk,
                 std::span<const std::uint8_t> bitmap = {});
 

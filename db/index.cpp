@@ -9,6 +9,7 @@
 #include "db/physical.h"
 #include "db/real48.h"
 #include "db/registry.h"
+#include "db/sharing.h"
 #include "db/text.h"
 #include "db/variables.h"
 #include "support/case.h"
@@ -299,27 +300,27 @@ class RebuildNotice {
   bool shown_ = false;
 };
 
-// Every record of the .DAT, whole records in chunks: a live one goes into the caches, its
-// text run into TMAP and its number into m (physical order), counted in `live`; the
-// deleted ones' numbers go, ascending, into `deleted`.
+// Every record of the .DAT, whole records in chunks (each read whole while other stations
+// write): a live one goes into the caches, its text run into TMAP and its number into m
+// (physical order), counted in `live`, and is noted as seen; the deleted ones' numbers go,
+// ascending, into `deleted`.
 bool scan_dat(DBFILE& f, std::uint16_t* m, int& live, std::vector<std::uint16_t>& deleted) {
-  if (f.MODE != TMM && f.DATOPEN && f.DATFILE.seek(0) != platform::dos::kOk) return false;
   const std::uint32_t per_chunk = std::max<std::uint32_t>(1, 65536 / std::max<std::uint16_t>(f.RECLEN, 1));
   std::vector<std::uint8_t> chunk;
   live = 0;
   for (std::uint32_t h = 1; h <= f.NRL;) {
     const std::uint32_t count = std::min(per_chunk, f.NRL - h + 1);
     chunk.resize(static_cast<std::size_t>(count) * f.RECLEN);
-    std::size_t done = 0;
-    if (f.MODE == TMM || !f.DATOPEN || f.DATFILE.read_records(chunk.data(), chunk.size(), done) != platform::dos::kOk ||
-        done != chunk.size())
+    if (f.MODE == TMM || !f.DATOPEN || !read_dat_records(f, h, count, chunk.data()))
       return fail("READ ERROR DURING INDEXSCAN IN " + f.DATNAME);
     for (std::uint32_t i = 0; i < count; ++i, ++h) {
       const std::uint8_t* record = chunk.data() + static_cast<std::size_t>(i) * f.RECLEN;
       if (record[0] != 0) {
         deleted.push_back(static_cast<std::uint16_t>(h));
+        forget_seen(f, h);
         continue;
       }
+      note_seen(f, h, record);
       if (!mark_text_run(f, record, h)) return false;
       store_all(f, record, h);
       m[live++] = static_cast<std::uint16_t>(h);

@@ -9,6 +9,7 @@
 #include "db/errors.h"
 #include "db/filter.h"
 #include "db/search.h"
+#include "db/sharing.h"
 #include "db/index.h"
 #include "db/physical.h"
 #include "db/records.h"
@@ -37,10 +38,14 @@ void zero(DBFILE& f) {
   f.DATFILE.close();
   f.DATFILE.lock_record() = {};
   f.journal.close();
+  f.sequence.unmap();
+  f.write_locks = 0;
   f.DATOPEN = false;
   f.MODE = 0;
   f.NUMRECL = f.NOWrecL = 0;
   f.COMMIT = f.ALLCASH = false;
+  f.elsewhere = Elsewhere::none;
+  f.seen.clear();
   f.link_count = 0;
   f.links = {};
   f.user_count = 0;
@@ -52,6 +57,7 @@ void zero(DBFILE& f) {
   f.TXD.reset();
   f.filter_on = false;
   f.filter_predicate = nullptr;
+  f.filter_from_disk = false;
   f.FILTCOUNT = &f.NUMRECL;
   f.own_filtcount = 0;
   f.READMODE_cash = false;
@@ -105,6 +111,7 @@ bool open_dat(DBFILE& f) {
   f.DATFILE.file_size(size);
   f.DATSIZE = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 0xFFFFFFFFu));
   f.DATOPEN = true;
+  open_sequence(f);
   return true;
 }
 
@@ -258,6 +265,7 @@ bool CLOSE_FILE(DBFILE& f) {
     const std::string name = f.DATFILE.name();
     f.DATFILE.close();
     f.journal.close();
+    close_sequence(f, f.MODE == TMP);
     f.DATOPEN = false;
     if (f.MODE == TMP) {
       platform::erase_file(name);

@@ -6,6 +6,7 @@
 
 #include "db/cache.h"
 #include "db/errors.h"
+#include "db/sharing.h"
 #include "db/text.h"
 #include "support/locking.h"
 
@@ -25,7 +26,7 @@ std::uint64_t offset_of(const DBFILE& f, std::uint32_t h) { return static_cast<s
 // n bytes of the buffer at the place of record h, through the journal (which, with the commit
 // switch on, keeps them whole through a power cut too).
 bool journal_write(DBFILE& f, std::uint32_t h, std::size_t n) {
-  return f.journal.write(f.DATFILE.handle(), offset_of(f, h), f.record(), n, f.COMMIT) == platform::dos::kOk;
+  return write_untorn(f, h, offset_of(f, h), f.record(), n, f.COMMIT) == platform::dos::kOk;
 }
 
 }  // namespace
@@ -48,10 +49,12 @@ bool check_put(const DBFILE& f) {
 
 bool read_dat(DBFILE& f, std::uint32_t h, std::uint8_t* out) {
   if (!check_h(f, h)) return false;
-  std::size_t done = 0;
-  if (f.DATFILE.read_records_at(offset_of(f, h), out, f.RECLEN, done) != platform::dos::kOk || done != f.RECLEN)
-    return fail("READ ERROR IN " + f.DATNAME);
+  if (!read_untorn(f, offset_of(f, h), f.RECLEN, out)) return fail("READ ERROR IN " + f.DATNAME);
   return true;
+}
+
+bool read_dat_records(DBFILE& f, std::uint32_t h, std::uint32_t count, std::uint8_t* out) {
+  return read_untorn(f, offset_of(f, h), static_cast<std::size_t>(count) * f.RECLEN, out);
 }
 
 bool write_live(DBFILE& f, std::uint32_t h) {
@@ -66,7 +69,22 @@ bool write_deleted_mark(DBFILE& f, std::uint32_t h) {
   if (!check_h(f, h)) return false;
   // The journal first finishes a write a killed process left there.
   if (!journal_write(f, h, 1)) return fail("WRITE ERROR DURING DELETE IN " + f.DATNAME);
+  forget_seen(f, h);
   if (f.COMMIT) support::FLUSH(f.DATFILE);
+  return true;
+}
+
+bool disk_state(DBFILE& f, std::uint32_t h, Elsewhere& state) {
+  state = Elsewhere::none;
+  if (f.MODE == TMM || !f.DATOPEN) return true;
+  if (h > records_on_disk(f)) {
+    state = Elsewhere::deleted;  // the file was made anew elsewhere
+    return true;
+  }
+  std::vector<std::uint8_t> disk(f.RECLEN);
+  if (!read_dat(f, h, disk.data())) return false;
+  if (disk[0] != 0) state = Elsewhere::deleted;
+  else if (differs_from_seen(f, h, disk.data())) state = Elsewhere::changed;
   return true;
 }
 
@@ -88,6 +106,7 @@ bool read_physical(DBFILE& f, std::uint32_t h) {
     std::vector<std::uint8_t> copy(f.RECLEN);
     if (!read_dat(f, h, copy.data())) return false;
     std::memcpy(f.record(), copy.data(), f.RECLEN);
+    if (copy[0] == 0) note_seen(f, h, copy.data());
   }
   f.HREC = h;
   return true;
@@ -98,6 +117,7 @@ bool write_physical(DBFILE& f, std::uint32_t h) {
   // Through the journal, so that a kill in the middle leaves the record as it was or as
   // written, even where it spans a page of the file.
   if (!journal_write(f, h, f.RECLEN)) return fail("WRITE ERROR IN " + f.DATNAME);
+  note_seen(f, h, f.record());
   if (h > f.NRL) f.NRL = h;
   return true;
 }

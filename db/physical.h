@@ -5,6 +5,9 @@
 //
 // Every write goes through the file's journal (record_journal.h), so a process killed in
 // the middle of one leaves the record as it was or as written.
+//
+// Records are read and written whole while other stations read and write the same file
+// (sharing.h).
 #pragma once
 
 #include <cstdint>
@@ -36,13 +39,21 @@ namespace internal {
 bool check_get(const DBFILE& f);
 bool check_put(const DBFILE& f);
 
-// Physical record h from the .DAT into `out` (RECLEN bytes) in one positioned read.
+// Physical record h from the .DAT into `out` (RECLEN bytes) in one positioned read, whole
+// (sharing.h).
 bool read_dat(DBFILE& f, std::uint32_t h, std::uint8_t* out);
+// `count` records from h on (count * RECLEN bytes) in one read, each whole; false (not
+// reported) when fewer came.
+bool read_dat_records(DBFILE& f, std::uint32_t h, std::uint32_t count, std::uint8_t* out);
 // The buffer as live record h (mark byte 0), committed when COMMIT is on.
 bool write_live(DBFILE& f, std::uint32_t h);
 // The deletion mark of record h set on disk, that byte alone (the rest stays as it was);
 // committed when COMMIT is on.
 bool write_deleted_mark(DBFILE& f, std::uint32_t h);
+
+// Under the write lock: what another station did to record h since this one last read or
+// wrote it (Elsewhere::none also in mode TMM). A failed read is reported and gives false.
+bool disk_state(DBFILE& f, std::uint32_t h, Elsewhere& state);
 
 }  // namespace internal
 

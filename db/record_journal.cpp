@@ -125,6 +125,19 @@ int RecordJournal::recover(platform::File& dat) {
   return e;
 }
 
+bool RecordJournal::holds_entry_over(std::uint64_t offset, std::size_t n) const {
+  std::uint64_t size = 0;
+  if (!is_open() || file_.size(size) != platform::dos::kOk || size < kHeader) return false;
+  std::uint8_t header[kHeader];
+  std::size_t done = 0;
+  // An entry cut short of its header never reached the .DAT.
+  if (file_.read_at(0, header, kHeader, done) != platform::dos::kOk || done != kHeader ||
+      std::memcmp(header, kMagic, 4) != 0)
+    return false;
+  const std::uint64_t at = get_u32(header + 4), count = get_u32(header + 8);
+  return at < offset + n && offset < at + count;
+}
+
 int RecordJournal::discard() {
   if (!is_open()) return platform::dos::kOk;
   if (int e = lock()) return e == platform::dos::kInvalidFunction ? empty(file_) : e;

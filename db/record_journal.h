@@ -48,6 +48,10 @@ class RecordJournal {
   // Writes again the entry a killed writer left, if any (called when the file is opened), and
   // drops it once the .DAT holds it on the disk.
   int recover(platform::File& dat);
+  // Whether the journal holds an entry for bytes that overlap n bytes at `offset` of the
+  // .DAT: a write under way there, or one a killed writer left (the bytes may then be half
+  // old, half new until recover()). Reads only the entry's header, without the lock.
+  bool holds_entry_over(std::uint64_t offset, std::size_t n) const;
   // Drops whatever the journal holds (the .DAT was made anew: an old entry belongs to
   // the file it replaced).
   int discard();

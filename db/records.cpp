@@ -9,6 +9,7 @@
 #include "db/errors.h"
 #include "db/index.h"
 #include "db/registry.h"
+#include "db/sharing.h"
 #include "db/text.h"
 
 namespace db {
@@ -31,7 +32,8 @@ int insert_everywhere(DBFILE& f, std::uint16_t h, int n, bool satisfies) {
 
 // The delete rule of every file that uses master as its codifier, before master's record h
 // is removed: its records that refer to h are deleted (which applies their own users' rules
-// in turn) or get code 0. Codes that are not cached are left as they are.
+// in turn) or get code 0. Codes that are not cached are left as they are, and so are the
+// records another station has deleted or written since (the slave's `elsewhere` says so).
 bool apply_delete_rules(DBFILE& master, std::uint16_t h) {
   Registry& reg = registry();
   for (int u = 0; u < master.user_count; ++u) {
@@ -42,22 +44,63 @@ bool apply_delete_rules(DBFILE& master, std::uint16_t h) {
     if (n == 0) continue;
     LinksSuspended quiet(*slave);
     const CASH& c = slave->caches[n - 1];
+    // A slave record refused for what another station did to it is passed over.
+    const auto passed_over = [&] { return slave->elsewhere != Elsewhere::none; };
     if (user.delete_rule == kDeleteSlaves) {
-      for (int j = 1; j <= slave->NUMRECL; ++j)
-        while (j <= slave->NUMRECL && cached_u16(c, slave->LISTMAP[j - 1]) == h)
-          if (!DELETE_RECORD(*slave, j)) return false;
+      for (int j = 1; j <= slave->NUMRECL;) {
+        if (cached_u16(c, slave->LISTMAP[j - 1]) != h) {
+          ++j;
+        } else if (!DELETE_RECORD(*slave, j)) {  // on success the next record is at j
+          if (!passed_over()) return false;
+          ++j;
+        }
+      }
     } else {
       for (std::uint32_t l = 1; l <= std::min<std::uint32_t>(slave->NRL, slave->CAPACITY); ++l) {
         if (cached_u16(c, l) != h) continue;
         const int p = position_of(slave->LISTMAP, slave->NUMRECL, static_cast<std::uint16_t>(l));
         if (p == 0) continue;
-        if (!GET_RECORD(*slave, p)) return false;
+        if (!GET_RECORD(*slave, p)) {
+          if (passed_over()) continue;
+          return false;
+        }
         write_u16(slave->record(), slave->var(user.variable), 0);
-        if (!PUTC_RECORD(*slave)) return false;
+        if (!PUTC_RECORD(*slave) && !passed_over()) return false;
       }
     }
   }
   return true;
+}
+
+// Under the write lock: record h is on disk as this station last read or wrote it. When
+// another station has deleted or written it since, `elsewhere` says so and the caller
+// refuses, having changed nothing (a write or delete would land on another station's
+// record, or bring back one it deleted).
+bool still_as_known(DBFILE& f, std::uint16_t h) {
+  Elsewhere state = Elsewhere::none;
+  if (!disk_state(f, h, state)) return false;
+  f.elsewhere = state;
+  return state == Elsewhere::none;
+}
+
+// Under the write lock, before an append: the number it takes goes to the head of the free
+// tail (position NUMRECL + 1). The tail is this station's view of the file, so each number
+// is checked on disk: one another station has used since is passed over (it stays in the
+// tail, its record not being in this station's list), and the file's present end counts.
+bool claim_free_number(DBFILE& f) {
+  if (f.MODE == TMM || !f.DATOPEN) return true;
+  const std::uint32_t on_disk = records_on_disk(f);
+  f.NRL = std::max(f.NRL, on_disk);
+  for (int q = f.NUMRECL + 1;; ++q) {
+    if (q > f.CAPACITY && !grow(f)) return false;
+    const std::uint16_t h = f.LISTMAP[q - 1];
+    if (h > f.MAXREC) return fail(std::string("Слишком много записей в файле "_cp) + f.DATNAME);
+    if (!free_on_disk(f, h, on_disk)) continue;
+    std::uint16_t* tail = f.LISTMAP + f.NUMRECL;
+    std::memmove(tail + 1, tail, static_cast<std::size_t>(q - 1 - f.NUMRECL) * 2);
+    *tail = h;
+    return true;
+  }
 }
 
 }  // namespace
@@ -80,6 +123,7 @@ bool GET_CASH(DBFILE& f, int irec) {
 }
 
 bool GET_RECORD(DBFILE& f, int irec) {
+  f.elsewhere = Elsewhere::none;
   if (!check_get(f)) return false;
   if (irec < 0 || irec > f.NUMRECL)
     return fail("ill irec in GET_RECORD:" + std::to_string(irec) + " FROM " + f.DATNAME);
@@ -91,8 +135,14 @@ bool GET_RECORD(DBFILE& f, int irec) {
     std::vector<std::uint8_t> copy(f.RECLEN);
     if (h > f.NRL) std::fill(copy.begin(), copy.end(), 0);
     else if (!read_dat(f, h, copy.data())) return false;
-    if (copy[0] != 0) return fail("GET_RECORD -- WRONG STRUCTURE: DELETED");
+    // Only another station deletes a record of this one's list (its own deletes take the
+    // record out): the caller is told, and may read the list afresh (reread_list).
+    if (copy[0] != 0) {
+      f.elsewhere = Elsewhere::deleted;
+      return false;
+    }
     std::memcpy(f.record(), copy.data(), f.RECLEN);
+    if (h <= f.NRL) note_seen(f, h, copy.data());
     f.NOWrecL = static_cast<std::uint16_t>(irec);
     f.HREC = h;
     if (!GET_LINKED(f)) return false;
@@ -109,16 +159,19 @@ bool GETC_RECORD(DBFILE& f) {
 bool READ_AT(DBFILE& f, int irec) { return f.READMODE_cash ? GET_CASH(f, irec) : GET_RECORD(f, irec); }
 
 bool APPEND_RECORD(DBFILE& f) {
+  f.elsewhere = Elsewhere::none;
   if (!check_put(f)) return false;
   // Without a growth step a full file cannot grow its maps and caches either.
   if (f.NUMRECL >= f.MAXREC || (f.NUMRECL >= f.CAPACITY && f.STEP == 0))
     return fail(std::string("Слишком много записей в файле "_cp) + f.DATNAME);
+  const WriteLock lock(f);
   if (f.TEXTON && f.TXD) {
     put_int(f, f.TEXTLIT, 0);
     put_int(f, f.TEXTLIT + 1, 0);
     if (!PUT_TEXT(f)) return false;
   }
   if (f.NUMRECL >= f.CAPACITY && !grow(f)) return false;
+  if (!claim_free_number(f)) return false;
   const std::uint16_t h = f.LISTMAP[f.NUMRECL];
   store_all(f, f.record(), h);
   const bool satisfies = predicate_holds(f);
@@ -133,11 +186,14 @@ bool APPEND_RECORD(DBFILE& f) {
 }
 
 bool PUT_RECORD(DBFILE& f, int irec) {
+  f.elsewhere = Elsewhere::none;
   if (!check_put(f)) return false;
   if (irec < 0 || irec > f.NUMRECL) return fail("ill irec in PUT_RECORD:" + std::to_string(irec));
   if (irec == 0) return APPEND_RECORD(f);
-  if (f.TEXTON && f.TXD && !PUT_TEXT(f)) return false;
   const std::uint16_t h = f.LISTMAP[irec - 1];
+  const WriteLock lock(f);
+  if (!still_as_known(f, h)) return false;
+  if (f.TEXTON && f.TXD && !PUT_TEXT(f)) return false;
   const std::uint16_t place_before = f.cmap_at(h);
   store_all(f, f.record(), h);
   for (int i = 0; i <= f.NINDEX; ++i)
@@ -171,10 +227,13 @@ bool PUTC_RECORD(DBFILE& f) {
 }
 
 bool DELETE_RECORD(DBFILE& f, int irec) {
+  f.elsewhere = Elsewhere::none;
   if (!check_put(f)) return false;
   if (irec <= 0 || irec > f.NUMRECL)
     return fail("ill IREC in DELETE_RECORD:" + std::to_string(irec) + " IN " + f.DEFNAME);
   const std::uint16_t h = f.LISTMAP[irec - 1];
+  const WriteLock lock(f);
+  if (!still_as_known(f, h)) return false;
   if (f.CMAPON && !apply_delete_rules(f, h)) return false;
   CLEAR_RECORD(f);
   store_all(f, f.record(), h);

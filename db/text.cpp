@@ -257,6 +257,16 @@ bool mark_text_run(DBFILE& f, const std::uint8_t* record, std::uint32_t h) {
   return true;
 }
 
+bool reread_text_blocks(DBFILE& f) {
+  if (!f.TXD) return true;
+  TXDCONTROL& t = *f.TXD;
+  std::uint64_t size = 0;
+  t.file.file_size(size);
+  t.highest = std::max(t.highest, static_cast<std::int32_t>(std::min<std::uint64_t>(size / f.TBLOCK, 1u << 30)) - 1);
+  std::fill(t.tmap.data(), t.tmap.data() + t.tmap.size(), std::uint8_t{0});
+  return t.highest < 0 || cover(f, static_cast<std::uint32_t>(t.highest));
+}
+
 void close_text(DBFILE& f) {
   if (!f.TXD) return;
   const std::string name = f.TXD->file.name();

@@ -38,6 +38,9 @@ void close_text(DBFILE& f);
 // open); a run past the highest block: "НЕСООТВ DAT-TXD #" + h + " " + first + "+" +
 // count + ">" + (highest + 1). Nothing for a file without a text.
 bool mark_text_run(DBFILE& f, const std::uint8_t* record, std::uint32_t h);
+// Before the list is read again from the .DAT (whose main index scan marks the runs of the
+// live records): TMAP emptied, the highest block as the .TXD has it now.
+bool reread_text_blocks(DBFILE& f);
 }  // namespace internal
 
 }  // namespace db

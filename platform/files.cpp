@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -296,7 +298,7 @@ int File::write(const void* buffer, std::size_t size, std::size_t& done) {
   return transfer(size, done, true, [&](std::size_t at) { return ::write(fd_, p + at, size - at); });
 }
 
-int File::read_at(std::uint64_t position, void* buffer, std::size_t size, std::size_t& done) {
+int File::read_at(std::uint64_t position, void* buffer, std::size_t size, std::size_t& done) const {
   done = 0;
   if (!is_open()) return dos::kInvalidHandle;
   if (position > static_cast<std::uint64_t>(INT64_MAX) - size) return dos::kSeekError;
@@ -355,6 +357,24 @@ int File::truncate() {
   return dos::kOk;
 }
 
+bool File::on_network_drive() const {
+  struct statfs fs {};
+  if (!is_open() || ::fstatfs(fd_, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x65735546:  // FUSE
+    case 0x00C36400:  // Ceph
+    case 0x01021997:  // 9P
+    case 0x5346414F:  // AFS
+    case 0x0BD00BD0:  // Lustre
+      return true;
+    default: return false;
+  }
+}
+
 namespace {
 
 int sync_file(int fd, int (*sync)(int)) {
@@ -396,7 +416,7 @@ int set_lock(int fd, short type, std::uint32_t offset, std::uint32_t length) {
     case ENOLCK:
     case EOPNOTSUPP:
     case ENOSYS: return dos::kInvalidFunction;
-    case EBADF: return dos::kAccessDenied;  // an exclusive lock through a read-only handle
+    case EBADF: return dos::kAccessDenied;  // a lock the handle's access does not allow
     default: return dos_error_from_errno(errno);
   }
 }
@@ -404,6 +424,10 @@ int set_lock(int fd, short type, std::uint32_t offset, std::uint32_t length) {
 }  // namespace
 
 int File::lock(std::uint32_t offset, std::uint32_t length) { return set_lock(fd_, F_WRLCK, offset, length); }
+
+int File::lock_shared(std::uint32_t offset, std::uint32_t length) {
+  return set_lock(fd_, F_RDLCK, offset, length);
+}
 
 int File::unlock(std::uint32_t offset, std::uint32_t length) { return set_lock(fd_, F_UNLCK, offset, length); }
 
@@ -447,6 +471,18 @@ int make_directory(std::string_view name) {
     if (errno == EEXIST) return dos::kAccessDenied;  // as DOS answers for an existing name
     return error_for(errno, host);
   }
+  return dos::kOk;
+}
+
+int make_temporary_directory(std::string_view prefix, std::string& made) {
+  made.clear();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = tmp && *tmp ? tmp : "/tmp";
+  if (pattern.back() != '/') pattern += '/';
+  pattern += cp866_to_utf8(prefix);
+  pattern += "XXXXXX";
+  if (!::mkdtemp(pattern.data())) return dos_error_from_errno(errno);
+  made = utf8_to_cp866(pattern);
   return dos::kOk;
 }
 

@@ -71,12 +71,16 @@ class File {
   int write(const void* buffer, std::size_t size, std::size_t& done);
   // The same at a position, in one call that leaves the current position alone (pread,
   // pwrite): a record is read or written without a seek before it.
-  int read_at(std::uint64_t position, void* buffer, std::size_t size, std::size_t& done);
+  int read_at(std::uint64_t position, void* buffer, std::size_t size, std::size_t& done) const;
   int write_at(std::uint64_t position, const void* buffer, std::size_t size, std::size_t& done);
   int seek(std::uint64_t position);
   int position(std::uint64_t& position) const;
   int size(std::uint64_t& size) const;
   int truncate();  // at the current position
+  // Whether the file lies on a file system that other machines share (NFS, SMB/CIFS, FUSE
+  // mounts such as sshfs, Ceph, 9P, AFS, Lustre): memory mapped from it is not shared with
+  // the processes of those machines.
+  bool on_network_drive() const;
   int commit();    // the file's data and time stamps on the disk (fsync)
   // The file's data on the disk, with its size but not its time stamps (fdatasync): what
   // reading the data back after a power cut needs, at less cost than commit().
@@ -86,6 +90,10 @@ class File {
   // in this process or another, that asks for an overlapping range gets kLockViolation.
   // A file system without lock support answers kInvalidFunction.
   int lock(std::uint32_t offset, std::uint32_t length);
+  // A shared lock: any number of handles hold one on a range at once; it keeps others from
+  // an exclusive lock there (and is refused while one is held). Taking either kind over a
+  // range this handle holds turns that range into the new kind; unlock frees both kinds.
+  int lock_shared(std::uint32_t offset, std::uint32_t length);
   int unlock(std::uint32_t offset, std::uint32_t length);
 
  private:
@@ -95,6 +103,10 @@ class File {
 int erase_file(std::string_view name);
 int rename_file(std::string_view from, std::string_view to);
 int make_directory(std::string_view name);
+// A new directory that no other caller, in this process or another, can be given (mkdtemp):
+// prefix + six random characters under the host's temporary directory ($TMPDIR, else
+// /tmp). `made` gets its name (CP866). DOS error code.
+int make_temporary_directory(std::string_view prefix, std::string& made);
 bool file_exists(std::string_view name);       // a regular file
 bool directory_exists(std::string_view name);
 

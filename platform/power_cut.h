@@ -45,6 +45,8 @@ class PowerCut {
   // The steps made so far; the power goes off once `steps` steps have been made.
   std::size_t steps() const { return steps_; }
   void power_off_after(std::size_t steps) { limit_ = steps; }
+  // The power has gone off: no step is made any more.
+  bool is_off() const { return steps_ >= limit_; }
   // Puts every file changed since its last sync back as `lost` says the disk holds it, and
   // leaves the power off. One cut for each PowerCut.
   void cut(Lost lost);

@@ -1,6 +1,8 @@
 #include "platform/vt_renderer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "platform/cp866.h"
 
@@ -131,6 +133,15 @@ class Writer {
     out += 'X';
   }
 
+  // SGR 0: the terminal's default colours and no attributes.
+  void reset_style() {
+    out += "\x1b[0m";
+    at_.style = Style{};
+    at_.known = true;
+  }
+  // After a control that moves the cursor to a place of the terminal's choosing.
+  void forget_position() { at_.x = at_.y = -1; }
+
   void set_style(const Style& s) {
     if (at_.known && s == at_.style) return;
     out += "\x1b[";
@@ -225,6 +236,113 @@ bool send_row_erased(Writer& w, const Frame& next, const Style* styles, int y, s
   return true;
 }
 
+// A band of rows moved by one inside a scrolling region (DECSTBM), as a list scrolls by one
+// row: up (IND at the region's bottom: row y then shows row y + 1, the bottom row comes in
+// blank) or down (RI at its top). Rows run the terminal's whole width, so whatever differs
+// in them afterwards, the cells beside the list included, is sent as any change is.
+struct Scroll {
+  int top = 0, bottom = 0;  // screen rows, top < bottom
+  bool up = true;
+};
+
+// A scroll is tried only when the rows it moves get at least this many more cells right
+// than they have without it (three rows of a list 40 columns wide), in at least this many
+// changed rows (a highlight moved from row to row changes two).
+constexpr int kLeastGain = 120;
+constexpr int kLeastMovedRows = 3;
+
+const std::uint8_t* row_of(const Frame& f, int y) { return f.video.data() + (y - 1) * kCols * 2; }
+bool same_row(const Frame& a, int ya, const Frame& b, int yb) {
+  return std::equal(row_of(a, ya), row_of(a, ya) + kCols * 2, row_of(b, yb));
+}
+int same_cells(const Frame& a, int ya, const Frame& b, int yb) {
+  const std::uint8_t *p = row_of(a, ya), *q = row_of(b, yb);
+  int n = 0;
+  for (int i = 0; i < kCols * 2; i += 2) {
+    std::uint16_t u, v;
+    std::memcpy(&u, p + i, 2);
+    std::memcpy(&v, q + i, 2);
+    n += u == v;
+  }
+  return n;
+}
+
+// The previous frame as the terminal shows it after the scroll; `fresh` is the row the scroll
+// brings in, blank in the default colours (which no cell of a frame need look like).
+Frame scrolled(const Frame& f, const Scroll& s, int& fresh) {
+  Frame out = f;
+  for (int k = 0; k < s.bottom - s.top; ++k) {
+    const int y = s.up ? s.top + k : s.bottom - k;
+    std::copy_n(row_of(f, s.up ? y + 1 : y - 1), kCols * 2, out.video.begin() + (y - 1) * kCols * 2);
+  }
+  fresh = s.up ? s.bottom : s.top;
+  return out;
+}
+
+// The regions worth trying: the run of rows that have as many cells right or more when they
+// show their neighbour row of the previous frame (the one above or below, whichever gains
+// more), and the regions ending one or two rows past it (the row brought in, and the one the
+// scroll fills from the previous frame).
+std::vector<Scroll> scroll_candidates(const Frame& previous, const Frame& next) {
+  // Cells of each changed row that are right as it is; -1 for a row that did not change.
+  std::array<int, kRows + 1> unmoved{};
+  int changed_rows = 0;
+  for (int y = 1; y <= kRows; ++y) {
+    unmoved[y] = same_row(next, y, previous, y) ? -1 : same_cells(next, y, previous, y);
+    changed_rows += unmoved[y] >= 0;
+  }
+  if (changed_rows < kLeastMovedRows) return {};
+  struct Run {
+    int gain = 0, moved = 0, top = 0, bottom = 0;
+  } best;
+  bool best_up = true;
+  for (const bool up : {true, false}) {
+    const int d = up ? 1 : -1;
+    Run run;
+    for (int y = up ? 1 : 2; y <= kRows + 1; ++y) {
+      int g = -1;  // below 0: the row ends a run
+      if (y <= kRows && y + d <= kRows) {
+        if (unmoved[y] >= 0) g = same_cells(next, y, previous, y + d) - unmoved[y];
+        else if (same_row(next, y, previous, y + d)) g = 0;
+      }
+      if (g >= 0) {
+        if (run.top == 0) run.top = y;
+        run.gain += g;
+        run.moved += g > 0;
+        run.bottom = y;
+        continue;
+      }
+      if (run.moved >= kLeastMovedRows && run.gain > best.gain) {
+        best = run;
+        best_up = up;
+      }
+      run = Run{};
+    }
+  }
+  std::vector<Scroll> out;
+  if (best.gain < kLeastGain) return out;
+  for (int extra = 1; extra <= 2; ++extra) {
+    const Scroll s =
+        best_up ? Scroll{best.top, best.bottom + extra, true} : Scroll{best.top - extra, best.bottom, false};
+    if (s.top >= 1 && s.bottom <= kRows) out.push_back(s);
+  }
+  return out;
+}
+
+void send_scroll(Writer& w, const Scroll& s, const RenderOptions& o) {
+  w.reset_style();  // the row brought in is blank in the default colours, margins alike
+  w.out += "\x1b[";
+  append_number(w.out, o.top + s.top);
+  w.out += ';';
+  append_number(w.out, o.top + s.bottom);
+  w.out += 'r';
+  w.forget_position();  // DECSTBM homes the cursor
+  w.move_to(1, s.up ? s.bottom : s.top);
+  w.out += s.up ? "\x1b" "D" : "\x1b" "M";
+  w.out += "\x1b[r";
+  w.forget_position();
+}
+
 }  // namespace
 
 Frame Frame::of(const TextScreen& screen) {
@@ -246,24 +364,32 @@ const char* cursor_shape_sequence(std::uint16_t shape) {
   return cursor_style(shape) == CursorStyle::block ? "\x1b[2 q" : "\x1b[4 q";
 }
 
-std::string render_frame(const Frame* previous, const Frame& next, const RenderOptions& options) {
+namespace {
+
+// The frame's bytes, from the previous frame as the terminal shows it after the scroll when
+// one is given.
+std::string render(const Frame* previous, const Frame& next, const RenderOptions& options, const Scroll* scroll) {
+  Frame moved_rows;
+  int fresh = 0;
+  if (scroll) moved_rows = scrolled(*previous, *scroll, fresh);
+  const Frame* shown = scroll ? &moved_rows : previous;
   const int mode = static_cast<int>(options.colors);
   const Style* next_style = kStyleTable.style[mode][next.blink];
   const std::uint32_t* next_look = kStyleTable.look[mode][next.blink];
-  const std::uint32_t* prev_look = kStyleTable.look[mode][previous ? previous->blink : next.blink];
+  const std::uint32_t* prev_look = kStyleTable.look[mode][shown ? shown->blink : next.blink];
   // Rows whose bytes are the same look the same when the blink switch stayed.
   std::array<bool, kRows + 1> row_dirty{};
   bool any_change = false;
   for (int y = 1; y <= kRows; ++y) {
     const std::size_t at = static_cast<std::size_t>((y - 1) * kCols * 2);
-    row_dirty[y] = !previous || previous->blink != next.blink ||
-                   !std::equal(next.video.begin() + at, next.video.begin() + at + kCols * 2, previous->video.begin() + at);
+    row_dirty[y] = !shown || shown->blink != next.blink || y == fresh ||
+                   !std::equal(next.video.begin() + at, next.video.begin() + at + kCols * 2, shown->video.begin() + at);
   }
   auto changed = [&](int x, int y) {
-    if (!previous) return true;
+    if (!shown || y == fresh) return true;
     if (!row_dirty[y]) return false;
     const int i = ((y - 1) * kCols + (x - 1)) * 2;
-    return previous->video[i] != next.video[i] || prev_look[previous->video[i + 1]] != next_look[next.video[i + 1]];
+    return shown->video[i] != next.video[i] || prev_look[shown->video[i + 1]] != next_look[next.video[i + 1]];
   };
   for (int y = 1; y <= kRows && !any_change; ++y)
     for (int x = 1; x <= kCols && !any_change && row_dirty[y]; ++x) any_change = changed(x, y);
@@ -277,6 +403,7 @@ std::string render_frame(const Frame* previous, const Frame& next, const RenderO
     visible_now = false;
   }
   if (!previous) out += "\x1b[0m\x1b[2J";
+  if (scroll) send_scroll(w, *scroll, options);
 
   for (int y = 1; y <= kRows; ++y) {
     if (!row_dirty[y]) continue;
@@ -292,7 +419,8 @@ std::string render_frame(const Frame* previous, const Frame& next, const RenderO
   }
 
   if (next.cursor_visible()) {
-    const bool moved = !previous || previous->cursor_x != next.cursor_x || previous->cursor_y != next.cursor_y;
+    const bool moved =
+        !previous || scroll || previous->cursor_x != next.cursor_x || previous->cursor_y != next.cursor_y;
     if (any_change || moved || !was_visible) w.move_to(next.cursor_x, next.cursor_y);
     if (options.cursor_shapes && (!previous || !previous->cursor_visible() ||
                                   cursor_style(previous->cursor_shape) != cursor_style(next.cursor_shape)))
@@ -302,6 +430,18 @@ std::string render_frame(const Frame* previous, const Frame& next, const RenderO
     out += "\x1b[?25l";
   }
   return out;
+}
+
+}  // namespace
+
+std::string render_frame(const Frame* previous, const Frame& next, const RenderOptions& options) {
+  std::string best = render(previous, next, options, nullptr);
+  if (!previous || previous->blink != next.blink || best.empty()) return best;
+  for (const Scroll& s : scroll_candidates(*previous, next)) {
+    std::string out = render(previous, next, options, &s);
+    if (out.size() < best.size()) best = std::move(out);
+  }
+  return best;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // exit routine. Warnings are reported and the program goes on.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,29 @@ class ErrorReporter {
 ErrorReporter& error_reporter();
 // Installs a reporter for the lifetime of the scope.
 using ErrorReporterScope = platform::Installed<ErrorReporter>::Scope;
+
+// Something other processes wait for (a short lock), held for a scope: released when the
+// scope ends or, before that, by a fatal error reported within it, before its box waits for
+// the user's key, so that a station stopped on an error box keeps no other station waiting.
+// Scopes nest; a fatal error releases every one that is open, the innermost first.
+class ReleaseBeforeFatal {
+ public:
+  explicit ReleaseBeforeFatal(std::function<void()> release);
+  ~ReleaseBeforeFatal();
+  ReleaseBeforeFatal(const ReleaseBeforeFatal&) = delete;
+  ReleaseBeforeFatal& operator=(const ReleaseBeforeFatal&) = delete;
+
+  // Releases it now (at most once).
+  void release();
+
+ private:
+  friend void release_all_before_fatal();
+  std::function<void()> release_;
+  ReleaseBeforeFatal* outer_;
+};
+
+// Releases every open ReleaseBeforeFatal (the fatal errors below do it first).
+void release_all_before_fatal();
 
 // Reports a fatal error. Returns only in a silent or warning error mode.
 void fatal_error(std::string_view message);

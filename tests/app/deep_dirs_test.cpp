@@ -43,14 +43,6 @@ fs::path deep_directory(const fs::path& root, std::size_t chars) {
   return p;
 }
 
-// The text cut into the rows of `width` characters that a box shows it in (UTF-8 in and out).
-std::vector<std::string> rows_of(const std::string& utf8, std::size_t width) {
-  const std::string text = cp(utf8);
-  std::vector<std::string> rows;
-  for (std::size_t at = 0; at < text.size(); at += width) rows.push_back(platform::cp866_to_utf8(text.substr(at, width)));
-  return rows;
-}
-
 // Public, so that the steps below (plain functions in a table) reach it.
 class DeepDirs : public AppTest {
  public:

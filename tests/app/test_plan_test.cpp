@@ -96,7 +96,7 @@ TEST(TestClock, SecondsOfTheDayAndMidnight) {
 }
 
 TEST(TestClock, RunsOutAcrossMidnightAndReportsOnce) {
-  harness::Harness h({.start = {2026, 12, 22, 2, 23, 59, 0, 0}});
+  harness::Harness h({.memory_bytes = std::nullopt, .start = {2026, 12, 22, 2, 23, 59, 0, 0}});
   app::TestClock clock;
   app::TestClockScope scope(clock);
   EXPECT_FALSE(app::TEST_TIME_OVER());

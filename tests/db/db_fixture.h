@@ -18,6 +18,7 @@
 #include "support/fatal.h"
 #include "support/memory.h"
 #include "support/runtime.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace db::testing {
 
@@ -49,17 +50,24 @@ inline Bytes def_bytes(const std::vector<VarSpec>& vars, int tblock = 0, int n =
   return b;
 }
 
+// What a process of a test's own (a child started from the test program) needs of the
+// engine, as the program sets it up: the run time with the program's file mode, a memory
+// budget, a registry.
+struct ChildEngine {
+  ChildEngine() : memory_scope(memory), runtime_scope(runtime), registry_scope(registry) { runtime.file_mode = 0x42; }
+  support::Runtime runtime;
+  support::MemoryBudget memory{64u << 20};
+  support::MemoryScope memory_scope;
+  support::RuntimeScope runtime_scope;
+  Registry registry;
+  RegistryScope registry_scope;
+};
+
 class DbTest : public ::testing::Test {
  protected:
   DbTest() : memory_(64u << 20), memory_scope_(memory_), runtime_scope_(runtime_), registry_scope_(registry_) {
     runtime_.file_mode = 0x42;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zul_db_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
   }
-  ~DbTest() override { std::filesystem::remove_all(dir_); }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   void write_file(const std::string& name, const Bytes& b) const {
@@ -97,7 +105,8 @@ class DbTest : public ::testing::Test {
   support::RuntimeScope runtime_scope_;
   Registry registry_;
   RegistryScope registry_scope_;
-  std::filesystem::path dir_;
+  harness::ScratchDir scratch_{"zul-db-"};
+  const std::filesystem::path& dir_ = scratch_.path();
 };
 
 }  // namespace db::testing

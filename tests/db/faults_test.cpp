@@ -32,10 +32,12 @@ class Faults : public DbTest {
     ASSERT_TRUE(APPEND_RECORD(f));
   }
   // The file's handle replaced by one on a device: /dev/full refuses every write with "disk
-  // full", /dev/null takes every write and refuses to commit.
-  static void swap_handle(support::DosFile& file, const char* device) {
+  // full", /dev/null takes every write and refuses to commit; or by one that reads the file
+  // and refuses to write it.
+  static void swap_handle(support::DosFile& file, const std::string& device,
+                          platform::Access access = platform::Access::read_write) {
     platform::File h;
-    ASSERT_EQ(h.open(device, platform::Access::read_write), 0);
+    ASSERT_EQ(h.open(device, access), 0);
     file.handle() = std::move(h);
   }
 
@@ -70,21 +72,25 @@ TEST_F(Faults, OpenScanOfACutFileStopsAtTheLastWholeRecord) {
 }
 
 TEST_F(Faults, RefusedWritesGiveTheirMessages) {
+  // A rewrite and a delete first read the record on disk (to learn whether another station
+  // has changed it): their handle reads the file and refuses to write it.
   struct Case {
     const char* what;
     std::function<void(Faults&)> call;
     std::string message;
+    bool reads_first;
   } cases[] = {
-      {"append", [](Faults& t) { t.append(9); }, "WRITE ERROR IN "},
-      {"rewrite", [](Faults& t) { PUT_RECORD(t.f, 1); }, "WRITE ERROR IN "},
-      {"delete", [](Faults& t) { DELETE_RECORD(t.f, 1); }, "WRITE ERROR DURING DELETE IN "},
+      {"append", [](Faults& t) { t.append(9); }, "WRITE ERROR IN ", false},
+      {"rewrite", [](Faults& t) { PUT_RECORD(t.f, 1); }, "WRITE ERROR IN ", true},
+      {"delete", [](Faults& t) { DELETE_RECORD(t.f, 1); }, "WRITE ERROR DURING DELETE IN ", true},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(path("F.DAT"));
     open_f();
     append(1);
     const Bytes before = read_file("F.DAT");
-    swap_handle(f.DATFILE, "/dev/full");
+    if (c.reads_first) swap_handle(f.DATFILE, path("F.DAT"), platform::Access::read);
+    else swap_handle(f.DATFILE, "/dev/full");
     EXPECT_EQ(fatal_of([&] { c.call(*this); }), c.message + path("F")) << c.what;
     EXPECT_EQ(read_file("F.DAT"), before) << c.what;
     CLOSE_FILE(f);

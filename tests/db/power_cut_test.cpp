@@ -91,7 +91,11 @@ class PowerCutWrites : public DbTest {
     EXPECT_TRUE(open(f, "K", RW, "", "-KEY/"));  // finishes an entry a stopped writer left
     set_commit_switch(f, commit);
     made.push_back(power.steps());
+    // A station without power runs no further operation. (Were it to, the file would no
+    // longer hold what it wrote, and its next write would be refused as made over a record
+    // changed elsewhere.)
     for (const Op& op : ops) {
+      if (power.is_off()) break;
       op(f);
       made.push_back(power.steps());
     }
@@ -132,9 +136,10 @@ class PowerCutWrites : public DbTest {
         while (returned < ops.size() && ends[returned + 1] <= steps) ++returned;
         const bool whole = dat == after[returned] || (returned < ops.size() && dat == after[returned + 1]);
         every_cut_whole = every_cut_whole && whole;
-        if (commit)
+        if (commit) {
           EXPECT_TRUE(whole) << what << ": power off after step " << steps << " of " << all_steps << ", loss "
                              << static_cast<int>(lost) << ", " << returned << " operations returned";
+        }
       }
     }
   }

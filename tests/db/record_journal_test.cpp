@@ -10,7 +10,9 @@
 #include <random>
 #include <vector>
 
+#include "journal_entry.h"
 #include "platform/platform.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace {
 
@@ -20,8 +22,6 @@ using Bytes = std::vector<std::uint8_t>;
 class RecordJournalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zul-journal-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
     dat_name_ = (dir_ / "K.DAT").string();
     write(dat_name_, Bytes(3 * page(), 'o'));
     ASSERT_EQ(dat_.open(dat_name_, platform::Access::read_write), 0);
@@ -30,7 +30,6 @@ class RecordJournalTest : public ::testing::Test {
   void TearDown() override {
     journal_.close();
     dat_.close();
-    fs::remove_all(dir_);
   }
 
   static std::size_t page() { return platform::page_size(); }
@@ -43,18 +42,12 @@ class RecordJournalTest : public ::testing::Test {
   }
   // A journal entry as a writer puts it down, for n bytes of `c` at offset.
   static Bytes entry(std::uint32_t offset, std::uint32_t n, std::uint8_t c) {
-    Bytes e = {'Z', 'J', 'R', '1'};
-    for (std::uint32_t v : {offset, n})
-      for (int i = 0; i < 4; ++i) e.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    e.insert(e.end(), n, c);
-    std::uint32_t h = 2166136261u;
-    for (std::uint8_t b : e) h = (h ^ b) * 16777619u;
-    for (int i = 0; i < 4; ++i) e.push_back(static_cast<std::uint8_t>(h >> (8 * i)));
-    return e;
+    return db::testing::journal_entry(offset, Bytes(n, c));
   }
   fs::path journal_path() const { return dir_ / "K.JRN"; }
 
-  fs::path dir_;
+  harness::ScratchDir scratch_{"zul-journal-"};
+  const fs::path& dir_ = scratch_.path();
   std::string dat_name_;
   platform::File dat_;
   db::RecordJournal journal_;

@@ -1,27 +1,8 @@
 #include "tests/harness/harness.h"
 
-#include <random>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 
 namespace harness {
-namespace {
-
-// A new directory under the system's temporary directory.
-std::filesystem::path make_temporary_root() {
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  const auto base = std::filesystem::temp_directory_path();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    auto candidate = base / ("zul-harness-" + std::to_string(random()));
-    std::error_code ec;
-    if (std::filesystem::create_directory(candidate, ec)) return candidate;
-  }
-  throw std::runtime_error("harness: no temporary directory could be made");
-}
-
-}  // namespace
 
 Harness::Harness(HarnessOptions options) {
   auto clock = std::make_unique<platform::ManualClock>(options.start);
@@ -47,9 +28,8 @@ Harness::Harness(HarnessOptions options) {
   toolkit_->interrupt_source = [this] { return console_->take_interrupt(); };
   toolkit_scope_ = std::make_unique<ui::ToolkitScope>(*toolkit_);
 
-  root_ = make_temporary_root();
-  program_dir_ = root_ / "program";
-  data_dir_ = root_ / "data";
+  program_dir_ = root_.path() / "program";
+  data_dir_ = root_.path() / "data";
   std::filesystem::create_directory(program_dir_);
   std::filesystem::create_directory(data_dir_);
 }
@@ -58,8 +38,6 @@ Harness::~Harness() {
   if (console_->steps_left() > 0)
     ADD_FAILURE() << "script: " << console_->steps_left() << " steps were never played:\n"
                   << console_->describe_steps_left() << "screen now:\n" << dump();
-  std::error_code ec;
-  std::filesystem::remove_all(root_, ec);
 }
 
 }  // namespace harness

@@ -42,6 +42,7 @@
 #include "platform/printer.h"
 #include "platform/speaker.h"
 #include "support/memory.h"
+#include "tests/harness/scratch_dir.h"
 #include "tests/harness/scripted_console.h"
 #include "tests/harness/screen_text.h"
 #include "ui/toolkit.h"
@@ -97,7 +98,8 @@ class Harness {
   std::unique_ptr<support::MemoryScope> memory_scope_;
   std::unique_ptr<ui::Toolkit> toolkit_;
   std::unique_ptr<ui::ToolkitScope> toolkit_scope_;
-  std::filesystem::path root_, program_dir_, data_dir_;
+  ScratchDir root_{"zul-harness-"};
+  std::filesystem::path program_dir_, data_dir_;
 };
 
 // A fixture holding a Harness `h`.

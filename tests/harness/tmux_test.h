@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "tests/harness/scratch_dir.h"
 
 namespace tmux_test {
 
@@ -61,15 +63,15 @@ class TmuxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = "zul-tmux-" + std::to_string(std::random_device{}());
-    dir_ = fs::temp_directory_path() / socket_;
-    fs::create_directories(dir_);
+    // The server's socket is named after the scratch directory, unique as it is.
+    scratch_.emplace("zul-tmux-");
+    dir_ = scratch_->path();
+    socket_ = dir_.filename().string();
   }
   void TearDown() override {
     if (socket_.empty()) return;
     output_of(tmux() + " kill-server");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    scratch_.reset();
   }
 
   std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
@@ -99,6 +101,7 @@ class TmuxTest : public ::testing::Test {
     return wait_until([&] { return capture(name).find(text) != std::string::npos; }, ms);
   }
 
+  std::optional<harness::ScratchDir> scratch_;
   std::string socket_;
   fs::path dir_;
 };

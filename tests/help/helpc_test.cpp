@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/harness/scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,15 +33,6 @@ struct Output {
 
 class Helpc : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           (std::string("zul-helpc-") + info->test_suite_name() + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Compiles a UTF-8 source; outputs are empty when helpc wrote none.
   Output compile(const std::string& source) {
     const fs::path src = dir_ / "help-src.txt";
@@ -58,7 +51,8 @@ class Helpc : public ::testing::Test {
     return r;
   }
 
-  fs::path dir_;
+  harness::ScratchDir scratch_{"zul-helpc-"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 std::string article(const std::string& name, int text_lines, const std::string& line = "текст") {

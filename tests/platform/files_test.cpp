@@ -290,4 +290,23 @@ TEST(DosFind, EraseAndRenameWorkOnFoundNames) {
   EXPECT_TRUE(fs::is_directory(dir.path() / "Каталог"));
 }
 
+TEST(DosTemporaryDirectory, EachCallMakesADirectoryOfItsOwnUnderTmpdir) {
+  TempDir tmp;
+  const std::string saved = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  ::setenv("TMPDIR", tmp.host().c_str(), 1);
+  std::string a, b;
+  const int ea = platform::make_temporary_directory("zul-t-", a);
+  const int eb = platform::make_temporary_directory("zul-t-", b);
+  if (saved.empty()) ::unsetenv("TMPDIR");
+  else ::setenv("TMPDIR", saved.c_str(), 1);
+  ASSERT_EQ(ea, 0);
+  ASSERT_EQ(eb, 0);
+  EXPECT_NE(a, b);
+  for (const std::string& d : {a, b}) {
+    EXPECT_TRUE(fs::is_directory(d)) << d;
+    EXPECT_EQ(fs::path(d).parent_path(), tmp.path()) << d;
+    EXPECT_EQ(fs::path(d).filename().string().rfind("zul-t-", 0), 0u) << d;
+  }
+}
+
 }  // namespace

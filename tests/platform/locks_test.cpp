@@ -50,6 +50,25 @@ TEST_F(Locks, TwoHandlesOfOneProcessConflict) {
   EXPECT_EQ(a.lock(12, 1), dos::kLockViolation);
 }
 
+TEST_F(Locks, SharedLocksGoTogetherAndKeepExclusiveOnesOut) {
+  File a = open_flag(), b = open_flag(), c = open_flag();
+  ASSERT_EQ(a.lock_shared(100, 10), 0);
+  EXPECT_EQ(b.lock_shared(105, 10), 0);            // shared beside shared
+  EXPECT_EQ(c.lock(109, 1), dos::kLockViolation);  // exclusive over a shared one
+  EXPECT_EQ(c.lock(110, 5), dos::kLockViolation);  // still b's
+  ASSERT_EQ(b.unlock(105, 10), 0);
+  EXPECT_EQ(c.lock(110, 5), 0);
+  EXPECT_EQ(a.lock_shared(112, 1), dos::kLockViolation);  // shared over an exclusive one
+  // The holder turns its own range into the other kind, then frees it.
+  ASSERT_EQ(a.lock(100, 10), 0);
+  EXPECT_EQ(b.lock_shared(100, 1), dos::kLockViolation);
+  ASSERT_EQ(a.lock_shared(100, 10), 0);
+  EXPECT_EQ(b.lock_shared(100, 1), 0);
+  ASSERT_EQ(a.unlock(100, 10), 0);
+  ASSERT_EQ(b.unlock(100, 1), 0);
+  EXPECT_EQ(c.lock(100, 10), 0);
+}
+
 TEST_F(Locks, ClosingAHandleReleasesOnlyItsOwnLocks) {
   File a = open_flag(), b = open_flag(), c = open_flag();
   ASSERT_EQ(a.lock(1, 1), 0);

@@ -19,8 +19,8 @@ std::string visible(const std::string& s) {
 }
 
 // A minimal VT interpreter: just what the renderer may send (CUP, CUF, SGR, ED 2, ECH with
-// back-colour erase, DECTCEM, DECSCUSR, UTF-8 text with autowrap off). Anything else fails
-// the test.
+// back-colour erase, DECSTBM with IND and RI scrolling in the background colour, DECTCEM,
+// DECSCUSR, UTF-8 text with autowrap off). Anything else fails the test.
 class MiniVt {
  public:
   struct Cell {
@@ -43,11 +43,16 @@ class MiniVt {
     if (c.ch == U' ') return {c.ch, 0, bg, false, false};
     return {c.ch, fg, bg, c.bold, c.blink};
   }
-  MiniVt(int cols, int rows) : cols_(cols), rows_(rows), cells_(cols * rows) {}
+  MiniVt(int cols, int rows) : cols_(cols), rows_(rows), cells_(cols * rows), bottom_(rows - 1) {}
 
   void feed(const std::string& bytes) {
     std::string_view s = bytes;
     while (!s.empty()) {
+      if (s[0] == '\x1b' && s.size() >= 2 && (s[1] == 'D' || s[1] == 'M')) {
+        s[1] == 'D' ? index() : reverse_index();
+        s.remove_prefix(2);
+        continue;
+      }
       if (s[0] == '\x1b') {
         ASSERT_GE(s.size(), 3u) << visible(std::string(s));
         ASSERT_EQ(s[1], '[');
@@ -119,6 +124,12 @@ class MiniVt {
           c.bg = pen_.bg;
         }
         break;
+      case 'r':  // the scrolling region; the cursor goes home
+        top_ = p.empty() ? 0 : n[0] - 1;
+        bottom_ = p.empty() ? rows_ - 1 : n[1] - 1;
+        ASSERT_LT(top_, bottom_);
+        x_ = y_ = 0;
+        break;
       case 'J':
         ASSERT_EQ(n[0], 2);
         for (Cell& c : cells_) c = Cell{};
@@ -142,8 +153,27 @@ class MiniVt {
       default: FAIL() << "unexpected control " << p << fin;
     }
   }
+  // IND: down a row, at the region's bottom the region moves up; RI the reverse. The row
+  // brought in is blank in the pen's background (back-colour erase, as xterm and tmux do).
+  void index() {
+    if (y_ != bottom_) return void(y_ = std::min(y_ + 1, rows_ - 1));
+    for (int y = top_; y < bottom_; ++y) std::copy_n(&cells_[(y + 1) * cols_], cols_, &cells_[y * cols_]);
+    blank_row(bottom_);
+  }
+  void reverse_index() {
+    if (y_ != top_) return void(y_ = std::max(y_ - 1, 0));
+    for (int y = bottom_; y > top_; --y) std::copy_n(&cells_[(y - 1) * cols_], cols_, &cells_[y * cols_]);
+    blank_row(top_);
+  }
+  void blank_row(int y) {
+    for (int x = 0; x < cols_; ++x) {
+      cells_[y * cols_ + x] = Cell{};
+      cells_[y * cols_ + x].bg = pen_.bg;
+    }
+  }
   int cols_, rows_;
   std::vector<Cell> cells_;
+  int top_ = 0, bottom_;
   Cell pen_;
   int x_ = 0, y_ = 0;
   bool cursor_on_ = true;
@@ -262,10 +292,24 @@ TEST(VtRenderer, CursorShapeMapping) {
   for (const Row& r : rows) EXPECT_EQ(visible(cursor_shape_sequence(r.shape)), visible(r.want)) << std::hex << r.shape;
 }
 
+// Rows top..bottom of columns x1..x2 moved up (or down) by one as a window's text scrolls,
+// the row brought in filled with text in the colour.
+void scroll_rows(Frame& f, int top, int bottom, int x1, int x2, bool up, std::uint8_t attr) {
+  for (int k = 0; k < bottom - top; ++k) {
+    const int y = up ? top + k : bottom - k, from = up ? y + 1 : y - 1;
+    for (int x = x1; x <= x2; ++x) {
+      const int i = ((y - 1) * 80 + x - 1) * 2, j = ((from - 1) * 80 + x - 1) * 2;
+      f.video[i] = f.video[j];
+      f.video[i + 1] = f.video[j + 1];
+    }
+  }
+  for (int x = x1; x <= x2; ++x) put(f, x, up ? bottom : top, static_cast<std::uint8_t>('a' + x % 26), attr);
+}
+
 // A random screen change of the kinds the toolkit makes: text runs, attribute bars, boxes.
 void random_change(Frame& f, std::mt19937& rng) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  switch (pick(0, 5)) {
+  switch (pick(0, 6)) {
     case 0: {  // a run of text
       const int y = pick(1, 25), x = pick(1, 80), n = pick(1, 30), attr = pick(0, 255);
       for (int k = 0; k < n && x + k <= 80; ++k) put(f, x + k, y, static_cast<std::uint8_t>(pick(0, 255)), attr);
@@ -294,6 +338,10 @@ void random_change(Frame& f, std::mt19937& rng) {
       for (int k = pick(0, 8); k > 0; --k) put(f, pick(1, 80), pick(top, bottom), static_cast<std::uint8_t>(pick(0, 255)), pick(0, 255));
       break;
     }
+    case 6:  // a list window scrolled by one row (the whole width, or columns of it), a new row written
+      scroll_rows(f, pick(1, 20), pick(21, 25), pick(0, 1) ? 1 : pick(2, 40), pick(0, 1) ? 80 : pick(41, 79),
+                  pick(0, 1) == 1, static_cast<std::uint8_t>(pick(0, 255)));
+      break;
   }
 }
 
@@ -355,6 +403,36 @@ TEST(VtRenderer, ErasingTerminalClearsARowInItsColour) {
   EXPECT_EQ(vt.at(85, 2).bg, -1) << "right margin";
   // A terminal that does not erase in colour gets every cell.
   EXPECT_GT(render_frame(&a, b, {ColorMode::c16, 5, 0}).size(), 80u);
+}
+
+// A list scrolled by one row goes out as a move of the rows in a scrolling region and the new
+// row, the cells beside the list that the move spoils sent again; a highlight moved by one
+// row goes out cell by cell.
+TEST(VtRenderer, ScrolledRowsGoOutAsAScroll) {
+  Frame a = blank_frame();
+  a.cursor_shape = TextScreen::kHiddenCursorShape;
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) put(a, x, y, static_cast<std::uint8_t>(x == 2 || x == 79 ? 0xBA : 'A' + (x + 3 * y) % 26), 0x1F);
+  for (bool up : {true, false}) {
+    SCOPED_TRACE(up ? "up" : "down");
+    Frame b = a;
+    scroll_rows(b, 4, 18, 3, 78, up, 0x70);
+    const std::string out = render_frame(&a, b, {ColorMode::c16, 5, 3});
+    EXPECT_NE(out.find("\x1b[7;21r"), std::string::npos) << visible(out);
+    EXPECT_NE(out.find(up ? "\x1b" "D" : "\x1b" "M"), std::string::npos) << visible(out);
+    EXPECT_LT(out.size(), 400u) << visible(out);  // cell by cell: 1,260
+    MiniVt incremental(92, 31), full(92, 31);
+    incremental.feed(render_frame(nullptr, a, {ColorMode::c16, 5, 3}));
+    incremental.feed(out);
+    full.feed(render_frame(nullptr, b, {ColorMode::c16, 5, 3}));
+    EXPECT_TRUE(incremental == full);
+  }
+  // A highlight moved by one row: nothing to gain by a scroll.
+  Frame c = a;
+  for (int x = 3; x <= 78; ++x) put(c, x, 9, static_cast<std::uint8_t>('A' + (x + 27) % 26), 0x70);
+  const std::string out = render_frame(&a, c, {});
+  EXPECT_EQ(out.find("\x1b" "D"), std::string::npos) << visible(out);
+  EXPECT_EQ(out.find("\x1b" "M"), std::string::npos) << visible(out);
 }
 
 TEST(VtRenderer, ColourOrderMapsDosToAnsi) {

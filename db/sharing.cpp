@@ -1,0 +1,240 @@
+#include "db/sharing.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace db::internal {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kYields = 64;  // tries that only yield the processor before the first pause
+
+std::uint64_t offset_of(const DBFILE& f, std::uint32_t h) { return static_cast<std::uint64_t>(h - 1) * f.RECLEN; }
+
+// kLockWaitMs from its first question on: a read that never waits never reads the clock.
+class Deadline {
+ public:
+  bool passed() {
+    const Clock::time_point now = Clock::now();
+    if (!started_) {
+      since_ = now;
+      started_ = true;
+    }
+    return now - since_ >= std::chrono::milliseconds(kLockWaitMs);
+  }
+
+ private:
+  Clock::time_point since_{};
+  bool started_ = false;
+};
+
+// A pause between two tries: none for the first ones (a station holds what is waited for
+// mostly for microseconds), then sleeps that grow to a millisecond.
+void pause(int attempt) {
+  if (attempt < kYields) {
+    std::this_thread::yield();
+    return;
+  }
+  const int doubling = std::min(attempt - kYields, 5);
+  std::this_thread::sleep_for(std::chrono::microseconds(50 << doubling));
+}
+
+// Takes a lock of the .DAT, waiting for whoever holds it. The DOS code: kOk when held;
+// kLockViolation after kLockWaitMs.
+int take(platform::File& file, std::uint32_t offset, std::uint32_t length, bool shared) {
+  Deadline deadline;
+  for (int attempt = 0;; ++attempt) {
+    const int e = shared ? file.lock_shared(offset, length) : file.lock(offset, length);
+    if (e != platform::dos::kLockViolation || deadline.passed()) return e;
+    pause(attempt);
+  }
+}
+
+// A lock of a range of the .DAT for the scope, or none when it could not be had.
+class RangeLock {
+ public:
+  RangeLock(platform::File& file, std::uint64_t offset, std::uint64_t length, bool shared)
+      : file_(file), offset_(static_cast<std::uint32_t>(offset)), length_(static_cast<std::uint32_t>(length)) {
+    held_ = take(file_, offset_, length_, shared) == platform::dos::kOk;
+  }
+  ~RangeLock() {
+    if (held_) file_.unlock(offset_, length_);
+  }
+  RangeLock(const RangeLock&) = delete;
+  RangeLock& operator=(const RangeLock&) = delete;
+
+ private:
+  platform::File& file_;
+  std::uint32_t offset_, length_;
+  bool held_ = false;
+};
+
+std::atomic_ref<std::uint32_t> sequence_of(DBFILE& f) {
+  return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(f.sequence.data()));
+}
+
+std::string sequence_name(const DBFILE& f) { return f.DATNAME + ".SEQ"; }
+
+// Under the write lock, the counter odd: the writer that made it so is gone (killed, or
+// past the wait). Its write is finished from the journal and the counter made even.
+void put_right(DBFILE& f, std::uint32_t odd) {
+  auto seq = sequence_of(f);
+  if (seq.load(std::memory_order_acquire) != odd) return;
+  f.journal.recover(f.DATFILE.handle());
+  seq.store(odd + 1, std::memory_order_release);
+}
+
+bool read_with_locks(DBFILE& f, std::uint64_t at, std::size_t n, std::uint8_t* out) {
+  std::size_t done = 0;
+  const RangeLock lock(f.DATFILE.handle(), at, n, true);
+  if (f.journal.holds_entry_over(at, n)) f.journal.recover(f.DATFILE.handle());
+  return f.DATFILE.read_records_at(at, out, n, done) == platform::dos::kOk && done == n;
+}
+
+// The counter found odd: a writer is at work, or one was killed at work. A writer holds the
+// write lock while the counter is odd, so once the lock is free the counter is put right.
+// False after kLockWaitMs.
+bool wait_for_writer(DBFILE& f, std::uint32_t odd, int attempt, Deadline& deadline) {
+  if (deadline.passed()) return false;
+  if (attempt >= kYields) {
+    platform::File& file = f.DATFILE.handle();
+    if (f.write_locks > 0) {  // this station holds it: the odd counter is not its own
+      put_right(f, odd);
+      return true;
+    }
+    const int e = file.lock(kWriteLockOffset, 1);
+    if (e == platform::dos::kOk || e == platform::dos::kInvalidFunction) {
+      put_right(f, odd);
+      if (e == platform::dos::kOk) file.unlock(kWriteLockOffset, 1);
+      return true;
+    }
+  }
+  pause(attempt);
+  return true;
+}
+
+bool read_with_sequence(DBFILE& f, std::uint64_t at, std::size_t n, std::uint8_t* out) {
+  auto seq = sequence_of(f);
+  Deadline deadline;
+  for (int attempt = 0;; ++attempt) {
+    const std::uint32_t before = seq.load(std::memory_order_acquire);
+    if (before & 1) {
+      if (!wait_for_writer(f, before, attempt, deadline)) return read_with_locks(f, at, n, out);
+      continue;
+    }
+    std::size_t done = 0;
+    if (f.DATFILE.read_records_at(at, out, n, done) != platform::dos::kOk || done != n) return false;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (seq.load(std::memory_order_relaxed) == before) return true;
+    // A write came in between: read again.
+    if (deadline.passed()) return read_with_locks(f, at, n, out);
+  }
+}
+
+// A record's variables (the mark left out) hashed in four lanes of eight bytes, which the
+// processor works on side by side: every read of a record from disk notes it, so it must
+// cost little beside the read.
+std::uint64_t hash_of(const DBFILE& f, const std::uint8_t* record) {
+  const auto mix = [](std::uint64_t x, std::uint64_t w) {
+    x = (x ^ w) * 0xFF51AFD7ED558CCDull;
+    return x ^ (x >> 29);
+  };
+  const auto word = [](const std::uint8_t* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  };
+  std::uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+  int i = 1;
+  for (; i + 32 <= f.RECLEN; i += 32)
+    for (int k = 0; k < 4; ++k) lane[k] = mix(lane[k], word(record + i + 8 * k));
+  std::uint8_t rest[32] = {};
+  std::memcpy(rest, record + i, static_cast<std::size_t>(f.RECLEN - i));
+  for (int k = 0; k < 4; ++k) lane[k] = mix(lane[k], word(rest + 8 * k));
+  const std::uint64_t x = mix(mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]), f.RECLEN);
+  return x == 0 ? 1 : x;  // 0 stands for "not known"
+}
+
+}  // namespace
+
+WriteLock::WriteLock(DBFILE& f)
+    : release_([&f]() -> std::function<void()> {
+        if (f.MODE == TMM || !f.DATOPEN) return nullptr;
+        if (f.write_locks++ > 0) return [&f] { --f.write_locks; };
+        platform::File& file = f.DATFILE.handle();
+        const bool held = take(file, kWriteLockOffset, 1, false) == platform::dos::kOk;
+        return [&f, &file, held] {
+          if (--f.write_locks == 0 && held) file.unlock(kWriteLockOffset, 1);
+        };
+      }()) {}
+
+void open_sequence(DBFILE& f) {
+  if (!f.DATOPEN || f.DATFILE.handle().on_network_drive()) return;
+  if (f.sequence.map(sequence_name(f), sizeof(std::uint32_t)) != platform::dos::kOk) return;
+  const std::uint32_t v = sequence_of(f).load(std::memory_order_acquire);
+  if (v & 1) {
+    const WriteLock lock(f);
+    put_right(f, v);
+  }
+}
+
+void close_sequence(DBFILE& f, bool erase) {
+  const bool was_mapped = f.sequence.mapped();
+  f.sequence.unmap();
+  if (erase && was_mapped) platform::erase_file(sequence_name(f));
+}
+
+bool read_untorn(DBFILE& f, std::uint64_t at, std::size_t n, std::uint8_t* out) {
+  return f.sequence.mapped() ? read_with_sequence(f, at, n, out) : read_with_locks(f, at, n, out);
+}
+
+int write_untorn(DBFILE& f, std::uint32_t h, std::uint64_t at, const std::uint8_t* bytes, std::size_t n,
+                 bool durable) {
+  const WriteLock writing(f);  // the caller's, mostly
+  const RangeLock lock(f.DATFILE.handle(), offset_of(f, h), f.RECLEN, false);
+  if (!f.sequence.mapped()) return f.journal.write(f.DATFILE.handle(), at, bytes, n, durable);
+  auto seq = sequence_of(f);
+  // Odd already only after a writer that is gone; the journal finishes its write first.
+  const std::uint32_t odd = seq.load(std::memory_order_relaxed) | 1;
+  seq.store(odd, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_release);
+  const int e = f.journal.write(f.DATFILE.handle(), at, bytes, n, durable);
+  seq.store(odd + 1, std::memory_order_release);
+  return e;
+}
+
+std::uint32_t records_on_disk(DBFILE& f) {
+  std::uint64_t size = 0;
+  if (f.DATFILE.file_size(size) != platform::dos::kOk) return f.NRL;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(size / f.RECLEN, 0xFFFFFFFFu));
+}
+
+bool free_on_disk(DBFILE& f, std::uint32_t h, std::uint32_t on_disk) {
+  if (h > on_disk) return true;
+  std::uint8_t mark = 0;
+  std::size_t done = 0;
+  // One byte is never seen half written.
+  return f.DATFILE.read_records_at(offset_of(f, h), &mark, 1, done) == platform::dos::kOk && done == 1 && mark != 0;
+}
+
+void note_seen(DBFILE& f, std::uint32_t h, const std::uint8_t* record) {
+  if (f.seen.size() <= h) f.seen.resize(h + 1, 0);
+  f.seen[h] = hash_of(f, record);
+}
+
+void forget_seen(DBFILE& f, std::uint32_t h) {
+  if (h < f.seen.size()) f.seen[h] = 0;
+}
+
+bool differs_from_seen(const DBFILE& f, std::uint32_t h, const std::uint8_t* record) {
+  return h < f.seen.size() && f.seen[h] != 0 && f.seen[h] != hash_of(f, record);
+}
+
+}  // namespace db::internal
