@@ -18,10 +18,12 @@ $(BUILD)/build.ninja: | deps
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Starts the manager (or, with MODE=test, the testing station) on the demo data directory.
+# Starts the manager (or, with MODE=test, the testing station) on the demo data directory,
+# made from data/demo when there is none; an existing one is never touched (remove it to get
+# the demo data afresh).
 DEMO_DATA = $(BUILD)/demo-data
 run: build
-	@mkdir -p $(DEMO_DATA)
+	@[ -e $(DEMO_DATA) ] || $(BUILD)/tools/demo_data data/demo $(BUILD)/zul $(DEMO_DATA)
 	@if [ "$(MODE)" = test ]; then $(BUILD)/zul/teststart $(DEMO_DATA); else $(BUILD)/zul/mgrstart $(DEMO_DATA); fi
 
 test: build

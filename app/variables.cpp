@@ -31,6 +31,7 @@ QlsVars::QlsVars(const db::DBFILE& f) : SN(f, "SN"), SFN(f, "SFN"), SQ(f, "SQ"),
 KatVars::KatVars(const db::DBFILE& f)
     : KN(f, "KN"),
       KKT(f, "KKT"),
+      KFB(f, "KFB"),
       KPER(f, "KPER"),
       KKURS(f, "KKURS"),
       KGR(f, "KGR"),

@@ -61,6 +61,7 @@ struct KatVars {
   explicit KatVars(const db::DBFILE& f);
   db::TextVar KN;     // subject name (40 characters)
   db::IntVar KKT;     // topics assigned, 0..10
+  db::TextVar KFB;    // feedback on weighted topics: non-blank = the test shows each outcome
   db::TextVar KPER;   // retake permission: non-empty = a passed topic may be taken again
   db::TextVar KKURS;  // course
   db::TextVar KGR;    // group

@@ -38,6 +38,7 @@
 #include "platform/cp866.h"
 #include "support/memory.h"
 #include "support/runtime.h"
+#include "bench/students_data.h"
 
 #ifdef ZUL_WITH_SQLITE
 #include <sqlite3.h>
@@ -46,57 +47,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kCash = "P3/P6/PS/PCK/B/D/F/PDT/PI/";
-constexpr int kSubjects = 20;
-
-struct OpenFiles {
-  db::DBFILE kat, pers;
-  db::INDEX by_subject, by_grade;
-};
-
-// A fresh engine: run time, memory budget, registry and the files, closed before the rest goes.
-struct Engine {
-  Engine() : memory(256u << 20), memory_scope(memory), runtime_scope(runtime), registry_scope(registry) {
-    runtime.file_mode = 0x42;
-  }
-  ~Engine() { db::CLOSE_ALL(); }
-  support::MemoryBudget memory;
-  support::MemoryScope memory_scope;
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope;
-  db::Registry registry;
-  db::RegistryScope registry_scope;
-  OpenFiles o;
-};
-
-struct Row {
-  std::string p3, p6, f;
-  int pck = 0;
-  std::string record;  // the whole record as the .DAT holds it
-};
-
-std::string surname(std::mt19937& rng) {
-  static const std::string_view kSyllables[] = {"ИВ"_cp, "АН"_cp, "ОВ"_cp, "ПЕ"_cp, "ТР"_cp, "СИ"_cp, "ДО"_cp, "РО"_cp,
-                                                "КО"_cp, "ЗА"_cp, "МИ"_cp, "ХА"_cp, "ЛЕ"_cp, "БУ"_cp, "ГО"_cp, "ШИ"_cp};
-  static const std::string_view kEnds[] = {"ОВ"_cp, "ИН"_cp, "ЕВ"_cp, "СКИЙ"_cp, "ЕНКО"_cp};
-  std::string s;
-  for (int i = 0, n = 2 + static_cast<int>(rng() % 4); i < n; ++i) s += kSyllables[rng() % 16];
-  return s + std::string(kEnds[rng() % 5]);
-}
-
-std::string def(const char* name) { return std::string(ZUL_PROGRAM_DIR) + "/" + name; }
-
-// KAT and PERS of a data directory, PERS with its three indexes, main index current.
-void open_files(OpenFiles& o, const std::string& dir, std::uint8_t mode) {
-  std::uint8_t* ref = nullptr;
-  db::OPEN_FILE(o.kat, def("KAT"), dir + "KAT", ref, mode, 20, 20, "KN/KKT/KNP/", "-KN/");
-  db::PRESET_COD("PCK", o.kat, false, db::kClearCodes);  // as the application links them
-  db::OPEN_FILE(o.pers, def("PERS"), dir + "PERS", ref, mode, 0, 100, kCash, "-P3/P6/PCK/");
-  db::SET_INDEX(o.pers, o.by_subject, "PCK/P3/P6/", "K");
-  db::SET_INDEX(o.pers, o.by_grade, "F/P3/P6/PCK/", "G");
-  db::USE_MAIN_INDEX(o.pers);
-}
+using benchdata::Engine;
+using benchdata::OpenFiles;
+using benchdata::Row;
+using benchdata::kSubjects;
+using benchdata::open_files;
 
 // The data of one size, made once by the engine itself: the directory, the rows, and the
 // memory the engine holds with the files open.
@@ -116,37 +71,7 @@ const Data& data(int n) {
   if (d) return *d;
   d = std::make_unique<Data>();
   d->dir = (fs::temp_directory_path() / ("zul_db_bench_" + std::to_string(n))).string() + "/";
-  fs::remove_all(d->dir);
-  fs::create_directories(d->dir);
-  {
-    Engine e;
-    OpenFiles& o = e.o;
-    open_files(o, d->dir, db::RWN);
-    for (int k = 1; k <= kSubjects; ++k) {
-      db::CLEAR_RECORD(o.kat);
-      db::put_str(o.kat, 1, std::string("ПРЕДМЕТ "_cp) + std::string(1, static_cast<char>(0x41 + k)));
-      db::APPEND_RECORD(o.kat);
-    }
-    std::mt19937 rng(n);
-    const std::string_view grades[] = {""_cp, "Уд"_cp, "Хор"_cp, "Отл"_cp};
-    db::DBFILE& p = o.pers;
-    for (int i = 0; i < n; ++i) {
-      Row r;
-      r.p3 = surname(rng);
-      r.p6 = std::string(1, static_cast<char>(0x80 + rng() % 32)) + std::string(1, static_cast<char>(0x80 + rng() % 32));
-      r.pck = 1 + static_cast<int>(rng() % kSubjects);
-      r.f = std::string(grades[rng() % 4]);
-      db::CLEAR_RECORD(p);
-      db::put_str(p, db::find_var(p, "P3"), r.p3);
-      db::put_str(p, db::find_var(p, "P6"), r.p6);
-      db::put_int(p, db::find_var(p, "PCK"), r.pck);
-      db::put_str(p, db::find_var(p, "F"), r.f);
-      db::put_int(p, db::find_var(p, "PI"), static_cast<long>(rng() % 101));
-      r.record.assign(reinterpret_cast<const char*>(p.record()), p.RECLEN);
-      db::APPEND_RECORD(p);
-      d->rows.push_back(std::move(r));
-    }
-  }
+  d->rows = benchdata::make_students(d->dir, n);
   {
     Engine e;
     open_files(e.o, d->dir, db::RW);

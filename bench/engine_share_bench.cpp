@@ -96,30 +96,31 @@ void BM_GetRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_GetRecord)->Arg(1)->Arg(0);
 
-// The read the engine did before: one positioned read of the record.
-void BM_ReadBare(benchmark::State& state) {
+// Reads of records 1, 2, ... in turn into a buffer of a record's length.
+template <typename Read>
+void read_in_turn(benchmark::State& state, Read read) {
   Station s(state.range(0) != 0);
   std::vector<std::uint8_t> out(s.f.RECLEN);
   std::uint32_t h = 0;
   for (auto _ : state) {
     h = h % kRecords + 1;
-    std::size_t done = 0;
-    s.f.DATFILE.read_records_at(static_cast<std::uint64_t>(h - 1) * s.f.RECLEN, out.data(), s.f.RECLEN, done);
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(read(s.f, h, out.data()));
   }
+}
+
+// The read the engine did before: one positioned read of the record.
+void BM_ReadBare(benchmark::State& state) {
+  read_in_turn(state, [](db::DBFILE& f, std::uint32_t h, std::uint8_t* out) {
+    std::size_t done = 0;
+    return f.DATFILE.read_records_at(static_cast<std::uint64_t>(h - 1) * f.RECLEN, out, f.RECLEN, done);
+  });
 }
 BENCHMARK(BM_ReadBare)->Arg(1);
 
 // The read it does now: between two loads of the write sequence, or under the record's
 // shared lock.
 void BM_ReadUntorn(benchmark::State& state) {
-  Station s(state.range(0) != 0);
-  std::vector<std::uint8_t> out(s.f.RECLEN);
-  std::uint32_t h = 0;
-  for (auto _ : state) {
-    h = h % kRecords + 1;
-    benchmark::DoNotOptimize(db::internal::read_dat(s.f, h, out.data()));
-  }
+  read_in_turn(state, [](db::DBFILE& f, std::uint32_t h, std::uint8_t* out) { return db::internal::read_dat(f, h, out); });
 }
 BENCHMARK(BM_ReadUntorn)->Arg(1)->Arg(0);
 

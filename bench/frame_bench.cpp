@@ -92,10 +92,39 @@ Change full_change() {
   return c;
 }
 
-void run(benchmark::State& state, const Change& c, bool naive) {
+// The loading banner as the first frame of a run: the screen cleared grey on black and the
+// banner's box (rows 8..14, columns 29..50, black on grey) with its five centred lines.
+Change loading_banner() {
+  TextScreen s;
+  s.blink = false;
+  s.cursor_shape = TextScreen::kHiddenCursorShape;
+  s.fill(1, 1, 80, 25, ' ', 0x07);
+  s.fill(29, 8, 50, 14, ' ', 0x70);
+  s.draw_border(platform::kDoubleBorder, 29, 8, 50, 14, 0x70);
+  const std::string_view lines[] = {"\"ЗОРНАВИТЕЛЬ\" V1.0"_cp, "* *", "*", "ЖДИТЕ"_cp, "Идет загрузка"_cp};
+  for (int i = 0; i < 5; ++i)
+    s.put_text(29 + (20 - static_cast<int>(lines[i].size())) / 2 + 1, 9 + i, lines[i], 0x70);
+  return Change{Frame::of(s), Frame::of(s)};
+}
+
+// The list screen cleared to one colour (a screen's CLEAR_SCREEN before it draws anew).
+Change cleared() {
+  Change c{Frame::of(list_screen()), {}};
+  TextScreen s;
+  s.blink = false;
+  s.cursor_shape = TextScreen::kHiddenCursorShape;
+  s.fill(1, 1, 80, 25, ' ', 0x17);
+  c.after = Frame::of(s);
+  return c;
+}
+
+// naive: the whole screen sent as after an unknown terminal (the first frame of a run).
+void run(benchmark::State& state, const Change& c, bool naive, bool erase_in_colour = false) {
+  platform::RenderOptions options;
+  options.erase_in_colour = erase_in_colour;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = platform::render_frame(naive ? nullptr : &c.before, c.after, {});
+    const std::string out = platform::render_frame(naive ? nullptr : &c.before, c.after, options);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
@@ -111,6 +140,21 @@ void BM_BoxPoppedNaive(benchmark::State& s) { run(s, box_popped(), true); }
 void BM_FullRepaint(benchmark::State& s) { run(s, full_change(), false); }
 void BM_FullRepaintNaive(benchmark::State& s) { run(s, full_change(), true); }
 
+// Terminals that erase in the background colour (xterm, tmux, VTE, the Linux console) and
+// those that do not.
+void BM_LoadingBanner(benchmark::State& s) { run(s, loading_banner(), true); }
+void BM_LoadingBannerErasing(benchmark::State& s) { run(s, loading_banner(), true, true); }
+void BM_ClearToOneColour(benchmark::State& s) { run(s, cleared(), false); }
+void BM_ClearToOneColourErasing(benchmark::State& s) { run(s, cleared(), false, true); }
+void BM_FullRepaintErasing(benchmark::State& s) { run(s, full_change(), false, true); }
+void BM_BoxPushedErasing(benchmark::State& s) { run(s, box_pushed(), false, true); }
+
+BENCHMARK(BM_LoadingBanner);
+BENCHMARK(BM_LoadingBannerErasing);
+BENCHMARK(BM_ClearToOneColour);
+BENCHMARK(BM_ClearToOneColourErasing);
+BENCHMARK(BM_FullRepaintErasing);
+BENCHMARK(BM_BoxPushedErasing);
 BENCHMARK(BM_HighlightMoved);
 BENCHMARK(BM_HighlightMovedNaive);
 BENCHMARK(BM_BoxPushed);

@@ -29,11 +29,7 @@ bool postfix_char_ok(char c) {
 
 // The index file name the notice shows. "/" starts a new line in a box's text, so a POSIX
 // path is shown with DOS separators.
-std::string notice_name(const DBFILE& f, const INDEX& x) {
-  std::string name = f.DATNAME + ".I" + x.postfix;
-  std::replace(name.begin(), name.end(), '/', '\\');
-  return name;
-}
+std::string notice_name(const DBFILE& f, const INDEX& x) { return f.DATNAME + ".I" + x.postfix; }
 
 // Puts index x of a slave in its order again after its master's record h moved (h 0: the
 // master's whole order changed); c is the cache of the slave's codes.
@@ -290,7 +286,7 @@ class RebuildNotice {
  public:
   RebuildNotice(const DBFILE& f, const INDEX& x) : reg_(registry()) {
     if (f.NRL < kNoticeRecords || !reg_.show_notice) return;
-    reg_.show_notice(std::string("Ж Д И Т Е./Восстанавливаю индекс/"_cp) + notice_name(f, x));
+    reg_.show_notice(std::string("Ж Д И Т Е./Восстанавливаю индекс/"_cp), notice_name(f, x));
     shown_ = true;
   }
   ~RebuildNotice() {

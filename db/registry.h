@@ -62,9 +62,10 @@ class Registry {
 
   // The notice an index rebuild of 500 records or more shows and removes: show_notice
   // saves the screen and draws the text (a box at kNoticeRow, centred, kNoticeColour, no
-  // title; "/" starts a new line), hide_notice restores the screen. The application
+  // title; "/" in `text` starts a new line) followed by the index file's name as it is
+  // (`path`, whose "/" are its own), hide_notice restores the screen. The application
   // installs both, since the engine draws nothing itself; either may be left empty.
-  std::function<void(const std::string& text)> show_notice;
+  std::function<void(const std::string& text, const std::string& path)> show_notice;
   std::function<void()> hide_notice;
 
   // Links queued for the next OPEN_FILE (at most 12), emptied by every OPEN_FILE.

@@ -138,23 +138,27 @@ bool read_with_sequence(DBFILE& f, std::uint64_t at, std::size_t n, std::uint8_t
   }
 }
 
-// A record's variables (the mark left out) hashed eight bytes at a time: every read of a
-// record from disk notes it, so it must cost little beside the read.
+// A record's variables (the mark left out) hashed in four lanes of eight bytes, which the
+// processor works on side by side: every read of a record from disk notes it, so it must
+// cost little beside the read.
 std::uint64_t hash_of(const DBFILE& f, const std::uint8_t* record) {
   const auto mix = [](std::uint64_t x, std::uint64_t w) {
     x = (x ^ w) * 0xFF51AFD7ED558CCDull;
     return x ^ (x >> 29);
   };
-  std::uint64_t x = 0x9E3779B97F4A7C15ull;
-  int i = 1;
-  for (; i + 8 <= f.RECLEN; i += 8) {
+  const auto word = [](const std::uint8_t* p) {
     std::uint64_t w;
-    std::memcpy(&w, record + i, 8);
-    x = mix(x, w);
-  }
-  std::uint64_t rest = 0;
-  std::memcpy(&rest, record + i, static_cast<std::size_t>(f.RECLEN - i));
-  x = mix(mix(x, rest), f.RECLEN);
+    std::memcpy(&w, p, 8);
+    return w;
+  };
+  std::uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+  int i = 1;
+  for (; i + 32 <= f.RECLEN; i += 32)
+    for (int k = 0; k < 4; ++k) lane[k] = mix(lane[k], word(record + i + 8 * k));
+  std::uint8_t rest[32] = {};
+  std::memcpy(rest, record + i, static_cast<std::size_t>(f.RECLEN - i));
+  for (int k = 0; k < 4; ++k) lane[k] = mix(lane[k], word(rest + 8 * k));
+  const std::uint64_t x = mix(mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]), f.RECLEN);
   return x == 0 ? 1 : x;  // 0 stands for "not known"
 }
 

@@ -26,6 +26,13 @@ std::uint8_t swapped(std::uint8_t c) { return static_cast<std::uint8_t>((c << 4)
 
 }  // namespace
 
+int scroll_marker_row(int first, int lines, int height) {
+  if (first == 1) return 0;
+  if (lines - first < height) return height - 1;
+  const int span = lines - height;
+  return std::min((2 * height * first + span) / (2 * span), height - 1);
+}
+
 HelpColours article_colours() {
   if (!ui::toolkit().adapter.colour) return {0x07, 0x0F, 0x70};
   return {0x1F, 0x1E, 0x2F};
@@ -109,17 +116,11 @@ void HelpWindow::draw_scroll_bar(int first, int last) const {
   for (int y = top_ + 1; y <= bottom; ++y) s.put_cell(x, y, kScrollBar, colours_.text);
   if (first != 1) s.put_cell(x, top_, static_cast<std::uint8_t>(kArrowUp), colours_.text);
   if (last < lines_) s.put_cell(x, bottom, static_cast<std::uint8_t>(kArrowDown), colours_.text);
-  int marker;
-  if (first == 1) {
-    marker = top_;
-  } else if (lines_ - first < height_) {
-    marker = bottom;
-  } else {
-    const int span = lines_ - height_;
-    marker = top_ + (2 * height_ * first + span) / (2 * span);
-    marker = std::clamp(marker, top_ + 1, bottom - 1);
-  }
-  s.put_cell(x, marker, kScrollBar, swapped(colours_.text));
+  // Near the first and last pages the marker shares a row with an arrow: the arrow then
+  // takes the marker's colours, so that both the place and the way on stay visible.
+  const int marker = top_ + scroll_marker_row(first, lines_, height_);
+  const bool arrow = (marker == top_ && first != 1) || (marker == bottom && last < lines_);
+  s.put_cell(x, marker, arrow ? s.char_at(x, marker) : kScrollBar, swapped(colours_.text));
 }
 
 }  // namespace help

@@ -24,6 +24,13 @@ struct HelpColours {
 HelpColours article_colours();
 HelpColours screen_control_colours();
 
+// The scroll bar's marker for the view that starts at line `first` of a paged article of
+// `lines` lines in a window of `height` rows: the bar's row, 0 being the window's top row.
+// It is 0 when the view starts at line 1, height - 1 when fewer than height lines remain
+// below `first`, and otherwise round(height * first / (lines - height)), halves up, kept on
+// the bar (the view just before the last one would put it on the frame below).
+int scroll_marker_row(int first, int lines, int height);
+
 // What the hint line says depends on these.
 struct HintState {
   bool opened_by_f1 = false;    // opened as the help on help: no " Помощь- F1/ "
@@ -64,9 +71,10 @@ class HelpWindow {
   // Characters `from` .. `from + text.size() - 1` of a shown line, the line on text row
   // `row` (0: the top row), in colour; kept inside the text window.
   void draw_text(int row, std::string_view text, std::uint8_t colour, std::size_t from = 0) const;
-  // The scroll bar for the view first..last: a column of ▓ beside the text, the marker in
-  // the swapped colours at the view's place, ↑ at the top when the view does not start at
-  // line 1 and ↓ at the bottom when it ends before the last line.
+  // The scroll bar for the view first..last: a column of ▓ beside the text, ↑ at the top
+  // when the view does not start at line 1 and ↓ at the bottom when it ends before the last
+  // line; the marker is the row of scroll_marker_row in the swapped colours, a ▓ there or
+  // the arrow when it falls on an arrow's row.
   void draw_scroll_bar(int first, int last) const;
 
  private:

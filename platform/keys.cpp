@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/cp866.h"
+#include "platform/russian_layout.h"
 
 namespace platform {
 
@@ -38,18 +39,6 @@ constexpr std::uint8_t alt_scan_of_ascii(char32_t c) {
     case ',': case '<': return 51; case '.': case '>': return 52; case '/': case '?': return 53;
     default: return 0;
   }
-}
-
-// The physical key of a Cyrillic letter on the Russian (ЙЦУКЕН) layout, as its US character.
-constexpr char32_t latin_key_of_cyrillic(char32_t c) {
-  // Upper case А..Я (U+0410..U+042F), then Ё.
-  constexpr std::array<char, 32> kUpper = {
-      'f', ',', 'd', 'u', 'l', 't', ';', 'p', 'b', 'q', 'r', 'k', 'v', 'y', 'j', 'g',
-      'h', 'c', 'n', 'e', 'a', '[', 'w', 'x', 'i', 'o', ']', 's', 'm', '\'', '.', 'z'};
-  if (c >= 0x0410 && c <= 0x042F) return static_cast<unsigned char>(kUpper[c - 0x0410]);
-  if (c >= 0x0430 && c <= 0x044F) return static_cast<unsigned char>(kUpper[c - 0x0430]);
-  if (c == 0x0401 || c == 0x0451) return '`';
-  return 0;
 }
 
 }  // namespace

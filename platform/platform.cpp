@@ -6,11 +6,7 @@ namespace platform {
 
 namespace {
 
-bool is_off(std::string value) {
-  for (auto& c : value)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return value == "off" || value == "0" || value == "no";
-}
+bool is_off(const std::string& word) { return word == "off" || word == "0" || word == "no"; }
 
 }  // namespace
 
@@ -20,7 +16,7 @@ std::unique_ptr<Platform> make_real_platform(std::string& why_not) {
   if (!p->console) return nullptr;
   p->environment = make_system_environment();
   p->clock = make_system_clock();
-  p->speaker = make_bell_speaker(*p->clock, !is_off(setting(*p->environment, settings::kSound)));
+  p->speaker = make_bell_speaker(*p->clock, !is_off(setting_word(*p->environment, settings::kSound)));
   // The setting is CP866 like every text; the device path goes back to the host as UTF-8.
   p->printer = make_print_device(cp866_to_utf8(setting(*p->environment, settings::kPrinter)));
   return p;

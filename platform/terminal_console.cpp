@@ -179,7 +179,9 @@ class TerminalConsole final : public Console {
   }
 
   std::string stop_sequence() const {
-    std::string s = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
+    std::string s = "\x1b[0m";
+    if (traits_.cursor_shapes) s += "\x1b[0 q";
+    s += "\x1b[?25h\x1b[?7h";
     if (traits_.xterm_modes) s += "\x1b[>4m\x1b[?1036l";
     s += "\x1b[?1049l";
     return s;
@@ -222,6 +224,8 @@ class TerminalConsole final : public Console {
     }
     RenderOptions options;
     options.colors = traits_.colors;
+    options.cursor_shapes = traits_.cursor_shapes;
+    options.erase_in_colour = traits_.erase_in_colour;
     options.left = (cols_ - TextScreen::kColumns) / 2;
     options.top = (rows_ - TextScreen::kRows) / 2;
     const std::string bytes = render_frame(previous_valid_ ? &previous_ : nullptr, screen_, options);
@@ -300,7 +304,16 @@ TerminalTraits terminal_traits(std::string_view term, bool inside_tmux, std::str
     t.colors = ColorMode::c8;
   else t.colors = ColorMode::c16;
   // xterm's own key modes; tmux, screen and the Linux console have their own ways.
-  t.xterm_modes = !inside_tmux && !starts("screen") && !starts("tmux") && term != "linux" && term != "dumb";
+  t.xterm_modes = !inside_tmux && starts("xterm");
+  // Emulators known to take DECSCUSR and to erase in the background colour (TERM names of
+  // xterm-compatible terminals that do not call themselves xterm).
+  constexpr std::string_view kModern[] = {"xterm", "tmux",   "rxvt-unicode", "alacritty", "foot",
+                                          "kitty", "wezterm", "konsole",     "vte",       "gnome",
+                                          "st-",   "contour", "mintty"};
+  const bool modern = inside_tmux || term == "st" ||
+                      std::any_of(std::begin(kModern), std::end(kModern), [&](std::string_view p) { return starts(p); });
+  t.cursor_shapes = modern;
+  t.erase_in_colour = modern || term == "linux";
   return t;
 }
 
@@ -356,7 +369,8 @@ std::unique_ptr<Console> open_terminal_console(std::string& why_not) {
     ::close(fd);
     return nullptr;
   }
-  const TerminalTraits traits = terminal_traits(env("TERM"), *env("TMUX") != '\0', env(settings::kColors.name));
+  const TerminalTraits traits = terminal_traits(env("TERM"), *env("TMUX") != '\0',
+                                                setting_word(*make_system_environment(), settings::kColors));
   return std::make_unique<TerminalConsole>(fd, saved, traits);
 }
 

@@ -8,15 +8,24 @@
 
 namespace platform {
 
+// What is sent to a terminal is what it has, judged by TERM (and TMUX, since tmux passes its
+// own TERM names): an unset TERM, vt100, the Linux console and unknown names get only what
+// every VT terminal does (cursor moves, SGR colours, erase, the alternate screen).
 struct TerminalTraits {
   ColorMode colors = ColorMode::c16;
-  // xterm's metaSendsEscape and modifyOtherKeys are asked for (and undone at the end).
+  // xterm's metaSendsEscape and modifyOtherKeys are asked for (and undone at the end): xterm
+  // itself (TERM xterm*) outside tmux.
   bool xterm_modes = false;
+  // The cursor shape by DECSCUSR: xterm and the emulators that took it over, tmux.
+  bool cursor_shapes = false;
+  // Erasing fills with the current background colour (back-colour erase): the same, and the
+  // Linux console; GNU screen (without tmux) does not by default.
+  bool erase_in_colour = false;
 };
 
-// From TERM, whether TMUX is set, and the ZUL_COLORS setting ("16", "8", "mono"; anything
-// else: by TERM, 8 colours for the Linux console and other 8-colour terminals, none for
-// "dumb", 16 otherwise).
+// From TERM, whether TMUX is set, and the ZUL_COLORS setting's word ("16", "8", "mono"; ""
+// for unset or unknown: by TERM, 8 colours for the Linux console and other 8-colour
+// terminals, none for "dumb", 16 otherwise).
 TerminalTraits terminal_traits(std::string_view term, bool inside_tmux, std::string_view colors_setting);
 
 // The bytes that clear a window too small for the screen and ask, in its middle, for 80x25.

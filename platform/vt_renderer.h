@@ -23,6 +23,11 @@ struct RenderOptions {
   // in a larger terminal.
   int left = 0;
   int top = 0;
+  // The terminal takes DECSCUSR: the cursor's shape is sent with it.
+  bool cursor_shapes = true;
+  // The terminal erases in the current background colour (back-colour erase): a row mostly
+  // blank in one colour is erased in that colour (ECH), and only the other cells are sent.
+  bool erase_in_colour = false;
 };
 
 // What the terminal shows after a frame: the cells, the cursor and the blink switch.
@@ -38,7 +43,11 @@ struct Frame {
 
 // Bytes that turn a terminal showing `previous` into one showing `next`: only the cells that
 // look different, each colour change as one SGR, short gaps on a row rewritten rather than
-// jumped, then the cursor. `previous` null means the terminal's contents are unknown: it is
+// jumped, then the cursor. With erase_in_colour a row goes out erased in one colour with the
+// cells that differ from that, when that is shorter. Where a band of rows shows the rows
+// above or below it in the previous frame (a list scrolled by one row), the rows are first
+// moved in a scrolling region (DECSTBM, then IND or RI, in the default colours), when that
+// makes the frame shorter. `previous` null means the terminal's contents are unknown: it is
 // cleared and everything drawn. Returns an empty string when nothing changed. The terminal
 // is assumed to have autowrap off.
 std::string render_frame(const Frame* previous, const Frame& next, const RenderOptions& options);

@@ -23,8 +23,8 @@ bool kept_by_spooler(unsigned char c) {
 }  // namespace
 
 PrintEncoding print_encoding(const platform::Environment& env) {
-  const std::string value = platform::setting(env, platform::settings::kPrintEncoding);
-  return equal_ignoring_case(value, "cp866") ? PrintEncoding::cp866 : PrintEncoding::utf8;
+  return platform::setting_word(env, platform::settings::kPrintEncoding) == "cp866" ? PrintEncoding::cp866
+                                                                                    : PrintEncoding::utf8;
 }
 
 bool printer_is_spooler(const platform::Environment& env) {

@@ -25,7 +25,8 @@ namespace support {
 
 enum class PrintEncoding { utf8, cp866 };
 
-// ZUL_PRINT_ENCODING: "cp866" (any letter case) gives raw CP866, anything else UTF-8.
+// ZUL_PRINT_ENCODING: "cp866" (any letter case) gives raw CP866; "utf-8", "utf8", unset, or a
+// value start-up reports as unknown give UTF-8.
 PrintEncoding print_encoding(const platform::Environment& env);
 // True when ZUL_PRINTER names the spooler: empty (the default queue) or "lp:QUEUE".
 bool printer_is_spooler(const platform::Environment& env);

@@ -31,10 +31,17 @@ std::vector<std::string> continued_rows(std::string_view line, std::size_t width
   return rows;
 }
 
+std::string path_in_box(std::string_view path) {
+  std::string carried(path);
+  std::replace(carried.begin(), carried.end(), kItemSeparator, kLiteralSlash);
+  return carried;
+}
+
 support::StringTable box_rows(std::string_view text, int max_rows, int width) {
   const std::size_t most = static_cast<std::size_t>(std::max(max_rows, 0));
   std::vector<std::string> rows;
-  for (const std::string& line : support::dyn_pieces(text, kItemSeparator, max_rows)) {
+  for (std::string line : support::dyn_pieces(text, kItemSeparator, max_rows)) {
+    std::replace(line.begin(), line.end(), kLiteralSlash, kItemSeparator);
     std::vector<std::string> more = continued_rows(line, static_cast<std::size_t>(std::max(width, 0)), most - rows.size());
     for (std::string& row : more) rows.push_back(std::move(row));
     if (rows.size() == most) break;

@@ -27,9 +27,16 @@ support::StringTable split_lines(std::string_view text, int max_pieces, int max_
 // that fits is one row as it is. At most max_rows rows; what would follow is dropped.
 std::vector<std::string> continued_rows(std::string_view line, std::size_t width, std::size_t max_rows);
 
+// Text put into a box's text as it is, a path above all: its "/" are characters there, not
+// line breaks, so a POSIX path reads as the user types it. Each "/" is carried as
+// kLiteralSlash, a byte no path holds, which box_rows shows as "/" again. For the texts of
+// MESSAGE_BOX and BUTTON_BOX; the error and warning boxes do not split, and take paths plain.
+inline constexpr char kLiteralSlash = '\0';
+std::string path_in_box(std::string_view path);
+
 // The rows of a box's text: split at "/" as SPLIT_DYN splits (the pieces whole), each line
-// continued_rows of `width`, at most max_rows rows in all. Lines up to the width come out as
-// split_lines gives them.
+// continued_rows of `width`, at most max_rows rows in all, kLiteralSlash shown as "/". Lines
+// up to the width come out as split_lines gives them.
 support::StringTable box_rows(std::string_view text, int max_rows, int width);
 
 // Length of the longest of entries first..last.

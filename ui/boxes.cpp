@@ -106,12 +106,6 @@ void MESSAGE_BOX(std::uint8_t y, std::uint8_t x, std::uint8_t colour, std::strin
   POP_WINDOW();
 }
 
-std::string path_in_box(std::string_view path) {
-  std::string shown(path);
-  std::replace(shown.begin(), shown.end(), '/', '\\');
-  return shown;
-}
-
 void CTRL_BREAK_EXIT(std::uint8_t row, const ExitReason& reason) {
   if (reason.exit_code == 0) return;
   // Nothing of the screen is pending here: every write is in the screen buffer already.

@@ -1,6 +1,6 @@
 // Message boxes, questions and the report of an abnormal end. Every box is a double frame
 // sized to its text; in a box's text (not in the error and warning boxes) "/" starts a new
-// line. All texts are CP866.
+// line, except inside a path put in with path_in_box (box_text.h). All texts are CP866.
 //
 // No box cuts its text: a line wider than the box can be (76 characters in the error and
 // warning boxes, 78 in the others) is continued on the following rows of the same box, each
@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "support/fatal.h"
+#include "ui/box_text.h"  // path_in_box: paths inside a box's text
 #include "ui/toolkit.h"
 
 namespace ui {
@@ -43,15 +44,12 @@ void MESSAGE_BOX(std::uint8_t y, std::uint8_t x, std::uint8_t colour, std::strin
 
 // A centred box with text lines and a row of buttons ("Да/Нет"). Returns the chosen button
 // (1-based): Enter takes the current one, a letter the first button starting with it (either
-// case) at once; Left/Right move with wrap-around; Esc gives 0. The time limit of a test does
+// case) at once, and so does the key of that letter on the Russian layout while the Latin one
+// is on ("l" for "Да"); Left/Right move with wrap-around; Esc gives 0. The time limit of a test does
 // not end it. Screen and window are restored.
 std::uint8_t BUTTON_BOX(std::uint8_t y, std::uint8_t box_colour, std::uint8_t sel_colour,
                         std::string_view title, std::string_view text, std::string_view buttons,
                         std::uint8_t default_button);
-
-// A path as a box's text shows it: "/" starts a new line there, so POSIX separators are
-// shown as DOS ones (which the file layer accepts as well).
-std::string path_in_box(std::string_view path);
 
 // "Да/Нет": true for "Да".
 bool ASK_YES_NO(std::string_view question, bool default_yes);

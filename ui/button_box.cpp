@@ -5,6 +5,7 @@
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/russian_layout.h"
 #include "support/case.h"
 #include "ui/box_text.h"
 #include "ui/boxes.h"
@@ -33,6 +34,15 @@ struct ButtonRow {
               static_cast<std::uint8_t>(std::min(from + lengths[i] + 1, x2 - 1)), static_cast<std::uint8_t>(row));
   }
 };
+
+// The first button whose label starts with the capital letter, or -1.
+int button_with_letter(const support::StringTable& labels, char capital) {
+  for (int i = 1; i <= labels.count(); ++i) {
+    const std::string_view label = labels.get(i);
+    if (!label.empty() && support::UPCASE_CHAR(label.front()) == capital) return i;
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -96,11 +106,12 @@ std::uint8_t BUTTON_BOX(std::uint8_t y, std::uint8_t box_colour, std::uint8_t se
     } else if (k.code == platform::ascii::kEsc) {
       result = 0;
     } else {
-      const char wanted = support::UPCASE_CHAR(static_cast<char>(k.code));
-      for (int i = 1; i <= m && result < 0; ++i) {
-        const std::string_view label = labels.get(i);
-        if (!label.empty() && support::UPCASE_CHAR(label.front()) == wanted) result = i;
-      }
+      // The letter typed, else the Russian letter on its key: with the Latin layout on,
+      // "l" still answers "Да".
+      const char typed = static_cast<char>(k.code);
+      result = button_with_letter(labels, support::UPCASE_CHAR(typed));
+      const std::uint8_t at_key = platform::cyrillic_at_key(typed);
+      if (result < 0 && at_key != 0) result = button_with_letter(labels, static_cast<char>(at_key));
     }
   }
 

@@ -12,27 +12,29 @@
 #include "ui/keyboard.h"
 #include "ui/menu_layout.h"
 #include "ui/screen_state.h"
+#include "ui/scroll_view.h"
 #include "ui/toolkit.h"
 
 namespace ui {
 namespace {
 
 using platform::TextScreen;
-namespace scan = platform::scan;
 
 constexpr int kItemLength = 78;
-
 
 class Menu {
  public:
   Menu(const support::StringTable& items, std::uint8_t sel_colour, std::uint8_t norm_colour, int first,
        int last, std::string_view title)
-      : items_(items), sel_colour_(sel_colour), norm_colour_(norm_colour), first_(first), last_(last),
-        title_(title) {}
+      : items_(items), sel_colour_(sel_colour), norm_colour_(norm_colour), title_(title) {
+    view_.first = first;
+    view_.last = last;
+  }
 
   bool place(int max_rows, int y, int x) {
-    width_ = std::max(longest_entry(items_, first_, last_) + 2, static_cast<int>(title_.size()) + 1);
-    rows_ = std::max(1, std::min(last_ - first_ + 1, max_rows));
+    width_ = std::max(longest_entry(items_, view_.first, view_.last) + 2, static_cast<int>(title_.size()) + 1);
+    rows_ = std::max(1, std::min(view_.last - view_.first + 1, max_rows));
+    view_.rows = rows_;
     MenuPlace p;
     if (!place_menu(width_, rows_, y, x, p)) return false;
     x_ = p.x;
@@ -48,17 +50,9 @@ class Menu {
     s.text_attr = norm_colour_;
     draw_border(kDoubleBorder);
     s.set_window(x_, y_, x_ + width_ - 1, y_ + rows_ - 1);
-    top_ = top;
-
-    if (sel == 0) sel = static_cast<std::int16_t>(-first_);
-    if (sel < 0) {
-      go_and_redraw(-sel);
-    } else if (sel < first_ || sel > last_ || top_ >= sel || top_ < sel - rows_) {
-      go_and_redraw(sel);
-    } else {
-      current_ = sel;
-      if (toolkit().TRANSIENT_BAR) paint_highlight(sel_colour_);
-    }
+    view_.top = top;
+    if (start_view(view_, sel) == ViewChange::redraw) draw_all();
+    else if (toolkit().TRANSIENT_BAR) paint_highlight(sel_colour_);
 
     std::uint16_t key = 0;
     for (;;) {
@@ -76,8 +70,8 @@ class Menu {
     FULL_WINDOW();
     draw_border(kSingleBorder);
     s.text_attr = entry_colour;
-    sel = static_cast<std::int16_t>(current_);
-    top = static_cast<std::int16_t>(top_);
+    sel = static_cast<std::int16_t>(view_.current);
+    top = static_cast<std::int16_t>(view_.top);
     SHOW_CURSOR();
     return key;
   }
@@ -96,93 +90,54 @@ class Menu {
   void draw_item(int i) {
     const std::string_view text = items_.get(i);
     if (static_cast<int>(text.size()) + 1 > width_) ERROR_BOX("CL :ILL LEN!"_cp);
-    put_field(x_, y_ + i - top_ - 1, width_, " " + std::string(text), norm_colour_);
+    put_field(x_, y_ + view_.row_of(i) - 1, width_, " " + std::string(text), norm_colour_);
   }
 
   void draw_all() {
-    for (int i = top_ + 1; i <= top_ + rows_; ++i) draw_item(i);
+    for (int i = view_.top + 1; i <= view_.top + rows_; ++i) draw_item(i);
     paint_highlight(sel_colour_);
   }
 
-  void paint_highlight(std::uint8_t colour) {
+  // The highlight of the current item as the view places it.
+  void paint_highlight(std::uint8_t colour) { paint_highlight(colour, view_); }
+  void paint_highlight(std::uint8_t colour, const ScrollView& v) {
     PAINT_ROW(colour, static_cast<std::uint8_t>(x_), static_cast<std::uint8_t>(x_ + width_ - 1),
-              static_cast<std::uint8_t>(y_ + current_ - top_ - 1));
-  }
-
-  void centre() {
-    top_ = std::max(first_ - 1, current_ - rows_ / 2 - 1);
-    top_ = std::min(top_, last_ - rows_);
-  }
-
-  void go_and_redraw(int n) {
-    current_ = std::clamp(n, first_, last_);
-    centre();
-    draw_all();
-  }
-
-  bool visible(int n) const { return n > top_ && n <= top_ + rows_; }
-
-  void go_to(int n) {
-    if (!visible(n)) return go_and_redraw(n);
-    paint_highlight(norm_colour_);
-    current_ = n;
-    paint_highlight(sel_colour_);
+              static_cast<std::uint8_t>(y_ + v.row_of(v.current) - 1));
   }
 
   void handle_move(std::uint8_t code) {
-    switch (code) {
-      case scan::kUp:
-        if (current_ > first_) {
-          paint_highlight(norm_colour_);
-          --current_;
-          if (current_ <= top_) scroll_down();
-          paint_highlight(sel_colour_);
-        }
-        break;
-      case scan::kDown:
-        if (current_ < last_) {
-          paint_highlight(norm_colour_);
-          ++current_;
-          if (current_ > top_ + rows_) scroll_up();
-          paint_highlight(sel_colour_);
-        }
-        break;
-      case scan::kPgUp: go_to(std::max(current_ - rows_, first_)); break;
-      case scan::kPgDn: go_to(std::min(current_ + rows_, last_)); break;
-      case scan::kHome:
-      case scan::kCtrlHome: go_to(first_); break;
-      case scan::kEnd:
-      case scan::kCtrlEnd: go_to(last_); break;
-      default: break;
-    }
+    const ScrollView before = view_;
+    const ViewChange change = move_view(view_, code);
+    if (change == ViewChange::none) return;
+    if (change == ViewChange::redraw) return draw_all();
+    paint_highlight(norm_colour_, before);
+    if (change == ViewChange::scroll_up) scroll_up();
+    if (change == ViewChange::scroll_down) scroll_down();
+    paint_highlight(sel_colour_);
   }
 
   // The window's rows move down one; the new first row is drawn.
   void scroll_down() {
-    if (top_ < first_) ERROR_BOX("ILL SCROLL_DOWN"_cp);
+    if (view_.top < view_.first - 1) ERROR_BOX("ILL SCROLL_DOWN"_cp);
     TextScreen& s = screen();
     s.gotoxy(1, 1);
     s.insline();
-    --top_;
-    draw_item(top_ + 1);
+    draw_item(view_.top + 1);
   }
 
   // The window's rows move up one; the new last row is drawn.
   void scroll_up() {
-    if (top_ + rows_ >= last_) ERROR_BOX("ILL SCROLL_UP"_cp);
+    if (view_.top + rows_ > view_.last) ERROR_BOX("ILL SCROLL_UP"_cp);
     TextScreen& s = screen();
     s.gotoxy(1, 1);
     s.delline();
-    ++top_;
-    draw_item(top_ + rows_);
+    draw_item(view_.top + rows_);
   }
-
   const support::StringTable& items_;
   std::uint8_t sel_colour_, norm_colour_;
-  int first_, last_;
   std::string_view title_;
   int width_ = 0, rows_ = 0, x_ = 0, y_ = 0;
-  int top_ = 0, current_ = 0;
+  ScrollView view_;
 };
 
 }  // namespace

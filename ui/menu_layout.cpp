@@ -14,7 +14,6 @@ namespace {
 
 using platform::TextScreen;
 
-constexpr int kMaxWidth = 78;
 constexpr int kMaxRows = 23;
 
 bool refuse(std::string_view message) {
@@ -25,24 +24,24 @@ bool refuse(std::string_view message) {
 
 }  // namespace
 
-bool place_menu(int w, int r, int y, int x, MenuPlace& place) {
-  if (w > kMaxWidth) return refuse("МЕНЮ НЕ ЛЕЗЕТ НА ЭКРАН ПО ГОР."_cp);
+bool place_menu(int w, int r, int y, int x, MenuPlace& place, const BoxRules& rules) {
+  if (w > rules.max_width) return refuse("МЕНЮ НЕ ЛЕЗЕТ НА ЭКРАН ПО ГОР."_cp);
   HIDE_CURSOR();
   if (r > kMaxRows) return refuse("МЕНЮ НЕ ЛЕЗЕТ НА ЭКРАН ПО ВЕРТ."_cp);
   if (y >= 1) {
     place.y = y + 1;
   } else {
     // Centring puts the top border of 22 or 23 rows on row 0: keep it on row 1.
-    place.y = std::clamp((23 - r) / 2 + 1, 2, TextScreen::kRows - r);
+    place.y = std::max(2, std::min((23 - r) / 2 + 1, TextScreen::kRows - r - rules.rows_below));
   }
   if (x >= 1) {
     place.x = x + 1;
   } else {
     // Centring puts the left border of 76..78 columns on column 0 or -1: keep it on column 1.
-    place.x = std::clamp((79 - w) / 2, 2, TextScreen::kColumns - w);
+    place.x = std::max(2, std::min((79 - w) / 2 + rules.centre_offset, TextScreen::kColumns - w));
   }
   if (place.x + w > TextScreen::kColumns) return refuse("МЕНЮ ВЫТАРЧИВАЕТ ПО ГОРИЗОНТАЛИ"_cp);
-  if (place.y + r > TextScreen::kRows) return refuse("МЕНЮ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ"_cp);
+  if (place.y + r + rules.rows_below > TextScreen::kRows) return refuse("МЕНЮ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ"_cp);
   return true;
 }
 

@@ -7,7 +7,7 @@
 namespace ui {
 
 AdapterFlags detect_adapter(const platform::Environment& env) {
-  const std::string colours = platform::setting(env, platform::settings::kColors);
+  const std::string colours = platform::setting_word(env, platform::settings::kColors);
   if (colours == "mono") return {false, false};
   if (colours == "8") return {false, true};
   return {true, true};

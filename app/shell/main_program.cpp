@@ -1,6 +1,7 @@
 #include "app/shell/main_program.h"
 
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -8,10 +9,12 @@
 
 #include "app/databases.h"
 #include "app/forms.h"
+#include "app/hook_scope.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/mode_loops.h"
 #include "app/shell/open_databases.h"
 #include "app/testing/question_reader.h"
+#include "app/testing/test_clock.h"
 #include "app/shell/run_time_error.h"
 #include "app/session.h"
 #include "app/shell/startup.h"
@@ -32,22 +35,6 @@
 namespace app {
 namespace {
 
-// Puts the toolkit's interrupt hook back as it was found.
-class InterruptHookScope {
- public:
-  InterruptHookScope(ui::Toolkit& t, std::function<void(platform::Interrupt)> hook)
-      : toolkit_(t), previous_(std::move(t.on_interrupt)) {
-    t.on_interrupt = std::move(hook);
-  }
-  ~InterruptHookScope() { toolkit_.on_interrupt = std::move(previous_); }
-  InterruptHookScope(const InterruptHookScope&) = delete;
-  InterruptHookScope& operator=(const InterruptHookScope&) = delete;
-
- private:
-  ui::Toolkit& toolkit_;
-  std::function<void(platform::Interrupt)> previous_;
-};
-
 // The program's units that hold state for the whole run, in the order they start.
 struct Units {
   support::PrintOutput print_output;
@@ -56,6 +43,8 @@ struct Units {
   help::HelpScope help_scope{help_system};
   QuestionReader question_reader;  // reserves the question index
   QuestionReaderScope reader_scope{question_reader};
+  TestClock test_clock;
+  TestClockScope test_clock_scope{test_clock};
 };
 
 }  // namespace
@@ -76,7 +65,7 @@ ProgramEnd run_program(const std::vector<std::string>& params) {
   bool ending = false;
   // Ctrl-Break halts with code 255, a termination request as a normal end; both through
   // the exit routine. Once the program is ending, further interrupts change nothing.
-  InterruptHookScope hook(ui::toolkit(), [&](platform::Interrupt what) {
+  HookScope<std::function<void(platform::Interrupt)>> hook(ui::toolkit().on_interrupt, [&](platform::Interrupt what) {
     if (ending) return;
     ending = true;
     if (what == platform::Interrupt::ctrl_break) {

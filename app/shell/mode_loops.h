@@ -8,8 +8,7 @@ namespace app {
 // Testing mode: the test-taking entry again and again until the exit is confirmed.
 [[noreturn]] void run_testing_mode();
 
-// Manager mode: the manager's screen until the exit is confirmed (Esc or F9 ask); F1 shows
-// the help on "главное меню".
+// Manager mode: the main menu (MAIN_MENU) until the exit is confirmed.
 [[noreturn]] void run_manager_mode();
 
 // The loop of the mode the session is in.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/shell/institution_name.h"
 #include "app/testing/grades.h"
 #include "db/codifier.h"
 #include "db/index.h"
@@ -15,8 +16,6 @@
 namespace app {
 
 namespace {
-
-constexpr std::string_view kNameFile = "nazv";
 
 // Every file's cache list and keys; a leading "-" marks a main index of a file on disk.
 bool open_one(db::DBFILE& f, const Session& s, std::string_view name, bool in_memory, std::uint8_t mode,
@@ -39,7 +38,7 @@ void open_application_databases(Session& s, Databases& d) {
   if (!open_one(d.SERV, s, "SERV", true, db::MEM, 0, 0, "", "")) return;
   d.serv_vars = ServVars(d.SERV);
   db::CLEAR_RECORD(d.SERV);
-  d.serv_vars.VNAZV.put(d.SERV, support::READ_FIRST_LINE(s.program_dir + std::string(kNameFile)));
+  d.serv_vars.VNAZV.put(d.SERV, support::READ_FIRST_LINE(institution_name_file()));
 
   if (!open_one(d.QLS, s, "QLS", false, db::RW, 99, 10, "*", "-SN/SFN/")) return;
   d.qls_vars = QlsVars(d.QLS);
@@ -67,9 +66,9 @@ void open_application_databases(Session& s, Databases& d) {
 }
 
 void install_index_notice(db::Registry& r) {
-  r.show_notice = [](const std::string& text) {
+  r.show_notice = [](const std::string& text, const std::string& path) {
     ui::PUSH_SCREEN();
-    ui::MESSAGE_BOX(db::kNoticeRow, 0, db::kNoticeColour, "", text);
+    ui::MESSAGE_BOX(db::kNoticeRow, 0, db::kNoticeColour, "", text + ui::path_in_box(path));
   };
   r.hide_notice = [] { ui::POP_SCREEN(); };
 }

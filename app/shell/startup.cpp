@@ -63,6 +63,8 @@ void start_up(Session& s) {
 
   open_flag_file(s.test_flag, s.data_dir, kTestFlagName);
   install_exit_routine(s);
+  // A setting the program does not understand is said, not silently replaced.
+  for (const std::string& message : platform::unknown_settings(env)) ui::WARNING_BOX(message);
   if (s.mode == Mode::manager) take_manager_flag(s);
 
   show_loading_banner();

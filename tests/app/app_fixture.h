@@ -24,6 +24,14 @@ namespace fs = std::filesystem;
 inline std::string cp(const std::string& utf8) { return platform::utf8_to_cp866(utf8); }
 inline std::string cp(const fs::path& p) { return platform::utf8_to_cp866(p.string()); }
 
+// The text cut into the rows of `width` characters that a box shows it in (UTF-8 in and out).
+inline std::vector<std::string> rows_of(const std::string& utf8, std::size_t width) {
+  const std::string text = cp(utf8);
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at < text.size(); at += width) rows.push_back(platform::cp866_to_utf8(text.substr(at, width)));
+  return rows;
+}
+
 class AppTest : public ::testing::Test {
  protected:
   AppTest() : runtime_scope_(runtime_) {

@@ -81,7 +81,7 @@ const std::vector<Place>& places() {
       {"ed-prtq", 5, 5, 23, {}, {"VPVAR", "VPQ", "VPLN", "VPK1", "VPK2", "VPK3", "VPF1", "VPF2", "VPF3"}, {"SN", "SQ"}},
       {"ed-prtvd", 5, 5, 23, {}, {"VSF", "VSD1", "VSD2"}, {}},
       {"ED-hk2", 1, 1, 11, {kSubjectCreditsCaption, kAvailableTopics, kAssignedTopics, kSubjectCreditsForm},
-       {"KN", "KKURS", "KGR", "KSPEC", "KEXAM", "KPER", "KVE", "KVZ"}, {}},
+       {"KN", "KKURS", "KGR", "KSPEC", "KEXAM", "KPER", "KFB", "KVE", "KVZ"}, {}},
       {"ED-hkz", 3, 52, 11, {kSubjectCreditsCaption, kAvailableTopics, kAssignedTopics, kSubjectHeaderForm},
        {"KZN1", "KZN2", "KZN3", "KZN4", "KZN5", "KZM1", "KZM2", "KZM3", "KZM4", "KZM5", "KZV1", "KZV2", "KZV3",
         "KZV4", "KZV5"},

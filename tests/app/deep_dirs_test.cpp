@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/testing/protocol.h"
 #include "app/testing/question_file.h"
 #include "app/testing/question_reader.h"
 #include "app/testing/topic_check.h"
 #include "app/session.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/question_test_util.h"
-#include "ui/boxes.h"
 #include "ui/form.h"
 #include "ui/form_editor.h"
 
@@ -41,14 +41,6 @@ fs::path deep_directory(const fs::path& root, std::size_t chars) {
   p /= last;
   fs::create_directories(p);
   return p;
-}
-
-// The text cut into the rows of `width` characters that a box shows it in (UTF-8 in and out).
-std::vector<std::string> rows_of(const std::string& utf8, std::size_t width) {
-  const std::string text = cp(utf8);
-  std::vector<std::string> rows;
-  for (std::size_t at = 0; at < text.size(); at += width) rows.push_back(platform::cp866_to_utf8(text.substr(at, width)));
-  return rows;
 }
 
 // Public, so that the steps below (plain functions in a table) reach it.
@@ -111,6 +103,18 @@ void start_and_leave(DeepDirs&) {}
 void help_on_f1(DeepDirs& t);
 void question_file(DeepDirs& t);
 
+// A protocol written in the deep data directory under its whole name.
+void protocol(DeepDirs& t) {
+  t.run_inside([data = t.data_] {
+    const std::string name = app::protocol_file_name(app::session().data_dir, 12, 3);
+    app::Protocol p;
+    ASSERT_TRUE(p.create(name));
+    p.line(question_test::cp("ИВАНОВ Иван"));
+    p.finish();
+    EXPECT_EQ(question_test::read_bytes(data / "0012-03.PRT"), question_test::cp("ИВАНОВ Иван") + "\r\n");
+  });
+}
+
 // A form read from the deep program directory and edited: a typed name reaches its variable.
 void form(DeepDirs& t) {
   t.h.script().expect("Пробный опрос").type("7").press("Enter");
@@ -139,10 +143,10 @@ TEST_P(DeepDirsStep, WorksFromTheStartToTheExit) {
   EXPECT_EQ(count_of(after_exit(), kTitle), 1) << after_exit();
 }
 
-// Protocols are to join here, one row.
+
 INSTANTIATE_TEST_SUITE_P(Steps, DeepDirsStep,
                          ::testing::Values(DeepStep{"StartUp", start_and_leave}, DeepStep{"Help", help_on_f1},
-                                           DeepStep{"QuestionFile", question_file}, DeepStep{"Form", form}),
+                                           DeepStep{"QuestionFile", question_file}, DeepStep{"Form", form}, DeepStep{"Protocol", protocol}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // F1 on the manager's screen: the article comes from the deep program directory's help.
@@ -155,7 +159,7 @@ void help_on_f1(DeepDirs& t) {
 void question_file(DeepDirs& t) {
   fs::copy_file(question_test::fixture("clean.que"), t.data_ / "геогр.que");
   fs::copy_file(question_test::fixture("mixed.que"), t.data_ / "смесь.que");
-  const std::string faulty = ui::path_in_box((t.data_ / "смесь").string());
+  const std::string faulty = (t.data_ / "смесь").string();
   t.expect_rows("Проверка файла " + faulty + "   .que", 78);
   t.expect_rows("(файл " + faulty + ".que)", 78);
   t.expect_rows("Они выведены в файл " + faulty + ".ERQ", 78);

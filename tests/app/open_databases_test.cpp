@@ -136,15 +136,16 @@ TEST_F(OpenDatabases, RebuildNoticeIsAMessageBoxOverTheSavedScreen) {
   app::install_index_notice(registry_);
   auto show = registry_.show_notice;
   std::vector<std::string> seen;
-  registry_.show_notice = [&](const std::string& text) {
-    show(text);
+  registry_.show_notice = [&](const std::string& text, const std::string& path) {
+    show(text, path);
     seen.push_back(h.row(5) + "|" + h.row(6) + "|" + h.row(7) + "|" + h.row(8) + "|" + h.row(9));
   };
   app::open_application_databases(s_, d_);
   ASSERT_EQ(seen.size(), 3u) << seen[0];  // the main index and the two extra ones
   EXPECT_NE(seen[0].find("Ж Д И Т Е."), std::string::npos) << seen[0];
   EXPECT_NE(seen[0].find("Восстанавливаю индекс"), std::string::npos) << seen[0];
-  EXPECT_NE(seen[0].find("PERS.I00"), std::string::npos) << seen[0];
+  // The index file's name as it is, its "/" kept and not breaking the line.
+  EXPECT_NE(seen[0].find(h.data_dir().string() + "/PERS.I00"), std::string::npos) << seen[0];
   EXPECT_NE(seen[2].find("PERS.IG"), std::string::npos) << seen[2];
   EXPECT_FALSE(h.screen_has("Восстанавливаю"));  // the screen is given back
   EXPECT_EQ(d_.PERS.NUMRECL, 500);

@@ -15,11 +15,6 @@ class TopicCheck : public QuestionTest {
     t.sn = cp(name);
     return t;
   }
-  std::string in_box(std::string p) {
-    for (char& c : p)
-      if (c == '/') c = '\\';
-    return p;
-  }
 };
 
 TEST_F(TopicCheck, CleanFileSetsCountAndEmptyName) {
@@ -60,11 +55,11 @@ TEST_F(TopicCheck, LongTitleCutTo30) {
 TEST_F(TopicCheck, ErrorsGoToTheListingAndTheBox) {
   FakeTopic t = topic_for("mixed.que", "Смесь");
   h.script()
-      .expect("Проверка файла " + in_box(utf(session.data_dir)) + "mixed   .que")
+      .expect("Проверка файла " + utf(session.data_dir) + "mixed   .que")
       .expect("В теме \"Смесь\"")
-      .expect("(файл " + in_box(utf(path("mixed"))) + ".que)")
+      .expect("(файл " + utf(path("mixed")) + ".que)")
       .expect("найдено 4 ошибок.")
-      .expect("Они выведены в файл " + in_box(utf(path("mixed"))) + ".ERQ")
+      .expect("Они выведены в файл " + utf(path("mixed")) + ".ERQ")
       .press("Esc");
   h.speaker().played.clear();
   const app::TopicCheck result = app::check_topic_file(t);

@@ -71,9 +71,20 @@ TEST_F(AppTest, ModeKeysAreTheSettings) {
   run(args("DUNKEL"));
 }
 
-TEST_F(AppTest, ManagerScreenLeavesOnlyAfterAConfirmedExit) {
+TEST_F(AppTest, AnUnknownSettingIsReportedAtStartAndTheProgramGoesOn) {
+  h.environment().vars["ZUL_COLORS"] = "bogus";
+  h.script()
+      .expect("ПРЕДУПРЕЖДЕНИЕ")
+      .expect("Непонятное значение переменной ZUL_COLORS=bogus (можно: 16, 8, mono)")
+      .press("Enter")
+      .expect(kConfirmExit)
+      .press("Enter");
+  EXPECT_EQ(run(args("DUNKEL")).exit_code, 0);
+  EXPECT_TRUE(h.toolkit().adapter.colour) << "the default: colours";
+}
+
+TEST_F(AppTest, ManagerLeavesOnlyAfterAConfirmedExit) {
   h.script().press("F9").expect(kConfirmExit).press("Right").press("Enter");  // "Нет"
-  h.script().press("Enter").type("x");                                          // no question
   h.script().press("Esc").expect(kConfirmExit).press("Esc");                  // Esc is "Нет"
   h.script().press("Esc").expect(kConfirmExit).type("д");
   EXPECT_EQ(run(args("LAMPOR")).exit_code, 0);
@@ -154,9 +165,7 @@ TEST_F(SecondManagerTest, NoLeavesWithoutTouchingData) {
   hold_manager_flag();
   touch(h.data_dir() / "RECALC.FLG");
   const auto before = names_in(h.data_dir());
-  std::string shown_dir = h.data_dir().string() + "/";
-  std::replace(shown_dir.begin(), shown_dir.end(), '/', '\\');
-  h.script().expect(kTwoManagers).expect("в разделе").expect(shown_dir).expect("Совместная работа опасна.");
+  h.script().expect(kTwoManagers).expect("в разделе").expect(h.data_dir().string() + "/").expect("Совместная работа опасна.");
   h.script().expect("Продолжать ?").press("Enter");  // "Нет" is the default
   const app::ProgramEnd end = run(args("LAMPOR"));
   EXPECT_EQ(end.exit_code, 0);

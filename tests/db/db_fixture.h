@@ -50,6 +50,19 @@ inline Bytes def_bytes(const std::vector<VarSpec>& vars, int tblock = 0, int n =
   return b;
 }
 
+// What a process of a test's own (a child started from the test program) needs of the
+// engine, as the program sets it up: the run time with the program's file mode, a memory
+// budget, a registry.
+struct ChildEngine {
+  ChildEngine() : memory_scope(memory), runtime_scope(runtime), registry_scope(registry) { runtime.file_mode = 0x42; }
+  support::Runtime runtime;
+  support::MemoryBudget memory{64u << 20};
+  support::MemoryScope memory_scope;
+  support::RuntimeScope runtime_scope;
+  Registry registry;
+  RegistryScope registry_scope;
+};
+
 class DbTest : public ::testing::Test {
  protected:
   DbTest() : memory_(64u << 20), memory_scope_(memory_), runtime_scope_(runtime_), registry_scope_(registry_) {

@@ -199,7 +199,9 @@ TEST_F(Faults, ARefusedTextWriteKeepsTheOldRunInUse) {
 class Notice : public Faults {
  protected:
   Notice() {
-    registry_.show_notice = [this](const std::string& text) { events.push_back("show " + text); };
+    registry_.show_notice = [this](const std::string& text, const std::string& path) {
+      events.push_back("show " + text + path);
+    };
     registry_.hide_notice = [this] { events.push_back("hide"); };
   }
   void make_records(int n) {
@@ -222,9 +224,8 @@ TEST_F(Notice, RebuildFromFiveHundredRecordsShowsAndRemovesTheNotice) {
   CLOSE_FILE(f);
   make_records(500);
   open_f();
-  // The path with DOS separators: "/" would start new lines in the box.
-  std::string name = path("F");
-  std::replace(name.begin(), name.end(), '/', '\\');
+  // The index file's name comes apart from the text, as it is: the box keeps its "/".
+  const std::string name = path("F");
   const std::string main = "show " + std::string("Ж Д И Т Е./Восстанавливаю индекс/"_cp) + name + ".I00";
   EXPECT_EQ(events, (std::vector<std::string>{main, "hide"}));
   INDEX by_name;

@@ -37,13 +37,7 @@ std::uint16_t sum_of(const std::uint8_t* r) {
 TEST(DbKillChild, Run) {
   const char* dir = std::getenv("ZUL_DB_KILL_DIR");
   if (!dir) GTEST_SKIP() << "started by DbKill only";
-  support::Runtime runtime;
-  runtime.file_mode = 0x42;
-  support::RuntimeScope rs(runtime);
-  support::MemoryBudget memory(64u << 20);
-  support::MemoryScope ms(memory);
-  Registry registry;
-  RegistryScope gs(registry);
+  const ChildEngine engine;
   DBFILE f;
   std::uint8_t* ref = nullptr;
   const std::string base = std::string(dir) + "/K";

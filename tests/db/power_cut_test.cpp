@@ -136,9 +136,10 @@ class PowerCutWrites : public DbTest {
         while (returned < ops.size() && ends[returned + 1] <= steps) ++returned;
         const bool whole = dat == after[returned] || (returned < ops.size() && dat == after[returned + 1]);
         every_cut_whole = every_cut_whole && whole;
-        if (commit)
+        if (commit) {
           EXPECT_TRUE(whole) << what << ": power off after step " << steps << " of " << all_steps << ", loss "
                              << static_cast<int>(lost) << ", " << returned << " operations returned";
+        }
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <thread>
@@ -63,21 +64,6 @@ bool sealed(const DBFILE& f) {
   return static_cast<std::uint16_t>(get_int(f, kSum)) == sum_of(f.BUFFER.data(), f.RECLEN);
 }
 
-// What a station process needs of the engine, as the program sets it up.
-struct Engine {
-  Engine() : memory_scope(memory), runtime_scope(runtime), registry_scope(registry) {}
-  support::Runtime runtime{[] {
-    support::Runtime r;
-    r.file_mode = 0x42;
-    return r;
-  }()};
-  support::MemoryBudget memory{64u << 20};
-  support::MemoryScope memory_scope;
-  support::RuntimeScope runtime_scope;
-  Registry registry;
-  RegistryScope registry_scope;
-};
-
 std::string env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
@@ -106,7 +92,7 @@ TEST(DbStation, Run) {
   const int id = std::atoi(env("ZUL_DB_STATION_ID").c_str());
   const int count = std::atoi(env("ZUL_DB_STATION_COUNT").c_str());
   const int stations = std::atoi(env("ZUL_DB_STATION_STATIONS").c_str());
-  Engine engine;
+  const ChildEngine engine;
   DBFILE f;
   std::uint8_t* ref = nullptr;
   const std::string base = (dir / "S").string();
@@ -171,8 +157,9 @@ class DbShare : public DbTest {
   // Once every station started so far says it is ready, lets them all go at once.
   void go() {
     for (std::size_t i = 0; i < children_.size(); ++i)
-      if (roles_[i].rfind("delete", 0) != 0)
+      if (roles_[i].rfind("delete", 0) != 0) {
         ASSERT_TRUE(wait_for(dir_ / ("ready-" + std::to_string(i + 1)))) << "station " << i + 1;
+      }
     std::ofstream(dir_ / "go").put('1');
   }
   // Waits for station `id` (1-based, in start order): it must end well.
@@ -196,6 +183,11 @@ class DbShare : public DbTest {
     }
     ASSERT_TRUE(CLOSE_FILE(f));
   }
+  // `n` records of station 0, then the file opened in f as a station opens it.
+  void open_with(DBFILE& f, int n, std::uint16_t max_rec = 0) {
+    populate(n);
+    ASSERT_TRUE(open(f, "S", RW, kCash, kIndex, max_rec, 50));
+  }
   // Every whole record of the .DAT that is live: station -> its numbers, and how many are
   // not sealed.
   std::map<int, std::vector<int>> live_records(int& broken) {
@@ -213,6 +205,13 @@ class DbShare : public DbTest {
   }
 
   void readers_never_see_a_torn_record();
+  // The call is refused, not fatal, for what another station did.
+  static void expect_refused(const std::function<bool()>& call, Elsewhere why, DBFILE& f) {
+    bool ok = true;
+    EXPECT_EQ(fatal_of([&] { ok = call(); }), "");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(f.elsewhere, why);
+  }
 
   std::vector<platform::ChildProcess> children_;
   std::vector<std::string> roles_;
@@ -298,7 +297,9 @@ TEST_F(DbShare, ReadFinishesTheWriteOfAKilledStation) {
     EXPECT_TRUE(sealed(f));
     EXPECT_EQ(get_int(f, kGen), 9);
     EXPECT_EQ(size_of("S.JRN"), 0u);
-    if (shared) EXPECT_EQ(read_file("S.SEQ")[0] % 2, 0) << "the counter even again";
+    if (shared) {
+      EXPECT_EQ(read_file("S.SEQ")[0] % 2, 0) << "the counter even again";
+    }
     ASSERT_TRUE(CLOSE_FILE(f));
   }
 }
@@ -306,16 +307,12 @@ TEST_F(DbShare, ReadFinishesTheWriteOfAKilledStation) {
 // The list of the station is drawn before another station deletes a record; the station
 // opens that record: it learns so, and reading the list afresh shows the file as it is.
 TEST_F(DbShare, RecordDeletedElsewhereIsReportedAndTheListReadAfresh) {
-  populate(3);
   DBFILE f;
-  ASSERT_TRUE(open(f, "S", RW, kCash, kIndex, 0, 50));
+  open_with(f, 3);
   ASSERT_TRUE(GET_RECORD(f, 1));
   station("delete", 2);
   finish(1);
-  bool ok = true;
-  EXPECT_EQ(fatal_of([&] { ok = GET_RECORD(f, 2); }), "");
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(f.elsewhere, Elsewhere::deleted);
+  expect_refused([&] { return GET_RECORD(f, 2); }, Elsewhere::deleted, f);
   EXPECT_EQ(get_int(f, kSeq), 1) << "the buffer keeps what it held";
   EXPECT_EQ(f.NOWrecL, 1);
 
@@ -334,21 +331,15 @@ TEST_F(DbShare, RecordDeletedElsewhereIsReportedAndTheListReadAfresh) {
 // the other station's record alone, and an append passes over the number 3 that its own
 // free tail still offers.
 TEST_F(DbShare, StaleRecordNeverOverwritesTheRecordThatTookItsNumber) {
-  populate(3);
   DBFILE f;
-  ASSERT_TRUE(open(f, "S", RW, kCash, kIndex, 0, 50));
+  open_with(f, 3);
   ASSERT_TRUE(DELETE_RECORD(f, 3));
   ASSERT_TRUE(GET_RECORD(f, 2));
   station("delete-append", 2);
   finish(1);
   make_record(f, 0, 2, 7);
-  bool ok = true;
-  EXPECT_EQ(fatal_of([&] { ok = PUTC_RECORD(f); }), "");
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(f.elsewhere, Elsewhere::changed);
-  EXPECT_EQ(fatal_of([&] { ok = DELETE_RECORD(f, 2); }), "");
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(f.elsewhere, Elsewhere::changed);
+  expect_refused([&] { return PUTC_RECORD(f); }, Elsewhere::changed, f);
+  expect_refused([&] { return DELETE_RECORD(f, 2); }, Elsewhere::changed, f);
   EXPECT_EQ(f.NUMRECL, 2) << "a refused call changes nothing";
   CLEAR_RECORD(f);
   make_record(f, 0, 4, 1);
@@ -370,9 +361,8 @@ TEST_F(DbShare, StaleRecordNeverOverwritesTheRecordThatTookItsNumber) {
 // under the write lock, and the lock is free again by the time the error is shown, so that a
 // station stopped on an error box holds up no other.
 TEST_F(DbShare, AppendRefusedUnderTheWriteLockFreesItBeforeTheErrorShows) {
-  populate(2);
   DBFILE f;
-  ASSERT_TRUE(open(f, "S", RW, kCash, kIndex, 3, 50));
+  open_with(f, 2, 3);
   station("append", 1);
   go();
   finish(1);
@@ -397,10 +387,9 @@ TEST_F(DbShare, AppendRefusedUnderTheWriteLockFreesItBeforeTheErrorShows) {
 // Reading the list afresh keeps the current index, the filter (decided again) and the
 // current record.
 TEST_F(DbShare, ListReadAfreshKeepsItsIndexFilterAndCurrentRecord) {
-  populate(5);
   DBFILE f;
   INDEX by_seq;
-  ASSERT_TRUE(open(f, "S", RW, kCash, kIndex, 0, 50));
+  open_with(f, 5);
   ASSERT_TRUE(SET_INDEX(f, by_seq, "SEQ\\", "D"));  // descending: 5 4 3 2 1
   ASSERT_TRUE(set_filter(f, [&] { return get_int(f, kSeq) % 2 == 1; }, false));
   ASSERT_TRUE(GET_RECORD(f, 2));  // the odd ones first: 5 3 1, then 4 2

@@ -87,6 +87,26 @@ TEST_F(HelpWindow, ArticleOfTwentyOneLinesHasTwoPages) {
   help::HELP("21"_cp);
 }
 
+TEST(HelpScrollBar, MarkerRowFollowsTheView) {
+  // 150 lines in 20 rows: round(20 * first / 130) between the two ends.
+  const struct {
+    int first;
+    int row;
+  } cases[] = {
+      {1, 0},     // page 1
+      {2, 0},     // one line down: 0.31 rounds to the top row
+      {4, 1},     // 0.62
+      {21, 3},    // page 2: 3.23
+      {41, 6},    // page 3: 6.31
+      {114, 18},  // 17.5 rounds up
+      {121, 19},  // page 7: 18.6, the bar's last row
+      {130, 19},  // one line above the last view: 20 would be the frame below the bar
+      {131, 19},  // page 8, the last view (131..150)
+  };
+  for (const auto& c : cases) EXPECT_EQ(help::scroll_marker_row(c.first, 150, 20), c.row) << "first " << c.first;
+  EXPECT_EQ(help::scroll_marker_row(2, 21, 20), 19) << "two pages: the second view is the last";
+}
+
 TEST_F(HelpWindow, ScrollBarMarkerFollowsTheView) {
   // 60 lines, view 21..40 after one PgDn: marker at row 2 + round(20 * 21 / 40) = 13.
   install({{"60", "60", numbered_lines(60)}});
@@ -97,6 +117,19 @@ TEST_F(HelpWindow, ScrollBarMarkerFollowsTheView) {
   EXPECT_EQ(f.char_at(kBar, 13), 178);
   EXPECT_EQ(f.attr_at(kBar, 13), 0xF1) << "the marker in the swapped colours";
   EXPECT_EQ(f.attr_at(kBar, 12), 0x1F);
+}
+
+TEST_F(HelpWindow, ScrollBarMarkerOnAnArrowRowKeepsTheArrow) {
+  // 150 lines: one line down puts the marker on the top row, where ↑ stands.
+  install({{"150", "150", numbered_lines(150)}});
+  h.script().press("Down").expect_at(2, kText, "Строка 02").press("Esc");
+  help::HELP("150"_cp);
+  const platform::TextScreen& f = h.script().last_frame();
+  EXPECT_EQ(f.char_at(kBar, 2), 24);
+  EXPECT_EQ(f.attr_at(kBar, 2), 0xF1) << "the arrow in the marker's colours";
+  EXPECT_EQ(f.attr_at(kBar, 3), 0x1F);
+  EXPECT_EQ(f.char_at(kBar, 21), 25);
+  EXPECT_EQ(f.attr_at(kBar, 21), 0x1F);
 }
 
 // "@@Альфа## и @@Бета##" over "@@Гамма##": Гамма lies under Альфа, Бета beside.

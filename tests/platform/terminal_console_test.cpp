@@ -5,31 +5,38 @@
 namespace platform {
 namespace {
 
-TEST(TerminalTraits, ColoursAndXtermModesFromTheEnvironment) {
+TEST(TerminalTraits, WhatIsSentFollowsTheTerminal) {
   struct Row {
     const char* term;
     bool tmux;
-    const char* setting;
+    const char* colours;  // the ZUL_COLORS word
     ColorMode colors;
-    bool xterm_modes;
+    bool xterm_modes, cursor_shapes, erase_in_colour;
   };
   const Row rows[] = {
-      {"xterm-256color", false, "", ColorMode::c16, true},
-      {"xterm-256color", true, "", ColorMode::c16, false},  // inside tmux: tmux's keys
-      {"screen", false, "", ColorMode::c16, false},
-      {"tmux-256color", false, "", ColorMode::c16, false},
-      {"linux", false, "", ColorMode::c8, false},
-      {"vt220", false, "", ColorMode::c8, true},
-      {"dumb", false, "", ColorMode::mono, false},
-      {"linux", false, "16", ColorMode::c16, false},
-      {"xterm", false, "8", ColorMode::c8, true},
-      {"xterm", false, "mono", ColorMode::mono, true},
-      {"xterm", false, "bogus", ColorMode::c16, true},
+      {"xterm-256color", false, "", ColorMode::c16, true, true, true},
+      {"xterm-256color", true, "", ColorMode::c16, false, true, true},  // inside tmux: tmux's keys
+      {"screen", true, "", ColorMode::c16, false, true, true},          // tmux under its default TERM
+      {"screen", false, "", ColorMode::c16, false, false, false},       // GNU screen
+      {"tmux-256color", false, "", ColorMode::c16, false, true, true},
+      {"rxvt-unicode-256color", false, "", ColorMode::c16, false, true, true},
+      {"alacritty", false, "", ColorMode::c16, false, true, true},
+      {"linux", false, "", ColorMode::c8, false, false, true},
+      {"vt100", false, "", ColorMode::c8, false, false, false},
+      {"vt220", false, "", ColorMode::c8, false, false, false},
+      {"", false, "", ColorMode::c16, false, false, false},  // TERM unset
+      {"dumb", false, "", ColorMode::mono, false, false, false},
+      {"linux", false, "16", ColorMode::c16, false, false, true},
+      {"xterm", false, "8", ColorMode::c8, true, true, true},
+      {"xterm", false, "mono", ColorMode::mono, true, true, true},
   };
   for (const Row& r : rows) {
-    const TerminalTraits t = terminal_traits(r.term, r.tmux, r.setting);
-    EXPECT_EQ(t.colors, r.colors) << r.term << " " << r.tmux << " " << r.setting;
-    EXPECT_EQ(t.xterm_modes, r.xterm_modes) << r.term << " " << r.tmux << " " << r.setting;
+    SCOPED_TRACE(::testing::Message() << "TERM=" << r.term << " tmux " << r.tmux << " colours " << r.colours);
+    const TerminalTraits t = terminal_traits(r.term, r.tmux, r.colours);
+    EXPECT_EQ(t.colors, r.colors);
+    EXPECT_EQ(t.xterm_modes, r.xterm_modes);
+    EXPECT_EQ(t.cursor_shapes, r.cursor_shapes);
+    EXPECT_EQ(t.erase_in_colour, r.erase_in_colour);
   }
 }
 

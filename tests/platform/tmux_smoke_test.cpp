@@ -147,6 +147,32 @@ TEST_F(TmuxSmoke, DrawsTheFrameAndDecodesKeys) {
   expect_restored("p", 0, "Пауза\nРабота завершена");
 }
 
+// A list scrolled by one row goes out as a scroll of the terminal's rows (IND in a scrolling
+// region), and the terminal shows the screen: the list moved, the rows beside it in place.
+TEST_F(TmuxSmoke, AScrolledListIsRightOnTheTerminal) {
+  start("s", "scroll");
+  ASSERT_TRUE(shows("s", "Строка 15")) << capture("s");
+  const fs::path out = dir_ / "s" / "out";
+  ASSERT_EQ(std::system((tmux() + " pipe-pane -O -t s " + quote("cat > " + quote(out.string()))).c_str()), 0);
+  for (int i = 0; i < 5; ++i) keys("s", "Down");
+  ASSERT_TRUE(shows("s", "Строка 20")) << capture("s");
+  std::istringstream rows(capture("s"));
+  std::vector<std::string> row(1);
+  for (std::string line; std::getline(rows, line);) row.push_back(line);
+  ASSERT_GE(row.size(), 20u);
+  for (int y = 4; y <= 18; ++y) {
+    const std::string n = std::to_string(y + 2);
+    EXPECT_EQ(row[y].find("║ Строка " + std::string(y + 2 < 10 ? "0" : "") + n), 3u) << y << ": " << row[y];
+    EXPECT_NE(row[y].find("║" + std::string(24, ' ') + "r" + (y < 10 ? "0" : "") + std::to_string(y)), std::string::npos)
+        << y << ": " << row[y];
+  }
+  EXPECT_NE(row[3].find("╔═══"), std::string::npos) << row[3];
+  EXPECT_NE(row[19].find("╚═══"), std::string::npos) << row[19];
+  ASSERT_TRUE(wait_until([&] { return file_text(out).find("\x1b" "D") != std::string::npos; })) << "no IND sent";
+  keys("s", "Enter");
+  expect_restored("s", 0, "Работа завершена");
+}
+
 TEST_F(TmuxSmoke, EveryWayOutRestoresTheTerminal) {
   struct Way {
     std::string name, mode;

@@ -18,7 +18,8 @@ std::string visible(const std::string& s) {
   return out;
 }
 
-// A minimal VT interpreter: just what the renderer may send (CUP, CUF, SGR, ED 2, DECTCEM,
+// A minimal VT interpreter: just what the renderer may send (CUP, CUF, SGR, ED 2, ECH with
+// back-colour erase, DECSTBM with IND and RI scrolling in the background colour, DECTCEM,
 // DECSCUSR, UTF-8 text with autowrap off). Anything else fails the test.
 class MiniVt {
  public:
@@ -28,11 +29,30 @@ class MiniVt {
     bool bold = false, blink = false, reverse = false;
     friend bool operator==(const Cell&, const Cell&) = default;
   };
-  MiniVt(int cols, int rows) : cols_(cols), rows_(rows), cells_(cols * rows) {}
+  // How a cell looks: reverse video swaps the colours (-2 the default foreground, -1 the
+  // default background); a blank shows only its background.
+  struct Look {
+    char32_t ch;
+    int fg, bg;
+    bool bold, blink;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+  static Look look(const Cell& c) {
+    int fg = c.fg >= 0 ? c.fg - 30 : -2, bg = c.bg >= 0 ? c.bg - 40 : -1;
+    if (c.reverse) std::swap(fg, bg);
+    if (c.ch == U' ') return {c.ch, 0, bg, false, false};
+    return {c.ch, fg, bg, c.bold, c.blink};
+  }
+  MiniVt(int cols, int rows) : cols_(cols), rows_(rows), cells_(cols * rows), bottom_(rows - 1) {}
 
   void feed(const std::string& bytes) {
     std::string_view s = bytes;
     while (!s.empty()) {
+      if (s[0] == '\x1b' && s.size() >= 2 && (s[1] == 'D' || s[1] == 'M')) {
+        s[1] == 'D' ? index() : reverse_index();
+        s.remove_prefix(2);
+        continue;
+      }
       if (s[0] == '\x1b') {
         ASSERT_GE(s.size(), 3u) << visible(std::string(s));
         ASSERT_EQ(s[1], '[');
@@ -58,10 +78,12 @@ class MiniVt {
   }
 
   const Cell& at(int col, int row) const { return cells_[row * cols_ + col]; }  // 0-based
+  // The same on the screen: every cell looks alike, the cursor alike. Where a hidden cursor
+  // was left, and its shape, show nowhere.
   bool operator==(const MiniVt& o) const {
-    // Where a hidden cursor was left, and its shape, show nowhere.
-    return cells_ == o.cells_ && cursor_on_ == o.cursor_on_ &&
-           (!cursor_on_ || (x_ == o.x_ && y_ == o.y_ && shape_ == o.shape_));
+    for (std::size_t i = 0; i < cells_.size(); ++i)
+      if (!(look(cells_[i]) == look(o.cells_[i]))) return false;
+    return cursor_on_ == o.cursor_on_ && (!cursor_on_ || (x_ == o.x_ && y_ == o.y_ && shape_ == o.shape_));
   }
   int x() const { return x_; }
   int y() const { return y_; }
@@ -95,6 +117,19 @@ class MiniVt {
         x_ = n.size() > 1 ? std::max(n[1], 1) - 1 : 0;
         break;
       case 'C': x_ = std::min(x_ + std::max(n[0], 1), cols_ - 1); break;
+      case 'X':  // blanks in the current background; the cursor stays
+        for (int k = 0; k < std::max(n[0], 1) && x_ + k < cols_; ++k) {
+          Cell& c = cells_[y_ * cols_ + x_ + k];
+          c = Cell{};
+          c.bg = pen_.bg;
+        }
+        break;
+      case 'r':  // the scrolling region; the cursor goes home
+        top_ = p.empty() ? 0 : n[0] - 1;
+        bottom_ = p.empty() ? rows_ - 1 : n[1] - 1;
+        ASSERT_LT(top_, bottom_);
+        x_ = y_ = 0;
+        break;
       case 'J':
         ASSERT_EQ(n[0], 2);
         for (Cell& c : cells_) c = Cell{};
@@ -118,8 +153,27 @@ class MiniVt {
       default: FAIL() << "unexpected control " << p << fin;
     }
   }
+  // IND: down a row, at the region's bottom the region moves up; RI the reverse. The row
+  // brought in is blank in the pen's background (back-colour erase, as xterm and tmux do).
+  void index() {
+    if (y_ != bottom_) return void(y_ = std::min(y_ + 1, rows_ - 1));
+    for (int y = top_; y < bottom_; ++y) std::copy_n(&cells_[(y + 1) * cols_], cols_, &cells_[y * cols_]);
+    blank_row(bottom_);
+  }
+  void reverse_index() {
+    if (y_ != top_) return void(y_ = std::max(y_ - 1, 0));
+    for (int y = bottom_; y > top_; --y) std::copy_n(&cells_[(y - 1) * cols_], cols_, &cells_[y * cols_]);
+    blank_row(top_);
+  }
+  void blank_row(int y) {
+    for (int x = 0; x < cols_; ++x) {
+      cells_[y * cols_ + x] = Cell{};
+      cells_[y * cols_ + x].bg = pen_.bg;
+    }
+  }
   int cols_, rows_;
   std::vector<Cell> cells_;
+  int top_ = 0, bottom_;
   Cell pen_;
   int x_ = 0, y_ = 0;
   bool cursor_on_ = true;
@@ -194,6 +248,9 @@ TEST(VtRenderer, ExactBytesOfSmallChanges) {
       {"cursor shown as an underline",
        [](Frame& f) { f.cursor_shape = 0x0607; }, {},
        "\x1b[1H\x1b[4 q\x1b[?25h"},
+      {"cursor shown on a terminal without DECSCUSR: no shape",
+       [](Frame& f) { f.cursor_shape = 0x0010; }, {.cursor_shapes = false},
+       "\x1b[1H\x1b[?25h"},
   };
   for (const Row& r : rows) {
     Frame next = base;
@@ -235,10 +292,24 @@ TEST(VtRenderer, CursorShapeMapping) {
   for (const Row& r : rows) EXPECT_EQ(visible(cursor_shape_sequence(r.shape)), visible(r.want)) << std::hex << r.shape;
 }
 
+// Rows top..bottom of columns x1..x2 moved up (or down) by one as a window's text scrolls,
+// the row brought in filled with text in the colour.
+void scroll_rows(Frame& f, int top, int bottom, int x1, int x2, bool up, std::uint8_t attr) {
+  for (int k = 0; k < bottom - top; ++k) {
+    const int y = up ? top + k : bottom - k, from = up ? y + 1 : y - 1;
+    for (int x = x1; x <= x2; ++x) {
+      const int i = ((y - 1) * 80 + x - 1) * 2, j = ((from - 1) * 80 + x - 1) * 2;
+      f.video[i] = f.video[j];
+      f.video[i + 1] = f.video[j + 1];
+    }
+  }
+  for (int x = x1; x <= x2; ++x) put(f, x, up ? bottom : top, static_cast<std::uint8_t>('a' + x % 26), attr);
+}
+
 // A random screen change of the kinds the toolkit makes: text runs, attribute bars, boxes.
 void random_change(Frame& f, std::mt19937& rng) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  switch (pick(0, 4)) {
+  switch (pick(0, 6)) {
     case 0: {  // a run of text
       const int y = pick(1, 25), x = pick(1, 80), n = pick(1, 30), attr = pick(0, 255);
       for (int k = 0; k < n && x + k <= 80; ++k) put(f, x + k, y, static_cast<std::uint8_t>(pick(0, 255)), attr);
@@ -260,36 +331,108 @@ void random_change(Frame& f, std::mt19937& rng) {
     case 4:
       f.blink = !f.blink;
       break;
+    case 5: {  // rows cleared to one colour (blanks, some as byte 0), a few cells on them
+      const int top = pick(1, 25), bottom = pick(top, 25), attr = pick(0, 255);
+      for (int y = top; y <= bottom; ++y)
+        for (int x = 1; x <= 80; ++x) put(f, x, y, pick(0, 9) == 0 ? 0 : ' ', static_cast<std::uint8_t>(attr));
+      for (int k = pick(0, 8); k > 0; --k) put(f, pick(1, 80), pick(top, bottom), static_cast<std::uint8_t>(pick(0, 255)), pick(0, 255));
+      break;
+    }
+    case 6:  // a list window scrolled by one row (the whole width, or columns of it), a new row written
+      scroll_rows(f, pick(1, 20), pick(21, 25), pick(0, 1) ? 1 : pick(2, 40), pick(0, 1) ? 80 : pick(41, 79),
+                  pick(0, 1) == 1, static_cast<std::uint8_t>(pick(0, 255)));
+      break;
   }
 }
 
+// The terminal fed frame after frame shows what one full redraw shows (itself checked against
+// the screen's glyphs and cursor), with and without erasing in colour.
 TEST(VtRenderer, IncrementalFramesEqualAFullRedraw) {
-  for (ColorMode mode : {ColorMode::c16, ColorMode::c8, ColorMode::mono}) {
-    const RenderOptions options{mode, 5, 3};
-    std::mt19937 rng(1234 + static_cast<int>(mode));
-    MiniVt incremental(92, 31);
-    Frame frame = blank_frame();
-    incremental.feed(render_frame(nullptr, frame, options));
-    for (int step = 0; step < 300; ++step) {
-      Frame next = frame;
-      for (int k = std::uniform_int_distribution<int>(1, 3)(rng); k > 0; --k) random_change(next, rng);
-      incremental.feed(render_frame(&frame, next, options));
-      frame = next;
-      MiniVt full(92, 31);
-      full.feed(render_frame(nullptr, frame, options));
-      ASSERT_TRUE(incremental == full) << "mode " << static_cast<int>(mode) << " step " << step;
+  for (bool erase : {false, true})
+    for (ColorMode mode : {ColorMode::c16, ColorMode::c8, ColorMode::mono}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(mode) << " erase " << erase);
+      RenderOptions options{mode, 5, 3};
+      options.erase_in_colour = erase;
+      const RenderOptions plain{mode, 5, 3};
+      std::mt19937 rng(1234 + static_cast<int>(mode));
+      MiniVt incremental(92, 31);
+      Frame frame = blank_frame();
+      incremental.feed(render_frame(nullptr, frame, options));
+      for (int step = 0; step < 300; ++step) {
+        Frame next = frame;
+        for (int k = std::uniform_int_distribution<int>(1, 3)(rng); k > 0; --k) random_change(next, rng);
+        incremental.feed(render_frame(&frame, next, options));
+        frame = next;
+        MiniVt full(92, 31), first(92, 31);
+        full.feed(render_frame(nullptr, frame, plain));
+        first.feed(render_frame(nullptr, frame, options));
+        ASSERT_TRUE(incremental == full) << "step " << step;
+        ASSERT_TRUE(first == full) << "first frame, step " << step;
+      }
+      // And what it shows is the screen: glyphs in place, the cursor where the screen has it.
+      for (int y = 1; y <= 25; ++y)
+        for (int x = 1; x <= 80; ++x)
+          ASSERT_EQ(incremental.at(5 + x - 1, 3 + y - 1).ch,
+                    cp866_screen_glyph(frame.video[((y - 1) * 80 + x - 1) * 2]));
+      if (frame.cursor_visible()) {
+        EXPECT_EQ(incremental.x(), 5 + frame.cursor_x - 1);
+        EXPECT_EQ(incremental.y(), 3 + frame.cursor_y - 1);
+      }
+      EXPECT_EQ(incremental.cursor_on(), frame.cursor_visible());
     }
-    // And what it shows is the screen: glyphs in place, the cursor where the screen has it.
-    for (int y = 1; y <= 25; ++y)
-      for (int x = 1; x <= 80; ++x)
-        ASSERT_EQ(incremental.at(5 + x - 1, 3 + y - 1).ch,
-                  cp866_screen_glyph(frame.video[((y - 1) * 80 + x - 1) * 2]));
-    if (frame.cursor_visible()) {
-      EXPECT_EQ(incremental.x(), 5 + frame.cursor_x - 1);
-      EXPECT_EQ(incremental.y(), 3 + frame.cursor_y - 1);
-    }
-    EXPECT_EQ(incremental.cursor_on(), frame.cursor_visible());
+}
+
+// A row cleared to one colour is erased in it; only the cell on it is sent. The margins of a
+// centred screen are not touched: ECH erases the screen's 80 cells only.
+TEST(VtRenderer, ErasingTerminalClearsARowInItsColour) {
+  Frame a = blank_frame();
+  a.cursor_shape = TextScreen::kHiddenCursorShape;
+  for (int x = 1; x <= 80; ++x) put(a, x, 3, 'x', 0x07);
+  Frame b = a;
+  for (int x = 1; x <= 80; ++x) put(b, x, 3, ' ', 0x17);
+  put(b, 40, 3, 'A', 0x1E);
+  RenderOptions options{ColorMode::c16, 5, 0};
+  options.erase_in_colour = true;
+  EXPECT_EQ(visible(render_frame(&a, b, options)), visible("\x1b[3;6H\x1b[0;37;44m\x1b[80X\x1b[39C\x1b[93mA"));
+  MiniVt vt(90, 25);
+  vt.feed(render_frame(nullptr, a, options));
+  vt.feed(render_frame(&a, b, options));
+  EXPECT_EQ(vt.at(4, 2).bg, -1) << "left margin";
+  EXPECT_EQ(vt.at(5, 2).bg, 44);
+  EXPECT_EQ(vt.at(84, 2).bg, 44);
+  EXPECT_EQ(vt.at(85, 2).bg, -1) << "right margin";
+  // A terminal that does not erase in colour gets every cell.
+  EXPECT_GT(render_frame(&a, b, {ColorMode::c16, 5, 0}).size(), 80u);
+}
+
+// A list scrolled by one row goes out as a move of the rows in a scrolling region and the new
+// row, the cells beside the list that the move spoils sent again; a highlight moved by one
+// row goes out cell by cell.
+TEST(VtRenderer, ScrolledRowsGoOutAsAScroll) {
+  Frame a = blank_frame();
+  a.cursor_shape = TextScreen::kHiddenCursorShape;
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) put(a, x, y, static_cast<std::uint8_t>(x == 2 || x == 79 ? 0xBA : 'A' + (x + 3 * y) % 26), 0x1F);
+  for (bool up : {true, false}) {
+    SCOPED_TRACE(up ? "up" : "down");
+    Frame b = a;
+    scroll_rows(b, 4, 18, 3, 78, up, 0x70);
+    const std::string out = render_frame(&a, b, {ColorMode::c16, 5, 3});
+    EXPECT_NE(out.find("\x1b[7;21r"), std::string::npos) << visible(out);
+    EXPECT_NE(out.find(up ? "\x1b" "D" : "\x1b" "M"), std::string::npos) << visible(out);
+    EXPECT_LT(out.size(), 400u) << visible(out);  // cell by cell: 1,260
+    MiniVt incremental(92, 31), full(92, 31);
+    incremental.feed(render_frame(nullptr, a, {ColorMode::c16, 5, 3}));
+    incremental.feed(out);
+    full.feed(render_frame(nullptr, b, {ColorMode::c16, 5, 3}));
+    EXPECT_TRUE(incremental == full);
   }
+  // A highlight moved by one row: nothing to gain by a scroll.
+  Frame c = a;
+  for (int x = 3; x <= 78; ++x) put(c, x, 9, static_cast<std::uint8_t>('A' + (x + 27) % 26), 0x70);
+  const std::string out = render_frame(&a, c, {});
+  EXPECT_EQ(out.find("\x1b" "D"), std::string::npos) << visible(out);
+  EXPECT_EQ(out.find("\x1b" "M"), std::string::npos) << visible(out);
 }
 
 TEST(VtRenderer, ColourOrderMapsDosToAnsi) {

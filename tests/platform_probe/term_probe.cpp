@@ -2,7 +2,11 @@
 // with Cyrillic, box characters and colours, shows every key it decodes, and ends the way
 // its mode asks when Enter is pressed (or by a signal).
 //
-//   term_probe MODE      MODE: echo (Enter ends normally), throw, segv
+//   term_probe MODE      MODE: echo (Enter ends normally), throw, segv, scroll
+//
+// In scroll mode it shows a framed list of 15 rows instead, and every key but Enter moves the
+// list up by one row as the list editor scrolls, the next row coming in at its bottom; the
+// rows beside the list carry their own numbers.
 //
 // F12 gives the terminal back (with a line on the normal screen) and takes it again.
 #include <csignal>
@@ -47,6 +51,35 @@ void draw(TextScreen& s, const std::vector<std::string>& keys, int count) {
   s.gotoxy(9 + static_cast<int>(std::to_string(count).size()), 10);
 }
 
+constexpr int kListTop = 4, kListBottom = 18, kListLeft = 5, kListRight = 44;
+
+// Row n: its number and a name, rows unlike each other as the rows of a list are.
+void put_list_row(TextScreen& s, int y, int n) {
+  static const std::string_view kNames[] = {"Иванов Иван"_cp, "Петрова Мария Сергеевна"_cp, "Ли"_cp,
+                                            "Кузнецов Дмитрий"_cp, "Смирнова А. В."_cp};
+  std::string text = std::string(" Строка "_cp) + (n < 10 ? "0" : "") + std::to_string(n) + " " +
+                     std::string(kNames[n % 5]);
+  text.resize(kListRight - kListLeft + 1, ' ');
+  s.put_text(kListLeft, y, text, 0x1F);
+}
+
+void draw_list(TextScreen& s) {
+  s.fill(1, 1, 80, 25, ' ', 0x17);
+  s.draw_border(platform::kDoubleBorder, kListLeft - 1, kListTop - 1, kListRight + 1, kListBottom + 1, 0x1F);
+  for (int y = 1; y <= 24; ++y) s.put_text(70, y, std::string(y < 10 ? "r0" : "r") + std::to_string(y), 0x17);
+  for (int y = kListTop; y <= kListBottom; ++y) put_list_row(s, y, y - kListTop + 1);
+  s.put_text(1, 25, " Enter Конец "_cp, 0x30);
+  s.cursor_shape = TextScreen::kHiddenCursorShape;
+}
+
+// The list's rows move up in its window; row n comes in at the bottom.
+void scroll_list(TextScreen& s, int n) {
+  s.set_window(kListLeft, kListTop, kListRight, kListBottom);
+  s.delline();
+  s.set_window(1, 1, TextScreen::kColumns, TextScreen::kRows);
+  put_list_row(s, kListBottom, n);
+}
+
 std::string key_name(platform::Key k) {
   return (k.extended ? "e" : "c") + std::to_string(k.code);
 }
@@ -55,7 +88,7 @@ std::string key_name(platform::Key k) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: term_probe echo|throw|segv\n");
+    std::fprintf(stderr, "usage: term_probe echo|throw|segv|scroll\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -70,8 +103,10 @@ int main(int argc, char** argv) {
   screen.blink = false;
   std::vector<std::string> keys;
   int count = 0;
+  const bool list = mode == "scroll";
+  if (list) draw_list(screen);
   for (;;) {
-    draw(screen, keys, count);
+    if (!list) draw(screen, keys, count);
     console->present(screen);
     const auto key = console->wait_key(-1);
     if (!key) {
@@ -97,6 +132,7 @@ int main(int argc, char** argv) {
       continue;
     }
     ++count;
+    if (list) scroll_list(screen, kListBottom - kListTop + 1 + count);
     keys.push_back(key_name(*key));
   }
 }

@@ -99,6 +99,22 @@ TEST_F(Boxes, MessageBoxContinuesALineWiderThanTheBox) {
   EXPECT_EQ(shown.substr(0, path.size()), path) << h.dump();
 }
 
+// A path put in with path_in_box keeps its "/" on its line; the "/" around it still break.
+TEST_F(Boxes, PathInABoxKeepsItsSlashes) {
+  ui::MESSAGE_BOX(0, 0, 0x70, "", std::string("Файл/"_cp) + ui::path_in_box("/srv/data/a.que") + "/ok");
+  EXPECT_EQ(find_frame(s()), (Rect{30, 10, 48, 14}));  // three lines, the path 15 wide
+  EXPECT_EQ(h.cells(11, 31, 47), "      Файл       ");
+  EXPECT_EQ(h.cells(12, 31, 47), " /srv/data/a.que ");
+  EXPECT_EQ(h.cells(13, 31, 47), "       ok        ");
+
+  // A path wider than the box goes on on the next row, its "/" kept there too.
+  std::string deep;
+  while (deep.size() < 100) deep += "/dir";
+  ui::MESSAGE_BOX(0, 0, 0x70, "", ui::path_in_box(deep));
+  EXPECT_EQ(find_frame(s()), (Rect{1, 10, 80, 13}));
+  EXPECT_EQ(h.cells(11, 2, 79) + h.cells(12, 2, 23), deep);
+}
+
 TEST_F(Boxes, ErrorBoxShowsTheMessageWaitsForAKeyAndEndsTheProgram) {
   h.script().expect_at(12, 35, " Нет файла ").press("Enter");
   try {

@@ -47,6 +47,12 @@ TEST_F(ButtonBox, KeysChooseAButton) {
       {{"Enter"}, 0, 1},                    // the default is clamped to 1..m
       {{"Enter"}, 9, 4},
       {{"о"}, 1, 3},                        // the first button whose letter matches wins
+      {{"l"}, 2, 1},                        // the keys of "Д" and "Н" with the Latin layout on
+      {{"L"}, 2, 1},
+      {{"y"}, 1, 2},
+      {{"Y"}, 1, 2},
+      {{"j"}, 1, 3},                        // "О": the first of "Отмена" and "Ок"
+      {{"q", "Enter"}, 2, 2},               // "Й" starts no button
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.keys.front() << " default " << c.default_button);

@@ -103,12 +103,6 @@ class PrintOutputTest : public boxtest::BoxTest {
     output().to_file = true;
     output().file_name = (h.data_dir() / name).string();
   }
-  // The name as the boxes show it.
-  std::string shown(std::string name) {
-    for (char& c : name)
-      if (c == '/') c = '\\';
-    return name;
-  }
   int error_beeps() {
     int n = 0;
     for (const auto& p : h.speaker().played)
@@ -131,7 +125,7 @@ TEST_F(PrintOutputTest, ReportFileInEitherEncodingEndsWithTheMessageBox) {
     h.script()
         .expect("Сообщение")
         .expect("Данные выведены в файл")
-        .expect(shown(name))
+        .expect(name)
         .press("Enter");
     ASSERT_TRUE(ui::OPEN_PRINT(3, "never written to a file"));
     EXPECT_TRUE(ui::PRINT_LINE("Ведомость"_cp));
@@ -231,7 +225,7 @@ TEST_F(PrintOutputTest, EscPausesAndStopEndsThePrintout) {
 
 TEST_F(PrintOutputTest, FileInMissingDirectoryAsksToRetryOrStop) {
   to_file("no-such-dir/sheet.txt");
-  const std::string quoted = "\"" + shown(output().file_name) + "\"";
+  const std::string quoted = "\"" + output().file_name + "\"";
   h.script().expect("Не открыть для вывода файл").expect(quoted).press("Enter").expect(quoted).press("Esc");
   EXPECT_FALSE(ui::OPEN_PRINT(3, ""));
   EXPECT_EQ(error_beeps(), 2);

@@ -130,7 +130,9 @@ TEST(ValueText, DatesParseOrAreRefused) {
     SCOPED_TRACE(c.text);
     const ui::ConvertedValue v = ui::value_from_text(c.text, kDate, 0, ValueRule::form);
     ASSERT_EQ(v.kind, c.stored ? Kind::stored : Kind::refused);
-    if (c.stored) EXPECT_EQ(as_integer(v, kCode), c.packed);
+    if (c.stored) {
+      EXPECT_EQ(as_integer(v, kCode), c.packed);
+    }
   }
 }
 

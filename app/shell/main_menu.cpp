@@ -1,0 +1,138 @@
+#include "app/shell/main_menu.h"
+
+#include <array>
+#include <string>
+
+#include "app/colours.h"
+#include "app/session.h"
+#include "app/shell/exit_routine.h"
+#include "app/shell/institution_name.h"
+#include "help/help.h"
+#include "platform/cp866.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "support/memory.h"
+#include "support/numbers.h"
+#include "support/strings.h"
+#include "ui/boxes.h"
+#include "ui/draw.h"
+#include "ui/keyboard.h"
+#include "ui/menu.h"
+#include "ui/screen_state.h"
+#include "ui/toolkit.h"
+
+namespace app {
+namespace {
+
+namespace scan = platform::scan;
+namespace ascii = platform::ascii;
+
+constexpr std::uint8_t kScreenColour = 14;
+constexpr int kNormalColour = 1;
+constexpr int kHighlightColour = 2;
+constexpr std::int16_t kMenuRow = 7, kMenuColumn = 32, kMenuRows = 10;
+
+// Each screen is wired here, in one line, when it is built.
+const std::array<MainMenuItem, 6> kItems = {{
+    {"Темы"_cp, nullptr},
+    {"Оценки"_cp, nullptr},
+    {"Предметы"_cp, nullptr},
+    {"Учащиеся"_cp, nullptr},
+    {"Название"_cp, EDIT_INSTITUTION_NAME},
+    {"Выход"_cp, nullptr},
+}};
+constexpr std::size_t kExitItem = kItems.size();
+
+std::string item_string() {
+  std::string items;
+  for (const MainMenuItem& item : kItems) {
+    if (!items.empty()) items += '/';
+    items += item.title;
+  }
+  return items;
+}
+
+void draw_screen() {
+  platform::TextScreen& screen = platform::current().screen;
+  ui::FULL_WINDOW();
+  screen.text_attr = kScreenColour;
+  screen.clrscr();
+  screen.gotoxy(1, 1);
+  ui::WRITE_CENTERED(support::SPACED_TEXT("\"ЗОРНАВИТЕЛЬ\" V1.0"_cp));
+  screen.gotoxy(1, 3);
+  ui::WRITE_CENTERED(support::SPACED_TEXT("ГЛАВНОЕ МЕНЮ"_cp));
+  ui::toolkit().KEY_BAR_TEXT = "Помощь/2/3/4/5/6/7/8/Выход"_cp;
+}
+
+// A screen that is not built yet says so and changes nothing.
+void show_not_ready(std::string_view title) {
+  ui::PUSH_SCREEN();
+  ui::MESSAGE_BOX(0, 0, session().colours.entry(kTitleColour), "",
+                  std::string("/Раздел \""_cp) + std::string(title) + std::string("\" ещё не готов./"_cp));
+  ui::WAIT_ANY_KEY();
+  ui::POP_SCREEN();
+}
+
+void confirm_exit() {
+  if (ui::CONFIRM_EXIT()) EXIT_PROGRAM();
+}
+
+void open_item(std::int16_t item) {
+  if (item < 1 || static_cast<std::size_t>(item) > kItems.size()) return;
+  if (static_cast<std::size_t>(item) == kExitItem) return confirm_exit();
+  const MainMenuItem& chosen = kItems[static_cast<std::size_t>(item - 1)];
+  if (chosen.screen) {
+    chosen.screen();
+  } else {
+    show_not_ready(chosen.title);
+  }
+}
+
+}  // namespace
+
+std::span<const MainMenuItem> main_menu_items() { return kItems; }
+
+void show_memory_box() {
+  const support::MemoryBudget& m = support::memory();
+  const auto figure = [](std::size_t bytes) { return support::LONG_STR_W(static_cast<std::int32_t>(bytes), 6); };
+  // The figures as the menu left them, before the box takes its copy of the screen.
+  const std::string text = "//" + figure(m.mem_avail()) + "/" + figure(m.max_avail()) + "//";
+  ui::PUSH_SCREEN();
+  ui::MESSAGE_BOX(0, 0, session().colours.entry(kTitleColour), "Память "_cp, text);
+  ui::WAIT_ANY_KEY();
+  ui::POP_SCREEN();
+}
+
+void MAIN_MENU() {
+  const std::string items = item_string();
+  const ui::KeySet exit_keys{ascii::kEnter, ascii::kEsc, scan::kAltM, scan::kF1, scan::kF9};
+  std::int16_t item = 0;
+  std::int16_t top = 0;
+  for (;;) {
+    draw_screen();
+    const ColourSet& colours = session().colours;
+    std::uint16_t key = 0;
+    ui::MENU(items, exit_keys, colours.entry(kHighlightColour), colours.entry(kNormalColour), kMenuRows, kMenuRow,
+             kMenuColumn, "", 0, 0, item, top, key);
+    switch (key) {
+      case ascii::kEnter:
+        open_item(item);
+        break;
+      case ascii::kEsc:
+      case scan::kF9:
+        confirm_exit();
+        break;
+      case scan::kAltM:
+        show_memory_box();
+        break;
+      case scan::kF1:
+        help::HELP("главное меню"_cp);
+        break;
+      default:
+        break;
+    }
+    item = static_cast<std::int16_t>(-item);
+  }
+}
+
+}  // namespace app

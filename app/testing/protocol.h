@@ -1,0 +1,52 @@
+// The protocol of a student's test: a CP866 text file in the data directory, replaced by
+// every test of the same student on the same topic, read by the student card. Its lines:
+//   1 surname + " " + name          2 topic name + " " + today in words
+//   3 "Вар-т " + variant + "; " + n + " вопр " + time text
+//   4 empty                          5 the header kProtocolHeader
+//   6 one line per question judged (protocol_question_line)
+//   7 the result text, after the prefix of an ending that was not the normal one.
+// Each line reaches the file as it is written (no buffer of ours holds it), and the end of
+// the test commits the file to the disk, so a stop of the program or the machine in the
+// middle of a test leaves every answer judged before it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/cp866.h"
+#include "support/file_access.h"
+
+namespace app {
+
+// data directory + student code in 4 digits + "-" + topic code in 2 digits + ".PRT" (wider
+// codes keep all their digits).
+std::string protocol_file_name(std::string_view data_dir, int student, int topic);
+
+std::string protocol_variant_line(int variant, int n, std::string_view time_text);
+inline constexpr std::string_view kProtocolHeader = "N   #Впр Рез-т  Ответ "_cp;
+// k padded to 4, the question number padded to 9 in all, the outcome mark to 16 in all, then
+// the answer; padding never cuts a longer field.
+std::string protocol_question_line(int k, int question, std::string_view mark, std::string_view answer);
+// The answer of a choice: the numbers of the marked variants in display order, joined by ",".
+std::string marked_variants_text(std::span<const bool> marks);
+
+// The protocol file while a test writes it.
+class Protocol {
+ public:
+  // Creates (or replaces) the file; a failure is the fatal box of REWRITE_TEXT_OR_FAIL.
+  // False only in a returning error mode.
+  bool create(std::string_view name);
+  // One line written through to the file; a failure is fatal ("Ошибка записи текстового
+  // файла " + name). Nothing when no file is open.
+  void line(std::string_view text);
+  // Commits the file to the disk and closes it; nothing when none is open.
+  void finish();
+  bool is_open() const { return file_.is_open(); }
+
+ private:
+  support::DosFile file_;
+};
+
+}  // namespace app

@@ -1,0 +1,369 @@
+#include "app/testing/take_test.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/databases.h"
+#include "app/hook_scope.h"
+#include "app/session.h"
+#include "app/testing/answer_keys.h"
+#include "app/testing/judge.h"
+#include "app/testing/protocol.h"
+#include "app/testing/question_file.h"
+#include "app/testing/question_reader.h"
+#include "app/testing/question_screen.h"
+#include "app/testing/scoring.h"
+#include "app/testing/test_clock.h"
+#include "app/testing/test_plan.h"
+#include "app/testing/test_state.h"
+#include "app/testing/topic_record.h"
+#include "app/testing/trial_form.h"
+#include "db/records.h"
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "support/dates.h"
+#include "support/fatal.h"
+#include "support/numbers.h"
+#include "support/runtime.h"
+#include "support/strings.h"
+#include "ui/boxes.h"
+#include "ui/draw.h"
+#include "ui/keyboard.h"
+#include "ui/sound.h"
+#include "ui/toolkit.h"
+#include "ui/value_input.h"
+
+namespace app {
+namespace {
+
+namespace ascii = platform::ascii;
+
+constexpr std::uint8_t kScreenColour = 0x07;
+constexpr std::uint8_t kTopicColour = 0x0A;
+constexpr std::uint8_t kInfoColour = 0x0E;
+constexpr std::uint8_t kAnswerColour = 0x70;
+constexpr std::uint8_t kEndingColour = 0x4F;
+constexpr std::uint8_t kResultColour = 0x70;
+constexpr std::uint8_t kGreetingColour = 0x70;
+constexpr std::uint8_t kGreetingButton = 0x07;
+
+// What asking one question came to.
+struct Asked {
+  bool judged = false;           // the answer was judged: its protocol line is due
+  std::optional<Ending> ending;  // the test ends here
+};
+
+// Everything TAKE_TEST changes of the program's settings, given back on every way out: the
+// proof-reading flag, the answer menu's toggle key and the key bar text; and the question
+// file, closed.
+class SettingsKept {
+ public:
+  SettingsKept()
+      : proof_reading_(question_reader().proof_reading),
+        toggle_(ui::toolkit().TOGGLE_KEY),
+        key_bar_(ui::toolkit().KEY_BAR_TEXT) {}
+  ~SettingsKept() {
+    CLOSE_QUESTION_FILE();
+    question_reader().proof_reading = proof_reading_;
+    ui::toolkit().TOGGLE_KEY = toggle_;
+    ui::toolkit().KEY_BAR_TEXT = key_bar_;
+  }
+  SettingsKept(const SettingsKept&) = delete;
+  SettingsKept& operator=(const SettingsKept&) = delete;
+
+ private:
+  bool proof_reading_;
+  platform::Key toggle_;
+  std::string key_bar_;
+};
+
+class TestRun {
+ public:
+  TestRun(std::uint16_t student, std::uint16_t topic_position, std::uint16_t wanted)
+      : d_(databases()), reader_(question_reader()), topic_position_(topic_position), wanted_(wanted) {
+    st_.student = student;
+  }
+
+  std::int16_t take() {
+    if (!prepare()) return -1;
+    ui::Toolkit& t = ui::toolkit();
+    // The clock's key 0 also carries the student's interruption into the screen waiting.
+    HookScope<std::function<bool()>> clock_hook(t.time_over, [this] {
+      if (interrupt_unreported_) {
+        interrupt_unreported_ = false;
+        return true;
+      }
+      return TEST_TIME_OVER();
+    });
+    std::optional<HookScope<std::function<void(platform::Interrupt)>>> break_hook;
+    if (!st_.trial() && session().mode == Mode::testing)
+      break_hook.emplace(t.on_interrupt, [this, previous = t.on_interrupt](platform::Interrupt what) {
+        if (what == platform::Interrupt::ctrl_break) {
+          interrupted_ = true;
+          interrupt_unreported_ = true;
+          return;
+        }
+        if (!previous) throw support::ProgramExit{};
+        previous(what);
+      });
+
+    st_.score = 0;
+    t.KEY_BAR_TEXT.clear();
+    t.TOGGLE_KEY = platform::Key{' ', false};
+    START_TEST_CLOCK(static_cast<std::uint32_t>(total_seconds_));
+    if (!st_.trial()) {
+      protocol_.line(protocol_variant_line(st_.variant, st_.n, time_text_));
+      protocol_.line("");
+      protocol_.line(kProtocolHeader);
+    }
+    finish(ask_all());
+    return st_.result;
+  }
+
+ private:
+  // Reads the topic, opens its questions and sets the test up; false when no test takes place.
+  bool prepare() {
+    st_.colours = test_colours(ui::toolkit().adapter.colour);
+    if (!db::GET_RECORD(d_.QLS, topic_position_)) return false;
+    topic_name_ = support::trimmed(d_.qls_vars.SN.get(d_.QLS));
+    topic_code_ = static_cast<int>(d_.QLS.HREC);
+    const TopicRecord topic(d_.QLS, d_.qls_vars);
+    if (!OPEN_TOPIC_QUESTIONS(topic)) return false;
+    const int sq = d_.qls_vars.SQ.get(d_.QLS);
+    // A count above the file's (a file changed since its check) would ask for questions the
+    // file does not have: the draw keeps to those it has.
+    range_ = std::min(sq, reader_.question_count());
+    const int wanted = wanted_ == 0 ? sq : wanted_;
+    st_.n = std::min({sq, wanted, kMaxQuestions, reader_.question_count()});
+    if (st_.n <= 0) {
+      support::warning(std::string("Пустая тема "_cp) + topic_name_);
+      return false;
+    }
+    set_limits(st_.n);
+    return st_.trial() ? prepare_trial(sq) : prepare_student();
+  }
+
+  void set_limits(int n) {
+    total_seconds_ = static_cast<std::int32_t>(seconds_per_question(d_.qls_vars.SMQ.get(d_.QLS))) * n;
+    time_text_ = time_text(total_seconds_);
+    st_.minimum = minimum_right(d_.qls_vars.SMP.get(d_.QLS), n);
+  }
+
+  bool prepare_student() {
+    const PersVars& p = d_.pers_vars;
+    st_.name = support::trimmed(p.P4.get(d_.PERS)) + " " + support::trimmed(p.P5.get(d_.PERS));
+    surname_ = support::trimmed(p.P3.get(d_.PERS));
+    initials_ = support::trimmed(p.P6.get(d_.PERS));
+    ui::CLEAR_FROM_ROW(kScreenColour, 1);
+    const std::string greeting = std::string("Здравствуйте, "_cp) + st_.name + "!" +
+                                 std::string("/Вам предстоит ответить на "_cp) + support::LONG_STR(st_.n) +
+                                 std::string(" вопросов"_cp) + std::string("/по теме "_cp) + "\"" + topic_name_ +
+                                 "\"" + time_text_ + std::string("//Будете сдавать тест ?"_cp);
+    if (ui::BUTTON_BOX(0, kGreetingColour, kGreetingButton, "", greeting, "Да/Нет"_cp, 1) != 1) return false;
+
+    support::RandomGenerator& gen = support::runtime().random;
+    gen.seed_from_clock(*platform::current().clock);
+    st_.variant = draw_variant(gen);
+    order_ = variant_order(st_.variant, st_.n, range_, gen);
+    st_.weighted = d_.tmk_vars.MKH.get(d_.TMK) != 0;
+    st_.feedback = !st_.weighted || !support::trimmed(d_.kat_vars.KFB.get(d_.KAT)).empty();
+
+    if (!protocol_.create(protocol_file_name(session().data_dir, st_.student, topic_code_))) return false;
+    protocol_.line(surname_ + " " + st_.name);
+    protocol_.line(topic_name_ + " " + support::TODAY_TEXT());
+    return true;
+  }
+
+  bool prepare_trial(int sq) {
+    st_.name = std::string("Неизвестный"_cp);
+    const ServVars& v = d_.serv_vars;
+    v.VVAR.put(d_.SERV, 0);
+    v.VNQT.put(d_.SERV, sq & 0xFF);  // the field has 8 bits
+    v.VFQ.put(d_.SERV, 1);
+    if (!EDIT_TRIAL_FORM()) return false;
+    const TrialPlan plan =
+        trial_plan(v.VFQ.get(d_.SERV), v.VNQT.get(d_.SERV), static_cast<std::uint8_t>(v.VVAR.get(d_.SERV)), range_,
+                   support::runtime().random);
+    st_.n = plan.n;
+    set_limits(plan.n);
+    st_.variant = plan.variant;
+    order_ = plan.order;
+    reader_.proof_reading = !support::trimmed(v.VMRK.get(d_.SERV)).empty();
+    st_.feedback = true;
+    return true;
+  }
+
+  Ending stopped() const { return interrupted_ ? Ending::interrupted : Ending::time_over; }
+
+  Ending ask_all() {
+    for (int k = 1; k <= st_.n; ++k) {
+      st_.k = k;
+      const int q = order_[static_cast<std::size_t>(k - 1)];
+      d_.serv_vars.VNQ.put(d_.SERV, q);
+      // A question with errors has been shown in a warning: skipped, without a line or points.
+      if (!READ_QUESTION_SHUFFLED(q, st_.variant != 0, ReportMode::warning)) {
+        if (interrupted_) return Ending::interrupted;
+        continue;
+      }
+      draw_header(q);
+      const Asked asked = reader_.variant_count < 2 ? ask_typed() : ask_choice(q);
+      if (asked.judged && !st_.trial()) protocol_.line(protocol_question_line(k, q, st_.outcome_mark, answer_));
+      // The clock's key 0 in a feedback box ends the test there and then: a clock that has
+      // reported its time over is stopped, and the questions left would run without a
+      // limit. After the last question nothing is left, and the test has ended normally.
+      if (asked.ending) return asked.judged && k == st_.n ? Ending::normal : *asked.ending;
+      if (MINIMUM_OUT_OF_REACH(st_)) return Ending::early;
+    }
+    return Ending::normal;
+  }
+
+  void draw_header(int q) {
+    platform::TextScreen& s = platform::current().screen;
+    ui::CLEAR_FROM_ROW(kScreenColour, 1);
+    const std::string topic = "\"" + topic_name_ + "\"";
+    s.put_text(1, 1, topic, kTopicColour);
+    s.put_text(1 + static_cast<int>(topic.size()), 1,
+               std::string(" Вар-т "_cp) + support::LONG_STR(st_.variant) + std::string("; Вопрос #"_cp) +
+                   support::LONG_STR(q) + " (" + support::LONG_STR(st_.k) + std::string(" из "_cp) +
+                   support::LONG_STR(st_.n) + ")",
+               kInfoColour);
+    std::string second;
+    if (!st_.trial()) second = std::string("Отвечает "_cp) + surname_ + " " + initials_ + ".";
+    if (total_seconds_ != 0)
+      second += std::string(" Осталось "_cp) + support::REAL_STR(TEST_TIME_LEFT() / 60.0, 1) +
+                std::string(" минут на "_cp) + support::LONG_STR(st_.n - st_.k + 1) + std::string(" вопросов"_cp);
+    s.put_text(1, 2, second, kInfoColour);
+  }
+
+  Asked judged(bool ended_by_key0) const {
+    return {true, ended_by_key0 ? std::optional<Ending>(stopped()) : std::nullopt};
+  }
+
+  // Esc: the question whether to stop; true when the test ends (the student said "Да", or
+  // interrupted it meanwhile).
+  bool stop_asked() const { return CONFIRM_STOP() || interrupted_; }
+
+  Asked ask_typed() {
+    platform::TextScreen& s = platform::current().screen;
+    const ServVars& v = d_.serv_vars;
+    st_.typed = true;
+    const int line = reader_.variant_start[1];
+    st_.correct_answer = correct_typed_answer(reader_.line(line));
+    v.VANS.put(d_.SERV, reader_.proof_reading ? st_.correct_answer : "");
+    reader_.lines.set(line, support::fitted_right(v.VANS.get(d_.SERV), static_cast<int>(kTypedAnswerChars)));
+    s.gotoxy(1, platform::TextScreen::kRows);
+    ui::WRITE_CENTERED("Введите ответ и нажмите Enter. Esc-Выход"_cp);
+    std::int16_t sel = 0;
+    std::uint16_t key = 0;
+    show_question(st_.colours, ui::MultilineMode::draw_only, {}, {}, sel, key);
+    const ScreenCell at = first_variant_cell();
+    const ui::KeySet exits{ascii::kEnter, ascii::kEsc, 0};
+    for (;;) {
+      s.gotoxy(at.x, at.y);
+      ui::INPLITVAL(d_.SERV, v.VANS.number(), kAnswerColour, exits, key);
+      if (key == 0) return {false, stopped()};
+      if (key == ascii::kEsc) {
+        if (stop_asked()) return {false, Ending::interrupted};
+        continue;
+      }
+      answer_ = typed_answer_text(v.VANS.get(d_.SERV));
+      v.VANS.put(d_.SERV, answer_);
+      return judged(JUDGE_TYPED(st_, answer_));
+    }
+  }
+
+  Asked ask_choice(int q) {
+    const int count = reader_.variant_count;
+    const std::span<bool> marks(st_.marks.data(), static_cast<std::size_t>(count));
+    st_.typed = false;
+    st_.marks.fill(false);
+    ui::toolkit().KEY_BAR_TEXT = std::string("Выберите правильный ответ и нажмите Enter"_cp);
+    ui::KeySet exits{ascii::kEnter, ascii::kEsc, 0};
+    add_variant_keys(exits, count);
+    std::int16_t sel = 0;
+    for (;;) {
+      std::uint16_t key = 0;
+      show_question(st_.colours, ui::MultilineMode::interactive, exits, marks, sel, key);
+      if (key == 0) return {false, stopped()};
+      if (key == ascii::kEsc) {
+        if (stop_asked()) return {false, Ending::interrupted};
+        sel = static_cast<std::int16_t>(-sel);
+        continue;
+      }
+      if (key == ascii::kEnter) {
+        if (std::none_of(marks.begin(), marks.end(), [](bool m) { return m; })) marks[static_cast<std::size_t>(sel - 1)] = true;
+        return judge_choice_answer();
+      }
+      const int variant = key <= 0xFF ? variant_of_key(static_cast<char>(key)) : 0;
+      if (variant < 1 || variant > count) {
+        support::fatal_error(std::string("Неверный выход из вопроса: "_cp) + support::LONG_STR(q));
+        return {false, Ending::interrupted};
+      }
+      marks[static_cast<std::size_t>(variant - 1)] = !marks[static_cast<std::size_t>(variant - 1)];
+      sel = static_cast<std::int16_t>(-variant);
+      if (reader_.correct_count == 1) {
+        show_question(st_.colours, ui::MultilineMode::draw_only, {}, marks, sel, key);
+        return judge_choice_answer();
+      }
+    }
+  }
+
+  Asked judge_choice_answer() {
+    answer_ = marked_variants_text(std::span<const bool>(st_.marks.data(), static_cast<std::size_t>(reader_.variant_count)));
+    return judged(JUDGE_CHOICE(st_));
+  }
+
+  void finish(Ending e) {
+    START_TEST_CLOCK(0);
+    interrupt_unreported_ = false;
+    ui::CLEAR_FROM_ROW(kScreenColour, 1);
+    std::string text;
+    if (e == Ending::normal) {
+      st_.answered = st_.n;
+      text = RESULT_TEXT(st_);
+      if (!st_.trial()) protocol_.line(text);
+    } else {
+      ui::BEEP_ERROR();
+      ui::BEEP_ERROR();
+      st_.answered = e == Ending::early ? st_.k : st_.n;  // the questions not asked count as wrong
+      text = RESULT_TEXT(st_);
+      ui::MESSAGE_BOX(1, 0, kEndingColour, "", ending_message(e, st_.name));
+      if (!st_.trial()) protocol_.line(std::string(ending_prefix(e)) + text);
+    }
+    protocol_.finish();
+    CLOSE_QUESTION_FILE();
+    ui::MESSAGE_BOX(0, 0, kResultColour, "", std::string("//Конец опроса. //"_cp) + text);
+    std::uint8_t ch = 0, key = 0;
+    bool extended = false;
+    ui::GET_KEY(ch, key, extended);
+  }
+
+  Databases& d_;
+  QuestionReader& reader_;
+  SettingsKept kept_;
+  TestState st_;
+  int topic_position_, wanted_;
+  std::string topic_name_, surname_, initials_, time_text_;
+  int topic_code_ = 0;
+  int range_ = 0;  // the questions drawn from: 1..range
+  std::int32_t total_seconds_ = 0;
+  std::vector<std::uint16_t> order_;
+  std::string answer_;  // the answer of the question judged last, as the protocol gives it
+  Protocol protocol_;
+  bool interrupted_ = false;           // the student pressed Ctrl-Break
+  bool interrupt_unreported_ = false;  // ... and no key wait has ended with key 0 for it yet
+};
+
+}  // namespace
+
+void TAKE_TEST(std::uint16_t student, std::uint16_t topic_position, std::uint16_t questions_wanted,
+               std::int16_t& result) {
+  TestRun run(student, topic_position, questions_wanted);
+  result = run.take();
+}
+
+}  // namespace app

@@ -1,0 +1,280 @@
+// The students list as the manager sees it: CHOOSE_LIST over "PERS" (1,000 records, every
+// variable the rows show cached, search by typing on), 15 rows from row 4. For each kind of
+// frame, the time of one key (the list's work, the drawing into the screen and the terminal
+// bytes made of it) and the bytes sent, beside the least bytes a terminal needs for the same
+// change:
+//   HighlightMoved  Down and Up by one row inside the list
+//   ScrolledAtEdge  Down on the last visible row: the rows move up by one
+//   PageDown        PgDn: a page on, every row new
+//   SearchChar      one typed character of a surname: SFIND_IP and the frame
+// Counters: bytes and least are per frame; ratio = bytes / least.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/students_data.h"
+#include "db/table.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/environment.h"
+#include "platform/platform.h"
+#include "platform/speaker.h"
+#include "platform/vt_renderer.h"
+#include "ui/list_editor.h"
+#include "ui/list_template.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+using platform::Frame;
+using platform::Key;
+using platform::TextScreen;
+namespace scan = platform::scan;
+
+// The list's place: rows 4..18 (y 3), first column 3 (x 2).
+constexpr int kListTop = 4, kListRows = 15, kListBottom = kListTop + kListRows - 1;
+constexpr int kCountedFrames = 2000;
+
+// ---- The least a terminal needs ----------------------------------------------------------
+
+std::size_t number_bytes(int n) { return std::to_string(n).size(); }
+std::size_t glyph_bytes(std::uint8_t ch) {
+  std::string s;
+  platform::append_utf8(s, platform::cp866_screen_glyph(ch));
+  return s.size();
+}
+
+// Writing cells: each changed cell's glyph; a cursor move (CUP) to a row's first changed cell
+// and a forward move (CUF) over each gap after it; one colour change (SGR, 5 bytes) wherever
+// the colour of the cells sent changes. An unknown row counts every cell as changed.
+std::size_t least_cells(const Frame& from, const Frame& to, int unknown_row = 0) {
+  std::size_t bytes = 0;
+  int colour = -1;
+  for (int y = 1; y <= TextScreen::kRows; ++y) {
+    int last_x = 0;
+    for (int x = 1; x <= TextScreen::kColumns; ++x) {
+      const int i = ((y - 1) * TextScreen::kColumns + x - 1) * 2;
+      if (y != unknown_row && from.video[i] == to.video[i] && from.video[i + 1] == to.video[i + 1]) continue;
+      if (last_x == 0) bytes += 3 + number_bytes(y) + (x > 1 ? 1 + number_bytes(x) : 0);
+      else if (x > last_x + 1) bytes += 3 + (x - last_x - 1 > 1 ? number_bytes(x - last_x - 1) : 0);
+      if (to.video[i + 1] != colour) bytes += 5;
+      colour = to.video[i + 1];
+      bytes += glyph_bytes(to.video[i]);
+      last_x = x;
+    }
+  }
+  return bytes;
+}
+
+// The band of rows top..bottom moved by one as a terminal scrolls it (up: row y shows row
+// y + 1), the row it brings in unknown.
+Frame scrolled(const Frame& f, int top, int bottom, bool up, int& new_row) {
+  Frame s = f;
+  const std::size_t row = TextScreen::kColumns * 2;
+  for (int k = 0; k < bottom - top; ++k) {
+    const int y = up ? top + k : bottom - k;
+    const int src = up ? y + 1 : y - 1;
+    std::copy_n(f.video.begin() + (src - 1) * row, row, s.video.begin() + (y - 1) * row);
+  }
+  new_row = up ? bottom : top;
+  return s;
+}
+
+// The least of writing the cells and of scrolling first (DECSTBM, SU or SD, DECSTBM reset:
+// 14 bytes) the list's rows, or all of them but the last (up) or the first (down), by one,
+// and then writing what still differs.
+std::size_t least_bytes(const Frame& from, const Frame& to) {
+  std::size_t best = least_cells(from, to);
+  for (bool up : {true, false})
+    for (int shorter : {0, 1}) {
+      int new_row = 0;
+      const int top = kListTop + (up ? 0 : shorter), bottom = kListBottom - (up ? shorter : 0);
+      const Frame s = scrolled(from, top, bottom, up, new_row);
+      best = std::min(best, 14 + least_cells(s, to, new_row));
+    }
+  return best;
+}
+
+// ---- The screen and its keys ------------------------------------------------------------
+
+// Keys from a script; every frame is rendered as the terminal console renders it, and while
+// counting, its bytes and its least bytes are added up.
+class BenchConsole final : public platform::Console {
+ public:
+  std::function<Key()> keys;
+  bool counting = false;
+  bool count_next = false;  // the frame the next present shows is one of the counted kind
+  std::size_t frames = 0, bytes = 0, least = 0;
+
+  void present(const TextScreen& screen) override {
+    const Frame f = Frame::of(screen);
+    const std::string out = platform::render_frame(shown_ ? &last_ : nullptr, f, {});
+    benchmark::DoNotOptimize(out.data());
+    if (counting && count_next && shown_) {
+      ++frames;
+      bytes += out.size();
+      least += least_bytes(last_, f);
+    }
+    last_ = f;
+    shown_ = true;
+  }
+  std::optional<Key> wait_key(int) override { return keys(); }
+  bool key_waiting() override { return false; }
+  void restore() override {}
+  void print_after_exit(const std::string&) override {}
+
+ private:
+  Frame last_;
+  bool shown_ = false;
+};
+
+// A step of a script: the key, and whether the frame it leads to is of the measured kind.
+struct Step {
+  Key key;
+  bool measured = true;
+};
+using Script = std::function<Step()>;
+
+// The students list on the manager's screen, made once.
+struct ListScreen {
+  ListScreen() {
+    auto c = std::make_unique<BenchConsole>();
+    console = c.get();
+    machine.console = std::move(c);
+    machine.clock = std::make_unique<platform::ManualClock>();
+    machine.speaker = std::make_unique<platform::RecordingSpeaker>();
+    machine.environment = std::make_unique<platform::MapEnvironment>();
+    toolkit = std::make_unique<ui::Toolkit>(machine, engine.memory);
+    toolkit_scope = std::make_unique<ui::ToolkitScope>(*toolkit);
+    toolkit->NUMBER_COLUMN = false;
+    toolkit->SEARCH_MODE = true;
+    toolkit->TRANSIENT_BAR = false;
+    toolkit->KEY_BAR_TEXT = "Помощь/Обновл/Добав/ПоПредм/5/Удал.все/Карточк/Удалить/Выход"_cp;
+    benchdata::open_files(engine.o, dir, db::RW);
+    ui::LIST_TBL(t, " #P3                  #P6│ 20_kn               │#kkt│#ps│ #b  │ #d  │ #f"_cp);
+    TextScreen& s = machine.screen;
+    s.blink = false;
+    s.fill(1, 1, 80, 25, ' ', 0x1F);
+    s.put_text(30, 1, "С п и с о к   с т у д е н т о в (1000)"_cp, 0x1E);
+    s.put_text(2, 2, "╔═════════════════════╤═══╤═════════════════════╤════╤═══╤═════╤═════╤══════╗"_cp, 0x1F);
+    s.put_text(2, 3, "║ Фамилия             │ИО │ Предмет             │тем │сд.│Экз  │Зач  │Итог  ║"_cp, 0x1F);
+  }
+
+  // Runs the list once over the script: counting `counted` measured frames, or, with a
+  // state, as the benchmark's iterations (the steps that are not measured are not timed).
+  void run(const Script& script, std::int16_t start, benchmark::State* state, int counted = 0) {
+    bool started = false, paused = false;
+    int left = counted;
+    console->count_next = false;
+    console->keys = [&]() -> Key {
+      const Step step = script();
+      console->count_next = step.measured;
+      if (!state) return step.measured && left-- == 0 ? Key{platform::ascii::kEsc, false} : step.key;
+      if (!step.measured) {
+        if (started && !paused) {
+          state->PauseTiming();
+          paused = true;
+        }
+        return step.key;
+      }
+      if (paused) {
+        state->ResumeTiming();
+        paused = false;
+      }
+      started = true;
+      return state->KeepRunning() ? step.key : Key{platform::ascii::kEsc, false};
+    };
+    std::int16_t current = start, top = 0;
+    std::uint16_t key = 0;
+    ui::CHOOSE_LIST(engine.o.pers, t, ui::KeySet{platform::ascii::kEsc}, 0x70, 0x1F, kListRows, kListTop - 1, 2, "",
+                    0, 0, current, top, key);
+  }
+
+  const std::string dir = (std::filesystem::temp_directory_path() / "zul_list_bench").string() + "/";
+  const std::vector<benchdata::Row> rows = benchdata::make_students(dir, 1000);
+  benchdata::Engine engine;
+  platform::Platform machine;
+  platform::PlatformScope platform_scope{machine};
+  BenchConsole* console = nullptr;
+  std::unique_ptr<ui::Toolkit> toolkit;
+  std::unique_ptr<ui::ToolkitScope> toolkit_scope;
+  db::TBL t;
+};
+
+ListScreen& list_screen() {
+  static ListScreen l;
+  return l;
+}
+
+void measure(benchmark::State& state, const std::function<Script()>& make_script, std::int16_t start) {
+  ListScreen& l = list_screen();
+  BenchConsole& c = *l.console;
+  c.frames = c.bytes = c.least = 0;
+  c.counting = true;
+  l.run(make_script(), start, nullptr, kCountedFrames);
+  c.counting = false;
+  const double frames = static_cast<double>(std::max<std::size_t>(c.frames, 1));
+  l.run(make_script(), start, &state);
+  state.counters["bytes"] = static_cast<double>(c.bytes) / frames;
+  state.counters["least"] = static_cast<double>(c.least) / frames;
+  state.counters["ratio"] = static_cast<double>(c.bytes) / static_cast<double>(std::max<std::size_t>(c.least, 1));
+}
+
+const Key kDown{scan::kDown, true}, kUp{scan::kUp, true}, kHome{scan::kHome, true}, kPgDn{scan::kPgDn, true};
+
+// Down and Up in turn in the middle of the list.
+Script highlight_script() {
+  return [n = 0]() mutable { return Step{n++ % 2 ? kUp : kDown}; };
+}
+
+// Home, Down to the last visible row, then Down on it to the end of the list.
+Script scroll_script() {
+  return [n = 0]() mutable {
+    const int i = n++ % (1 + kListRows - 1 + 1000 - kListRows);
+    if (i == 0) return Step{kHome, false};
+    return Step{kDown, i >= kListRows};
+  };
+}
+
+// Home, then PgDn to the end.
+Script page_script() {
+  return [n = 0]() mutable {
+    const int i = n++ % (1 + 67);
+    return i == 0 ? Step{kHome, false} : Step{kPgDn};
+  };
+}
+
+// Home, then the first letters of a surname typed one by one (a surname of the file each time).
+Script search_script() {
+  const std::vector<benchdata::Row>& rows = list_screen().rows;
+  return [&rows, n = 0, word = 0, at = std::size_t{0}]() mutable -> Step {
+    const std::string& name = rows[static_cast<std::size_t>(word * 7919) % rows.size()].p3;
+    if (n++ == 0) return Step{kHome, false};
+    const char ch = name[at++];
+    if (at == std::min<std::size_t>(name.size(), 6)) {
+      at = 0;
+      ++word;
+      n = 0;
+    }
+    return Step{Key{static_cast<std::uint8_t>(ch), false}};
+  };
+}
+
+void BM_HighlightMoved(benchmark::State& s) { measure(s, highlight_script, -500); }
+void BM_ScrolledAtEdge(benchmark::State& s) { measure(s, scroll_script, 0); }
+void BM_PageDown(benchmark::State& s) { measure(s, page_script, 0); }
+void BM_SearchChar(benchmark::State& s) { measure(s, search_script, 0); }
+
+BENCHMARK(BM_HighlightMoved)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrolledAtEdge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageDown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchChar)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

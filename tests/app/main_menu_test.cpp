@@ -1,0 +1,119 @@
+// The manager's main menu, whole, on the headless harness.
+#include <gtest/gtest.h>
+
+#include "app/session.h"
+#include "app/shell/main_menu.h"
+#include "support/numbers.h"
+#include "tests/app/app_fixture.h"
+
+namespace app_test {
+namespace {
+
+constexpr const char* kConfirmExit = "Подтвердите выход";
+constexpr const char* kTitle = "\"ЗОРНАВИТЕЛЬ\" V1.0";
+
+// The menu's items stand from row 8 at column 34 (frame at row 7, column 32).
+constexpr int kFirstItemRow = 8;
+constexpr int kItemColumn = 34;
+
+// The title of item n, as UTF-8.
+std::string item_title(int n) {
+  return platform::cp866_to_utf8(std::string(app::main_menu_items()[static_cast<std::size_t>(n - 1)].title));
+}
+
+// The box that Enter on a screen not built yet shows.
+std::string not_ready(const std::string& title) { return "Раздел \"" + title + "\" ещё не готов."; }
+
+class MainMenuTest : public AppTest {
+ protected:
+  // Down to item n (from item 1).
+  void go_to(int n) {
+    for (int i = 1; i < n; ++i) h.script().press("Down");
+  }
+  // Ends the run: Esc, then "Да".
+  void leave() { h.script().press("Esc").expect(kConfirmExit).press("Enter"); }
+};
+
+TEST_F(MainMenuTest, ScreenHasSpacedTitlesItemsAndKeyBar) {
+  h.script()
+      .expect_at(1, 22, "\" З О Р Н А В И Т Е Л Ь \"   V 1 . 0")
+      .expect_at(3, 28, "Г Л А В Н О Е   М Е Н Ю")
+      .expect_at(kFirstItemRow, kItemColumn, "Темы")
+      .expect_at(kFirstItemRow + 5, kItemColumn, "Выход")
+      .expect_at(25, 1, "1Помощь 2        3        4        5        6        7        8        9Выход");
+  leave();
+  run(args("LAMPOR"));
+}
+
+// Every way back to the menu: the menu opens again on the item it was on, which Enter then
+// opens again.
+struct ReturnCase {
+  const char* name;
+  int item;
+  std::vector<const char*> keys;  // what is done on the item
+  const char* shown;              // what the first of them shows
+};
+
+// What Enter on item n shows: the box of a screen not built yet, or the exit question (both
+// left with Esc).
+std::string enter_shows(int n) { return n == 6 ? kConfirmExit : not_ready(item_title(n)); }
+
+class ReturnTest : public MainMenuTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnTest, MenuReopensOnTheSameItem) {
+  const ReturnCase& c = GetParam();
+  go_to(c.item);
+  for (std::size_t i = 0; i < c.keys.size(); ++i) {
+    h.script().press(c.keys[i]);
+    if (i == 0) h.script().expect(c.shown);
+  }
+  h.script().expect_at(kFirstItemRow, kItemColumn, "Темы").press("Enter").expect(enter_shows(c.item)).press("Esc");
+  leave();
+  run(args("LAMPOR"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ReturnTest,
+    ::testing::Values(ReturnCase{"ScreenNotBuilt", 2, {"Enter", "Enter"}, "Раздел \"Оценки\" ещё не готов."},
+                      ReturnCase{"EscThenNo", 3, {"Esc", "Right", "Enter"}, kConfirmExit},
+                      ReturnCase{"F9ThenEsc", 4, {"F9", "Esc"}, kConfirmExit},
+                      ReturnCase{"MemoryBox", 2, {"Alt-M", "Space"}, "Память"},
+                      ReturnCase{"Help", 3, {"F1", "F9"}, "Главное меню - рабочее место преподавателя"},
+                      ReturnCase{"ExitItemThenNo", 6, {"Enter", "Right", "Enter"}, kConfirmExit}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainMenuTest, ExitItemConfirmedEndsTheProgram) {
+  go_to(6);
+  h.script().press("Enter").expect(kConfirmExit).press("Enter");
+  const app::ProgramEnd end = run(args("LAMPOR"));
+  EXPECT_EQ(end.exit_code, 0);
+  EXPECT_EQ(count_of(after_exit(), kTitle), 1) << after_exit();
+}
+
+TEST_F(MainMenuTest, ScreensNotBuiltSayItAndTouchNoData) {
+  for (int item = 1; item <= 4; ++item) {
+    const std::string title = item_title(item);
+    h.script().press("Enter").expect(not_ready(title)).press("Enter").press("Down");
+  }
+  leave();
+  run(args("LAMPOR"));
+  EXPECT_EQ(names_in(h.data_dir()), started_data_files(true));
+}
+
+// The memory box on its own: the figures of the budget, each at least 6 wide.
+TEST(MemoryBox, ShowsFreeBytesAndLargestBlockThenRestoresTheScreen) {
+  harness::Harness h({.memory_bytes = 90'000});
+  support::Runtime runtime;
+  support::RuntimeScope runtime_scope(runtime);
+  app::Session s;
+  app::SessionScope scope(s);
+  h.screen().put_text(33, 12, "underneath", 0x07);
+  const std::string figure = platform::cp866_to_utf8(support::LONG_STR_W(static_cast<std::int32_t>(h.memory().mem_avail()), 6));
+  ASSERT_EQ(figure.size(), 6u);
+  h.script().expect("Память").expect_at(11, 37, figure).expect_at(12, 37, figure).expect_absent("underneath").press("Esc");
+  app::show_memory_box();
+  EXPECT_TRUE(h.screen_has_at(12, 33, "underneath"));
+}
+
+}  // namespace
+}  // namespace app_test
