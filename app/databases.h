@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/variables.h"
 #include "db/dbfile.h"
@@ -22,6 +23,32 @@ struct GradeLookup {
   std::array<std::uint8_t, 11> minimum{};
   std::array<std::uint8_t, 256> grade_of{};
   int count = 0;
+};
+
+// The students' view for the run: the subject selected as the filter (0 = all subjects), its
+// caption ('"' + name + '" :' + topics + " тем", empty without a filter) and the sort order
+// of the list (0 by name, 1 by subject, 2 by final grade).
+struct StudentView {
+  int subject = 0;
+  std::string caption;
+  int order = 0;
+};
+
+// The subject last loaded into KAT and TMK: whether a table of its card changed it, and its
+// part weights as they were loaded.
+struct SubjectLoad {
+  bool changed = false;
+  int exam_weight = 1;
+  int credit_weight = 1;
+};
+
+// The student record as the card read it under its lock (GET_PERS mode 1) or last stored it:
+// its physical number and the value of each variable (variable i at i - 1: a text as its
+// characters, any other as its bytes). A store compares the file's record with these to tell
+// what another workstation wrote meanwhile.
+struct CardRead {
+  std::uint32_t record = 0;
+  std::vector<std::string> values;
 };
 
 struct Databases {
@@ -49,6 +76,10 @@ struct Databases {
   PersVars pers_vars;
 
   GradeLookup grades;
+
+  StudentView student_view;
+  SubjectLoad subject_load;
+  CardRead card_read;
 };
 
 // The installed databases; using them with none installed is a programming error.

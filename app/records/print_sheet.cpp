@@ -6,6 +6,7 @@
 #include "app/colours.h"
 #include "app/databases.h"
 #include "app/records/sheet_text.h"
+#include "app/records/subject_load.h"
 #include "app/session.h"
 #include "db/current_record.h"
 #include "db/records.h"
@@ -60,11 +61,10 @@ bool open_output(OptionsForm& form) {
   }
 }
 
-// The KAT record of the subject with this code in the buffer; its fields for the head.
+// The subject with this code made current; its fields for the head.
 SheetSubject subject_head(int code) {
   Databases& d = databases();
-  const std::uint16_t position = d.KAT.cmap_at(static_cast<std::uint32_t>(code));
-  if (position == 0 || !db::GET_RECORD(d.KAT, position)) db::CLEAR_RECORD(d.KAT);
+  load_subject_by_code(static_cast<std::uint32_t>(code));
   const KatVars& k = d.kat_vars;
   return {k.KN.get(d.KAT), k.KKURS.get(d.KAT), k.KGR.get(d.KAT), k.KSPEC.get(d.KAT), k.KEXAM.get(d.KAT)};
 }

@@ -9,6 +9,7 @@
 #include "app/forms.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/open_databases.h"
+#include "app/records/recalc.h"
 #include "app/testing/question_reader.h"
 #include "app/shell/manager_flag.h"
 #include "app/workstation_flags.h"
@@ -32,6 +33,8 @@ void take_startup_signals(Session& s) {
   s.recalc_file_found = support::FILE_EXISTS(recalc);
   if (s.recalc_file_found) s.recalculation = true;
   s.zeron_file_found = support::FILE_EXISTS(zeron);
+  // Erased only once the results are recomputed: a start stopped on the way recomputes again.
+  RECALC();
   if (s.recalc_file_found) support::ERASE_QUIET(recalc);
   if (s.zeron_file_found) support::ERASE_QUIET(zeron);
   s.recalc_file_found = false;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/records/student_filter.h"
+#include "support/dates.h"
+#include "support/print.h"
 #include "tests/app/records_fixture.h"
 
 namespace app_test {
@@ -12,17 +15,42 @@ namespace {
 const std::uint16_t kMay10 = support::PACK_DATE(10, 5, 26);
 const std::uint16_t kMay20 = support::PACK_DATE(20, 5, 26);
 
+// The students' grades as the sheet prints them (UTF-8 texts).
+struct Grades {
+  std::string exam, credit, final_grade;
+  int final_percent = 0;
+  std::uint16_t final_date = 0;
+};
+
 class PrintSheet : public RecordsTest {
  protected:
   PrintSheet() {
-    physics_ = add_subject("Физика");
-    informatics_ = add_subject("Информатика");
-    add_student({"ВОЛКОВ", "Виктор", "Сергеевич", informatics_, "Хор", "Хор", "Хор", 70, kMay20});
-    add_student({"АНДРЕЕВ", "Андрей", "Петрович", informatics_, "Отл", "+", "Отл", 90, kMay10});
-    add_student({"БОРИСОВА", "Анна", "", informatics_, "", "", "", 0, 0});
-    add_student({"ГРОМОВ", "Глеб", "Ильич", informatics_, "+", "-", "+", 100, kMay10});
-    add_student({"ДМИТРИЕВ", "Дмитрий", "Ильич", physics_, "Уд", "Уд", "Уд", 55, kMay10});
-    select_subject(informatics_);
+    d_.serv_vars.VNAZV.put(d_.SERV, cp("Школа №1"));
+    physics_ = add_subject({"Физика", {}});
+    informatics_ = add_subject({"Информатика", {}});
+    add({"ВОЛКОВ", "Виктор", "Сергеевич", informatics_}, {"Хор", "Хор", "Хор", 70, kMay20});
+    add({"АНДРЕЕВ", "Андрей", "Петрович", informatics_}, {"Отл", "+", "Отл", 90, kMay10});
+    add({"БОРИСОВА", "Анна", "", informatics_}, {});
+    add({"ГРОМОВ", "Глеб", "Ильич", informatics_}, {"+", "-", "+", 100, kMay10});
+    add({"ДМИТРИЕВ", "Дмитрий", "Ильич", physics_}, {"Уд", "Уд", "Уд", 55, kMay10});
+    EXPECT_TRUE(db::GET_RECORD(d_.KAT, records_data::position_of(d_.KAT, informatics_)));
+    d_.kat_vars.KKURS.put(d_.KAT, "2");
+    d_.kat_vars.KGR.put(d_.KAT, cp("ИС-21"));
+    d_.kat_vars.KSPEC.put(d_.KAT, cp("Программирование"));
+    d_.kat_vars.KEXAM.put(d_.KAT, cp("Петров П.П."));
+    EXPECT_TRUE(db::PUTC_RECORD(d_.KAT));
+    app::SET_KAT_FILTER(informatics_);
+  }
+
+  void add(const StudentSpec& s, const Grades& g) {
+    read_student(add_student(s));
+    const app::PersVars& v = d_.pers_vars;
+    v.B.put(d_.PERS, cp(g.exam));
+    v.D.put(d_.PERS, cp(g.credit));
+    v.F.put(d_.PERS, cp(g.final_grade));
+    v.PI.put(d_.PERS, g.final_percent);
+    v.PDT.put(d_.PERS, g.final_date);
+    ASSERT_TRUE(db::PUTC_RECORD(d_.PERS));
   }
 
   // Dates and the output file in SERV, as the form shows them.
@@ -32,8 +60,15 @@ class PrintSheet : public RecordsTest {
     d_.serv_vars.VSD2.put(d_.SERV, to);
   }
   std::filesystem::path sheet_file() const { return h.data_dir() / "sheet.txt"; }
-  std::string sheet() const { return file_bytes(sheet_file()); }
+  std::string sheet() const { return bytes_of(sheet_file()); }
 
+  std::string bytes_of(const std::filesystem::path& p) const {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  support::PrintOutput print_;
+  support::PrintOutputScope print_scope_{print_};
   int physics_ = 0, informatics_ = 0;
 };
 
@@ -49,7 +84,7 @@ TEST_F(PrintSheet, TheWholeSheetIntoAFileAsItsFixture) {
   h.script().expect("Данные выведены в файл").press("Enter");
   const std::uint16_t current = d_.PERS.NOWrecL;
   app::print_sheet(informatics_);
-  EXPECT_EQ(sheet(), file_bytes(std::filesystem::path(ZUL_FIXTURES_DIR) / "sheet" / "informatics.txt"));
+  EXPECT_EQ(sheet(), bytes_of(std::filesystem::path(ZUL_FIXTURES_DIR) / "sheet" / "informatics.txt"));
   // The name was taken trimmed, and kept so.
   EXPECT_EQ(d_.serv_vars.VSF.get(d_.SERV), cp(sheet_file().string()));
   EXPECT_EQ(d_.PERS.NOWrecL, current);  // the list's current record is as it was

@@ -1,0 +1,80 @@
+#include "app/records/protocol_view.h"
+
+#include <string>
+
+#include "help/help.h"
+#include "platform/cp866.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "support/file_access.h"
+#include "support/heap_strings.h"
+#include "support/strings.h"
+#include "ui/boxes.h"
+#include "ui/menu.h"
+#include "ui/print_output.h"
+#include "ui/screen_state.h"
+#include "ui/toolkit.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kMaxLines = 510;
+constexpr std::string_view kTitle = "Протокол тестирования"_cp;
+constexpr std::uint8_t kSelectedColour = 0x30, kNormalColour = 0x70;
+constexpr std::int16_t kRows = 20, kTopRow = 1;
+constexpr std::uint8_t kPrintTimeOut = 3;
+
+// The protocol's lines into the table; their count, or 0 when the file did not open, a read
+// failed or it holds no line.
+int read_protocol(std::string_view file_name, support::StringTable& lines) {
+  support::DosFile file;
+  if (!support::TRY_RESET_TEXT(file, file_name)) return 0;
+  int count = 0;
+  std::string line;
+  int error = 0;
+  while (count < kMaxLines && file.read_line(line, support::kTextLineKept, error)) lines.set(++count, support::trimmed(line));
+  file.close();
+  return error != 0 ? 0 : count;
+}
+
+void print_protocol(const support::StringTable& lines, int count) {
+  if (!ui::OPEN_PRINT(kPrintTimeOut, "")) return;
+  bool whole = ui::PRINT_TEXT_KEY("", platform::ascii::kEsc) == 0 && ui::PRINT_TEXT_KEY(kTitle, platform::ascii::kEsc) == 0;
+  for (int i = 1; whole && i <= count; ++i) whole = ui::PRINT_TEXT_KEY(lines.get(i), platform::ascii::kEsc) == 0;
+  if (whole) ui::END_PRINT();
+  else ui::ABORT_PRINT();
+}
+
+}  // namespace
+
+void VIEW_PROTOCOL(std::string_view file_name) {
+  support::StringTable lines = support::NEW_DSTR_TABLE(kMaxLines);
+  const int count = read_protocol(file_name, lines);
+  if (count == 0) {
+    ui::WARNING_BOX("Протокол утерян"_cp);
+    support::FREE_TABLE(lines);
+    return;
+  }
+  ui::PUSH_SCREEN();
+  ui::FULL_WINDOW();
+  platform::current().screen.clrscr();
+  ui::Toolkit& t = ui::toolkit();
+  const std::string key_bar = t.KEY_BAR_TEXT;
+  t.KEY_BAR_TEXT = "Помощь//////Печать//Выход"_cp;
+  const ui::KeySet exits = {platform::ascii::kEsc, platform::scan::kF1, platform::scan::kF7, platform::scan::kF9};
+  std::int16_t sel = 0, top = 0;
+  for (;;) {
+    std::uint16_t key = 0;
+    ui::MENU(lines, exits, kSelectedColour, kNormalColour, kRows, kTopRow, 0, kTitle, 1, static_cast<std::int16_t>(count),
+             sel, top, key);
+    if (key == platform::scan::kF1) help::HELP("протокола"_cp);
+    else if (key == platform::scan::kF7) print_protocol(lines, count);
+    else break;
+  }
+  ui::POP_SCREEN();
+  t.KEY_BAR_TEXT = key_bar;
+  support::FREE_TABLE(lines);
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+// A test's protocol shown on the whole screen and printed on request.
+#pragma once
+
+#include <string_view>
+
+namespace app {
+
+// Reads the protocol file (at most 510 lines of at most 79 characters, each trimmed) and
+// shows it in the menu "Протокол тестирования" (20 rows, keys Помощь, Печать, Выход): F1 its
+// help, F7 prints an empty line, the title and the lines (Esc stops the printing), Esc or F9
+// leaves. A file that cannot be opened or read, or holds no line, gives the warning
+// "Протокол утерян".
+void VIEW_PROTOCOL(std::string_view file_name);
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#include "app/records/recalc.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "app/databases.h"
+#include "app/elsewhere.h"
+#include "app/records/calc_results.h"
+#include "app/records/list_position.h"
+#include "app/records/students.h"
+#include "app/session.h"
+#include "app/workstation_flags.h"
+#include "db/records.h"
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "ui/boxes.h"
+#include "ui/screen_state.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::uint8_t kBoxColour = 0x70;
+constexpr unsigned kPauseMs = 500;
+
+}  // namespace
+
+void recalc_view() {
+  Databases& d = databases();
+  db::DBFILE& pers = d.PERS;
+  const std::vector<std::uint16_t> view(pers.LISTMAP, pers.LISTMAP + pers.filtered_count());
+  for (const std::uint16_t record : view) {
+    const int position = list_position(pers, record);
+    if (position == 0 || position > pers.filtered_count()) continue;
+    if (!GET_PERS(position, 1)) continue;
+    if (CALC_RESULTS()) {
+      const int now = list_position(pers, record);
+      if (now != 0 && !db::PUT_RECORD(pers, now)) warn_and_reread(pers);
+    }
+    UNLOCK_STUDENT();
+  }
+}
+
+void RECALC() {
+  Session& s = session();
+  if (!s.recalculation) return;
+  ui::PUSH_SCREEN();
+  ui::MESSAGE_BOX(0, 0, kBoxColour, "", "ПОДОЖДИТЕ./Пересчитываю результаты..."_cp);
+  platform::Platform& machine = platform::current();
+  machine.console->present(machine.screen);  // no key is waited for while it stands
+  recalc_view();
+  machine.clock->sleep_ms(kPauseMs);
+  ui::POP_SCREEN();
+  s.recalculation = false;
+}
+
+}  // namespace app

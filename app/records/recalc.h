@@ -1,0 +1,19 @@
+// Recomputing the grades of every student of the current view, when the rules changed (the
+// grade scale, the topics, a subject) or RECALC.FLG asked for it at start-up.
+#pragma once
+
+namespace app {
+
+// When the recalculation flag is set: the box "ПОДОЖДИТЕ./Пересчитываю результаты..." while
+// recalc_view runs, half a second more, then the flag cleared. Nothing otherwise.
+void RECALC();
+
+// Every student of the view (the filter's subject, or all), each locked and read afresh with
+// his subject (GET_PERS mode 1: a student held at another workstation asks whether to wait,
+// and is passed over on "Нет"), his grades computed and, when they changed, his record
+// rewritten. The students are taken as the view held them at the start, each found again by
+// his code: rewriting one moves him in a list ordered by final grade, and loading a subject
+// may move students in a list ordered by subject.
+void recalc_view();
+
+}  // namespace app

@@ -1,0 +1,20 @@
+// Deleting students with their protocol files. Deleting needs the student's lock, as a card
+// does: a student at another workstation is not deleted under him.
+#pragma once
+
+namespace app {
+
+// Deletes the current record of "PERS" (read by the caller under its lock), then erases all
+// of the student's protocol files (data directory + his code in 4 digits + "-????.PRT"). The
+// record goes first: a deletion refused (another workstation deleted or wrote the record
+// meanwhile: its warning, the list read afresh) leaves his protocols in place.
+bool delete_student();
+
+// Deletes every student of the view (the filter's subject, or all), first to last, each
+// under his lock. While another workstation holds a student, the box "Запись " + surname +
+// " " + initials + " заблокирована/Жду освобождения.../Esc - прекратить" stays and the lock is
+// tried again every half second; Esc gives up, leaving him and the students after him. True
+// when the view was emptied.
+bool delete_students_of_view();
+
+}  // namespace app

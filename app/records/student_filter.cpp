@@ -1,0 +1,42 @@
+#include "app/records/student_filter.h"
+
+#include <string>
+
+#include "app/databases.h"
+#include "db/cache.h"
+#include "db/current_record.h"
+#include "db/filter.h"
+#include "platform/cp866.h"
+#include "support/numbers.h"
+
+namespace app {
+
+namespace {
+
+std::string caption_of(Databases& d, int code) {
+  if (code <= 0 || static_cast<std::uint32_t>(code) > d.KAT.NRL) return {};
+  const db::CurrentRecordScope keep(d.KAT);
+  if (!db::GETALLCASH(d.KAT, static_cast<std::uint32_t>(code))) return {};
+  return "\"" + d.kat_vars.KN.get(d.KAT) + "\" :" + support::LONG_STR(d.kat_vars.KKT.get(d.KAT)) +
+         std::string(" тем"_cp);
+}
+
+}  // namespace
+
+void SET_KAT_FILTER(int code) {
+  Databases& d = databases();
+  d.student_view.subject = code;
+  if (code != 0) {
+    db::DBFILE& pers = d.PERS;
+    const db::IntVar pck = d.pers_vars.PCK;
+    db::set_filter(pers, [&pers, pck, code] {
+      const int subject = pck.get(pers);
+      return subject == code && subject >= 0;
+    }, false);
+  } else {
+    db::reset_filter(d.PERS);
+  }
+  d.student_view.caption = caption_of(d, code);
+}
+
+}  // namespace app

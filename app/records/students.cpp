@@ -1,0 +1,236 @@
+#include "app/records/students.h"
+
+#include <string>
+#include <vector>
+
+#include "app/databases.h"
+#include "app/elsewhere.h"
+#include "app/records/calc_results.h"
+#include "app/records/list_position.h"
+#include "app/records/names.h"
+#include "app/records/record_rebase.h"
+#include "app/records/subject_load.h"
+#include "app/records/topic_slots.h"
+#include "app/workstation_flags.h"
+#include "db/codifier.h"
+#include "db/current_record.h"
+#include "db/records.h"
+#include "db/reread.h"
+#include "platform/cp866.h"
+#include "support/fatal.h"
+#include "support/numbers.h"
+#include "support/strings.h"
+#include "ui/boxes.h"
+
+namespace app {
+
+namespace {
+
+// The record in the buffer, variable by variable (CardRead).
+std::vector<std::string> record_values(db::DBFILE& f) {
+  std::vector<std::string> values(f.NLIT);
+  for (int i = 1; i <= f.NLIT; ++i) {
+    const db::Parlit p = f.var(i);
+    if (p.type == db::kTypeS) {
+      values[i - 1] = db::get_str(f, i);
+    } else {
+      values[i - 1].resize(p.width);
+      db::GET_VAR(f, i, values[i - 1].data());
+    }
+  }
+  return values;
+}
+
+void put_value(db::DBFILE& f, int i, const std::string& value) {
+  if (f.var(i).type == db::kTypeS) db::put_str(f, i, value);
+  else db::PUT_VAR(f, i, value.data());
+}
+
+TopicSlots student_slots(Databases& d) {
+  const PersVars& v = d.pers_vars;
+  TopicSlots slots{};
+  for (int i = 0; i < kMaxSubjectTopics; ++i)
+    slots[i] = {static_cast<std::uint8_t>(v.PTC[i].get(d.PERS)),
+                {static_cast<std::uint8_t>(v.PTR[i].get(d.PERS)), v.PTD[i].get(d.PERS)}};
+  return slots;
+}
+
+void put_student_slots(Databases& d, const TopicSlots& slots) {
+  const PersVars& v = d.pers_vars;
+  for (int i = 0; i < kMaxSubjectTopics; ++i) {
+    v.PTC[i].put(d.PERS, slots[i].code);
+    v.PTR[i].put(d.PERS, slots[i].value.result);
+    v.PTD[i].put(d.PERS, slots[i].value.date);
+  }
+}
+
+// The topics of the current subject in "TMK", in its order.
+std::vector<int> topic_codes(Databases& d) {
+  const db::CurrentRecordScope keep(d.TMK);
+  std::vector<int> codes;
+  for (int i = 1; i <= d.TMK.NUMRECL && db::GET_CASH(d.TMK, i); ++i) codes.push_back(d.tmk_vars.MKC.get(d.TMK));
+  return codes;
+}
+
+std::vector<TopicResult> topic_results(Databases& d) {
+  const db::CurrentRecordScope keep(d.TMK);
+  std::vector<TopicResult> results;
+  for (int i = 1; i <= d.TMK.NUMRECL && db::GET_CASH(d.TMK, i); ++i)
+    results.push_back({static_cast<std::uint8_t>(d.tmk_vars.MKR.get(d.TMK)), d.tmk_vars.MKD.get(d.TMK)});
+  return results;
+}
+
+// Each topic's result and date into "TMK"; topics whose values are already there are left.
+void put_topic_results(Databases& d, const std::vector<TopicResult>& results) {
+  const TmkVars& t = d.tmk_vars;
+  for (int i = 1; i <= d.TMK.NUMRECL && i <= static_cast<int>(results.size()); ++i) {
+    if (!db::GET_RECORD(d.TMK, i)) return;
+    const TopicResult& r = results[static_cast<std::size_t>(i - 1)];
+    if (t.MKR.get(d.TMK) == r.result && t.MKD.get(d.TMK) == r.date) continue;
+    t.MKR.put(d.TMK, r.result);
+    t.MKD.put(d.TMK, r.date);
+    if (!db::PUTC_RECORD(d.TMK)) return;
+  }
+}
+
+void normalise_student_names(Databases& d) {
+  const PersVars& v = d.pers_vars;
+  const StudentNames n = normalise_names(v.P3.get(d.PERS), v.P4.get(d.PERS), v.P5.get(d.PERS));
+  v.P3.put(d.PERS, n.surname);
+  v.P4.put(d.PERS, n.first_name);
+  v.P5.put(d.PERS, n.patronymic);
+  v.P6.put(d.PERS, n.initials);
+}
+
+// The student as the list names him: surname and initials.
+std::string listed_name(Databases& d) {
+  return support::trimmed(d.pers_vars.P3.get(d.PERS)) + " " + support::trimmed(d.pers_vars.P6.get(d.PERS));
+}
+
+void note_card_read(Databases& d) { d.card_read = {d.PERS.HREC, record_values(d.PERS)}; }
+
+// GET_PERS mode 1: the student at position n locked, then read from the file.
+bool lock_and_read(Databases& d, int n) {
+  db::DBFILE& pers = d.PERS;
+  for (;;) {
+    UNLOCK_STUDENT();
+    if (!db::GET_CASH(pers, n)) return false;
+    if (LOCK_STUDENT(n)) break;
+    const std::string question = std::string("Запись "_cp) + support::trimmed(d.pers_vars.P3.get(pers)) + " " +
+                                 d.pers_vars.P6.get(pers) + std::string("заблокирована/Повторить ?"_cp);
+    if (!ui::ASK_YES_NO(question, true)) return false;
+  }
+  const std::string listed = listed_name(d);
+  if (!db::GET_RECORD(pers, n)) {
+    UNLOCK_STUDENT();
+    warn_and_reread(pers);
+    return false;
+  }
+  // The list was read before another workstation deleted this student and a new one took
+  // his number: the card would show someone else.
+  if (listed_name(d) != listed) {
+    UNLOCK_STUDENT();
+    ui::WARNING_BOX(kChangedElsewhere);
+    db::reread_list(pers);
+    return false;
+  }
+  note_card_read(d);
+  return true;
+}
+
+// Before a rewrite at `position`: the record as the file holds it now. What another
+// workstation wrote since the card read it, and the card left alone, goes into the card.
+bool take_changes_from_file(Databases& d, int position) {
+  db::DBFILE& pers = d.PERS;
+  if (d.card_read.values.empty()) return true;
+  std::vector<std::string> now;
+  TopicSlots now_slots{};
+  {
+    const db::CurrentRecordScope keep_card(pers);
+    const db::CurrentRecordScope keep_subject(d.KAT);
+    if (db::GET_RECORD(pers, position)) {
+      now = record_values(pers);
+      now_slots = student_slots(d);
+    }
+  }
+  if (now.empty()) {
+    warn_and_reread(pers);
+    return false;
+  }
+  if (now == d.card_read.values) return true;
+  // Another workstation wrote this record while the card held it.
+  const std::vector<std::string> read = d.card_read.values;
+  TopicSlots read_slots{};
+  {
+    // The slots as the card read them, through the variables of a buffer holding that copy.
+    const db::CurrentRecordScope keep_card(pers);
+    for (int i = 1; i <= pers.NLIT; ++i) put_value(pers, i, read[static_cast<std::size_t>(i - 1)]);
+    read_slots = student_slots(d);
+  }
+  const std::vector<std::string> card = record_values(pers);
+  for (const std::size_t i : values_written_elsewhere(read, card, now)) put_value(pers, static_cast<int>(i) + 1, now[i]);
+  put_topic_results(d, rebase_topic_results(topic_codes(d), topic_results(d), read_slots, now_slots));
+  return true;
+}
+
+}  // namespace
+
+bool GET_PERS(int n, int mode) {
+  Databases& d = databases();
+  db::DBFILE& pers = d.PERS;
+  if (mode == 0 || (mode == 1 && n == 0)) {
+    d.card_read = {};
+    db::GET_RECORD(pers, 0);
+    if (d.student_view.subject != 0) d.pers_vars.PCK.put(pers, d.student_view.subject);
+    db::GET_LINKED(pers);
+  } else {
+    if (n < 0 || n > pers.NUMRECL) {
+      support::fatal_error("ILLEGAL CPERS IN GET_PERS:" + support::LONG_STR(n));
+      return false;
+    }
+    if (mode == 1) {
+      d.card_read = {};
+      if (!lock_and_read(d, n)) return false;
+    } else {
+      db::GET_LINKED(pers);
+    }
+  }
+  if (!load_subject_by_code(d.KAT.HREC)) return false;
+  put_topic_results(d, results_by_topic(topic_codes(d), student_slots(d)));
+  return true;
+}
+
+bool put_pers(int& n, int mode) {
+  Databases& d = databases();
+  db::DBFILE& pers = d.PERS;
+  if (d.pers_vars.PCK.get(pers) == 0) {
+    ui::WARNING_BOX("НЕТ КАТЕГОРИИ"_cp);
+    return false;
+  }
+  normalise_student_names(d);
+  int position = 0;
+  if (mode == 1) {
+    // The record the card read, wherever the list has it now.
+    const std::uint32_t record =
+        d.card_read.record != 0 ? d.card_read.record : (n >= 1 && n <= pers.NUMRECL ? pers.LISTMAP[n - 1] : 0);
+    position = list_position(pers, record);
+    if (record != 0 && position == 0) {
+      ui::WARNING_BOX(kDeletedElsewhere);
+      db::reread_list(pers);
+      return false;
+    }
+    if (position != 0 && !take_changes_from_file(d, position)) return false;
+  }
+  CALC_RESULTS();
+  put_student_slots(d, slots_of_topics(topic_codes(d), topic_results(d)));
+  const bool stored = mode == 1 ? db::PUT_RECORD(pers, position) : db::APPEND_RECORD(pers);
+  if (!stored) {
+    warn_and_reread(pers);
+    return false;
+  }
+  n = pers.NOWrecL;
+  note_card_read(d);
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+// The current student: the "PERS" record buffer with his subject made current ("KAT", and
+// in "TMK" its topics with his results on them), and storing him back.
+//
+// A card opens only on a record this workstation holds locked (LOCK_STUDENT) and read from
+// the file under that lock; a store writes the record it read (by its physical number, the
+// list's positions may have moved meanwhile) and takes into the card first whatever another
+// workstation wrote to that record since, so that no result stored elsewhere is lost.
+#pragma once
+
+namespace app {
+
+// Makes a student current. Mode 0, or mode 1 with n 0: a blank student (of the filter's
+// subject when one is selected). Mode 1: the student at position n of "PERS", locked and read
+// afresh; while another workstation holds him, "Запись " + surname + " " + initials +
+// "заблокирована/Повторить ?" asks whether to try again ("Нет": false, nothing locked). Mode
+// 2: the buffer kept, only its subject resolved again. Then his subject is loaded and his
+// results are matched to its topics by topic code (a topic he has no result on shows none).
+// n outside the list (mode 1 or 2) is fatal: "ILLEGAL CPERS IN GET_PERS:" + n. A record
+// another workstation deleted, or replaced by another student, gives that warning, the list
+// read afresh and false.
+bool GET_PERS(int n, int mode);
+
+// Stores the current student: without a subject the warning "НЕТ КАТЕГОРИИ" and false.
+// Otherwise his names normalised (names.h), his grades computed (CALC_RESULTS), his topic
+// slots written from "TMK" in the subject's order (the passed count with them), and the
+// record rewritten (mode 1) or appended (any other mode); n becomes its position. Before a
+// rewrite the record is read afresh, and what another workstation wrote to it since the card
+// read it (a result, a score, a name the card left unchanged) is taken into the card.
+bool put_pers(int& n, int mode);
+
+}  // namespace app

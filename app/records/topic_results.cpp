@@ -1,0 +1,66 @@
+#include "app/records/topic_results.h"
+
+#include <string>
+
+#include "app/databases.h"
+#include "app/records/protocol_files.h"
+#include "app/session.h"
+#include "db/records.h"
+#include "db/table.h"
+#include "platform/cp866.h"
+#include "platform/keys.h"
+#include "support/dates.h"
+#include "support/file_helpers.h"
+#include "support/numbers.h"
+#include "ui/boxes.h"
+#include "ui/form_editor.h"
+#include "ui/list_template.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::uint8_t kFormRow = 11, kFormColumn = 31;
+constexpr int kDefaultResult = 100;
+
+}  // namespace
+
+std::string topic_protocol_file() {
+  Databases& d = databases();
+  return protocol_file_name(session().data_dir, static_cast<int>(d.PERS.HREC), d.tmk_vars.MKC.get(d.TMK));
+}
+
+bool store_topic_result(int result) {
+  if (result < 0) return false;
+  Databases& d = databases();
+  d.tmk_vars.MKR.put(d.TMK, result);
+  d.tmk_vars.MKD.put(d.TMK, support::TODAY());
+  return db::PUTC_RECORD(d.TMK);
+}
+
+bool annul_result(std::string_view topic_name) {
+  const std::string question =
+      std::string("Аннулировать результаты /по теме "_cp) + "\"" + std::string(topic_name) + "\"?";
+  if (!ui::ASK_YES_NO(question, false)) return false;
+  Databases& d = databases();
+  support::ERASE_QUIET(topic_protocol_file());
+  d.tmk_vars.MKR.put(d.TMK, 0);
+  d.tmk_vars.MKD.put(d.TMK, 0);
+  return db::PUTC_RECORD(d.TMK);
+}
+
+bool manual_result() {
+  Databases& d = databases();
+  db::TBL form;
+  if (!ui::LIST_TBL(form, "? Введите результат(0-100 %): #vnq"_cp)) return false;
+  d.serv_vars.VNQ.put(d.SERV, kDefaultResult);
+  std::uint16_t key = 0;
+  bool changed = false;
+  ui::EDIT_TBL(form, {platform::ascii::kEnter, platform::ascii::kEsc}, kFormRow, kFormColumn, key, changed);
+  db::free_table(form);
+  if (key != platform::ascii::kEnter) return false;
+  if (d.tmk_vars.MKD.get(d.TMK) != 0) support::ERASE_QUIET(topic_protocol_file());
+  return store_topic_result(support::CLAMP(d.serv_vars.VNQ.get(d.SERV), 0, 100));
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+// A test's protocol viewed from the card: its lines with their limits, the print-out, and
+// the warning for a protocol that is not there.
+#include <gtest/gtest.h>
+
+#include "app/records/protocol_view.h"
+#include "support/print.h"
+#include "tests/app/records_fixture.h"
+
+namespace {
+
+class ProtocolView : public app_test::RecordsTest {
+ protected:
+  support::PrintOutput print_output_;
+  support::PrintOutputScope print_scope_{print_output_};
+};
+
+TEST_F(ProtocolView, MissingOrEmptyProtocolIsLost) {
+  h.script().expect("Протокол утерян").press("Enter");
+  app::VIEW_PROTOCOL(cp((h.data_dir() / "0001-01.PRT").string()));
+  write_data_file("0001-02.PRT", {});
+  h.script().expect("Протокол утерян").press("Enter");
+  app::VIEW_PROTOCOL(cp((h.data_dir() / "0001-02.PRT").string()));
+}
+
+TEST_F(ProtocolView, ShowsAndPrintsAtMost510LinesOf79Characters) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 600; ++i) lines.push_back("   L" + std::to_string(1000 + i) + " " + std::string(95, 'x'));
+  write_data_file("0001-01.PRT", lines);
+  h.toolkit().KEY_BAR_TEXT = "До";
+  h.script().expect("Протокол тестирования").expect("L1001").expect("Печать").press("F7");
+  h.script().press("End").expect("L1510").press("Esc");
+  app::VIEW_PROTOCOL(cp((h.data_dir() / "0001-01.PRT").string()));
+  EXPECT_EQ(h.toolkit().KEY_BAR_TEXT, "До");
+  ASSERT_EQ(h.printer().jobs.size(), 1u);
+  const std::string job = h.printer().jobs[0];
+  EXPECT_NE(job.find("Протокол тестирования"), std::string::npos);
+  EXPECT_NE(job.find("L1510 "), std::string::npos);
+  EXPECT_EQ(job.find("L1511"), std::string::npos);
+  // Each line cut to 79 characters, then trimmed: "L1001 " and 70 of the x's.
+  EXPECT_NE(job.find("\nL1001 " + std::string(70, 'x') + "\r"), std::string::npos) << job.substr(0, 300);
+  EXPECT_EQ(job.find(std::string(71, 'x')), std::string::npos);
+}
+
+}  // namespace

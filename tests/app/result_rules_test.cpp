@@ -1,0 +1,139 @@
+// The grades of a student from his results, credit scores and the subject's weights: every
+// rule of the exam, credit and final parts, one row per case.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/records/result_rules.h"
+#include "platform/cp866.h"
+
+namespace {
+
+using app::CreditRule;
+using app::StudentResults;
+using app::TopicScore;
+
+// A scale from (text, minimum) pairs in ascending order of minimum.
+app::GradeLookup scale(const std::vector<std::pair<std::string, int>>& grades) {
+  app::GradeLookup g;
+  for (std::size_t i = 0; i < grades.size(); ++i) {
+    g.text[i + 1] = platform::utf8_to_cp866(grades[i].first);
+    g.minimum[i + 1] = static_cast<std::uint8_t>(grades[i].second);
+    for (int p = grades[i].second; p <= 255; ++p) g.grade_of[p] = static_cast<std::uint8_t>(i + 1);
+    g.count = static_cast<int>(i + 1);
+  }
+  return g;
+}
+const app::GradeLookup kStandard = scale({{"Уд", 51}, {"Хор", 67}, {"Отл", 81}});
+const app::GradeLookup kWithPlus = scale({{"Уд", 51}, {"+", 90}});
+
+constexpr std::uint16_t kToday = 0x5000;
+
+struct Case {
+  const char* what;
+  std::vector<TopicScore> topics;
+  std::vector<CreditRule> credits;
+  std::vector<int> scores;
+  int exam_weight = 1, credit_weight = 1;
+  // Expected: passed; exam, credit and final percent and text (UTF-8).
+  int passed;
+  int exam;
+  const char* exam_text;
+  int credit;
+  const char* credit_text;
+  int final_percent;
+  const char* final_text;
+  const app::GradeLookup* grades = &kStandard;
+};
+
+const CreditRule kCredit100{true, 100, 1};
+
+const Case kCases[] = {
+    {"three topics, results on two", {{1, 80}, {1, 90}, {1, 0}}, {}, {}, 1, 1, 2, 0, "", 0, "-", 0, ""},
+    {"weights 1 and 3, results 50 and 90", {{1, 50}, {3, 90}}, {}, {}, 1, 1, 2, 80, "Хор", 0, "-", 80, "Хор"},
+    {"50.5 rounds half away from zero", {{1, 50}, {1, 51}}, {}, {}, 1, 1, 2, 51, "Уд", 0, "-", 51, "Уд"},
+    {"a weight-0 topic without a result keeps the exam ungraded", {{1, 90}, {0, 0}}, {}, {}, 1, 1, 1, 0, "", 0, "-", 0, ""},
+    {"a weight-0 topic with a result does not move the percentage", {{1, 90}, {0, 10}}, {}, {}, 1, 1, 2, 90, "Отл", 0, "-", 90, "Отл"},
+    {"no topics: no exam", {}, {}, {}, 1, 1, 0, 0, "", 0, "-", 0, ""},
+    {"only weight-0 topics: no exam", {{0, 90}}, {}, {}, 1, 1, 1, 0, "", 0, "-", 0, ""},
+    {"no credits: final is the exam", {{1, 70}}, {}, {}, 1, 1, 1, 70, "Хор", 0, "-", 70, "Хор"},
+    {"credits of weight 0, all scored: passed", {{1, 70}}, {{true, 10, 0}, {true, 20, 0}}, {3, 4}, 1, 1, 1, 70, "Хор", 100, "+", 70, "Хор"},
+    {"a credit without a score: no credit grade, no final", {{1, 70}}, {{true, 10, 1}, {true, 10, 1}}, {5, 0}, 1, 1, 1, 70, "Хор", 0, "", 0, ""},
+    {"scores averaged by weight, one above its maximum counting as 100 %", {{1, 90}}, {{true, 10, 1}, {true, 10, 1}}, {15, 5}, 1, 1, 1, 90, "Отл", 75, "Хор", 82, "Отл"},
+    {"exam 90, credit 71: final (71 + 90) div 2", {{1, 90}}, {kCredit100}, {71}, 1, 1, 1, 90, "Отл", 71, "Хор", 80, "Хор"},
+    {"part weights 1 and 3", {{1, 60}}, {kCredit100}, {100}, 1, 3, 1, 60, "Уд", 100, "Отл", 90, "Отл"},
+    {"credit weight 0: the credits only pass", {{1, 60}}, {kCredit100}, {40}, 1, 0, 1, 60, "Уд", 100, "+", 60, "Уд"},
+    {"an unnamed credit slot is not a credit", {{1, 60}}, {{false, 10, 1}}, {0}, 1, 1, 1, 60, "Уд", 0, "-", 60, "Уд"},
+    {"exam '+' gives final '+' at 100", {{1, 95}}, {kCredit100}, {60}, 1, 1, 1, 95, "+", 60, "Уд", 100, "+", &kWithPlus},
+    {"exam below every grade: no final", {{1, 40}}, {kCredit100}, {90}, 1, 1, 1, 40, "", 90, "Отл", 0, ""},
+};
+
+class ComputeResults : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ComputeResults, Grades) {
+  const Case& c = GetParam();
+  SCOPED_TRACE(c.what);
+  app::SubjectRules rules;
+  rules.topics = c.topics;
+  for (std::size_t j = 0; j < c.credits.size(); ++j) rules.credits[j] = c.credits[j];
+  rules.exam_weight = static_cast<std::uint8_t>(c.exam_weight);
+  rules.credit_weight = static_cast<std::uint8_t>(c.credit_weight);
+  std::array<std::uint8_t, app::kCreditSlots> scores{};
+  for (std::size_t j = 0; j < c.scores.size(); ++j) scores[j] = static_cast<std::uint8_t>(c.scores[j]);
+  StudentResults r;
+  app::compute_results(rules, scores, *c.grades, kToday, r);
+  EXPECT_EQ(r.passed, c.passed);
+  EXPECT_EQ(r.exam_percent, c.exam);
+  EXPECT_EQ(platform::cp866_to_utf8(r.exam_text), c.exam_text);
+  EXPECT_EQ(r.credit_percent, c.credit);
+  EXPECT_EQ(platform::cp866_to_utf8(r.credit_text), c.credit_text);
+  EXPECT_EQ(r.final_percent, c.final_percent);
+  EXPECT_EQ(platform::cp866_to_utf8(r.final_text), c.final_text);
+  EXPECT_EQ(r.final_date, *c.final_text ? kToday : 0);
+  // Computed again on what it stored: nothing changes.
+  StudentResults again = r;
+  EXPECT_FALSE(app::compute_results(rules, scores, *c.grades, kToday + 1, again));
+  EXPECT_EQ(again, r);
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComputeResults, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return "case" + std::to_string(i.index); });
+
+// The final date records the day the final text last changed to a grade.
+TEST(ComputeResultsDate, FollowsChangesOfTheFinalText) {
+  std::vector<TopicScore> topics = {{1, 70}};
+  app::SubjectRules rules;
+  rules.topics = topics;
+  const std::array<std::uint8_t, app::kCreditSlots> scores{};
+  StudentResults r;
+  EXPECT_TRUE(app::compute_results(rules, scores, kStandard, 100, r));
+  EXPECT_EQ(r.final_date, 100);
+  topics[0].result = 72;  // another percent, the same grade: the date stays
+  EXPECT_TRUE(app::compute_results(rules, scores, kStandard, 200, r));
+  EXPECT_EQ(r.final_percent, 72);
+  EXPECT_EQ(r.final_date, 100);
+  topics[0].result = 90;  // another grade
+  EXPECT_TRUE(app::compute_results(rules, scores, kStandard, 300, r));
+  EXPECT_EQ(r.final_date, 300);
+  topics[0].result = 0;  // no grade any more
+  EXPECT_TRUE(app::compute_results(rules, scores, kStandard, 400, r));
+  EXPECT_EQ(r.final_date, 0);
+  EXPECT_EQ(r.passed, 0);
+}
+
+// Only a change of the passed count is a change too.
+TEST(ComputeResultsDate, PassedCountAloneIsAChange) {
+  const std::vector<TopicScore> topics = {{1, 70}, {1, 0}};
+  app::SubjectRules rules;
+  rules.topics = topics;
+  StudentResults r;
+  app::compute_results(rules, {}, kStandard, 1, r);
+  r.passed = 0;
+  EXPECT_TRUE(app::compute_results(rules, {}, kStandard, 1, r));
+  EXPECT_EQ(r.passed, 1);
+}
+
+}  // namespace

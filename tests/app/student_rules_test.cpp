@@ -1,0 +1,98 @@
+// The pure rules of a student's card: his names as stored, his slots matched to the
+// subject's topics, and a card stored over a record another workstation wrote meanwhile.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/records/names.h"
+#include "app/records/record_rebase.h"
+#include "app/records/topic_slots.h"
+#include "platform/cp866.h"
+
+namespace {
+
+using app::TopicResult;
+using app::TopicSlots;
+
+struct NamesCase {
+  const char* surname;
+  const char* first;
+  const char* patronymic;
+  app::StudentNames expected;  // UTF-8
+};
+
+TEST(NormaliseNames, Table) {
+  const NamesCase cases[] = {
+      {"иванов", "пётр", "сергеевич", {"ИВАНОВ", "Пётр", "Сергеевич", "ПС"}},
+      {"  петрова ", "АННА", "", {"ПЕТРОВА", "Анна", "", "А"}},
+      {"сидоров", "", "ильич", {"СИДОРОВ", "", "Ильич", "И"}},
+      {"о'коннор", "шон", "-", {"О'КОННОР", "Шон", "-", "Ш-"}},
+      {"smith", "jOHN", "k", {"SMITH", "John", "K", "JK"}},
+      {"", "   ", "", {"", "", "", ""}},
+  };
+  for (const NamesCase& c : cases) {
+    const app::StudentNames n = app::normalise_names(platform::utf8_to_cp866(c.surname), platform::utf8_to_cp866(c.first),
+                                                     platform::utf8_to_cp866(c.patronymic));
+    const app::StudentNames shown{platform::cp866_to_utf8(n.surname), platform::cp866_to_utf8(n.first_name),
+                                  platform::cp866_to_utf8(n.patronymic), platform::cp866_to_utf8(n.initials)};
+    EXPECT_EQ(shown, c.expected) << c.surname << " / " << c.first << " / " << c.patronymic;
+  }
+}
+
+TopicSlots slots(std::initializer_list<app::TopicSlot> list) {
+  TopicSlots s{};
+  std::size_t i = 0;
+  for (const app::TopicSlot& t : list) s[i++] = t;
+  return s;
+}
+
+TEST(TopicSlots, ResultsMatchTheSubjectsTopicsByCode) {
+  const TopicSlots stored = slots({{4, {70, 11}}, {7, {80, 12}}, {9, {90, 13}}});
+  struct Row {
+    const char* what;
+    std::vector<int> topics;
+    std::vector<TopicResult> expected;
+  };
+  const Row rows[] = {
+      {"as stored", {4, 7, 9}, {{70, 11}, {80, 12}, {90, 13}}},
+      {"a topic added: no result on it", {4, 5, 7, 9}, {{70, 11}, {}, {80, 12}, {90, 13}}},
+      {"the first topic removed: the later ones keep theirs", {7, 9}, {{80, 12}, {90, 13}}},
+      {"another order", {9, 4}, {{90, 13}, {70, 11}}},
+      {"no topics", {}, {}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(app::results_by_topic(r.topics, stored), r.expected) << r.what;
+  // Empty slots (code 0) match nothing, also a topic code that is a multiple of 256.
+  EXPECT_EQ(app::results_by_topic(std::vector<int>{256}, slots({{0, {50, 1}}})), std::vector<TopicResult>{{}});
+}
+
+TEST(TopicSlots, StoredInTheSubjectsOrderTheRestEmpty) {
+  const std::vector<int> topics = {7, 9};
+  const std::vector<TopicResult> results = {{80, 12}, {}};
+  EXPECT_EQ(app::slots_of_topics(topics, results), slots({{7, {80, 12}}, {9, {}}}));
+}
+
+TEST(TopicSlots, RebaseKeepsTheCardsChangesAndTakesTheOthers) {
+  const std::vector<int> topics = {1, 2, 3};
+  const TopicSlots read = slots({{1, {}}, {2, {}}, {3, {60, 5}}});
+  // Another workstation stored topic 2 and annulled topic 3 meanwhile.
+  const TopicSlots now = slots({{1, {}}, {2, {90, 7}}, {3, {}}});
+  // The card took topic 1 and left the others as it read them.
+  const std::vector<TopicResult> card = {{75, 8}, {}, {60, 5}};
+  EXPECT_EQ(app::rebase_topic_results(topics, card, read, now), (std::vector<TopicResult>{{75, 8}, {90, 7}, {}}));
+  // Both changed the same topic: the card's value is stored.
+  const std::vector<TopicResult> card2 = {{}, {40, 8}, {60, 5}};
+  EXPECT_EQ(app::rebase_topic_results(topics, card2, read, now), (std::vector<TopicResult>{{}, {40, 8}, {}}));
+}
+
+TEST(RecordRebase, FieldsTheCardLeftTakeTheFilesValue) {
+  const std::vector<std::string> read = {"A", "B", "C", "D"};
+  const std::vector<std::string> card = {"A", "b", "C", "d"};
+  const std::vector<std::string> now = {"A", "B", "c", "x"};
+  // Field 2 changed elsewhere only; field 3 by both (the card's stays); 1 by the card only.
+  EXPECT_EQ(app::values_written_elsewhere(read, card, now), std::vector<std::size_t>{2});
+  EXPECT_TRUE(app::values_written_elsewhere(read, card, read).empty());
+  EXPECT_EQ(app::values_written_elsewhere(read, read, now), (std::vector<std::size_t>{2, 3}));
+}
+
+}  // namespace
