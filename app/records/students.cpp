@@ -7,7 +7,7 @@
 #include "app/elsewhere.h"
 #include "app/records/calc_results.h"
 #include "app/records/list_position.h"
-#include "app/records/names.h"
+#include "app/records/person_names.h"
 #include "app/records/record_rebase.h"
 #include "app/records/subject_load.h"
 #include "app/records/topic_slots.h"
@@ -95,7 +95,7 @@ void put_topic_results(Databases& d, const std::vector<TopicResult>& results) {
 
 void normalise_student_names(Databases& d) {
   const PersVars& v = d.pers_vars;
-  const StudentNames n = normalise_names(v.P3.get(d.PERS), v.P4.get(d.PERS), v.P5.get(d.PERS));
+  const PersonName n = normalised_name(v.P3.get(d.PERS), v.P4.get(d.PERS), v.P5.get(d.PERS));
   v.P3.put(d.PERS, n.surname);
   v.P4.put(d.PERS, n.first_name);
   v.P5.put(d.PERS, n.patronymic);

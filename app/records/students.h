@@ -21,7 +21,7 @@ namespace app {
 bool GET_PERS(int n, int mode);
 
 // Stores the current student: without a subject the warning "НЕТ КАТЕГОРИИ" and false.
-// Otherwise his names normalised (names.h), his grades computed (CALC_RESULTS), his topic
+// Otherwise his names normalised (person_names.h), his grades computed (CALC_RESULTS), his topic
 // slots written from "TMK" in the subject's order (the passed count with them), and the
 // record rewritten (mode 1) or appended (any other mode); n becomes its position. Before a
 // rewrite the record is read afresh, and what another workstation wrote to it since the card

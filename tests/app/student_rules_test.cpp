@@ -1,11 +1,10 @@
-// The pure rules of a student's card: his names as stored, his slots matched to the
-// subject's topics, and a card stored over a record another workstation wrote meanwhile.
+// The pure rules of a student's card: his slots matched to the subject's topics, and a card
+// stored over a record another workstation wrote meanwhile.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/records/names.h"
 #include "app/records/record_rebase.h"
 #include "app/records/topic_slots.h"
 #include "platform/cp866.h"
@@ -14,31 +13,6 @@ namespace {
 
 using app::TopicResult;
 using app::TopicSlots;
-
-struct NamesCase {
-  const char* surname;
-  const char* first;
-  const char* patronymic;
-  app::StudentNames expected;  // UTF-8
-};
-
-TEST(NormaliseNames, Table) {
-  const NamesCase cases[] = {
-      {"иванов", "пётр", "сергеевич", {"ИВАНОВ", "Пётр", "Сергеевич", "ПС"}},
-      {"  петрова ", "АННА", "", {"ПЕТРОВА", "Анна", "", "А"}},
-      {"сидоров", "", "ильич", {"СИДОРОВ", "", "Ильич", "И"}},
-      {"о'коннор", "шон", "-", {"О'КОННОР", "Шон", "-", "Ш-"}},
-      {"smith", "jOHN", "k", {"SMITH", "John", "K", "JK"}},
-      {"", "   ", "", {"", "", "", ""}},
-  };
-  for (const NamesCase& c : cases) {
-    const app::StudentNames n = app::normalise_names(platform::utf8_to_cp866(c.surname), platform::utf8_to_cp866(c.first),
-                                                     platform::utf8_to_cp866(c.patronymic));
-    const app::StudentNames shown{platform::cp866_to_utf8(n.surname), platform::cp866_to_utf8(n.first_name),
-                                  platform::cp866_to_utf8(n.patronymic), platform::cp866_to_utf8(n.initials)};
-    EXPECT_EQ(shown, c.expected) << c.surname << " / " << c.first << " / " << c.patronymic;
-  }
-}
 
 TopicSlots slots(std::initializer_list<app::TopicSlot> list) {
   TopicSlots s{};
