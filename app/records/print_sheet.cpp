@@ -103,7 +103,9 @@ bool print_lines(const std::vector<SheetLine>& lines) {
 
 }  // namespace
 
-void print_sheet(int subject_code) {
+void PRINT_SHEET() {
+  Databases& d = databases();
+  const int subject_code = d.student_view.subject;
   if (subject_code == 0) {
     ui::WARNING_BOX("Выберите (F4) предмет, по которому печатать ведомость"_cp);
     return;
@@ -112,7 +114,6 @@ void print_sheet(int subject_code) {
   form.loaded = ui::LOAD_TBL(form.table, kOptionsForm);
   if (!form.loaded || !open_output(form)) return;
 
-  Databases& d = databases();
   SheetOptions options;
   options.date_from = d.serv_vars.VSD1.get(d.SERV);
   options.date_to = d.serv_vars.VSD2.get(d.SERV);

@@ -74,7 +74,8 @@ class PrintSheet : public RecordsTest {
 
 TEST_F(PrintSheet, WithoutASubjectOnlyTheWarning) {
   h.script().expect("Выберите (F4) предмет, по которому печатать ведомость").press("Enter");
-  app::print_sheet(0);
+  app::SET_KAT_FILTER(0);
+  app::PRINT_SHEET();
 }
 
 TEST_F(PrintSheet, TheWholeSheetIntoAFileAsItsFixture) {
@@ -83,7 +84,7 @@ TEST_F(PrintSheet, TheWholeSheetIntoAFileAsItsFixture) {
   h.script().expect("Печатать неаттестованных").press("Enter");
   h.script().expect("Данные выведены в файл").press("Enter");
   const std::uint16_t current = d_.PERS.NOWrecL;
-  app::print_sheet(informatics_);
+  app::PRINT_SHEET();
   EXPECT_EQ(sheet(), bytes_of(std::filesystem::path(ZUL_FIXTURES_DIR) / "sheet" / "informatics.txt"));
   // The name was taken trimmed, and kept so.
   EXPECT_EQ(d_.serv_vars.VSF.get(d_.SERV), cp(sheet_file().string()));
@@ -93,7 +94,7 @@ TEST_F(PrintSheet, TheWholeSheetIntoAFileAsItsFixture) {
 TEST_F(PrintSheet, UngradedLeftOutWhenTheAnswerIsNo) {
   options(sheet_file().string(), 0, 0);
   h.script().press("Enter").expect("Печатать неаттестованных").press("Right").press("Enter").press("Enter");
-  app::print_sheet(informatics_);
+  app::PRINT_SHEET();
   const std::string s = sheet();
   EXPECT_EQ(s.find("БОРИСОВА"), std::string::npos);
   EXPECT_EQ(s.find("Не аттестовано"), std::string::npos);
@@ -103,7 +104,7 @@ TEST_F(PrintSheet, UngradedLeftOutWhenTheAnswerIsNo) {
 TEST_F(PrintSheet, ARangeAsksNothingAndLeavesOutTheUngraded) {
   options(sheet_file().string(), kMay10, kMay10);
   h.script().press("Enter").expect_absent("Печатать неаттестованных").press("Enter");
-  app::print_sheet(informatics_);
+  app::PRINT_SHEET();
   const std::string s = sheet();
   EXPECT_NE(s.find(" 1. │ АНДРЕЕВ"), std::string::npos);
   EXPECT_NE(s.find(" 4. │ ГРОМОВ"), std::string::npos);
@@ -115,7 +116,7 @@ TEST_F(PrintSheet, ARangeAsksNothingAndLeavesOutTheUngraded) {
 TEST_F(PrintSheet, EscOnTheFormPrintsNothing) {
   options(sheet_file().string(), 0, 0);
   h.script().press("Esc");
-  app::print_sheet(informatics_);
+  app::PRINT_SHEET();
   EXPECT_FALSE(std::filesystem::exists(sheet_file()));
 }
 
@@ -123,14 +124,14 @@ TEST_F(PrintSheet, AFileThatCannotBeCreatedKeepsTheFormOpen) {
   options((h.data_dir() / "no-such-dir" / "sheet.txt").string(), kMay10, 0);
   h.script().press("Enter").expect("Не открыть для вывода файл").press("Right").press("Enter");
   h.script().expect("Печать экзаменационной ведомости").press("Esc");
-  app::print_sheet(informatics_);
+  app::PRINT_SHEET();
 }
 
 TEST_F(PrintSheet, EscDuringThePrintoutStopsItWithoutTheMessage) {
   options(sheet_file().string(), kMay10, 0);
   h.script().press("Enter").type_ahead("\x1b");
   h.script().expect("Печать приостановлена").press("Right").press("Enter");
-  app::print_sheet(informatics_);
+  app::PRINT_SHEET();
   // Stopped before its first line: the file was closed with nothing in it, and no box said
   // that the data were written.
   EXPECT_EQ(sheet(), "");
