@@ -31,4 +31,8 @@ ColourSet colour_set(Display display);
 // Entry 5: titles and message boxes.
 inline constexpr int kTitleColour = 5;
 
+// The colour the list and card screens are cleared to, their captions written in: yellow on
+// black.
+inline constexpr std::uint8_t kScreenColour = 14;
+
 }  // namespace app

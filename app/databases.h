@@ -34,8 +34,9 @@ struct StudentView {
   int order = 0;
 };
 
-// The subject last loaded into KAT and TMK: whether a table of its card changed it, and its
-// part weights as they were loaded.
+// The subject last loaded into KAT and TMK: whether a table of its card reported a change
+// since, and its part weights as they were loaded. A save of an existing subject asks for
+// the recalculation when either tells of a change.
 struct SubjectLoad {
   bool changed = false;
   int exam_weight = 1;

@@ -211,6 +211,7 @@ void free_table(TBL& t) {
   t.kind = kForm;
   t.marked.reset();
   t.upper_case.reset();
+  t.accept_value = nullptr;
   t.name.clear();
   t.limits = {};
   t.TNAMES.reset();

@@ -18,6 +18,8 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +76,10 @@ struct TBL {
   std::uint8_t kind = kForm;
   std::bitset<256> marked;          // display-only fields shown in colour slot 7
   std::bitset<256> upper_case;      // fields whose typed input is upper-cased
+  // Asked before a value typed into field i (its variable's width bytes) is stored: false
+  // refuses it, the check having told the user why, and the field is edited again from the
+  // stored value. Empty: every value that parses and fits is taken.
+  std::function<bool(int field, std::span<const std::uint8_t> value)> accept_value;
 
   // What the load was given, kept for messages and for LINK_TBL.
   std::string name;

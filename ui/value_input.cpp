@@ -26,6 +26,7 @@ struct Editing {
   int decimals;
   ValueRule rule;
   bool take_unchanged;
+  const std::function<bool(std::span<const std::uint8_t>)>* accept = nullptr;
 
   ConvertedValue run(std::uint8_t x, std::uint8_t y, std::uint8_t colour, bool upcase, const KeySet& exit_keys,
                      std::uint16_t& key, bool& extended) const {
@@ -35,8 +36,13 @@ struct Editing {
       const bool changed = EDIT_LINE(x, y, var.length, colour, var.type, exit_keys, text, key, position, extended, upcase);
       if (!changed && !take_unchanged) return {Kind::refused, {}};
       ConvertedValue value = value_from_text(text, var, decimals, rule);
-      if (value.kind != Kind::refused) return value;
-      BEEP_ERROR();
+      if (value.kind == Kind::stored && accept && *accept && !(*accept)(value.bytes)) {
+        value = {Kind::refused, {}};  // the check has told why: no beep over its box
+      } else if (value.kind != Kind::refused) {
+        return value;
+      } else {
+        BEEP_ERROR();
+      }
       if (key == 0 && !extended) return value;
     }
   }
@@ -54,7 +60,7 @@ bool INPVAL(const ValueField& field, const KeySet& exit_keys, std::uint8_t x, st
   db::DBFILE& f = *field.file;
   const db::Parlit var = f.var(field.variable);
   SavedCells saved(x, y, var.length);
-  const Editing editing{f, field.variable, var, field.decimals, ValueRule::form, false};
+  const Editing editing{f, field.variable, var, field.decimals, ValueRule::form, false, &field.accept};
   ConvertedValue value = editing.run(x, y, field.colour, field.upcase, exit_keys, key, extended);
   if (value.kind == Kind::not_editable) ERROR_BOX(error);
   if (value.kind != Kind::stored) return false;
@@ -65,8 +71,10 @@ bool INPVAL(const ValueField& field, const KeySet& exit_keys, std::uint8_t x, st
 bool INPVAL(const db::TBL& t, const KeySet& exit_keys, std::uint8_t x, std::uint8_t y, int field,
             std::vector<std::uint8_t>& dest, std::uint16_t& key, bool& extended) {
   const db::TableField& f = t.field(field);
-  const ValueField value{db::registry().file(f.slot), f.variable, f.decimals, db::in_field_set(t.upper_case, field),
-                         t.colour(db::kColourActive), field};
+  ValueField value{db::registry().file(f.slot), f.variable, f.decimals, db::in_field_set(t.upper_case, field),
+                   t.colour(db::kColourActive), field, {}};
+  if (t.accept_value)
+    value.accept = [&t, field](std::span<const std::uint8_t> bytes) { return t.accept_value(field, bytes); };
   return INPVAL(value, exit_keys, x, y, dest, key, extended);
 }
 

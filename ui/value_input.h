@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "db/dbfile.h"
@@ -22,6 +24,9 @@ struct ValueField {
   bool upcase = false;       // the field is in the form's upper-case set
   std::uint8_t colour = 0;   // the form's active colour
   int number = 0;            // the field's number in its form, for the error message
+  // A value that parses and fits is taken only when this accepts it (empty: always); a
+  // refused one has been explained by the check, and the field is edited again.
+  std::function<bool(std::span<const std::uint8_t>)> accept;
 };
 
 // Edits the field's variable at (x, y) in its display width with EDIT_LINE, starting from
@@ -34,8 +39,9 @@ bool INPVAL(const ValueField& field, const KeySet& exit_keys, std::uint8_t x, st
             std::vector<std::uint8_t>& dest, std::uint16_t& key, bool& extended);
 
 // INPVAL over field `field` of a form: its bound variable and decimals, upper-cased when the
-// field is in the form's upper-case set, in the form's active colour. An unbound field is
-// the fatal " ERROR IN INPVAL:" + the field number.
+// field is in the form's upper-case set, in the form's active colour, its values accepted by
+// the table's accept_value. An unbound field is the fatal " ERROR IN INPVAL:" + the field
+// number.
 bool INPVAL(const db::TBL& t, const KeySet& exit_keys, std::uint8_t x, std::uint8_t y, int field,
             std::vector<std::uint8_t>& dest, std::uint16_t& key, bool& extended);
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/testing/protocol.h"  // protocol_file_name: the protocol of one student on one topic
+// The protocol of one student on one topic (protocol_file_name): the test writes it.
+#include "app/testing/protocol.h"
 
 namespace app {
 

@@ -5,6 +5,7 @@
 
 #include "app/databases.h"
 #include "app/elsewhere.h"
+#include "app/records/subject_topics.h"
 #include "app/session.h"
 #include "db/cache.h"
 #include "db/physical.h"
@@ -14,12 +15,14 @@
 #include "support/fatal.h"
 #include "support/numbers.h"
 #include "support/strings.h"
+#include "ui/boxes.h"
 
 namespace app {
 
 namespace {
 
-constexpr int kTopicNameCache = 1;  // the topics' first cached variable, their name
+// QLS caches every variable, the topic's name first: a topic that is gone has no name.
+constexpr int kTopicNameCache = 1;
 
 bool topic_known(db::DBFILE& qls, int code) {
   return code > 0 && !db::CASHVAL_TEXT(qls, kTopicNameCache, static_cast<std::uint32_t>(code)).empty();
@@ -39,11 +42,11 @@ void CLEAR_KAT() {
 }
 
 bool GET_KAT(int n, int mode) {
+  CLEAR_KAT();
+  if (mode == kBlankSubject || n == 0) return true;
   Databases& d = databases();
   const KatVars& k = d.kat_vars;
   const TmkVars& t = d.tmk_vars;
-  CLEAR_KAT();
-  if (mode == 0 || n == 0) return true;
   if (n < 0 || n > d.KAT.NUMRECL) {
     support::fatal_error("ILLEGAL CKAT IN GET_KAT:" + support::LONG_STR(n));
     return false;
@@ -53,15 +56,18 @@ bool GET_KAT(int n, int mode) {
     return false;
   }
   d.subject_load = {false, k.KVE.get(d.KAT), k.KVZ.get(d.KAT)};
+
   const int count = k.KKT.get(d.KAT);
   if (count > kMaxSubjectTopics) {
     support::fatal_error(std::string("ОШИБКА "_cp) + "1" + std::string(" В КАТЕГОРИИ "_cp) + support::LONG_STR(n));
+    k.KKT.put(d.KAT, 0);  // whoever reads the slots next reads none
     return false;
   }
   bool all_known = true;
-  for (int i = 0; i < count; ++i) all_known = all_known && topic_known(d.QLS, k.KTC[i].get(d.KAT));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
+    all_known = all_known && topic_known(d.QLS, k.KTC[i].get(d.KAT));
   if (!all_known) db::reread_list(d.QLS);
-  for (int i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
     const int code = k.KTC[i].get(d.KAT);
     if (!topic_known(d.QLS, code)) continue;
     db::CLEAR_RECORD(d.TMK);
@@ -73,48 +79,51 @@ bool GET_KAT(int n, int mode) {
   if (d.TMK.NUMRECL != count) {
     k.KKT.put(d.KAT, d.TMK.NUMRECL);
     Session& s = session();
-    if (s.mode == Mode::manager && !PUT_KAT(n, 1)) return false;
+    if (s.mode == Mode::manager && !PUT_KAT(n, kRewriteSubject)) return false;
     s.recalculation = true;
   }
   return true;
 }
 
+bool load_subject_by_code(std::uint32_t code) {
+  const db::DBFILE& kat = databases().KAT;
+  return GET_KAT(code <= kat.NRL ? kat.cmap_at(code) : 0, kLoadSubject);
+}
+
 bool PUT_KAT(int& n, int mode) {
   Databases& d = databases();
   const KatVars& k = d.kat_vars;
-  const TmkVars& t = d.tmk_vars;
-  const int count = d.TMK.NUMRECL;
-  k.KKT.put(d.KAT, count);
-  for (int i = 1; i <= count && i <= kMaxSubjectTopics; ++i) {
-    if (!db::GET_RECORD(d.TMK, i)) return false;
-    k.KTC[i - 1].put(d.KAT, t.MKC.get(d.TMK) & 0xFF);
-    k.KTH[i - 1].put(d.KAT, t.MKH.get(d.TMK));
-    k.KTQ[i - 1].put(d.KAT, t.MKQ.get(d.TMK));
+  const bool appends = mode != kRewriteSubject || n == 0;
+  if (appends && subject_count() >= kMaxSubjects) {
+    ui::WARNING_BOX("БОЛЬШЕ ПРЕДМЕТОВ НЕЛЬЗЯ"_cp);
+    return false;
+  }
+  const std::vector<AssignedTopic> topics = assigned_topics();
+  k.KKT.put(d.KAT, static_cast<int>(topics.size()));
+  for (std::size_t i = 0; i < topics.size() && i < static_cast<std::size_t>(kMaxSubjectTopics); ++i) {
+    k.KTC[i].put(d.KAT, topics[i].code & 0xFF);
+    k.KTH[i].put(d.KAT, topics[i].weight);
+    k.KTQ[i].put(d.KAT, topics[i].questions);
   }
   k.KNP.put(d.KAT, credits_in_use());
-  if (mode == 1) {
+
+  if (appends) {
+    if (!db::APPEND_RECORD(d.KAT)) return false;
+  } else {
     if (!db::PUT_RECORD(d.KAT, n)) {
       warn_and_reread(d.KAT);
       return false;
     }
     const SubjectLoad& loaded = d.subject_load;
-    if (n != 0 && (loaded.changed || k.KVE.get(d.KAT) != loaded.exam_weight || k.KVZ.get(d.KAT) != loaded.credit_weight))
+    if (loaded.changed || k.KVE.get(d.KAT) != loaded.exam_weight || k.KVZ.get(d.KAT) != loaded.credit_weight)
       session().recalculation = true;
-  } else if (!db::APPEND_RECORD(d.KAT)) {
-    return false;
   }
   n = d.KAT.NOWrecL;
   return true;
 }
 
-bool load_subject_by_code(std::uint32_t code) {
-  const db::DBFILE& kat = databases().KAT;
-  const int position = code == 0 || code > kat.NRL ? 0 : kat.cmap_at(code);
-  return GET_KAT(position, 1);
-}
-
 bool credit_named(int j) {
-  Databases& d = databases();
+  const Databases& d = databases();
   return !support::trimmed(d.kat_vars.KZN[static_cast<std::size_t>(j)].get(d.KAT)).empty();
 }
 
@@ -123,5 +132,7 @@ int credits_in_use() {
   for (int j = 0; j < kCreditSlots; ++j) n += credit_named(j) ? 1 : 0;
   return n;
 }
+
+int subject_count() { return databases().KAT.NUMRECL; }
 
 }  // namespace app

@@ -1,39 +1,57 @@
-// The current subject: the "KAT" record buffer, and in "TMK" its topics (code, weight,
-// questions), to which a student's card adds his results. The student screens, the
-// recalculation and the examination sheet read the subject from there.
+// The current subject: the KAT record in its buffer with its topics (code, weight,
+// questions) in the working file TMK, to which a student's card adds his results; blanked,
+// loaded and saved together. The student screens, the recalculation and the examination
+// sheet read the subject from there. A subject's code is its physical record number in KAT,
+// which students keep through their codifier; its topic slots name topics of QLS by code.
 #pragma once
 
 #include <cstdint>
 
 namespace app {
 
-// A blank subject (exam and credit weight 1, as loaded too), an empty "TMK", the subject's
-// changed flag cleared.
+inline constexpr int kMaxSubjects = 20;
+
+// GET_KAT modes.
+inline constexpr int kBlankSubject = 0;
+inline constexpr int kLoadSubject = 1;
+// PUT_KAT modes.
+inline constexpr int kAppendSubject = 0;
+inline constexpr int kRewriteSubject = 1;
+
+// CLEAR_KAT: a blank subject (part weights 1 and 1, no topics, no credits) and an empty
+// TMK; the loaded weights are 1 and 1 and the change flag is clear.
 void CLEAR_KAT();
 
-// Makes the subject at position n of "KAT" current with its topics (mode 1), or a blank one
-// (mode 0, or n 0). n outside the list is fatal ("ILLEGAL CKAT IN GET_KAT:" + n), and so is a
-// record with more than 10 topics ("ОШИБКА 1 В КАТЕГОРИИ " + n). A topic that is no longer
-// in the topics list is dropped; the subject is then stored again at once (in manager mode:
-// a testing workstation never writes subjects) and the recalculation flag is set. Before a
-// topic is taken for gone, the topics list is read afresh once, so that a workstation whose
-// list is older than the subject does not drop a topic added since. False when the record
-// could not be read.
+// GET_KAT: the subject at position n of KAT's order becomes current with its topics in TMK
+// (mode kLoadSubject), or a blank one (kBlankSubject, or n 0). A slot whose topic is no
+// longer in QLS is dropped, and the subject is then saved at once (in manager mode: a
+// testing station writes no subject) and the recalculation asked for; before a topic is
+// taken for gone, the topics list is read afresh once, so that a station whose list is older
+// than the subject does not drop a topic added since. Fatal: n outside 0..NUMRECL, "ILLEGAL
+// CKAT IN GET_KAT:" + n; more than 10 topics stored, "ОШИБКА 1 В КАТЕГОРИИ " + n (no slot is
+// read; in a returning error mode the subject is left with no topics). False when the
+// subject could not be read whole.
 bool GET_KAT(int n, int mode);
 
-// Stores the current subject with its topics from "TMK" (their count, codes, weights and
-// question counts into its slots) and its count of credits in use: mode 1 rewrites the record
-// at position n, setting the recalculation flag when the subject changed or its part weights
-// differ from those loaded; another mode appends it. n becomes the record's position.
-bool PUT_KAT(int& n, int mode);
-
-// The subject with this code (physical record number in "KAT"; 0 or one that is gone: a
-// blank subject) made current, as GET_KAT does.
+// The subject of a code current (GET_KAT at the code's position by KAT's CMAP); a code of
+// 0, above NRL or of no live record gives the blank subject.
 bool load_subject_by_code(std::uint32_t code);
+
+// PUT_KAT: TMK is copied back into the subject's slots (slots above the count keep what
+// they held), the credits in use recounted, and the record written: kRewriteSubject at
+// position n (n 0 appends), otherwise appended. Rewriting an existing subject asks for the
+// recalculation when its card reported a change or its part weights differ from those it
+// was loaded with. n becomes the position written. An append when there are 20 subjects
+// already is refused with "БОЛЬШЕ ПРЕДМЕТОВ НЕЛЬЗЯ"; a record deleted or written at another
+// station meanwhile is told and the list read afresh. True when the record was written.
+bool PUT_KAT(int& n, int mode);
 
 // Whether the current subject has a credit in slot j (0-based): its name is not blank.
 bool credit_named(int j);
 // The credits in use of the current subject: its credit slots that are named.
 int credits_in_use();
+
+// The subjects in KAT.
+int subject_count();
 
 }  // namespace app

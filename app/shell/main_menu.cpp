@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/colours.h"
+#include "app/records/subjects_list.h"
 #include "app/session.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/institution_name.h"
@@ -36,7 +37,7 @@ constexpr std::int16_t kMenuRow = 7, kMenuColumn = 32, kMenuRows = 10;
 const std::array<MainMenuItem, 6> kItems = {{
     {"Темы"_cp, nullptr},
     {"Оценки"_cp, nullptr},
-    {"Предметы"_cp, nullptr},
+    {"Предметы"_cp, subjects_list},
     {"Учащиеся"_cp, nullptr},
     {"Название"_cp, EDIT_INSTITUTION_NAME},
     {"Выход"_cp, nullptr},

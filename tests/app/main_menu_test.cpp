@@ -54,9 +54,15 @@ struct ReturnCase {
   const char* shown;              // what the first of them shows
 };
 
-// What Enter on item n shows: the box of a screen not built yet, or the exit question (both
-// left with Esc).
-std::string enter_shows(int n) { return n == 6 ? kConfirmExit : not_ready(item_title(n)); }
+constexpr int kSubjectsItem = 3;
+constexpr const char* kSubjectsTitle = "С П И С О К   П Р Е Д М Е Т О В   Э К З А М Е Н О В";
+
+// What Enter on item n shows: the subjects list, the box of a screen not built yet, or the
+// exit question (each left with Esc).
+std::string enter_shows(int n) {
+  if (n == kSubjectsItem) return kSubjectsTitle;
+  return n == 6 ? kConfirmExit : not_ready(item_title(n));
+}
 
 class ReturnTest : public MainMenuTest, public ::testing::WithParamInterface<ReturnCase> {};
 
@@ -92,6 +98,10 @@ TEST_F(MainMenuTest, ExitItemConfirmedEndsTheProgram) {
 
 TEST_F(MainMenuTest, ScreensNotBuiltSayItAndTouchNoData) {
   for (int item = 1; item <= 4; ++item) {
+    if (item == kSubjectsItem) {
+      h.script().press("Down");
+      continue;
+    }
     const std::string title = item_title(item);
     h.script().press("Enter").expect(not_ready(title)).press("Enter").press("Down");
   }

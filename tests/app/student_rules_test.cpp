@@ -1,5 +1,5 @@
 // The pure rules of a student's card: his slots matched to the subject's topics, and a card
-// stored over a record another workstation wrote meanwhile.
+// stored over a record another workstation wrote meanwhile (his names: person_names_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +7,6 @@
 
 #include "app/records/record_rebase.h"
 #include "app/records/topic_slots.h"
-#include "platform/cp866.h"
 
 namespace {
 

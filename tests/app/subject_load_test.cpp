@@ -1,5 +1,6 @@
-// The current subject loaded into KAT and TMK: its topics as the topics list has them now,
-// the subject stored again when one has gone, and its two fatal messages.
+// The current subject loaded into KAT and TMK: its topics and part weights as stored, and
+// its topics as the topics list has them now, at a testing station and after a topic was
+// added elsewhere (the rest of the load and save: subjects_test.cpp).
 #include <gtest/gtest.h>
 
 #include "app/records/subject_load.h"
@@ -39,15 +40,6 @@ TEST_F(SubjectLoad, TopicsWithWeightsAndTheWeightsAsLoaded) {
   EXPECT_EQ(d_.kat_vars.KN.get(d_.KAT), "");
 }
 
-TEST_F(SubjectLoad, AVanishedTopicIsDroppedAndTheSubjectStoredAgain) {
-  ASSERT_TRUE(db::DELETE_RECORD(d_.QLS, app_test::records_data::position_of(d_.QLS, algebra_)));
-  ASSERT_TRUE(app::load_subject_by_code(subject_));
-  EXPECT_EQ(d_.TMK.NUMRECL, 1);
-  EXPECT_TRUE(s_.recalculation);
-  EXPECT_EQ(stored_topic_count(), 1);
-  EXPECT_EQ(d_.kat_vars.KTC[0].get(d_.KAT), geometry_);
-}
-
 // A testing workstation writes no subject: it drops the topic for itself.
 TEST_F(SubjectLoad, ATestingWorkstationDropsAVanishedTopicWithoutStoring) {
   s_.mode = app::Mode::testing;
@@ -70,41 +62,6 @@ TEST_F(SubjectLoad, ATopicAddedElsewhereIsLookedUpAfresh) {
   EXPECT_EQ(d_.TMK.NUMRECL, 3);
   EXPECT_FALSE(s_.recalculation);
   EXPECT_EQ(stored_topic_count(), 3);
-}
-
-TEST_F(SubjectLoad, PositionOutsideTheListAndTooManyTopicsAreFatal) {
-  try {
-    app::GET_KAT(5, 1);
-    FAIL();
-  } catch (const support::ProgramExit& e) {
-    EXPECT_EQ(e.message, "ILLEGAL CKAT IN GET_KAT:5");
-  }
-  ASSERT_TRUE(db::GET_RECORD(d_.KAT, 1));
-  d_.kat_vars.KKT.put(d_.KAT, 11);
-  ASSERT_TRUE(db::PUTC_RECORD(d_.KAT));
-  try {
-    app::GET_KAT(1, 1);
-    FAIL();
-  } catch (const support::ProgramExit& e) {
-    EXPECT_EQ(utf(e.message), "ОШИБКА 1 В КАТЕГОРИИ 1");
-  }
-}
-
-TEST_F(SubjectLoad, StoreCopiesTheTopicsBackAndCountsTheCredits) {
-  ASSERT_TRUE(app::load_subject_by_code(subject_));
-  ASSERT_TRUE(db::DELETE_RECORD(d_.TMK, 1));
-  d_.kat_vars.KZN[2].put(d_.KAT, cp("Опрос"));
-  d_.kat_vars.KZN[4].put(d_.KAT, "  ");
-  int n = 1;
-  ASSERT_TRUE(app::PUT_KAT(n, 1));
-  EXPECT_FALSE(s_.recalculation) << "neither marked changed nor other part weights";
-  EXPECT_EQ(stored_topic_count(), 1);
-  EXPECT_EQ(d_.kat_vars.KTC[0].get(d_.KAT), geometry_);
-  EXPECT_EQ(d_.kat_vars.KNP.get(d_.KAT), 1);
-  // Another exam weight than loaded: the results are to be recomputed.
-  d_.kat_vars.KVE.put(d_.KAT, 1);
-  ASSERT_TRUE(app::PUT_KAT(n, 1));
-  EXPECT_TRUE(s_.recalculation);
 }
 
 }  // namespace

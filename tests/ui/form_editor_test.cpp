@@ -142,6 +142,29 @@ TEST_F(FormEditor, TypingPastAValuesEndRunsOnIntoTheNextField) {
   EXPECT_EQ(t_.current, kSum);
 }
 
+// The table's check sees each value that parses and fits before it is stored: a refused one
+// never reaches the variable and the field is edited again from the stored value, even
+// when an exit key ended the typing.
+TEST_F(FormEditor, AValueTheTablesCheckRefusesIsNotStored) {
+  std::vector<int> asked;
+  t_.accept_value = [&](int field, std::span<const std::uint8_t> value) {
+    asked.push_back(field);
+    return value.size() == 2 && value[0] < 50;
+  };
+  t_.current = kAge;
+  h.script().type("70").press("F2").expect_at(4, 25, "   ").type("40").press("F2");
+  const Result r = edit();
+  EXPECT_EQ(r.key, kF2);
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(db::get_int(s_, sv("AGE")), 40);
+  EXPECT_EQ(asked, (std::vector<int>{kAge, kAge}));
+  EXPECT_TRUE(h.speaker().played.empty()) << "a refusal by the check does not beep";
+
+  h.script().type("90").press("F2").press("F2");  // refused, then left unchanged
+  EXPECT_FALSE(edit().changed);
+  EXPECT_EQ(db::get_int(s_, sv("AGE")), 40);
+}
+
 // A list row edited in place: the row's place is relative to the list's window, and Up and
 // Down end the editing at once, with no frame.
 TEST_F(FormEditor, AListRowHandsUpAndDownBackToTheList) {

@@ -54,7 +54,7 @@ class ValueInput : public ::testing::Test {
   };
   Result inpval(int variable, int decimals = 0, bool upcase = false, ui::KeySet keys = kKeys) {
     Result r{};
-    r.taken = ui::INPVAL({&f_, variable, decimals, upcase, kActive, 7}, keys, 20, 10, r.bytes, r.key, r.extended);
+    r.taken = ui::INPVAL({&f_, variable, decimals, upcase, kActive, 7, {}}, keys, 20, 10, r.bytes, r.key, r.extended);
     return r;
   }
   // The bytes stored, as the caller of INPVAL does.

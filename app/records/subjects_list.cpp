@@ -1,0 +1,159 @@
+#include "app/records/subjects_list.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/colours.h"
+#include "app/databases.h"
+#include "app/elsewhere.h"
+#include "app/records/recalc.h"
+#include "app/records/student_delete.h"
+#include "app/records/student_filter.h"
+#include "app/records/subject_card.h"
+#include "app/records/subject_load.h"
+#include "app/session.h"
+#include "db/records.h"
+#include "help/help.h"
+#include "platform/cp866.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "support/strings.h"
+#include "ui/boxes.h"
+#include "ui/draw.h"
+#include "ui/form.h"
+#include "ui/list_editor.h"
+#include "ui/list_template.h"
+#include "ui/screen_state.h"
+#include "ui/toolkit.h"
+
+namespace app {
+namespace {
+
+namespace scan = platform::scan;
+namespace ascii = platform::ascii;
+
+constexpr std::string_view kTemplate = ". #KN                                                 ║ #KKT║#knp"_cp;
+constexpr std::int16_t kRows = 17, kRow = 3;
+constexpr int kNormalColour = 1, kHighlightColour = 2;
+
+void clear_screen() {
+  platform::TextScreen& s = platform::current().screen;
+  ui::FULL_WINDOW();
+  s.text_attr = kScreenColour;
+  s.clrscr();
+}
+
+void draw_screen() {
+  clear_screen();
+  platform::current().screen.gotoxy(1, 1);
+  ui::WRITE_CENTERED(support::SPACED_TEXT("СПИСОК ПРЕДМЕТОВ ЭКЗАМЕНОВ"_cp));
+}
+
+class SubjectsList {
+ public:
+  SubjectsList() : ready_(ui::LIST_TBL(line_, kTemplate)) {}
+  ~SubjectsList() { ui::FREE_TBL(line_); }
+  SubjectsList(const SubjectsList&) = delete;
+  SubjectsList& operator=(const SubjectsList&) = delete;
+
+  void run() {
+    if (!ready_) return;
+    bool redraw = true;
+    for (;;) {
+      if (redraw) {
+        draw_screen();
+        current_ = static_cast<std::int16_t>(-std::abs(current_));  // the list is drawn afresh
+      }
+      const std::uint16_t key = choose();
+      redraw = false;
+      switch (key) {
+        case scan::kF1: help::HELP("список предметов"_cp); break;
+        case scan::kF3: redraw = add(); break;
+        case ascii::kEnter: redraw = open(); break;
+        case scan::kF8: redraw = remove(); break;
+        case ascii::kEsc:
+        case scan::kF9: return;
+        default: break;
+      }
+    }
+  }
+
+ private:
+  std::uint16_t choose() {
+    ui::Toolkit& t = ui::toolkit();
+    t.KEY_BAR_TEXT = "Помощь/2/Добав./4/5/6/7/Удалить/Выход"_cp;
+    t.NUMBER_COLUMN = true;
+    t.SEARCH_MODE = true;
+    const ColourSet& c = session().colours;
+    std::uint16_t key = 0;
+    ui::CHOOSE_LIST(databases().KAT, line_,
+                    ui::KeySet{ascii::kEnter, ascii::kEsc, scan::kF1, scan::kF3, scan::kF8, scan::kF9},
+                    c.entry(kHighlightColour), c.entry(kNormalColour), kRows, kRow, 0, "Предмет/Тем/Зачетов"_cp, 0,
+                    0, current_, top_, key);
+    return key;
+  }
+
+  // Each returns whether the screen is to be drawn afresh.
+  bool add() {
+    if (subject_count() >= kMaxSubjects) {
+      ui::WARNING_BOX("БОЛЬШЕ ПРЕДМЕТОВ НЕЛЬЗЯ"_cp);
+      return false;
+    }
+    int p = 0;
+    subject_card(p, kNewSubjectCard);
+    if (p > 0) current_ = static_cast<std::int16_t>(p);
+    return true;
+  }
+
+  bool open() {
+    if (subject_count() == 0) return false;
+    int p = current_;
+    subject_card(p, kExistingSubjectCard);
+    current_ = static_cast<std::int16_t>(p);
+    return true;
+  }
+
+  bool remove() {
+    if (subject_count() == 0) return false;
+    Databases& d = databases();
+    if (!db::GET_RECORD(d.KAT, current_)) return false;
+    std::string name = d.kat_vars.KN.get(d.KAT);
+    support::TRIM(name);
+    if (!ui::CONFIRM_DELETE(std::string("предмет "_cp) + name)) return false;
+    delete_subject(current_);
+    return true;
+  }
+
+  db::TBL line_;
+  bool ready_;
+  std::int16_t current_ = 0, top_ = 0;
+};
+
+}  // namespace
+
+void subjects_list() {
+  session().recalculation = false;
+  SubjectsList list;
+  list.run();
+  clear_screen();
+  RECALC();
+}
+
+bool delete_subject(int position) {
+  Databases& d = databases();
+  if (!db::GET_CASH(d.KAT, position)) return false;
+  const int code = static_cast<int>(d.KAT.HREC);
+  const int selected = d.student_view.subject;
+  SET_KAT_FILTER(code);
+  bool deleted = false;
+  if (delete_students_of_view()) {
+    // Reading the students loads their subject: its position is found again by its code.
+    deleted = db::DELETE_RECORD(d.KAT, d.KAT.cmap_at(static_cast<std::uint32_t>(code)));
+    if (!deleted) warn_and_reread(d.KAT);
+  }
+  SET_KAT_FILTER(deleted && selected == code ? 0 : selected);
+  return deleted;
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+// The list of subjects ("Список предметов экзаменов"), from the main menu: Enter opens the
+// card of the subject under the cursor, F3 a new one (at most 20 subjects), F8 deletes the
+// subject after the question, with its students and their protocol files; F1 is the help
+// "список предметов"; Esc and F9 leave.
+#pragma once
+
+namespace app {
+
+// Leaving it recomputes the students' results when a change asked for it (RECALC).
+void subjects_list();
+
+// Deletes the subject at the position of KAT's order, its students with their protocol
+// files first (under the student filter of that subject). The filter selected before stays,
+// or none when it was this subject. A deletion of the students given up at a locked student
+// leaves the subject. True when the subject was deleted.
+bool delete_subject(int position);
+
+}  // namespace app
