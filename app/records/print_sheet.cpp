@@ -5,21 +5,18 @@
 
 #include "app/colours.h"
 #include "app/databases.h"
+#include "app/dialog_form.h"
 #include "app/records/sheet_text.h"
 #include "app/records/subject_load.h"
 #include "app/session.h"
 #include "db/current_record.h"
 #include "db/records.h"
-#include "db/table.h"
-#include "help/help.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "support/dates.h"
 #include "support/print.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
-#include "ui/form.h"
-#include "ui/form_editor.h"
 #include "ui/print_output.h"
 #include "ui/screen_state.h"
 
@@ -30,28 +27,11 @@ constexpr std::string_view kOptionsForm = "ed-prtvd";
 constexpr std::uint8_t kFormRow = 5, kFormColumn = 5;
 constexpr std::uint8_t kPrintTimeOut = 3;
 
-// The options form for the time of the sheet, freed on every way out.
-struct OptionsForm {
-  db::TBL table;
-  bool loaded = false;
-  ~OptionsForm() {
-    if (loaded) ui::FREE_TBL(table);
-  }
-};
-
 // Edits the options until the output opens (true) or the user leaves (false).
-bool open_output(OptionsForm& form) {
+bool open_output(DialogForm& form) {
   Databases& d = databases();
-  const ui::KeySet exits{platform::ascii::kEnter, platform::ascii::kEsc, platform::scan::kF1};
   for (;;) {
-    std::uint16_t key = 0;
-    bool changed = false;
-    ui::EDIT_TBL(form.table, exits, kFormRow, kFormColumn, key, changed);
-    if (key == platform::scan::kF1) {
-      help::HELP("ведомость"_cp);
-      continue;
-    }
-    if (key != platform::ascii::kEnter) return false;
+    if (form.edit(kFormRow, kFormColumn, "ведомость"_cp) != platform::ascii::kEnter) return false;
     const std::string file = support::trimmed(d.serv_vars.VSF.get(d.SERV));
     d.serv_vars.VSF.put(d.SERV, file);
     support::PrintOutput& out = support::print_output();
@@ -110,9 +90,8 @@ void PRINT_SHEET() {
     ui::WARNING_BOX("Выберите (F4) предмет, по которому печатать ведомость"_cp);
     return;
   }
-  OptionsForm form;
-  form.loaded = ui::LOAD_TBL(form.table, kOptionsForm);
-  if (!form.loaded || !open_output(form)) return;
+  DialogForm form(kOptionsForm);
+  if (!form.loaded() || !open_output(form)) return;
 
   SheetOptions options;
   options.date_from = d.serv_vars.VSD1.get(d.SERV);
