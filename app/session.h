@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct Session {
   // All results must be recomputed (set by RECALC.FLG and by changes to the scale, the
   // topics or a subject; consumed by the recalculation).
   bool recalculation = false;
+  // The recalculation of all results (RECALC, in the results room), installed by the shell at
+  // start-up; empty while none is installed. The question bank reaches it only through
+  // run_recalculation (app/recalculation.h), so that it never depends on the results room.
+  std::function<void()> recalculate_results;
   // RECALC.FLG and ZERON.FLG were found at start-up (cleared once they are erased).
   bool recalc_file_found = false;
   bool zeron_file_found = false;

@@ -1,6 +1,8 @@
 // Question files at their largest: the index scan of a 500-question file of 1280-byte
 // questions, opening it through a valid index, and reading one question (plain and
-// shuffled). The counters show the bytes taken from the question file per operation.
+// shuffled); each for the file in CP866 (argument 0) and the same file in UTF-8 (argument 1),
+// where its Russian text takes nearly twice the bytes. The counters show the bytes taken from
+// the question file per operation.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
 #include "app/session.h"
+#include "platform/cp866.h"
 #include "platform/platform.h"
 #include "support/memory.h"
 #include "support/runtime.h"
@@ -21,18 +24,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A question as large as the limits allow: 1280 bytes in 16 lines, four variants of which
-// two are correct, and continuation lines longer than the 75 characters shown.
+// Russian words to fill a line with `chars` characters of CP866 text.
+std::string russian(std::size_t chars) {
+  static const std::string words = platform::utf8_to_cp866("река течёт через несколько стран Европы и впадает в море ");
+  std::string out;
+  while (out.size() < chars) out += words;
+  out.resize(chars);
+  return out;
+}
+
+// A question as large as the limits allow, in CP866: 1280 bytes in 16 lines, four variants
+// of which two are correct, and continuation lines longer than the 75 characters shown.
 std::string full_question(int number) {
-  std::string q = "#" + std::to_string(number) + ". Question text\r\n+ first\r\n- second\r\n+ third\r\n- fourth\r\n";
+  std::string q = "#" + std::to_string(number) + platform::utf8_to_cp866(". Какие из рек текут в Европе?\r\n+ Дунай\r\n") +
+                  platform::utf8_to_cp866("- Амазонка\r\n+ Рейн\r\n- Нил\r\n");
   const std::size_t rest = app::kMaxQuestionBytes - q.size();
-  for (std::size_t i = 0; i < 11; ++i) q += "  " + std::string(rest / 11 - 4 + (i < rest % 11 ? 1 : 0), 'x') + "\r\n";
+  for (std::size_t i = 0; i < 11; ++i) q += "  " + russian(rest / 11 - 4 + (i < rest % 11 ? 1 : 0)) + "\r\n";
   return q;
 }
 
 // The process-wide objects the reader needs, and the question file in a temporary directory.
 struct Bench {
-  Bench() : runtime_scope(runtime), memory(1u << 20), memory_scope(memory) {
+  explicit Bench(const benchmark::State& state) : runtime_scope(runtime), memory(1u << 20), memory_scope(memory) {
     machine.speaker = std::make_unique<platform::RecordingSpeaker>();
     platform_scope = std::make_unique<platform::PlatformScope>(machine);
     dir = fs::temp_directory_path() / ("zul_question_bench_" + std::to_string(std::random_device{}()));
@@ -41,8 +54,10 @@ struct Bench {
     session_scope = std::make_unique<app::SessionScope>(session);
     reader = std::make_unique<app::QuestionReader>();
     reader_scope = std::make_unique<app::QuestionReaderScope>(*reader);
-    std::string text = "The largest question file\r\n";
+    std::string text = platform::utf8_to_cp866("Самый большой файл вопросов\r\n");
     for (int q = 1; q <= app::kMaxQuestions; ++q) text += full_question(q);
+    utf8 = state.range(0) == 1;
+    if (utf8) text = platform::cp866_to_utf8(text);
     std::ofstream(dir / "big.que", std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
     bytes = text.size();
   }
@@ -54,6 +69,7 @@ struct Bench {
     fs::remove_all(dir, ignored);
   }
   std::string path() const { return session.data_dir + "big"; }
+  app::QuestionEncoding encoding() const { return utf8 ? app::QuestionEncoding::utf8 : app::QuestionEncoding::cp866; }
   // The progress clicks of the scans, recorded and dropped.
   void drop_tones() { static_cast<platform::RecordingSpeaker&>(*machine.speaker).played.clear(); }
 
@@ -69,14 +85,15 @@ struct Bench {
   std::unique_ptr<app::QuestionReaderScope> reader_scope;
   fs::path dir;
   std::size_t bytes = 0;
+  bool utf8 = false;
 };
 
 void BM_BuildIndex(benchmark::State& state) {
-  Bench b;
+  Bench b(state);
   int questions = 0;
   for (auto _ : state) {
     const app::BuiltQuestionIndex built = app::BUILD_QUESTION_INDEX(b.path());
-    if (!built.built) state.SkipWithError("index not built");
+    if (!built.built || built.offsets.encoding != b.encoding()) state.SkipWithError("index not built as expected");
     questions = built.offsets.count;
     b.drop_tones();
   }
@@ -84,11 +101,11 @@ void BM_BuildIndex(benchmark::State& state) {
   state.counters["questions"] = questions;
   state.counters["file_bytes"] = static_cast<double>(b.bytes);
 }
-BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildIndex)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The first open builds and writes the index; every timed open finds it valid.
 void BM_OpenWithValidIndex(benchmark::State& state) {
-  Bench b;
+  Bench b(state);
   if (!app::OPEN_QUESTION_FILE(b.path(), true)) state.SkipWithError("not opened");
   b.drop_tones();
   b.reader->question_bytes_read = 0;
@@ -98,10 +115,10 @@ void BM_OpenWithValidIndex(benchmark::State& state) {
   state.counters["que_bytes_per_open"] =
       benchmark::Counter(static_cast<double>(b.reader->question_bytes_read), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_OpenWithValidIndex)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenWithValidIndex)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void read_questions(benchmark::State& state, bool shuffle) {
-  Bench b;
+  Bench b(state);
   if (!app::OPEN_QUESTION_FILE(b.path(), true)) state.SkipWithError("not opened");
   b.reader->question_bytes_read = 0;
   int q = 0;
@@ -114,8 +131,8 @@ void read_questions(benchmark::State& state, bool shuffle) {
 }
 void BM_ReadQuestion(benchmark::State& state) { read_questions(state, false); }
 void BM_ReadQuestionShuffled(benchmark::State& state) { read_questions(state, true); }
-BENCHMARK(BM_ReadQuestion)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadQuestionShuffled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadQuestion)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadQuestionShuffled)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

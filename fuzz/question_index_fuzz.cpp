@@ -1,17 +1,20 @@
-// The question index on arbitrary bytes: the scan of a question file's text, the check of an
-// index file, and opening a file through a given index and reading its questions. Every
-// outcome is an index whose offsets lie inside the text, a warning, or a reported error;
-// never a crash or a read outside the buffer.
+// The question index on arbitrary bytes, CP866 or UTF-8: the scan of a question file's text,
+// the check of an index file, and opening a file through a given index and reading its
+// questions. Every outcome is an index whose offsets lie inside the text, a warning, or a
+// reported error; never a crash or a read outside the buffer.
 //
 // Input: two bytes giving the length of the index file's bytes, those bytes, and the rest as
 // the question file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "app/testing/question_encoding.h"
 #include "app/testing/question_file.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
@@ -28,23 +31,47 @@ namespace {
 
 using fuzz::require;
 
-// Every offset of a scan lies inside the text, ascending, each question at a "#" line.
-void check_scan(std::span<const char> text, std::size_t piece) {
+app::QuestionIndexBuilder scan(std::span<const char> text, std::size_t piece) {
   app::QuestionIndexBuilder b;
   for (std::size_t at = 0; at < text.size(); at += piece)
     if (!b.feed(text.subspan(at, std::min(piece, text.size() - at)))) break;
-  if (!b.finish()) return;
+  b.finish();
+  return b;
+}
+
+// Every offset of a scan lies inside the text, ascending, each question at a "#" line (the
+// first may stand right behind the byte-order mark); each span fits the limit of the text's
+// encoding, counted in the program's text; the pieces the text came in change nothing.
+void check_scan(std::span<const char> text) {
+  const app::QuestionIndexBuilder b = scan(text, 1);
+  const app::QuestionIndexBuilder whole = scan(text, 4096);
+  require(b.stop() == whole.stop() && b.stopped_question() == whole.stopped_question() &&
+          b.offsets().encoding == whole.offsets().encoding);
+  if (b.stop() != app::QuestionIndexBuilder::Stop::none) return;
+  require(b.title() == whole.title());
   const app::QuestionOffsets& o = b.offsets();
+  require(o.count == whole.offsets().count &&
+          std::equal(o.at.begin(), o.at.begin() + o.count + 1, whole.offsets().at.begin()));
   require(o.count >= 0 && o.count <= app::kMaxQuestions);
   require(o.end() <= text.size());
+  const bool bom = std::string_view(text.data(), text.size()).starts_with(app::kUtf8Bom);
+  const std::uint32_t most = app::max_question_file_bytes(o.encoding);
   std::uint32_t previous = 0;
+  auto held_size = [&](std::uint32_t from, std::uint32_t to) {
+    if (o.encoding == app::QuestionEncoding::cp866) return static_cast<std::size_t>(to - from);
+    std::string bytes(text.data() + from, to - from);
+    if (from == 0 && bom) bytes.erase(0, app::kUtf8Bom.size());
+    return app::hold_utf8_question(std::span<char>(bytes.data(), bytes.size())).size;
+  };
   for (int q = 1; q <= o.count; ++q) {
     const std::uint32_t at = o.start(q);
-    require(at < o.end() && (q == 1 || at > previous) && at - previous <= app::kMaxQuestionBytes);
-    require(text[at] == '#' && (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r'));
+    require(at < o.end() && (q == 1 || at > previous) && at - previous <= most);
+    require(held_size(previous, at) <= app::kMaxQuestionBytes);
+    const bool line_start = at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r' || (bom && at == app::kUtf8Bom.size());
+    require(text[at] == '#' && line_start);
     previous = at;
   }
-  require(o.end() - previous <= app::kMaxQuestionBytes);
+  require(o.end() - previous <= most && held_size(previous, o.end()) <= app::kMaxQuestionBytes);
   require(b.title().size() <= app::kTitleChars);
 }
 
@@ -58,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> que(p, left);
   const std::span<const char> text(reinterpret_cast<const char*>(que.data()), que.size());
 
-  check_scan(text, 1);
-  check_scan(text, 4096);
+  check_scan(text);
   const app::IndexCheck check =
       app::check_question_index(ndh, 0, que.size(), [&](std::uint32_t at) { return at < que.size() && que[at] == 0x1A; });
   if (check.usable) require(check.offsets.end() <= que.size());

@@ -1,6 +1,7 @@
-// Reading a question from arbitrary bytes: the split into display lines and variants, the
-// shuffle, and a whole file opened, indexed and read in every report mode. The layout always
-// keeps its limits; nothing crashes or reads outside its buffer.
+// Reading a question from arbitrary bytes, CP866 or UTF-8: the conversion of a UTF-8
+// question, the split into display lines and variants, the shuffle, and a whole file opened,
+// indexed and read in every report mode. The layout always keeps its limits; nothing crashes
+// or reads outside its buffer.
 //
 // Input: the first byte's low bit sets proof-reading, the next its shuffle seed; the rest is
 // the question (and the question file).
@@ -11,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "app/testing/question_encoding.h"
 #include "app/testing/question_file.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
@@ -48,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const char> bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 
   check_layout(app::split_question(bytes.first(std::min<std::size_t>(bytes.size(), app::kMaxQuestionBytes)), proof));
+  // The question as UTF-8: held in place, never longer, and a question the split can take.
+  std::string utf8(bytes.data(), std::min<std::size_t>(bytes.size(), app::max_question_file_bytes(app::QuestionEncoding::utf8)));
+  const app::HeldQuestion held = app::hold_utf8_question(std::span<char>(utf8.data(), utf8.size()));
+  require(held.size <= utf8.size() && (held.foreign_line == 0) == (held.foreign_char == 0));
+  check_layout(app::split_question(std::span<const char>(utf8.data(), held.size), proof));
 
   QuestionFuzzEnv env(dir);
   env.runtime.random.seed(seed);

@@ -60,6 +60,11 @@ constexpr char32_t cp866_screen_glyph(std::uint8_t b) {
 // bytes map back to those bytes only when `glyphs` is set (keyboard input never needs it).
 constexpr int unicode_to_cp866(char32_t cp, bool glyphs = false) {
   if (cp < 0x80) return static_cast<int>(cp);
+  // The Russian letters, which most text is made of, are looked up directly.
+  if (cp >= 0x0410 && cp <= 0x043F) return 0x80 + static_cast<int>(cp - 0x0410);
+  if (cp >= 0x0440 && cp <= 0x044F) return 0xE0 + static_cast<int>(cp - 0x0440);
+  if (cp == 0x0401) return 0xF0;
+  if (cp == 0x0451) return 0xF1;
   for (int i = 0; i < 128; ++i)
     if (kCp866High[i] == cp) return 0x80 + i;
   if (glyphs) {

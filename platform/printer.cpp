@@ -35,21 +35,34 @@ class SpoolerDevice final : public PrintDevice {
  public:
   explicit SpoolerDevice(std::string queue) : queue_(std::move(queue)) {}
 
+  // Ready when the scheduler runs and the queue (the default one when none is named) exists,
+  // is enabled and accepts jobs: then a job started now is taken.
   bool ready() override {
     const SpawnOptions o = spooler_options();
     const CaptureResult scheduler = run_and_capture({"lpstat", "-r"}, o, {}, kSpoolerQueryTimeout);
     if (scheduler.start_error != 0 || scheduler.timed_out ||
         scheduler.out.find("scheduler is running") == std::string::npos)
       return false;
-    if (queue_.empty()) {
+    std::string queue = queue_;
+    if (queue.empty()) {
       const CaptureResult dest = run_and_capture({"lpstat", "-d"}, o, {}, kSpoolerQueryTimeout);
-      return ran_ok(dest) && dest.out.find("system default destination:") != std::string::npos;
+      constexpr std::string_view kDefault = "system default destination: ";
+      const std::size_t at = dest.out.find(kDefault);
+      if (!ran_ok(dest) || at == std::string::npos) return false;
+      queue = dest.out.substr(at + kDefault.size());
+      queue = queue.substr(0, queue.find_first_of("\r\n"));
+      if (queue.empty()) return false;
     }
-    return ran_ok(run_and_capture({"lpstat", "-p", queue_}, o, {}, kSpoolerQueryTimeout));
+    const CaptureResult printer = run_and_capture({"lpstat", "-p", queue}, o, {}, kSpoolerQueryTimeout);
+    if (!ran_ok(printer) || printer.out.find(" disabled since") != std::string::npos) return false;
+    const CaptureResult accepting = run_and_capture({"lpstat", "-a", queue}, o, {}, kSpoolerQueryTimeout);
+    return ran_ok(accepting) && accepting.out.find(" accepting requests") != std::string::npos &&
+           accepting.out.find("not accepting") == std::string::npos;
   }
 
   int open() override {
     if (job_.running()) job_.kill_and_reap();  // an unfinished job is dropped, not printed
+    job_lost_ = false;
     std::vector<std::string> argv{"lp", "-s"};
     if (!queue_.empty()) {
       argv.push_back("-d");
@@ -65,12 +78,20 @@ class SpoolerDevice final : public PrintDevice {
 
   int write(std::string_view bytes) override {
     if (!job_.running() || job_.in_fd() < 0) return dos::kInvalidHandle;
+    // `lp` ends only after the end of its input: ended before, it has given the job up (the
+    // scheduler went away, the queue was removed), and nothing written now would print.
+    if (job_.try_wait()) {
+      job_ = ChildProcess();
+      job_lost_ = true;
+      return dos::kNotReady;
+    }
     std::size_t done;
     if (write_all(job_.in_fd(), bytes, done) != 0) return dos::kWriteFault;
     return dos::kOk;
   }
 
   int close() override {
+    if (std::exchange(job_lost_, false)) return dos::kNotReady;
     if (!job_.running()) return dos::kInvalidHandle;
     job_.close_in();
     const ChildExit e = job_.wait();
@@ -81,6 +102,7 @@ class SpoolerDevice final : public PrintDevice {
  private:
   std::string queue_;
   ChildProcess job_;  // the running `lp` of the open job; killed (job dropped) if never closed
+  bool job_lost_ = false;  // `lp` ended before the job was closed
 };
 
 // A device or file; every job is appended.

@@ -67,6 +67,8 @@ int PrintOutput::open_printer() {
   if (target_ == Target::file) file_.close();
   target_ = Target::printer;
   if (job_started_) return 0;
+  job_.clear();
+  refused_ = false;
   const int code = device().open();
   job_started_ = code == 0;
   return code;
@@ -81,7 +83,17 @@ int PrintOutput::write(std::string_view cp866) {
         // The job could not be started before (printer off): start it now.
         if (const int code = open_printer()) return code;
       }
-      return device().write(print_bytes(cp866, encoding_, spooler_));
+    {
+      const std::string bytes = print_bytes(cp866, encoding_, spooler_);
+      if (const int code = device().write(bytes)) {
+        // The job is given up (the device drops it when the next one starts): the next write
+        // starts a new job, so that a printer made ready meanwhile prints the rest.
+        job_started_ = false;
+        return code;
+      }
+      if (spooler_) job_ += bytes;
+      return 0;
+    }
     case Target::none:
       break;
   }
@@ -94,15 +106,30 @@ int PrintOutput::finish() {
   if (was == Target::file) return file_.close();
   if (was == Target::printer && job_started_) {
     job_started_ = false;
-    return device().close();
+    const int code = device().close();
+    refused_ = code != 0 && spooler_;
+    if (!refused_) job_.clear();
+    return code;
   }
   return 0;
+}
+
+int PrintOutput::resend() {
+  if (!refused_) return 0;
+  int code = device().open();
+  if (code == 0) code = device().write(job_);
+  if (code == 0) code = device().close();
+  refused_ = code != 0;
+  if (!refused_) job_.clear();
+  return code;
 }
 
 void PrintOutput::abort() {
   if (target_ == Target::file) file_.close();
   target_ = Target::none;
   job_started_ = false;  // the next open starts a new job, which drops this one
+  job_.clear();
+  refused_ = false;
 }
 
 bool PrintOutput::printer_ready() { return device().ready(); }

@@ -60,11 +60,17 @@ class PrintOutput {
   int open_file();
   // Makes the printer the target and starts its job unless one is started; 0 or the code.
   int open_printer();
-  // Sends CP866 text to the target; 0 or the DOS code (no target: 103, not open).
+  // Sends CP866 text to the target; 0 or the DOS code (no target: 103, not open). A printer
+  // job that a write fails in is given up, and the next write starts a new one.
   int write(std::string_view cp866);
   // Ends the printout normally: closes the file, or hands the job to the spooler. 0 or the
   // code; the target is none afterwards.
   int finish();
+  // The spooler did not take the job that finish() handed it (its `lp` failed at the end):
+  // the job is kept, and resend() hands it over again whole.
+  bool job_refused() const { return refused_; }
+  // Hands the refused job to the spooler again as a new job; 0 or the code (still refused).
+  int resend();
   // Ends a stopped printout: the file is closed with errors ignored; a printer job that was
   // started is left unfinished, and the device drops it when the next job starts.
   void abort();
@@ -79,6 +85,8 @@ class PrintOutput {
   Target target_ = Target::none;
   DosFile file_;
   bool job_started_ = false;
+  std::string job_;  // the bytes of the spooler job under way, or of the one it refused
+  bool refused_ = false;
 };
 
 // The installed print output; using it with none installed is a programming error

@@ -16,9 +16,23 @@ if [ "${ZUL_NEED_FUZZ:-0}" = 1 ]; then
   have_cmd clang++ || need+=(clang)
   have_pkg libclang-rt-14-dev || need+=(libclang-rt-14-dev)
 fi
-[ ${#need[@]} -eq 0 ] && exit 0
-echo "Устанавливаю пакеты: ${need[*]}"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+# The printing test against a real spooler (it installs these itself where it may; CI puts
+# them in first so that no test runs apt-get beside the others). Optional: without them that
+# test is skipped.
+if [ "${ZUL_NEED_CUPS:-0}" = 1 ]; then
+  cups=()
+  for p in cups cups-bsd cups-client printer-driver-cups-pdf; do have_pkg "$p" || cups+=("$p"); done
+  if [ ${#cups[@]} -gt 0 ]; then
+    echo "Устанавливаю пакеты для проверки печати: ${cups[*]}"
+    { $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq \
+        --no-install-recommends "${cups[@]}"; } || echo "Пакеты печати не установлены: проверка печати будет пропущена"
+  fi
+fi
+
+[ ${#need[@]} -eq 0 ] && exit 0
+echo "Устанавливаю пакеты: ${need[*]}"
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"

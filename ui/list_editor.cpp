@@ -111,6 +111,12 @@ class ListEditor {
     return true;
   }
 
+  // Where the rows stand once the list is drawn.
+  ListWindow window() {
+    widen_number_column();
+    return {x_, y_, x_ + width_ - 1, y_ + rows_ - 1, number_width_};
+  }
+
   void show(std::int16_t& current, std::int16_t& top) {
     TextScreen& s = screen();
     const std::uint8_t entry_colour = s.text_attr;
@@ -202,15 +208,17 @@ class ListEditor {
   // than the box has; then the border is drawn in its state.
   void begin_drawing(bool active) {
     active_ = active;
-    if (toolkit().NUMBER_COLUMN) {
-      const int d = digits(f_.NUMRECL);
-      if (d + t_.width + 1 > width_) {
-        number_width_ = d;
-        width_ = d + t_.width + 1;
-        build_header();
-      }
-    }
+    widen_number_column();
     draw_border();
+  }
+  void widen_number_column() {
+    if (!toolkit().NUMBER_COLUMN) return;
+    const int d = digits(f_.NUMRECL);
+    if (d + t_.width + 1 > width_) {
+      number_width_ = d;
+      width_ = d + t_.width + 1;
+      build_header();
+    }
   }
 
   int search_row() const { return y_ + rows_ + 1; }
@@ -384,6 +392,16 @@ void SHOW_LIST(db::DBFILE& file, db::TBL& t, std::uint8_t sel_colour, std::uint8
                std::int16_t last, std::int16_t& current, std::int16_t& top) {
   ListEditor list(file, t, ListMode::show, sel_colour, norm_colour, norm_colour, header);
   if (list.set_up(KeySet{}, max_rows, y, x, first, last)) list.show(current, top);
+}
+
+ListWindow LIST_WINDOW(db::DBFILE& file, db::TBL& t, std::int16_t max_rows, std::int16_t y, std::int16_t x,
+                       std::string_view header, std::int16_t first, std::int16_t last) {
+  // The table's colours stay as they are.
+  ListEditor list(file, t, ListMode::show, t.colour(db::kColourActive), t.colour(db::kColourInput),
+                  t.colour(db::kColourText), header);
+  if (!list.set_up(KeySet{}, max_rows, y, x, first, last)) return {};
+  SHOW_CURSOR();
+  return list.window();
 }
 
 void CHOOSE_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uint8_t sel_colour,

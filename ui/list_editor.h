@@ -41,6 +41,18 @@ void SHOW_LIST(db::DBFILE& file, db::TBL& t, std::uint8_t sel_colour, std::uint8
                std::int16_t max_rows, std::int16_t y, std::int16_t x, std::string_view header, std::int16_t first,
                std::int16_t last, std::int16_t& current, std::int16_t& top);
 
+// The text window of the rows of the list that CHOOSE_LIST or SHOW_LIST draws with these
+// arguments (its number column widened as the first drawing widens it), and the number
+// width: where a caller edits the current row in place with EDIT_TBL, as EDIT_LIST does (the
+// row current - top of this window, from column number_width + 1). Nothing is drawn; all 0
+// when the layout is refused.
+struct ListWindow {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int number_width = 0;
+};
+ListWindow LIST_WINDOW(db::DBFILE& file, db::TBL& t, std::int16_t max_rows, std::int16_t y, std::int16_t x,
+                       std::string_view header, std::int16_t first, std::int16_t last);
+
 // The user moves the highlight (Up, Down, PgUp, PgDn, Home, End, Ctrl-Home, Ctrl-End,
 // scrolling by one row at the edges) and leaves with a control character or extended key of
 // exit_keys; the record at current is then loaded from the caches (GET_CASH) as the file's

@@ -64,7 +64,7 @@ bool OPEN_PRINT(std::uint8_t /*time_out*/, std::string_view first_line) {
     }
   }
   for (;;) {
-    if (out.open_printer() == 0 && write_all(out, first_line, 1) == 0) return true;
+    if (out.printer_ready() && out.open_printer() == 0 && write_all(out, first_line, 1) == 0) return true;
     BEEP_ERROR();
     if (ask("/Принтер не готов"_cp) != kContinue) {
       out.abort();
@@ -94,8 +94,19 @@ void END_PRINT() {
   support::PrintOutput& out = support::print_output();
   const bool to_file = out.target() == support::PrintOutput::Target::file;
   const std::string name = out.file_name;
-  const int code = out.finish();
+  int code = out.finish();
   if (!to_file) {
+    // A job the spooler did not take printed nothing: it is handed over again whole once the
+    // printer is ready, or dropped when the user stops.
+    while (code != 0 && out.job_refused()) {
+      do {
+        if (ask("/Ошибка печати"_cp) != kContinue) {
+          out.abort();
+          return;
+        }
+      } while (!out.printer_ready());
+      code = out.resend();
+    }
     if (code != 0) WARNING_BOX("Ошибка печати"_cp);
     return;
   }

@@ -1,6 +1,4 @@
-// The names of a student's protocol files in the data directory: his code (physical record
-// number in "PERS") in 4 digits, "-", the topic's code in 2 digits, ".PRT" (wider codes keep
-// all their digits).
+// The mask of all of a student's protocol files (their names: app/testing/protocol.h).
 #pragma once
 
 #include <string>

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/databases.h"
-#include "app/records/protocol_files.h"
+#include "app/testing/protocol.h"
 #include "app/session.h"
 #include "db/records.h"
 #include "db/table.h"

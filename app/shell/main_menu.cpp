@@ -8,6 +8,8 @@
 #include "app/session.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/institution_name.h"
+#include "app/testing/grade_editor.h"
+#include "app/testing/topics_list.h"
 #include "help/help.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
@@ -35,8 +37,8 @@ constexpr std::int16_t kMenuRow = 7, kMenuColumn = 32, kMenuRows = 10;
 
 // Each screen is wired here, in one line, when it is built.
 const std::array<MainMenuItem, 6> kItems = {{
-    {"Темы"_cp, nullptr},
-    {"Оценки"_cp, nullptr},
+    {"Темы"_cp, TOPICS_LIST},
+    {"Оценки"_cp, EDIT_GRADES},
     {"Предметы"_cp, subjects_list},
     {"Учащиеся"_cp, nullptr},
     {"Название"_cp, EDIT_INSTITUTION_NAME},

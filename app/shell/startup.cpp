@@ -47,6 +47,9 @@ void start_up(Session& s) {
   t.CLEAR_ON_TYPE = true;  // typing replaces a value, once the program has started
   t.STAY_IN_FIELD = true;
   s.colours = colour_set(display_of(t.adapter));
+  // The question bank's screens run the recalculation through the session (they do not
+  // reach into the results room).
+  s.recalculate_results = RECALC;
   s.program_dir = support::PROGRAM_DIR();
   s.proof_reading = proof_reading_of(s.params);
   question_reader().proof_reading = s.proof_reading;

@@ -14,8 +14,9 @@ std::string TOPIC_FILE_NAME(const TopicFields& topic);
 // OPEN_QUESTION_FILE: opens path + ".que" into the installed reader (a warning with the DOS
 // error text when it cannot) and loads path + ".ndh". An index that is missing or not usable
 // (check_question_index) is rebuilt from the text and, when save_index is set, written (a
-// failure to write is silent). True when the file is open and indexed; reading with a usable
-// index touches no byte of the text.
+// failure to write is silent). True when the file is open and indexed, its encoding known
+// from the index (QuestionReader::encoding()); reading with a usable index touches no byte of
+// the text.
 bool OPEN_QUESTION_FILE(std::string_view path, bool save_index);
 // OPEN_TOPIC_QUESTIONS: OPEN_QUESTION_FILE(TOPIC_FILE_NAME(topic), true).
 bool OPEN_TOPIC_QUESTIONS(const TopicFields& topic);

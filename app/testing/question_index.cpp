@@ -1,5 +1,9 @@
 #include "app/testing/question_index.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "platform/cp866.h"
 #include "support/error_text.h"
 #include "support/fatal.h"
@@ -10,64 +14,172 @@
 
 namespace app {
 
-bool QuestionIndexBuilder::fail(Stop why, int question) {
-  stop_ = why;
-  stopped_question_ = question;
-  return false;
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+// The title line is kept up to 255 characters, which take at most this many bytes.
+constexpr std::size_t kFirstLineBytes = kTextLineChars * kMaxUtf8CharBytes;
+
+// The first byte below 0x20 in p[i..n) (line ends and Ctrl-Z are among them), or n.
+std::size_t next_control(const char* p, std::size_t i, std::size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; n - i >= 8; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      // The lowest byte flagged is the first below 0x20 (a borrow only runs upwards).
+      const std::uint64_t below = (w - 0x2020202020202020ull) & ~w & kHighBits;
+      if (below != 0) return i + static_cast<std::size_t>(std::countr_zero(below)) / 8;
+    }
+  }
+  while (i < n && static_cast<std::uint8_t>(p[i]) >= 0x20) ++i;
+  return i;
+}
+
+// The title kept of the first line's bytes: 255 characters of it, trimmed, up to 79.
+std::string title_of(std::string_view first_line, QuestionEncoding encoding) {
+  std::string title(first_line);
+  if (encoding == QuestionEncoding::utf8) title = platform::utf8_to_cp866(first_line);
+  if (title.size() > kTextLineChars) title.resize(kTextLineChars);
+  support::TRIM(title);
+  if (title.size() > kTitleChars) title.resize(kTitleChars);
+  return title;
+}
+
+}  // namespace
+
+std::uint32_t QuestionIndexBuilder::held() const {
+  return pos_ - (has_bom_ ? static_cast<std::uint32_t>(kUtf8Bom.size()) : 0u) -
+         static_cast<std::uint32_t>(utf8_.continuation_bytes());
+}
+
+// The characters reading never stops before the bytes reading (no span has more characters
+// than bytes), so once it has stopped the scan is over; and once the text is no UTF-8 the
+// bytes reading alone counts.
+bool QuestionIndexBuilder::done() const {
+  return ended_ || chars_limit_.stop != Stop::none || (!utf8_.valid() && bytes_limit_.stop != Stop::none);
+}
+
+void QuestionIndexBuilder::check_spans() {
+  const int question = offsets_.count;
+  if (bytes_limit_.stop == Stop::none && pos_ - span_start_ > kMaxQuestionBytes)
+    bytes_limit_ = {Stop::too_big, question};
+  if (chars_limit_.stop == Stop::none && held() - held_span_start_ > kMaxQuestionBytes)
+    chars_limit_ = {Stop::too_big, question};
 }
 
 void QuestionIndexBuilder::start_question(std::uint32_t at) {
+  check_spans();  // the span that ends here
   const int number = offsets_.count + 1;
   spans_.push_back(at - span_start_);
   if (number > kMaxQuestions) {
-    fail(Stop::too_many, number);
+    for (Limit* limit : {&bytes_limit_, &chars_limit_})
+      if (limit->stop == Stop::none) *limit = {Stop::too_many, number};
     return;
   }
   offsets_.at[static_cast<std::size_t>(number - 1)] = at;
   offsets_.count = number;
   span_start_ = at;
+  held_span_start_ = held();
+}
+
+void QuestionIndexBuilder::begin_line(char first) {
+  at_line_start_ = false;
+  ++line_no_;
+  if (first == '#') start_question(pos_);
+  else if (line_no_ == 1) in_first_line_ = true;
+}
+
+void QuestionIndexBuilder::control_byte(char c) {
+  if (c == kTextEnd) {
+    ended_ = true;
+    return;
+  }
+  const bool lf_of_crlf = after_cr_ && c == '\n';
+  after_cr_ = false;
+  if (!lf_of_crlf && at_line_start_) {
+    begin_line(c);
+    if (done()) return;
+  }
+  if (utf8_.valid()) utf8_.feed(std::span<const char>(&c, 1));
+  ++pos_;
+  if (c == '\r' || c == '\n') {
+    if (!lf_of_crlf) {
+      at_line_start_ = true;
+      after_cr_ = c == '\r';
+      in_first_line_ = false;
+      check_spans();
+    }
+  } else if (in_first_line_ && first_line_.size() < kFirstLineBytes) {
+    first_line_ += c;
+  }
+}
+
+void QuestionIndexBuilder::scan(const char* p, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n && !done()) {
+    if (static_cast<std::uint8_t>(p[i]) < 0x20) {
+      control_byte(p[i++]);
+      continue;
+    }
+    after_cr_ = false;
+    if (at_line_start_) {
+      begin_line(p[i]);
+      if (done()) return;
+    }
+    // The rest of the line up to the next control byte holds nothing the scan looks at but
+    // its encoding and, in the first line, the title.
+    std::size_t j = i;
+    if (utf8_.valid()) j += utf8_.feed_to_control(std::span<const char>(p + i, n - i));
+    if (j < n && static_cast<std::uint8_t>(p[j]) >= 0x20) j = next_control(p, j, n);  // the text is no UTF-8
+    if (in_first_line_ && first_line_.size() < kFirstLineBytes)
+      first_line_.append(p + i, std::min(j - i, kFirstLineBytes - first_line_.size()));
+    pos_ += static_cast<std::uint32_t>(j - i);
+    i = j;
+  }
+  check_spans();  // a line longer than the piece
 }
 
 bool QuestionIndexBuilder::feed(std::span<const char> bytes) {
-  for (const char c : bytes) {
-    if (stop_ != Stop::none || ended_) return false;
-    if (c == kTextEnd) {
-      ended_ = true;
-      return false;
+  if (done() || finished_) return false;
+  std::size_t i = 0;
+  // The first bytes are held back until they show whether they are the byte-order mark;
+  // when they are not, they are scanned as the text they are.
+  if (!bom_settled_) {
+    while (i < bytes.size() && bom_matched_ < kUtf8Bom.size() && bytes[i] == kUtf8Bom[bom_matched_]) {
+      ++bom_matched_;
+      ++i;
     }
-    // Every byte belongs to the span running now; the span check at the next "#" line, or at
-    // the end, would report this one, so it is reported as soon as it is known.
-    const bool lf_of_crlf = after_cr_ && c == '\n';
-    after_cr_ = false;
-    if (!lf_of_crlf && at_line_start_) {
-      at_line_start_ = false;
-      line_chars_ = 0;
-      ++line_no_;
-      if (c == '#') {
-        start_question(pos_);
-        if (stop_ != Stop::none) return false;
-      }
-    }
-    if (pos_ + 1 - span_start_ > kMaxQuestionBytes) return fail(Stop::too_big, offsets_.count);
-    ++pos_;
-    if (lf_of_crlf) continue;
-    if (c == '\r' || c == '\n') {
-      at_line_start_ = true;
-      after_cr_ = c == '\r';
-    } else {
-      if (line_no_ == 1 && offsets_.count == 0 && line_chars_ < kTextLineChars) title_ += c;
-      ++line_chars_;
+    if (bom_matched_ == kUtf8Bom.size()) {
+      bom_settled_ = has_bom_ = true;
+      pos_ = static_cast<std::uint32_t>(kUtf8Bom.size());
+    } else if (i < bytes.size()) {
+      bom_settled_ = true;
+      scan(kUtf8Bom.data(), bom_matched_);
     }
   }
-  return true;
+  if (bom_settled_) scan(bytes.data() + i, bytes.size() - i);
+  return !done();
 }
 
 bool QuestionIndexBuilder::finish() {
+  if (finished_) return stop_ == Stop::none;
+  finished_ = true;
+  if (!bom_settled_) {
+    bom_settled_ = true;
+    scan(kUtf8Bom.data(), bom_matched_);
+  }
+  const bool cut_short = chars_limit_.stop != Stop::none;
   ended_ = true;
+  check_spans();  // the last span runs to the end
+  // A scan that stopped early judges the encoding by the bytes it has seen.
+  const bool utf8 = (cut_short ? utf8_.valid() : utf8_.complete()) && (utf8_.non_ascii() || has_bom_);
+  offsets_.encoding = utf8 ? QuestionEncoding::utf8 : QuestionEncoding::cp866;
+  const Limit& limit = utf8 ? chars_limit_ : bytes_limit_;
+  stop_ = limit.stop;
+  stopped_question_ = limit.question;
   if (stop_ != Stop::none) return false;
   offsets_.at[static_cast<std::size_t>(offsets_.count)] = pos_;
-  support::TRIM(title_);
-  if (title_.size() > kTitleChars) title_.resize(kTitleChars);
+  title_ = title_of(first_line_, offsets_.encoding);
   return true;
 }
 
@@ -79,6 +191,7 @@ std::vector<std::uint8_t> encode_question_index(std::uint32_t stamp, const Quest
   };
   put(stamp);
   for (int i = 0; i <= offsets.count; ++i) put(offsets.at[static_cast<std::size_t>(i)]);
+  if (offsets.encoding == QuestionEncoding::utf8) out.push_back(kUtf8IndexMark);
   return out;
 }
 
@@ -97,11 +210,13 @@ IndexCheck check_question_index(std::span<const std::uint8_t> ndh, std::uint32_t
   if (word(0) != que_stamp) return result;
   QuestionOffsets& o = result.offsets;
   o.count = static_cast<int>(n);
+  if (ndh.size() % 4 == 1 && ndh.back() == kUtf8IndexMark) o.encoding = QuestionEncoding::utf8;
+  const std::uint32_t most = max_question_file_bytes(o.encoding);
   std::uint32_t previous = 0;
   for (std::size_t i = 0; i <= n; ++i) {
     const std::uint32_t at = word(i + 1);
     // Ascending (each question holds at least its "#"), and no span the buffer cannot hold.
-    if ((i > 0 && at <= previous) || at - previous > kMaxQuestionBytes) return result;
+    if ((i > 0 && at <= previous) || at - previous > most) return result;
     o.at[i] = at;
     previous = at;
   }
@@ -110,6 +225,13 @@ IndexCheck check_question_index(std::span<const std::uint8_t> ndh, std::uint32_t
   if (end < que_size && !text_ends_at(end)) return result;
   result.usable = true;
   return result;
+}
+
+// What is too big: "вопрос #" + its number, or the text before the first question (there is
+// no question 0 for the teacher).
+std::string too_big_part(int question) {
+  if (question == 0) return std::string("текст перед первым вопросом"_cp);
+  return std::string("вопрос #"_cp) + support::LONG_STR(question);
 }
 
 BuiltQuestionIndex BUILD_QUESTION_INDEX(std::string_view path) {
@@ -137,8 +259,8 @@ BuiltQuestionIndex BUILD_QUESTION_INDEX(std::string_view path) {
   }
   if (!scanned) {
     if (builder.stop() == QuestionIndexBuilder::Stop::too_big)
-      support::warning(std::string("вопрос #"_cp) + support::LONG_STR(builder.stopped_question()) + " " +
-                       std::string("слишком велик в файле "_cp) + std::string(path));
+      support::warning(too_big_part(builder.stopped_question()) + " " + std::string("слишком велик в файле "_cp) +
+                       std::string(path));
     else
       support::warning(std::string("много вопросов в файле "_cp) + std::string(path));
     return result;
@@ -149,15 +271,15 @@ BuiltQuestionIndex BUILD_QUESTION_INDEX(std::string_view path) {
   return result;
 }
 
-std::string read_question_title(std::string_view path) {
+std::string read_question_title(std::string_view path, QuestionEncoding encoding) {
   support::DosFile file;
   if (!support::TRY_RESET_TEXT(file, std::string(path) + ".que")) return {};
   std::string line;
   int error = 0;
-  if (!file.read_line(line, kTextLineChars, error) || (!line.empty() && line[0] == '#')) return {};
-  support::TRIM(line);
-  if (line.size() > kTitleChars) line.resize(kTitleChars);
-  return line;
+  if (!file.read_line(line, kUtf8Bom.size() + kFirstLineBytes, error)) return {};
+  if (line.starts_with(kUtf8Bom)) line.erase(0, kUtf8Bom.size());
+  if (!line.empty() && line[0] == '#') return {};
+  return title_of(line, encoding);
 }
 
 }  // namespace app

@@ -5,7 +5,13 @@
 //   offset 4  4*(n+1) bytes    32-bit byte offsets of questions 1..n (each at its "#" line),
 //                              then the offset just behind the text
 //
-// little-endian; n = size / 4 - 2.
+// little-endian; n = size / 4 - 2. The index of a UTF-8 text has one byte more behind the
+// table, kUtf8IndexMark: n and the two parts stay what they are, so the index is read and
+// judged as any other, and the index of a CP866 text is what it always was, byte for byte.
+// The mark is why a valid index opens a UTF-8 text without reading it: whether a text is
+// UTF-8 depends on every byte of it, which only a scan of the whole text could tell again.
+// A UTF-8 text whose index lacks the mark (written by a program that knows only CP866) is
+// read as CP866 until the text changes and its index is rebuilt.
 #pragma once
 
 #include <array>
@@ -17,13 +23,21 @@
 #include <string_view>
 #include <vector>
 
+#include "app/testing/question_encoding.h"
+
 namespace app {
 
 // Limits of a question file.
 inline constexpr int kMaxQuestions = 500;
 // Bytes from a question's "#" line to the next one, line ends counted; likewise the text
-// before the first question and the last question up to the end of the text.
+// before the first question and the last question up to the end of the text. They are
+// counted in the program's text: in a UTF-8 file each character is one, so the limit and
+// every other one means the same in either encoding.
 inline constexpr std::uint32_t kMaxQuestionBytes = 1280;
+// The bytes such a question may take in its file.
+constexpr std::uint32_t max_question_file_bytes(QuestionEncoding e) {
+  return e == QuestionEncoding::utf8 ? kMaxQuestionBytes * kMaxUtf8CharBytes : kMaxQuestionBytes;
+}
 inline constexpr int kMaxQuestionLines = 16;
 inline constexpr int kMaxVariants = 14;
 // Characters of a line kept for display before and after prefixing.
@@ -35,19 +49,28 @@ inline constexpr std::size_t kTextLineChars = 255;
 inline constexpr std::size_t kTitleChars = 79;
 // Ctrl-Z ends a text file, as DOS editors leave it.
 inline constexpr char kTextEnd = '\x1A';
+// The byte behind the table of a UTF-8 text's index.
+inline constexpr std::uint8_t kUtf8IndexMark = 'U';
 
-// The offset table: entries 0..n-1 are the starts of questions 1..n, entry n the end.
+// The offset table: entries 0..n-1 are the starts of questions 1..n, entry n the end; byte
+// offsets into the file as it is on disk. Beside them the text's encoding, decided once when
+// the index is built or found valid.
 struct QuestionOffsets {
   int count = 0;
   std::array<std::uint32_t, kMaxQuestions + 1> at{};
+  QuestionEncoding encoding = QuestionEncoding::cp866;
   std::uint32_t start(int question) const { return at[static_cast<std::size_t>(question - 1)]; }
   std::uint32_t end() const { return at[static_cast<std::size_t>(count)]; }
 };
 
 // Scans a question file's bytes, fed in pieces of any size. Lines end at CR LF, at LF alone
 // and at a lone CR; every byte of a line and of its end is counted, so the offsets are the
-// file's real positions whatever its line ends or line lengths. The text ends at the end of
-// the bytes or at a Ctrl-Z.
+// file's real positions whatever its line ends, line lengths or encoding. The text ends at
+// the end of the bytes or at a Ctrl-Z; a byte-order mark at its start is skipped.
+//
+// Whether the text is UTF-8 is known only at its end, so the scan keeps both readings of the
+// limits: the spans in bytes (CP866) and in characters (UTF-8); the structure (lines, "#"
+// lines) is the same in both. finish() takes the reading of the encoding found.
 class QuestionIndexBuilder {
  public:
   enum class Stop { none, too_big, too_many };
@@ -60,27 +83,49 @@ class QuestionIndexBuilder {
   Stop stop() const { return stop_; }
   // The question whose span is too big (0: the text before the first question).
   int stopped_question() const { return stopped_question_; }
+  // After finish(): the offsets and the text's encoding.
   const QuestionOffsets& offsets() const { return offsets_; }
-  // The first line, trimmed, up to 79 characters; empty when the file starts with a question.
+  // The first line, trimmed, up to 79 characters, in CP866; empty when the file starts with
+  // a question.
   const std::string& title() const { return title_; }
   // Bytes from the previous question start (or the file start) to each question start, in
   // order: what the progress click of each question sounds.
   const std::vector<std::uint32_t>& spans() const { return spans_; }
 
  private:
+  // Where one reading of the limits stopped.
+  struct Limit {
+    Stop stop = Stop::none;
+    int question = 0;
+  };
+  void scan(const char* p, std::size_t n);
+  void control_byte(char c);
+  void begin_line(char first);
   void start_question(std::uint32_t at);
-  bool fail(Stop why, int question);
+  void check_spans();
+  // Characters so far (bytes less the byte-order mark and the continuation bytes).
+  std::uint32_t held() const;
+  bool done() const;
 
   QuestionOffsets offsets_;
   std::vector<std::uint32_t> spans_;
+  std::string first_line_;  // the raw bytes of the title line so far
   std::string title_;
-  std::uint32_t pos_ = 0;         // bytes of text so far
-  std::uint32_t span_start_ = 0;  // where the current span began
-  std::uint32_t line_no_ = 0;     // lines begun so far
-  std::size_t line_chars_ = 0;    // characters of the current line so far
+  Utf8Check utf8_;
+  Limit bytes_limit_;  // the spans counted in bytes: the text read as CP866
+  Limit chars_limit_;  // the spans counted in characters: the text read as UTF-8
+  std::uint32_t pos_ = 0;              // bytes of the file so far
+  std::uint32_t span_start_ = 0;       // where the current span began, in bytes
+  std::uint32_t held_span_start_ = 0;  // and in characters
+  std::uint32_t line_no_ = 0;          // lines begun so far
+  std::size_t bom_matched_ = 0;        // bytes of the byte-order mark seen at the start
+  bool bom_settled_ = false;           // the start shows whether the mark is there
+  bool has_bom_ = false;
+  bool in_first_line_ = false;  // the title line is being read
   bool at_line_start_ = true;
   bool after_cr_ = false;  // the previous byte ended a line with CR; an LF now belongs to it
   bool ended_ = false;     // a Ctrl-Z or finish() ended the text
+  bool finished_ = false;
   Stop stop_ = Stop::none;
   int stopped_question_ = 0;
 };
@@ -95,7 +140,8 @@ struct IndexCheck {
 };
 // The index is usable when it holds the stamp and at least the end entry, n is not above 500,
 // the stamp equals the question file's present stamp, and its offsets can be read safely:
-// ascending, no span above 1280 bytes, the end within the file. `que_size` is the question
+// ascending, no span above what a question may take in the file (max_question_file_bytes of
+// the encoding the index gives), the end within the file. `que_size` is the question
 // file's size; when the end offset lies before the file's end, `text_ends_at(end)` tells
 // whether a Ctrl-Z stands there (a text that ends in Ctrl-Z). An index with the right stamp
 // whose end is not the text's end belongs to an older text of the same stamp (DOS stamps
@@ -107,20 +153,25 @@ IndexCheck check_question_index(std::span<const std::uint8_t> ndh, std::uint32_t
 // What BUILD_QUESTION_INDEX found in a question file.
 struct BuiltQuestionIndex {
   bool built = false;  // the whole text was scanned within the limits
-  QuestionOffsets offsets;
+  QuestionOffsets offsets;       // with the text's encoding
   std::string title;             // as QuestionIndexBuilder::title()
   std::uint64_t bytes_read = 0;  // bytes of the file read by the scan, built or not
 };
 
 // BUILD_QUESTION_INDEX: scans path + ".que" for its offset table and title; the caller gives
 // them to the reader. A file that cannot be opened or read warns with the DOS error text; a
-// span above 1280 bytes warns "вопрос #" + number + " слишком велик в файле " + path, a 501st
+// span above 1280 bytes warns "вопрос #" + number + " слишком велик в файле " + path (for the
+// text before the first question: "текст перед первым вопросом слишком велик в файле " +
+// path), a 501st
 // question "много вопросов в файле " + path; each leaves `built` false. Every question start
 // sounds a progress click (silent on a terminal).
 BuiltQuestionIndex BUILD_QUESTION_INDEX(std::string_view path);
+// The part of a file a span too big belongs to, as the warning names it: "вопрос #" + the
+// question's number, or for 0 "текст перед первым вопросом".
+std::string too_big_part(int question);
 
-// The title of path + ".que" read afresh (its first line, as the scan keeps it); empty when
-// the file starts with a question or cannot be read.
-std::string read_question_title(std::string_view path);
+// The title of path + ".que" in the given encoding read afresh (its first line, as the scan
+// keeps it); empty when the file starts with a question or cannot be read.
+std::string read_question_title(std::string_view path, QuestionEncoding encoding);
 
 }  // namespace app

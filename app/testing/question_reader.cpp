@@ -29,8 +29,8 @@ void clear_question(QuestionReader& r) {
   r.correct_count = 0;
 }
 
-void report(QuestionReader& r, QuestionError e, int number, ReportMode mode) {
-  const std::string message = std::string(question_error_text(e)) + " #" + support::LONG_STR(number);
+void report(QuestionReader& r, const std::string& text, int number, ReportMode mode) {
+  const std::string message = text + " #" + support::LONG_STR(number);
   ++r.error_count;
   switch (mode) {
     case ReportMode::silent:
@@ -40,26 +40,38 @@ void report(QuestionReader& r, QuestionError e, int number, ReportMode mode) {
       break;
     case ReportMode::listing:
       // A listing that could not be created has been reported by the check already.
-      if (support::DosFile* listing = r.listing(); listing && listing->is_open())
-        support::WRITE_TEXT_LINE(*listing, message + ": " + std::string(r.line_count > 0 ? r.line(1) : ""));
+      // The listing is read beside the question file, in the file's own encoding.
+      if (support::DosFile* listing = r.listing(); listing && listing->is_open()) {
+        const std::string line = message + ": " + std::string(r.line_count > 0 ? r.line(1) : "");
+        const bool utf8 = r.encoding() == QuestionEncoding::utf8;
+        support::WRITE_TEXT_LINE(*listing, utf8 ? platform::cp866_to_utf8(line) : line);
+      }
       break;
   }
 }
 
 }  // namespace
 
-std::string_view question_error_text(QuestionError e) {
+std::string question_error_text(QuestionError e, char32_t character, int line) {
   switch (e) {
     case QuestionError::many_lines:
-      return "много строк в вопросе"_cp;
+      return std::string("много строк в вопросе"_cp);
     case QuestionError::many_variants:
-      return "много вариантов в вопросе"_cp;
+      return std::string("много вариантов в вопросе"_cp);
     case QuestionError::no_variants:
-      return "нет вариантов в вопросе"_cp;
+      return std::string("нет вариантов в вопросе"_cp);
     case QuestionError::empty:
-      return "Пустой вопрос"_cp;
+      return std::string("Пустой вопрос"_cp);
     case QuestionError::no_correct:
-      return "не указан верный ответ в вопросе"_cp;
+      return std::string("не указан верный ответ в вопросе"_cp);
+    case QuestionError::not_in_cp866: {
+      std::string code;  // U+ and at least 4 hex digits
+      int shift = 12;
+      while (shift < 28 && (character >> (shift + 4)) != 0) shift += 4;
+      for (; shift >= 0; shift -= 4) code += "0123456789ABCDEF"[(character >> shift) & 0xF];
+      return std::string("символ U+"_cp) + code + std::string(" не из кодировки 866 в строке "_cp) + support::LONG_STR(line) +
+             std::string(" вопроса"_cp);
+    }
   }
   return {};
 }
@@ -152,23 +164,28 @@ bool READ_QUESTION(int number, ReportMode mode) {
   const std::uint32_t start = r.offsets().start(number);
   const std::uint32_t size = r.offsets().at[static_cast<std::size_t>(number)] - start;
   // A usable index never promises more than the buffer holds; a damaged one is a read error.
-  if (size > kMaxQuestionBytes || r.file.seek(start) != 0) {
+  if (size > max_question_file_bytes(r.encoding()) || r.file.seek(start) != 0) {
     support::fatal_error(std::string("Ошибка чтения файла "_cp) + r.file.name());
     return false;
   }
   if (!support::READ_BLOCK(r.file, r.buffer.data(), size)) return false;
   r.question_bytes_read += size;
-  if (size > 0) r.buffer[0] = ' ';
+  HeldQuestion held{.size = size};
+  if (r.encoding() == QuestionEncoding::utf8) held = hold_utf8_question(std::span<char>(r.buffer.data(), size));
+  if (held.size > 0) r.buffer[0] = ' ';
 
-  QuestionLayout q = split_question(std::span<const char>(r.buffer.data(), size), r.proof_reading);
+  QuestionLayout q = split_question(std::span<const char>(r.buffer.data(), held.size), r.proof_reading);
   r.line_count = static_cast<int>(q.lines.size());
   for (int i = 1; i <= r.line_count; ++i) r.lines.set(i, q.lines[static_cast<std::size_t>(i - 1)]);
   r.variant_count = q.variants;
   r.variant_start = q.variant_start;
   r.correct = q.correct;
   r.correct_count = q.correct_count;
-  for (const QuestionError e : q.errors) report(r, e, number, mode);
-  return q.errors.empty();
+  // The conversion comes first, and so does its error.
+  if (held.foreign_line != 0)
+    report(r, question_error_text(QuestionError::not_in_cp866, held.foreign_char, held.foreign_line), number, mode);
+  for (const QuestionError e : q.errors) report(r, question_error_text(e), number, mode);
+  return held.foreign_line == 0 && q.errors.empty();
 }
 
 void reorder_variants(QuestionReader& r, std::span<const std::uint16_t> order) {

@@ -13,6 +13,7 @@
 #include "app/testing/answer_keys.h"
 #include "app/testing/judge.h"
 #include "app/testing/protocol.h"
+#include "app/testing/question_draw.h"
 #include "app/testing/question_file.h"
 #include "app/testing/question_reader.h"
 #include "app/testing/question_screen.h"
@@ -168,7 +169,7 @@ class TestRun {
     support::RandomGenerator& gen = support::runtime().random;
     gen.seed_from_clock(*platform::current().clock);
     st_.variant = draw_variant(gen);
-    order_ = variant_order(st_.variant, st_.n, range_, gen);
+    draw_ = variant_draw(st_.variant, st_.n, range_, gen);
     st_.weighted = d_.tmk_vars.MKH.get(d_.TMK) != 0;
     st_.feedback = !st_.weighted || !support::trimmed(d_.kat_vars.KFB.get(d_.KAT)).empty();
 
@@ -191,7 +192,7 @@ class TestRun {
     st_.n = plan.n;
     set_limits(plan.n);
     st_.variant = plan.variant;
-    order_ = plan.order;
+    draw_ = {plan.variant, plan.order};
     reader_.proof_reading = !support::trimmed(v.VMRK.get(d_.SERV)).empty();
     st_.feedback = true;
     return true;
@@ -202,10 +203,9 @@ class TestRun {
   Ending ask_all() {
     for (int k = 1; k <= st_.n; ++k) {
       st_.k = k;
-      const int q = order_[static_cast<std::size_t>(k - 1)];
-      d_.serv_vars.VNQ.put(d_.SERV, q);
+      const int q = draw_.order[static_cast<std::size_t>(k - 1)];
       // A question with errors has been shown in a warning: skipped, without a line or points.
-      if (!READ_QUESTION_SHUFFLED(q, st_.variant != 0, ReportMode::warning)) {
+      if (!READ_DRAWN_QUESTION(draw_, k, ReportMode::warning)) {
         if (interrupted_) return Ending::interrupted;
         continue;
       }
@@ -351,7 +351,7 @@ class TestRun {
   int topic_code_ = 0;
   int range_ = 0;  // the questions drawn from: 1..range
   std::int32_t total_seconds_ = 0;
-  std::vector<std::uint16_t> order_;
+  QuestionDraw draw_;  // the questions in asking order, and whether their variants are shuffled
   std::string answer_;  // the answer of the question judged last, as the protocol gives it
   Protocol protocol_;
   bool interrupted_ = false;           // the student pressed Ctrl-Break

@@ -47,6 +47,7 @@ TopicCheck check(TopicFields& topic) {
     support::warning(support::ERROR_TEXT(static_cast<std::uint16_t>(support::runtime().last_io_error)) + " " +
                      listing + " (Rewrite)");
   const int n = r.question_count();
+  const QuestionEncoding encoding = r.encoding();
   {
     QuestionReader::ListingScope lent(r, listing_file);
     const int errors_before = r.error_count;
@@ -71,7 +72,7 @@ TopicCheck check(TopicFields& topic) {
   topic.set_question_count(static_cast<std::uint16_t>(n));
   if (support::trimmed(topic.name()).empty()) {
     // The title is read afresh: a usable index spares the scan that would have found it.
-    std::string title = read_question_title(path);
+    std::string title = read_question_title(path, encoding);
     if (title.size() > kTopicNameChars) title.resize(kTopicNameChars);
     support::TRIM_RIGHT(title);
     topic.set_name(title);

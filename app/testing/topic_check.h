@@ -1,5 +1,6 @@
 // The check of a topic's question file: every question is read, the errors go to the error
-// listing path + ".ERQ", and the topic's question count (and an empty name) is set.
+// listing path + ".ERQ" (in UTF-8 for a UTF-8 file, else CP866), and the topic's question
+// count (and an empty name) is set.
 #pragma once
 
 #include <cstdint>

@@ -2,11 +2,23 @@
 // typed variables: what the test and the topics list hand the reader for the current topic.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "app/testing/topic_fields.h"
 #include "app/variables.h"
 #include "db/dbfile.h"
+#include "support/case.h"
+#include "support/strings.h"
 
 namespace app {
+
+// SFN as the topics keep it: trimmed, in upper case.
+inline std::string file_name_as_kept(std::string_view typed) {
+  std::string name = support::trimmed(typed);
+  support::UPCASE_STR(name);
+  return name;
+}
 
 class TopicRecord final : public TopicFields {
  public:

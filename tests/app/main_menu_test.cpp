@@ -57,9 +57,11 @@ struct ReturnCase {
 constexpr int kSubjectsItem = 3;
 constexpr const char* kSubjectsTitle = "С П И С О К   П Р Е Д М Е Т О В   Э К З А М Е Н О В";
 
-// What Enter on item n shows: the subjects list, the box of a screen not built yet, or the
-// exit question (each left with Esc).
+// What Enter on item n shows: the topics list, the grade scale, the subjects list, the box of
+// a screen not built yet, or the exit question (each left with Esc).
 std::string enter_shows(int n) {
+  if (n == 1) return "С п и с о к   у с т а н о в л е н н ы х   т е м : 0";
+  if (n == 2) return "Т А Б Л И Ц А   Н А З Н А Ч Е Н И Я   О Ц Е Н О К";
   if (n == kSubjectsItem) return kSubjectsTitle;
   return n == 6 ? kConfirmExit : not_ready(item_title(n));
 }
@@ -80,7 +82,10 @@ TEST_P(ReturnTest, MenuReopensOnTheSameItem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ReturnTest,
-    ::testing::Values(ReturnCase{"ScreenNotBuilt", 2, {"Enter", "Enter"}, "Раздел \"Оценки\" ещё не готов."},
+    ::testing::Values(ReturnCase{"ScreenNotBuilt", 4, {"Enter", "Enter"}, "Раздел \"Учащиеся\" ещё не готов."},
+                      ReturnCase{"SubjectsList", 3, {"Enter", "Esc"}, kSubjectsTitle},
+                      ReturnCase{"TopicsList", 1, {"Enter", "Esc"}, "С п и с о к   у с т а н о в л е н н ы х   т е м : 0"},
+                      ReturnCase{"GradeScale", 2, {"Enter", "F9"}, "Т А Б Л И Ц А   Н А З Н А Ч Е Н И Я   О Ц Е Н О К"},
                       ReturnCase{"EscThenNo", 3, {"Esc", "Right", "Enter"}, kConfirmExit},
                       ReturnCase{"F9ThenEsc", 4, {"F9", "Esc"}, kConfirmExit},
                       ReturnCase{"MemoryBox", 2, {"Alt-M", "Space"}, "Память"},
@@ -97,17 +102,33 @@ TEST_F(MainMenuTest, ExitItemConfirmedEndsTheProgram) {
 }
 
 TEST_F(MainMenuTest, ScreensNotBuiltSayItAndTouchNoData) {
-  for (int item = 1; item <= 4; ++item) {
-    if (item == kSubjectsItem) {
-      h.script().press("Down");
-      continue;
-    }
+  go_to(4);
+  for (int item = 4; item <= 4; ++item) {
     const std::string title = item_title(item);
     h.script().press("Enter").expect(not_ready(title)).press("Enter").press("Down");
   }
   leave();
   run(args("LAMPOR"));
   EXPECT_EQ(names_in(h.data_dir()), started_data_files(true));
+}
+
+// The grade scale left after a change runs the recalculation of all results that the shell
+// installed (its pause of half a second shows on the hand-moved clock); left unchanged, none.
+TEST_F(MainMenuTest, GradeScaleChangedRecalculatesTheResultsWhenLeft) {
+  leave();
+  run(args("LAMPOR"));  // the first start installs the standard scale and recalculates
+  std::int64_t elapsed[2] = {};
+  for (const bool change : {false, true}) {
+    const std::int64_t start = h.clock().monotonic_ms();
+    go_to(2);
+    h.script().press("Enter").expect("Т А Б Л И Ц А");
+    if (change) h.script().press("F7");
+    h.script().press("Esc").expect_at(kFirstItemRow + 1, kItemColumn, "Оценки");
+    leave();
+    run(args("LAMPOR"));
+    elapsed[change] = h.clock().monotonic_ms() - start;
+  }
+  EXPECT_EQ(elapsed[1] - elapsed[0], 500);
 }
 
 // The memory box on its own: the figures of the budget, each at least 6 wide.

@@ -266,6 +266,12 @@ TEST_F(QuestionOpen, FileFaultsWarn) {
     EXPECT_FALSE(reader.file.is_open());
     EXPECT_FALSE(fs::exists(file(stem + ".ndh")));
   }
+  // The text before the first question is named for what it is: there is no question 0.
+  reporter.warnings.clear();
+  write_que("head", que_text({"Тема", std::string(1300, 'x'), "#1", "+ да"}));
+  EXPECT_FALSE(app::OPEN_QUESTION_FILE(path("head"), true));
+  ASSERT_EQ(reporter.warnings.size(), 1u);
+  EXPECT_EQ(reporter.warnings[0], "текст перед первым вопросом слишком велик в файле " + utf(path("head")));
   reporter.warnings.clear();
   EXPECT_FALSE(app::OPEN_QUESTION_FILE(path("missing"), true));
   ASSERT_EQ(reporter.warnings.size(), 1u);

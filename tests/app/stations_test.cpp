@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "app/records/list_position.h"
-#include "app/records/protocol_files.h"
+#include "app/testing/protocol.h"
 #include "app/records/recalc.h"
 #include "app/records/students.h"
 #include "app/records/topic_results.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 #include "platform/cp866.h"
 #include "tests/platform/os_test_util.h"
@@ -60,7 +62,11 @@ class Spooler : public ::testing::Test {
                  "  -d) if [ -f \"$d/nodefault\" ]; then echo 'no system default destination'; "
                  "else echo 'system default destination: PDF'; fi ;;\n"
                  "  -p) [ \"$2\" = PDF ] || { echo \"lpstat: Invalid destination name in list \\\"$2\\\".\" >&2; exit 1; }\n"
-                 "      echo 'printer PDF is idle.  enabled since today' ;;\n"
+                 "      if [ -f \"$d/disabled\" ]; then echo 'printer PDF disabled since today -'; "
+                 "else echo 'printer PDF is idle.  enabled since today'; fi ;;\n"
+                 "  -a) [ \"$2\" = PDF ] || exit 1\n"
+                 "      if [ -f \"$d/rejecting\" ]; then echo 'PDF not accepting requests since today -'; "
+                 "else echo 'PDF accepting requests since today'; fi ;;\n"
                  "esac\n");
     const char* path = std::getenv("PATH");
     saved_path_ = path ? path : "";
@@ -100,14 +106,15 @@ TEST_F(Spooler, RefusedJobIsReportedNotFatal) {
   ASSERT_EQ(printer->open(), 0);
   int write_result = 0;
   for (int i = 0; i < 200 && write_result == 0; ++i) write_result = printer->write(std::string(4096, 'x'));
-  EXPECT_EQ(write_result, 29);  // the reader is gone: a write fault, and no SIGPIPE
+  // lp seen gone (21), or its pipe broken (29): a failure, and no SIGPIPE.
+  EXPECT_TRUE(write_result == 21 || write_result == 29) << write_result;
   EXPECT_EQ(printer->close(), 21);
 
   // A short job fits the pipe: the refusal shows at the end at the latest (at the write
   // already when lp has left by then).
   ASSERT_EQ(printer->open(), 0);
   const int short_write = printer->write("x");
-  EXPECT_TRUE(short_write == 0 || short_write == 29) << short_write;
+  EXPECT_TRUE(short_write == 0 || short_write == 21 || short_write == 29) << short_write;
   EXPECT_EQ(printer->close(), 21);
 }
 
@@ -127,6 +134,38 @@ TEST_F(Spooler, ReadyWhenTheSchedulerRunsAndTheDestinationExists) {
   EXPECT_TRUE(platform::make_print_device("lp:PDF")->ready());
   mark("down");
   EXPECT_FALSE(platform::make_print_device("lp:PDF")->ready());
+}
+
+TEST_F(Spooler, ADisabledOrRejectingQueueIsNotReady) {
+  const struct {
+    const char* flag;
+    bool ready;
+  } cases[] = {{nullptr, true}, {"disabled", false}, {"rejecting", false}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir.path() / "bin" / "disabled");
+    std::filesystem::remove(dir.path() / "bin" / "rejecting");
+    if (c.flag) mark(c.flag);
+    EXPECT_EQ(platform::make_print_device("")->ready(), c.ready) << (c.flag ? c.flag : "-");
+    EXPECT_EQ(platform::make_print_device("lp:PDF")->ready(), c.ready) << (c.flag ? c.flag : "-");
+  }
+}
+
+TEST_F(Spooler, AJobWhoseLpHasEndedIsDeadAndTheNextOpenStartsAnother) {
+  mark("lp.fail");  // lp leaves at once
+  auto printer = platform::make_print_device("");
+  ASSERT_EQ(printer->open(), 0);
+  int result = 0;
+  for (int i = 0; i < 500 && result == 0; ++i) {
+    result = printer->write("x");
+    if (result == 0) ::usleep(2000);
+  }
+  EXPECT_TRUE(result == 21 || result == 29) << result;  // noticed at the latest when the pipe breaks
+  EXPECT_NE(printer->write("y"), 0) << "the dead job takes nothing more";
+  std::filesystem::remove(dir.path() / "bin" / "lp.fail");
+  ASSERT_EQ(printer->open(), 0);
+  EXPECT_EQ(printer->write("rest\n"), 0);
+  EXPECT_EQ(printer->close(), 0);
+  EXPECT_EQ(bin_file("lp.job"), "rest\n");
 }
 
 }  // namespace

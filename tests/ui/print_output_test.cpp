@@ -70,6 +70,7 @@ class FlakyPrinter final : public platform::PrintDevice {
  public:
   bool ready() override { return ++ready_asked > not_ready_answers; }
   int open() override {
+    ++opens;
     current.clear();
     return 0;
   }
@@ -79,12 +80,17 @@ class FlakyPrinter final : public platform::PrintDevice {
     return 0;
   }
   int close() override {
+    if (fail_closes > 0) {
+      --fail_closes;
+      return 21;  // the spooler did not take the job
+    }
     jobs.push_back(current);
     return 0;
   }
+  int fail_closes = 0;
   int fail_write = 0;  // the number of the write that fails (1-based), 0: none
   int not_ready_answers = 0;
-  int writes = 0, ready_asked = 0;
+  int writes = 0, ready_asked = 0, opens = 0;
   std::string current;
   std::vector<std::string> jobs;
 };
@@ -163,6 +169,20 @@ TEST_F(PrintOutputTest, PrinterDeviceGetsControlBytesAndRawCp866WhenAsked) {
   EXPECT_EQ(h.printer().jobs[0], "\x1b" "@" + std::string("Ведомость\r\n"_cp));
 }
 
+TEST_F(PrintOutputTest, PrinterNotReadyAsksBeforeAJobIsStarted) {
+  output();
+  auto flaky = std::make_unique<FlakyPrinter>();
+  FlakyPrinter& p = *flaky;
+  h.machine().printer = std::move(flaky);
+  p.not_ready_answers = 1;  // switched on during the question
+  h.script().expect("Принтер не готов").press("Enter");
+  ASSERT_TRUE(ui::OPEN_PRINT(3, "first"));
+  EXPECT_EQ(p.opens, 1) << "no job while the printer was not ready";
+  ui::END_PRINT();
+  ASSERT_EQ(p.jobs.size(), 1u);
+  EXPECT_EQ(p.jobs[0], "first\r\n");
+}
+
 TEST_F(PrintOutputTest, PrinterNotReadyAsksToRetryOrStop) {
   output();
   h.printer().ready_answer = false;  // every job refused
@@ -184,15 +204,15 @@ TEST_F(PrintOutputTest, WriteErrorWaitsForTheReadyPrinterAndReprintsTheWholeLine
   auto flaky = std::make_unique<FlakyPrinter>();
   FlakyPrinter& p = *flaky;
   h.machine().printer = std::move(flaky);
-  p.fail_write = 4;         // after the first line: "abc" goes out, its first line end fails
-  p.not_ready_answers = 1;  // the first "Продолжить" finds the printer still off
+  p.fail_write = 4;  // after the first line: "abc" goes out, its first line end fails
   ASSERT_TRUE(ui::OPEN_PRINT(3, ""));
+  p.not_ready_answers = p.ready_asked + 1;  // the first "Продолжить" finds the printer still off
   h.script().expect("Ошибка печати").press("Enter").expect("Ошибка печати").press("Enter");
   EXPECT_EQ(ui::PRINT_TEXT("abc", 2, ui::kPrintEsc), 0);
-  EXPECT_EQ(p.ready_asked, 2);
+  EXPECT_EQ(p.opens, 2) << "the failed job is given up, the rest goes in a new one";
   ui::END_PRINT();
   ASSERT_EQ(p.jobs.size(), 1u);
-  EXPECT_EQ(p.jobs[0], "\r\nabcabc\r\n\r\n");
+  EXPECT_EQ(p.jobs[0], "abc\r\n\r\n");
 
   // Stopped at the question: result 1.
   ASSERT_TRUE(ui::OPEN_PRINT(3, ""));
@@ -200,6 +220,29 @@ TEST_F(PrintOutputTest, WriteErrorWaitsForTheReadyPrinterAndReprintsTheWholeLine
   h.script().expect("Ошибка печати").press("Esc");
   EXPECT_EQ(ui::PRINT_TEXT("def", 1, 0), 1);
   ui::ABORT_PRINT();
+}
+
+TEST_F(PrintOutputTest, AJobTheSpoolerDidNotTakeIsHandedOverAgainWhole) {
+  output();
+  auto flaky = std::make_unique<FlakyPrinter>();
+  FlakyPrinter& p = *flaky;
+  h.machine().printer = std::move(flaky);
+  ASSERT_TRUE(ui::OPEN_PRINT(3, "1"));
+  EXPECT_TRUE(ui::PRINT_LINE("2"));
+  p.fail_closes = 2;
+  p.not_ready_answers = p.ready_asked + 1;
+  h.script().expect("Ошибка печати").press("Enter").expect("Ошибка печати").press("Enter");
+  h.script().expect("Ошибка печати").press("Enter");  // the second hand-over refused too
+  ui::END_PRINT();
+  ASSERT_EQ(p.jobs.size(), 1u);
+  EXPECT_EQ(p.jobs[0], "1\r\n2\r\n");
+
+  // Stopped at the question: the job is dropped.
+  ASSERT_TRUE(ui::OPEN_PRINT(3, "3"));
+  p.fail_closes = 1;
+  h.script().expect("Ошибка печати").press("Esc");
+  ui::END_PRINT();
+  EXPECT_EQ(p.jobs.size(), 1u);
 }
 
 TEST_F(PrintOutputTest, EscPausesAndStopEndsThePrintout) {

@@ -1,0 +1,269 @@
+#include "app/testing/topics_list.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/colours.h"
+#include "app/databases.h"
+#include "app/recalculation.h"
+#include "app/session.h"
+#include "app/testing/add_topic.h"
+#include "app/testing/loaded_table.h"
+#include "app/testing/take_test.h"
+#include "app/testing/test_materials.h"
+#include "app/testing/topic_check.h"
+#include "app/testing/topic_record.h"
+#include "db/index.h"
+#include "db/records.h"
+#include "help/help.h"
+#include "platform/cp866.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "support/numbers.h"
+#include "support/strings.h"
+#include "ui/boxes.h"
+#include "ui/draw.h"
+#include "ui/form_editor.h"
+#include "ui/list_editor.h"
+#include "ui/screen_state.h"
+#include "ui/sound.h"
+#include "ui/toolkit.h"
+
+namespace app {
+namespace {
+
+namespace scan = platform::scan;
+namespace ascii = platform::ascii;
+
+constexpr std::string_view kTemplate = ". #SN                            ║ #sfn    ║ $SQ      #SMQ   #SMP"_cp;
+constexpr int kMaxTopics = 99;
+constexpr std::uint8_t kScreenColour = 14;
+constexpr std::uint8_t kBarColour = 0x01;
+constexpr std::int16_t kListRow = 3, kListRows = 18;
+constexpr int kNormalColour = 1, kHighlightColour = 2;
+constexpr int kOrders = 3;
+
+class TopicsList {
+ public:
+  TopicsList() : d_(databases()), s_(session()), header_("Тема/Файл/Впр/Вр.1впр/min %"_cp) {}
+
+  void run() {
+    if (!template_.load_list(kTemplate)) return;
+    draw_screen();
+    for (;;) {
+      std::uint16_t key = 0;
+      const ColourSet& c = s_.colours;
+      ui::CHOOSE_LIST(d_.QLS, list(), kExitKeys, c.entry(kHighlightColour), c.entry(kNormalColour), kListRows,
+                      kListRow, 0, header_, 0, 0, current_, top_, key);
+      if (key_done(key)) return;
+    }
+  }
+
+ private:
+  inline static const ui::KeySet kExitKeys{ascii::kEnter, ascii::kEsc, scan::kF1, scan::kF3, scan::kF4,
+                                           scan::kF5,     scan::kF6,   scan::kF7, scan::kF8, scan::kF9,
+                                           scan::kLeft,   scan::kRight};
+
+  db::TBL& list() { return template_.table(); }
+  platform::TextScreen& screen() { return platform::current().screen; }
+  bool has_current() const { return d_.QLS.NUMRECL > 0 && current_ >= 1 && current_ <= d_.QLS.NUMRECL; }
+
+  // The whole screen anew; the list draws itself at the next call.
+  void draw_screen() {
+    platform::TextScreen& s = screen();
+    ui::FULL_WINDOW();
+    s.text_attr = kScreenColour;
+    s.clrscr();
+    s.gotoxy(1, 1);
+    ui::WRITE_CENTERED(support::SPACED_TEXT("Список установленных тем:"_cp) + support::LONG_STR(d_.QLS.NUMRECL));
+    s.gotoxy(1, 24);
+    ui::WRITE_CENTERED("Влево,вправо- сменить порядок. Enter- редактирование записи."_cp);
+    ui::toolkit().KEY_BAR_TEXT = std::string("Помощь/2/Добав./Опрос/Установ/Печать/ПровВсе/Удалить/Выход"_cp);
+    redraw_list();
+  }
+  void redraw_list() { current_ = static_cast<std::int16_t>(-std::abs(current_)); }
+  void go_to(int position) { current_ = static_cast<std::int16_t>(-std::clamp(position, 0, int{d_.QLS.NUMRECL})); }
+
+  TopicRecord topic() { return TopicRecord(d_.QLS, d_.qls_vars); }
+
+  // Acts on the key that ended the list; true when the list is left.
+  bool key_done(std::uint16_t key) {
+    switch (key) {
+      case ascii::kEnter:
+        if (has_current()) edit_row();
+        break;
+      case scan::kF1:
+        help::HELP("список тем"_cp);
+        break;
+      case scan::kF3:
+        add_topic();
+        break;
+      case scan::kF4:
+        if (has_current()) trial_run();
+        break;
+      case scan::kF5:
+        if (has_current()) install();
+        break;
+      case scan::kF6:
+        if (has_current()) {
+          PRINT_TEST_MATERIALS(current_);
+          draw_screen();
+        }
+        break;
+      case scan::kF7:
+        check_all();
+        break;
+      case scan::kF8:
+        if (has_current()) delete_topic();
+        break;
+      case scan::kLeft:
+      case scan::kRight:
+        switch_order(key == scan::kRight ? 1 : kOrders - 1);
+        break;
+      case ascii::kEsc:
+      case scan::kF9:
+        leave();
+        return true;
+      default:
+        break;
+    }
+    return false;
+  }
+
+  // Enter: the row's fields edited where they stand. A new file name is checked first, and a
+  // file with errors keeps the teacher in the row until it is mended or Esc drops the edit.
+  void edit_row() {
+    platform::TextScreen& s = screen();
+    ui::CLEAR_FROM_ROW(kBarColour, 24);
+    s.text_attr = kScreenColour;
+    s.gotoxy(1, 25);
+    ui::WRITE_CENTERED("Enter - подтверждение; Esc - отказ"_cp);
+    const ColourSet& c = s_.colours;
+    const ui::ListWindow w = ui::LIST_WINDOW(d_.QLS, list(), kListRows, kListRow, 0, header_, 0, 0);
+    const int row = w.y1 + current_ - top_ - 1;
+    for (int x = 1; x <= platform::TextScreen::kColumns; ++x)
+      if (s.attr_at(x, row) == c.entry(kHighlightColour)) s.put_attr(x, row, c.entry(kNormalColour));
+
+    db::GET_RECORD(d_.QLS, current_);
+    const std::string file_before = file_name_as_kept(d_.qls_vars.SFN.get(d_.QLS));
+    const ui::KeySet keys{ascii::kEnter, ascii::kEsc, scan::kUp, scan::kDown};
+    bool changed = false;
+    std::uint16_t key = 0;
+    for (;;) {
+      bool now_changed = false;
+      s.set_window(w.x1, w.y1, w.x2, w.y2);
+      ui::EDIT_TBL(list(), keys, static_cast<std::uint8_t>(current_ - top_),
+                   static_cast<std::uint8_t>(w.number_width + 1), key, now_changed);
+      ui::FULL_WINDOW();
+      changed = changed || now_changed;
+      const std::string file = file_name_as_kept(d_.qls_vars.SFN.get(d_.QLS));
+      d_.qls_vars.SFN.put(d_.QLS, file);
+      if (key == ascii::kEsc) {
+        db::GET_RECORD(d_.QLS, current_);  // the record as it is on disk
+        break;
+      }
+      if (!changed && file == file_before) break;
+      if (file != file_before) {
+        TopicRecord t = topic();
+        if (!CHECK_TOPIC_FILE(t)) continue;
+        s_.recalculation = true;
+      }
+      if (db::PUTC_RECORD(d_.QLS)) current_ = static_cast<std::int16_t>(d_.QLS.NOWrecL);
+      break;
+    }
+    if (key == scan::kDown) current_ = static_cast<std::int16_t>(std::min<int>(current_ + 1, d_.QLS.NUMRECL));
+    if (key == scan::kUp) current_ = static_cast<std::int16_t>(std::max(current_ - 1, 1));
+    draw_screen();
+  }
+
+  void add_topic() {
+    if (d_.QLS.NUMRECL >= kMaxTopics) {
+      ui::WARNING_BOX("БОЛЬШЕ ТЕМ НЕЛЬЗЯ"_cp);
+      return;
+    }
+    if (ADD_TOPIC()) go_to(d_.QLS.NOWrecL);
+    ui::CLEAR_FROM_ROW(kScreenColour, 20);
+    draw_screen();
+  }
+
+  void trial_run() {
+    db::GET_RECORD(d_.QLS, current_);
+    const auto questions = static_cast<std::uint16_t>(std::max(0, d_.qls_vars.SQ.get(d_.QLS)));
+    std::int16_t result = 0;
+    TAKE_TEST(0, static_cast<std::uint16_t>(current_), questions, result);
+    draw_screen();
+  }
+
+  // F5: the current topic's file checked again and its count written.
+  void install() {
+    db::GET_RECORD(d_.QLS, current_);
+    TopicRecord t = topic();
+    if (CHECK_TOPIC_FILE(t)) ui::BEEP_DONE();
+    if (db::PUTC_RECORD(d_.QLS)) go_to(d_.QLS.NOWrecL);
+  }
+
+  // F7: every topic in list order; the check stops after a topic whose error box was closed
+  // with Esc. Writing a count may move a topic in the order by counts, so the topics are
+  // taken by their record codes, as the list held them at the start.
+  void check_all() {
+    ui::MESSAGE_BOX(1, 0, s_.colours.entry(kTitleColour), "",
+                    std::string("Проверка файла "_cp) + ui::path_in_box(s_.data_dir) + std::string(8, ' ') + ".que");
+    const std::vector<std::uint16_t> codes(d_.QLS.LISTMAP, d_.QLS.LISTMAP + d_.QLS.NUMRECL);
+    for (const std::uint16_t code : codes) {
+      const std::uint16_t* list_end = d_.QLS.LISTMAP + d_.QLS.NUMRECL;
+      const std::uint16_t* at = std::find(static_cast<const std::uint16_t*>(d_.QLS.LISTMAP), list_end, code);
+      if (at == list_end || !db::GET_RECORD(d_.QLS, static_cast<int>(at - d_.QLS.LISTMAP) + 1)) continue;
+      TopicRecord t = topic();
+      const TopicCheck result = check_topic_file(t);
+      db::PUTC_RECORD(d_.QLS);
+      if (!result.clean && result.closing_key == ascii::kEsc) break;
+    }
+    draw_screen();
+  }
+
+  void delete_topic() {
+    db::GET_RECORD(d_.QLS, current_);
+    if (!ui::CONFIRM_DELETE(std::string("тему "_cp) + support::trimmed(d_.qls_vars.SN.get(d_.QLS)))) return;
+    if (!db::DELETEC_RECORD(d_.QLS)) return;
+    go_to(std::min<int>(current_, d_.QLS.NUMRECL));
+    ui::CLEAR_FROM_ROW(kScreenColour, 3);
+    s_.recalculation = true;
+    draw_screen();
+  }
+
+  // step 1: the next order, kOrders - 1: the previous one.
+  void switch_order(int step) {
+    order_ = (order_ + step) % kOrders;
+    if (order_ == 0) db::USE_MAIN_INDEX(d_.QLS);
+    if (order_ == 1) db::USE_INDEX(d_.QLS, d_.qls_by_file);
+    if (order_ == 2) db::USE_INDEX(d_.QLS, d_.qls_by_questions);
+    go_to(d_.QLS.NOWrecL);
+  }
+
+  void leave() {
+    platform::TextScreen& s = screen();
+    s.text_attr = 0x07;
+    s.clrscr();
+    template_.release();
+    db::USE_MAIN_INDEX(d_.QLS);
+    run_recalculation();
+  }
+
+  Databases& d_;
+  Session& s_;
+  std::string header_;
+  LoadedTable template_;
+  std::int16_t current_ = 0, top_ = 0;
+  int order_ = 0;  // 0 by name, 1 by file name, 2 by question count
+};
+
+}  // namespace
+
+void TOPICS_LIST() {
+  TopicsList list;
+  list.run();
+}
+
+}  // namespace app
