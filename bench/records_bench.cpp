@@ -5,25 +5,72 @@
 // (put_pers: read afresh under the lock, names, grades, slots, the write).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "app/databases.h"
 #include "app/records/list_position.h"
 #include "app/records/recalc.h"
 #include "app/records/students.h"
-#include "bench/manager_station.h"
+#include "app/session.h"
+#include "app/shell/open_databases.h"
+#include "app/workstation_flags.h"
+#include "db/open.h"
 #include "db/records.h"
+#include "db/registry.h"
+#include "platform/cp866.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "support/memory.h"
+#include "support/runtime.h"
+#include "ui/toolkit.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kSubjects = 20;
 constexpr int kTopicsPerSubject = 10;
 constexpr int kTopics = 50;  // shared among the subjects
 constexpr int kStudents = 1000;
 
-// The manager's station with the lab's topics, subjects and students; nothing in the
-// measured work asks for a key.
-struct Lab : bench::ManagerStation {
-  Lab() { fill(); }
+// A console nobody types on (nothing in the measured work asks).
+class SilentConsole final : public platform::Console {
+ public:
+  void present(const platform::TextScreen&) override {}
+  std::optional<platform::Key> wait_key(int) override { return platform::Key{platform::ascii::kEsc, false}; }
+  bool key_waiting() override { return false; }
+  void restore() override {}
+  void print_after_exit(const std::string&) override {}
+};
+
+// The process-wide objects of a manager's station and its files in a scratch directory.
+struct Lab {
+  Lab() {
+    machine.console = std::make_unique<SilentConsole>();
+    machine.clock = std::make_unique<platform::ManualClock>();
+    machine.speaker = std::make_unique<platform::RecordingSpeaker>();
+    machine.printer = std::make_unique<platform::CapturePrinter>();
+    machine.environment = std::make_unique<platform::MapEnvironment>();
+    platform_scope = std::make_unique<platform::PlatformScope>(machine);
+    toolkit = std::make_unique<ui::Toolkit>(machine, memory);
+    toolkit_scope = std::make_unique<ui::ToolkitScope>(*toolkit);
+    runtime.file_mode = 0x42;
+    std::string made;
+    platform::make_temporary_directory("zul-records-bench-", made);
+    dir = platform::cp866_to_utf8(made);
+    s.program_dir = std::string(ZUL_PROGRAM_DIR) + "/";
+    s.data_dir = made + "/";
+    app::open_flag_file(s.test_flag, s.data_dir, app::kTestFlagName);
+    app::open_application_databases(s, d);
+    fill();
+  }
+  ~Lab() {
+    db::CLOSE_ALL();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
 
   void fill() {
     for (int t = 1; t <= kTopics; ++t) {
@@ -64,6 +111,22 @@ struct Lab : bench::ManagerStation {
       db::APPEND_RECORD(d.PERS);
     }
   }
+
+  platform::Platform machine;
+  std::unique_ptr<platform::PlatformScope> platform_scope;
+  support::MemoryBudget memory{64u << 20};
+  support::MemoryScope memory_scope{memory};
+  std::unique_ptr<ui::Toolkit> toolkit;
+  std::unique_ptr<ui::ToolkitScope> toolkit_scope;
+  support::Runtime runtime;
+  support::RuntimeScope runtime_scope{runtime};
+  app::Session s;
+  app::SessionScope session_scope{s};
+  db::Registry registry;
+  db::RegistryScope registry_scope{registry};
+  app::Databases d;
+  app::DatabasesScope databases_scope{d};
+  fs::path dir;
 };
 
 void BM_RecalcAllUnchanged(benchmark::State& state) {

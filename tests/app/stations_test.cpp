@@ -1,9 +1,8 @@
 // Testing workstations and the manager on one data directory, as real processes: this
-// program started again in a child mode (Workstation.Run, workstation_process.h). Each
-// station takes a student through every topic of his subject (his card opened under his
-// lock, the protocol written, the result stored), while the manager recalculates every
-// student again and again with a grade scale of its own, so that it rewrites the stations'
-// students between their tests.
+// program started again in a child mode (Workstation.Run). Each station takes a student
+// through every topic of his subject (his card opened under his lock, the protocol written,
+// the result stored), while the manager recalculates every student again and again with a
+// grade scale of its own, so that it rewrites the stations' students between their tests.
 // At the end every result, date and protocol is there and each record is whole.
 #include <gtest/gtest.h>
 
@@ -15,16 +14,18 @@
 #include <thread>
 
 #include "app/records/list_position.h"
-#include "app/testing/protocol.h"
+#include "app/records/protocol_files.h"
 #include "app/records/recalc.h"
 #include "app/records/students.h"
 #include "app/records/topic_results.h"
 #include "app/testing/grades.h"
 #include "db/records.h"
+#include "platform/process.h"
+#include "platform/spawn.h"
 #include "support/dates.h"
 #include "support/runtime.h"
 #include "tests/app/records_fixture.h"
-#include "tests/app/workstation_process.h"
+#include "tests/harness/screen_text.h"
 
 namespace {
 
@@ -36,7 +37,78 @@ constexpr int kTopics = 6;
 
 int result_for(int student, int topic) { return 40 + (student * 7 + topic * 13) % 61; }
 
-using app_test::Workstation;
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+bool wait_for(const fs::path& p, int seconds = 60) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!fs::exists(p)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// A terminal whose user answers every question with Enter (the default button: "Да" to
+// "Повторить ?"), and which notes any warning or error box it is shown.
+class AnsweringConsole final : public platform::Console {
+ public:
+  void present(const platform::TextScreen& screen) override {
+    const std::string text = harness::screen_text(screen);
+    for (const char* bad : {"ПРЕДУПРЕЖДЕНИЕ", "ОШИБКА"})
+      if (text.find(bad) != std::string::npos) alarms.push_back(text);
+  }
+  std::optional<platform::Key> wait_key(int) override {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return platform::Key{platform::ascii::kEnter, false};
+  }
+  bool key_waiting() override { return false; }
+  void restore() override {}
+  void print_after_exit(const std::string&) override {}
+  std::vector<std::string> alarms;
+};
+
+// What a workstation process sets up before its students list: the platform, memory,
+// toolkit, run time, session, the engine and the application's files.
+struct Workstation {
+  explicit Workstation(app::Mode mode) {
+    auto console = std::make_unique<AnsweringConsole>();
+    answers = console.get();
+    machine.console = std::move(console);
+    machine.clock = std::make_unique<platform::ManualClock>();
+    machine.speaker = std::make_unique<platform::RecordingSpeaker>();
+    machine.printer = std::make_unique<platform::CapturePrinter>();
+    machine.environment = std::make_unique<platform::MapEnvironment>();
+    platform_scope = std::make_unique<platform::PlatformScope>(machine);
+    toolkit = std::make_unique<ui::Toolkit>(machine, memory);
+    toolkit_scope = std::make_unique<ui::ToolkitScope>(*toolkit);
+    runtime.file_mode = 0x42;
+    s.mode = mode;
+    s.program_dir = platform::utf8_to_cp866(env("ZUL_STATION_PROGRAM")) + "/";
+    s.data_dir = platform::utf8_to_cp866(env("ZUL_STATION_DATA")) + "/";
+    app::open_flag_file(s.test_flag, s.data_dir, app::kTestFlagName);
+    app::open_application_databases(s, d);
+  }
+  ~Workstation() { db::CLOSE_ALL(); }
+
+  platform::Platform machine;
+  AnsweringConsole* answers = nullptr;
+  std::unique_ptr<platform::PlatformScope> platform_scope;
+  support::MemoryBudget memory{64u << 20};
+  support::MemoryScope memory_scope{memory};
+  std::unique_ptr<ui::Toolkit> toolkit;
+  std::unique_ptr<ui::ToolkitScope> toolkit_scope;
+  support::Runtime runtime;
+  support::RuntimeScope runtime_scope{runtime};
+  app::Session s;
+  app::SessionScope session_scope{s};
+  db::Registry registry;
+  db::RegistryScope registry_scope{registry};
+  app::Databases d;
+  app::DatabasesScope databases_scope{d};
+};
 
 // A testing station: its student through every topic, one card each.
 void run_station(Workstation& w, int student) {
@@ -72,14 +144,15 @@ void run_manager(Workstation& w, const fs::path& dir) {
 }
 
 TEST(Workstation, Run) {
-  const std::string role = app_test::station_env("ZUL_STATION_ROLE");
+  const std::string role = env("ZUL_STATION_ROLE");
   if (role.empty()) GTEST_SKIP() << "started by the Stations test only";
-  const fs::path dir = app_test::station_env("ZUL_STATION_DATA");
+  const fs::path dir = env("ZUL_STATION_DATA");
   Workstation w(role == "manager" ? app::Mode::manager : app::Mode::testing);
-  ASSERT_TRUE(Workstation::ready_and_go());
+  std::ofstream(dir / ("ready-" + role + env("ZUL_STATION_STUDENT")));
+  ASSERT_TRUE(wait_for(dir / "go"));
   if (role == "manager") run_manager(w, dir);
-  else run_station(w, std::atoi(app_test::station_env("ZUL_STATION_STUDENT").c_str()));
-  w.report_alarms();
+  else run_station(w, std::atoi(env("ZUL_STATION_STUDENT").c_str()));
+  for (const std::string& alarm : w.answers->alarms) ADD_FAILURE() << "a box:\n" << alarm;
 }
 
 class Stations : public app_test::RecordsTest {};
@@ -94,9 +167,18 @@ TEST_F(Stations, EveryResultStoredWhileTheManagerRecalculates) {
     others.push_back(add_student({"ДРУГОЙ" + std::to_string(i), "Пётр", "", subject, {{topics[0].code, 77, 3}}, {}, "?"}));
   }
 
+  const std::string self = platform::cp866_to_utf8(platform::own_program_path(nullptr));
   const fs::path dir = h.data_dir();
   const auto start = [&](const std::string& role, int student) {
-    return app_test::start_workstation("Workstation.Run", role, student, dir, h.program_dir());
+    platform::ChildProcess child;
+    platform::SpawnOptions options;
+    options.set_env = {{"ZUL_STATION_ROLE", role},
+                       {"ZUL_STATION_STUDENT", std::to_string(student)},
+                       {"ZUL_STATION_DATA", dir.string()},
+                       {"ZUL_STATION_PROGRAM", h.program_dir().string()}};
+    EXPECT_EQ(child.start({self, "--gtest_filter=Workstation.Run"}, options), 0);
+    EXPECT_TRUE(wait_for(dir / ("ready-" + role + std::to_string(student))));
+    return child;
   };
   platform::ChildProcess manager = start("manager", 0);
   std::vector<platform::ChildProcess> children;
