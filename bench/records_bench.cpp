@@ -10,21 +10,14 @@
 #include <string>
 
 #include "app/databases.h"
-#include "app/records/list_position.h"
 #include "app/records/recalc.h"
 #include "app/records/students.h"
-#include "app/session.h"
-#include "app/shell/open_databases.h"
 #include "app/workstation_flags.h"
-#include "db/open.h"
 #include "db/records.h"
-#include "db/registry.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "support/memory.h"
-#include "support/runtime.h"
-#include "ui/toolkit.h"
+#include "tests/harness/headless_station.h"
 
 namespace {
 
@@ -45,32 +38,23 @@ class SilentConsole final : public platform::Console {
   void print_after_exit(const std::string&) override {}
 };
 
-// The process-wide objects of a manager's station and its files in a scratch directory.
-struct Lab {
-  Lab() {
-    machine.console = std::make_unique<SilentConsole>();
-    machine.clock = std::make_unique<platform::ManualClock>();
-    machine.speaker = std::make_unique<platform::RecordingSpeaker>();
-    machine.printer = std::make_unique<platform::CapturePrinter>();
-    machine.environment = std::make_unique<platform::MapEnvironment>();
-    platform_scope = std::make_unique<platform::PlatformScope>(machine);
-    toolkit = std::make_unique<ui::Toolkit>(machine, memory);
-    toolkit_scope = std::make_unique<ui::ToolkitScope>(*toolkit);
-    runtime.file_mode = 0x42;
+// A directory of its own, removed with everything in it at the end.
+struct Scratch {
+  Scratch() {
     std::string made;
     platform::make_temporary_directory("zul-records-bench-", made);
-    dir = platform::cp866_to_utf8(made);
-    s.program_dir = std::string(ZUL_PROGRAM_DIR) + "/";
-    s.data_dir = made + "/";
-    app::open_flag_file(s.test_flag, s.data_dir, app::kTestFlagName);
-    app::open_application_databases(s, d);
-    fill();
+    path = platform::cp866_to_utf8(made);
   }
-  ~Lab() {
-    db::CLOSE_ALL();
+  ~Scratch() {
     std::error_code ignored;
-    fs::remove_all(dir, ignored);
+    fs::remove_all(path, ignored);
   }
+  fs::path path;
+};
+
+// A manager's station (headless) on its files in a scratch directory.
+struct Lab {
+  Lab() { fill(); }
 
   void fill() {
     for (int t = 1; t <= kTopics; ++t) {
@@ -112,21 +96,10 @@ struct Lab {
     }
   }
 
-  platform::Platform machine;
-  std::unique_ptr<platform::PlatformScope> platform_scope;
-  support::MemoryBudget memory{64u << 20};
-  support::MemoryScope memory_scope{memory};
-  std::unique_ptr<ui::Toolkit> toolkit;
-  std::unique_ptr<ui::ToolkitScope> toolkit_scope;
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope{runtime};
-  app::Session s;
-  app::SessionScope session_scope{s};
-  db::Registry registry;
-  db::RegistryScope registry_scope{registry};
-  app::Databases d;
-  app::DatabasesScope databases_scope{d};
-  fs::path dir;
+  Scratch dir;  // outlives the station, which closes the files in it
+  harness::HeadlessStation station{std::make_unique<SilentConsole>(), app::Mode::manager,
+                                   std::string(ZUL_PROGRAM_DIR) + "/", platform::utf8_to_cp866(dir.path.string()) + "/"};
+  app::Databases& d = station.d;
 };
 
 void BM_RecalcAllUnchanged(benchmark::State& state) {

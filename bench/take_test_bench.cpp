@@ -97,13 +97,9 @@ struct Bench {
   Bench() : runtime_scope(runtime), memory(16u << 20), memory_scope(memory) {
     auto c = std::make_unique<AnsweringConsole>();
     console = c.get();
-    machine.console = std::move(c);
-    machine.clock = std::make_unique<platform::ManualClock>();
-    machine.speaker = std::make_unique<platform::RecordingSpeaker>();
-    machine.printer = std::make_unique<platform::CapturePrinter>();
-    machine.environment = std::make_unique<platform::MapEnvironment>();
-    platform_scope = std::make_unique<platform::PlatformScope>(machine);
-    toolkit = std::make_unique<ui::Toolkit>(machine, memory);
+    machine = platform::make_headless_platform(std::move(c));
+    platform_scope = std::make_unique<platform::PlatformScope>(*machine);
+    toolkit = std::make_unique<ui::Toolkit>(*machine, memory);
     toolkit_scope = std::make_unique<ui::ToolkitScope>(*toolkit);
     reporter = std::make_unique<ui::BoxErrorReporter>();
     runtime.file_mode = 0x42;
@@ -152,7 +148,7 @@ struct Bench {
   support::RuntimeScope runtime_scope;
   support::MemoryBudget memory;
   support::MemoryScope memory_scope;
-  platform::Platform machine;
+  std::unique_ptr<platform::Platform> machine;
   AnsweringConsole* console = nullptr;
   std::unique_ptr<platform::PlatformScope> platform_scope;
   std::unique_ptr<ui::Toolkit> toolkit;
@@ -188,7 +184,7 @@ void BM_AnswerToNextFrame(benchmark::State& state) {
     if (result != 100) {
       std::string rows;
       for (int y = 1; y <= 25; ++y) {
-        for (int x = 1; x <= 80; ++x) rows += static_cast<char>(b.machine.screen.char_at(x, y));
+        for (int x = 1; x <= 80; ++x) rows += static_cast<char>(b.machine->screen.char_at(x, y));
         rows += "\n";
       }
       fprintf(stderr, "result %d\n%s\n", result, platform::cp866_to_utf8(rows).c_str());

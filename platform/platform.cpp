@@ -22,6 +22,16 @@ std::unique_ptr<Platform> make_real_platform(std::string& why_not) {
   return p;
 }
 
+std::unique_ptr<Platform> make_headless_platform(std::unique_ptr<Console> console) {
+  auto p = std::make_unique<Platform>();
+  p->console = std::move(console);
+  p->clock = std::make_unique<ManualClock>();
+  p->speaker = std::make_unique<RecordingSpeaker>();
+  p->printer = std::make_unique<CapturePrinter>();
+  p->environment = std::make_unique<MapEnvironment>();
+  return p;
+}
+
 Platform& current() { return Installed<Platform>::get("platform::current() with no platform installed"); }
 
 bool has_current() { return Installed<Platform>::has(); }

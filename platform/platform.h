@@ -27,6 +27,12 @@ struct Platform {
 // settings. Returns nothing, with a reason, when there is no terminal.
 std::unique_ptr<Platform> make_real_platform(std::string& why_not);
 
+// A machine of the test implementations around the given console: the hand-moved clock at
+// its default date, a speaker that records, a printer that captures, an empty environment.
+// For programs that run the application without a terminal (benchmarks, the child processes
+// of tests).
+std::unique_ptr<Platform> make_headless_platform(std::unique_ptr<Console> console);
+
 // The installed platform; using it with none installed is a programming error.
 Platform& current();
 bool has_current();

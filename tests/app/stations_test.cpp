@@ -22,6 +22,8 @@
 #include "db/records.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
+#include "tests/harness/child_files.h"
+#include "tests/harness/headless_station.h"
 #include "support/dates.h"
 #include "support/runtime.h"
 #include "tests/app/records_fixture.h"
@@ -36,20 +38,6 @@ constexpr int kStations = 4;
 constexpr int kTopics = 6;
 
 int result_for(int student, int topic) { return 40 + (student * 7 + topic * 13) % 61; }
-
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-bool wait_for(const fs::path& p, int seconds = 60) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!fs::exists(p)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 // A terminal whose user answers every question with Enter (the default button: "Да" to
 // "Повторить ?"), and which notes any warning or error box it is shown.
@@ -70,44 +58,17 @@ class AnsweringConsole final : public platform::Console {
   std::vector<std::string> alarms;
 };
 
-// What a workstation process sets up before its students list: the platform, memory,
-// toolkit, run time, session, the engine and the application's files.
+// A workstation process whose user answers Enter to everything, on the test's directories.
 struct Workstation {
-  explicit Workstation(app::Mode mode) {
-    auto console = std::make_unique<AnsweringConsole>();
-    answers = console.get();
-    machine.console = std::move(console);
-    machine.clock = std::make_unique<platform::ManualClock>();
-    machine.speaker = std::make_unique<platform::RecordingSpeaker>();
-    machine.printer = std::make_unique<platform::CapturePrinter>();
-    machine.environment = std::make_unique<platform::MapEnvironment>();
-    platform_scope = std::make_unique<platform::PlatformScope>(machine);
-    toolkit = std::make_unique<ui::Toolkit>(machine, memory);
-    toolkit_scope = std::make_unique<ui::ToolkitScope>(*toolkit);
-    runtime.file_mode = 0x42;
-    s.mode = mode;
-    s.program_dir = platform::utf8_to_cp866(env("ZUL_STATION_PROGRAM")) + "/";
-    s.data_dir = platform::utf8_to_cp866(env("ZUL_STATION_DATA")) + "/";
-    app::open_flag_file(s.test_flag, s.data_dir, app::kTestFlagName);
-    app::open_application_databases(s, d);
-  }
-  ~Workstation() { db::CLOSE_ALL(); }
-
-  platform::Platform machine;
-  AnsweringConsole* answers = nullptr;
-  std::unique_ptr<platform::PlatformScope> platform_scope;
-  support::MemoryBudget memory{64u << 20};
-  support::MemoryScope memory_scope{memory};
-  std::unique_ptr<ui::Toolkit> toolkit;
-  std::unique_ptr<ui::ToolkitScope> toolkit_scope;
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope{runtime};
-  app::Session s;
-  app::SessionScope session_scope{s};
-  db::Registry registry;
-  db::RegistryScope registry_scope{registry};
-  app::Databases d;
-  app::DatabasesScope databases_scope{d};
+  explicit Workstation(app::Mode mode)
+      : station(std::make_unique<AnsweringConsole>(), mode,
+                platform::utf8_to_cp866(harness::env_text("ZUL_STATION_PROGRAM")) + "/",
+                platform::utf8_to_cp866(harness::env_text("ZUL_STATION_DATA")) + "/"),
+        answers(static_cast<AnsweringConsole&>(*station.machine->console)), s(station.s), d(station.d) {}
+  harness::HeadlessStation station;
+  AnsweringConsole& answers;
+  app::Session& s;
+  app::Databases& d;
 };
 
 // A testing station: its student through every topic, one card each.
@@ -144,15 +105,15 @@ void run_manager(Workstation& w, const fs::path& dir) {
 }
 
 TEST(Workstation, Run) {
-  const std::string role = env("ZUL_STATION_ROLE");
+  const std::string role = harness::env_text("ZUL_STATION_ROLE");
   if (role.empty()) GTEST_SKIP() << "started by the Stations test only";
-  const fs::path dir = env("ZUL_STATION_DATA");
+  const fs::path dir = harness::env_text("ZUL_STATION_DATA");
   Workstation w(role == "manager" ? app::Mode::manager : app::Mode::testing);
-  std::ofstream(dir / ("ready-" + role + env("ZUL_STATION_STUDENT")));
-  ASSERT_TRUE(wait_for(dir / "go"));
+  std::ofstream(dir / ("ready-" + role + harness::env_text("ZUL_STATION_STUDENT")));
+  ASSERT_TRUE(harness::wait_for_file(dir / "go"));
   if (role == "manager") run_manager(w, dir);
-  else run_station(w, std::atoi(env("ZUL_STATION_STUDENT").c_str()));
-  for (const std::string& alarm : w.answers->alarms) ADD_FAILURE() << "a box:\n" << alarm;
+  else run_station(w, std::atoi(harness::env_text("ZUL_STATION_STUDENT").c_str()));
+  for (const std::string& alarm : w.answers.alarms) ADD_FAILURE() << "a box:\n" << alarm;
 }
 
 class Stations : public app_test::RecordsTest {};
@@ -177,7 +138,7 @@ TEST_F(Stations, EveryResultStoredWhileTheManagerRecalculates) {
                        {"ZUL_STATION_DATA", dir.string()},
                        {"ZUL_STATION_PROGRAM", h.program_dir().string()}};
     EXPECT_EQ(child.start({self, "--gtest_filter=Workstation.Run"}, options), 0);
-    EXPECT_TRUE(wait_for(dir / ("ready-" + role + std::to_string(student))));
+    EXPECT_TRUE(harness::wait_for_file(dir / ("ready-" + role + std::to_string(student))));
     return child;
   };
   platform::ChildProcess manager = start("manager", 0);

@@ -24,6 +24,7 @@
 #include "platform/cp866.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
+#include "tests/harness/child_files.h"
 
 namespace db::testing {
 namespace {
@@ -64,21 +65,6 @@ bool sealed(const DBFILE& f) {
   return static_cast<std::uint16_t>(get_int(f, kSum)) == sum_of(f.BUFFER.data(), f.RECLEN);
 }
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-// Polls for a file; false after `seconds` (a guard against a hang, not a measure).
-bool wait_for(const fs::path& p, int seconds = 60) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!fs::exists(p)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 // The child's part, as station `id`. Roles: "append" (`count` new records of station `id`),
 // "rewrite" (the records at positions p with p % stations == id % stations, again and
 // again until the file "stop" appears), "read" (`count` reads at random positions; the number of torn ones goes to the
@@ -86,12 +72,12 @@ bool wait_for(const fs::path& p, int seconds = 60) {
 // appends two records of station `id`). The first three open the file, say "ready-<id>" and
 // start at "go"; the deleting ones go at once.
 TEST(DbStation, Run) {
-  const fs::path dir = env("ZUL_DB_STATION_DIR");
+  const fs::path dir = harness::env_text("ZUL_DB_STATION_DIR");
   if (dir.empty()) GTEST_SKIP() << "started by the DbShare tests only";
-  const std::string role = env("ZUL_DB_STATION_ROLE");
-  const int id = std::atoi(env("ZUL_DB_STATION_ID").c_str());
-  const int count = std::atoi(env("ZUL_DB_STATION_COUNT").c_str());
-  const int stations = std::atoi(env("ZUL_DB_STATION_STATIONS").c_str());
+  const std::string role = harness::env_text("ZUL_DB_STATION_ROLE");
+  const int id = std::atoi(harness::env_text("ZUL_DB_STATION_ID").c_str());
+  const int count = std::atoi(harness::env_text("ZUL_DB_STATION_COUNT").c_str());
+  const int stations = std::atoi(harness::env_text("ZUL_DB_STATION_STATIONS").c_str());
   const ChildEngine engine;
   DBFILE f;
   std::uint8_t* ref = nullptr;
@@ -108,7 +94,7 @@ TEST(DbStation, Run) {
     return;
   }
   std::ofstream(dir / ("ready-" + std::to_string(id))).put('1');
-  ASSERT_TRUE(wait_for(dir / "go"));
+  ASSERT_TRUE(harness::wait_for_file(dir / "go"));
   if (role == "append") {
     for (int seq = 1; seq <= count; ++seq) {
       CLEAR_RECORD(f);
@@ -158,7 +144,7 @@ class DbShare : public DbTest {
   void go() {
     for (std::size_t i = 0; i < children_.size(); ++i)
       if (roles_[i].rfind("delete", 0) != 0) {
-        ASSERT_TRUE(wait_for(dir_ / ("ready-" + std::to_string(i + 1)))) << "station " << i + 1;
+        ASSERT_TRUE(harness::wait_for_file(dir_ / ("ready-" + std::to_string(i + 1)))) << "station " << i + 1;
       }
     std::ofstream(dir_ / "go").put('1');
   }
