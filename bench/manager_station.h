@@ -1,4 +1,4 @@
-// A manager's station for the benchmarks of the application (harness::Station) on a scratch
+// A manager's station for the benchmarks of the application (harness::HeadlessStation) on a scratch
 // data directory, removed at the end. Its console hands out the keys it was given, then one
 // key for every further wait.
 #pragma once
@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "support/print.h"
-#include "tests/harness/station.h"
+#include "tests/harness/headless_station.h"
 
 namespace bench {
 
@@ -37,11 +37,11 @@ class HandedKeysConsole final : public platform::Console {
 
 // The station of a manager on a scratch data directory, the descriptors and forms read from
 // the build's program directory, with the print output installed.
-struct ManagerStation : harness::Station {
+struct ManagerStation : harness::HeadlessStation {
   ManagerStation()
-      : Station(std::make_unique<HandedKeysConsole>(), app::Mode::manager, std::string(ZUL_PROGRAM_DIR) + "/",
+      : HeadlessStation(std::make_unique<HandedKeysConsole>(), app::Mode::manager, std::string(ZUL_PROGRAM_DIR) + "/",
                 scratch_dir() + "/"),
-        console(static_cast<HandedKeysConsole*>(machine.console.get())),
+        console(static_cast<HandedKeysConsole*>(machine->console.get())),
         dir(platform::cp866_to_utf8(s.data_dir)),
         print(std::make_unique<support::PrintOutput>()),
         print_scope(*print) {
