@@ -5,14 +5,14 @@
 
 #include "app/colours.h"
 #include "app/databases.h"
-#include "app/dialog_form.h"
 #include "app/records/sheet_text.h"
 #include "app/records/subject_load.h"
 #include "app/session.h"
+#include "app/testing/form_dialogue.h"
+#include "app/testing/loaded_table.h"
 #include "db/current_record.h"
 #include "db/records.h"
 #include "platform/cp866.h"
-#include "platform/keys.h"
 #include "support/dates.h"
 #include "support/print.h"
 #include "support/strings.h"
@@ -28,10 +28,10 @@ constexpr std::uint8_t kFormRow = 5, kFormColumn = 5;
 constexpr std::uint8_t kPrintTimeOut = 3;
 
 // Edits the options until the output opens (true) or the user leaves (false).
-bool open_output(DialogForm& form) {
+bool open_output(LoadedTable& form) {
   Databases& d = databases();
   for (;;) {
-    if (form.edit(kFormRow, kFormColumn, "ведомость"_cp) != platform::ascii::kEnter) return false;
+    if (!confirm_form(form.table(), kFormRow, kFormColumn, "ведомость"_cp)) return false;
     const std::string file = support::trimmed(d.serv_vars.VSF.get(d.SERV));
     d.serv_vars.VSF.put(d.SERV, file);
     support::PrintOutput& out = support::print_output();
@@ -90,8 +90,8 @@ void PRINT_SHEET() {
     ui::WARNING_BOX("Выберите (F4) предмет, по которому печатать ведомость"_cp);
     return;
   }
-  DialogForm form(kOptionsForm);
-  if (!form.loaded() || !open_output(form)) return;
+  LoadedTable form;
+  if (!form.load_form(kOptionsForm) || !open_output(form)) return;
 
   SheetOptions options;
   options.date_from = d.serv_vars.VSD1.get(d.SERV);
