@@ -146,6 +146,15 @@ TEST(ListFile, LettersCp866LacksAreMarkedAndNamed) {
   EXPECT_EQ(f.lines[2].text, utf8_to_cp866("Ли ") + "\x01");
 }
 
+TEST(ListFile, ALineThatIsNoUtfEightInAFileWithTheMarkHasItsLettersMarked) {
+  const app::ListFile f = app::decode_list(raw({"\xEF\xBB\xBFSmith", "Lee " + utf8_to_cp866("Ли")}));
+  EXPECT_EQ(f.encoding, app::ListEncoding::utf8);
+  ASSERT_EQ(f.lines.size(), 2u);
+  EXPECT_EQ(f.lines[0].text, "Smith");
+  EXPECT_EQ(f.lines[1].text, "Lee \x01\x01");
+  EXPECT_EQ(f.lines[1].first_foreign, U'\uFFFD');
+}
+
 TEST(ListFile, AControlByteMakesTheFileNoList) {
   const app::ListFile f = app::decode_list(raw({"Иванов\tИван\f", "Петров", std::string("Сидо") + '\0' + "ров", "x\x01"}));
   EXPECT_TRUE(f.lines.empty());
