@@ -3,7 +3,9 @@
 // through every topic of his subject (his card opened under his lock, the protocol written,
 // the result stored), while the manager recalculates every student again and again with a
 // grade scale of its own, so that it rewrites the stations' students between their tests.
-// At the end every result, date and protocol is there and each record is whole.
+// At the end every result, date and protocol is there and each record is whole. And the
+// manager imports a student list while the stations store their students' cards again and
+// again: every imported student is there once and whole, every station's result kept.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,14 +13,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
+#include "app/records/import_pers.h"
 #include "app/records/list_position.h"
-#include "app/testing/protocol.h"
+#include "app/records/protocol_files.h"
 #include "app/records/recalc.h"
+#include "app/records/student_filter.h"
 #include "app/records/students.h"
 #include "app/records/topic_results.h"
 #include "app/testing/grades.h"
+#include "app/testing/protocol.h"
 #include "db/records.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
@@ -104,6 +110,36 @@ void run_manager(Workstation& w, const fs::path& dir) {
   std::ofstream(dir / "passes") << passes;
 }
 
+// A testing station during the import: its student's card, a topic a round, until the
+// parent's "stop" and at least one round for every topic.
+void run_busy_station(Workstation& w, int student, const fs::path& dir) {
+  app::Databases& d = w.d;
+  for (int round = 0; round < kTopics || !fs::exists(dir / "stop"); ++round) {
+    int p = app::list_position(d.PERS, static_cast<std::uint32_t>(student));
+    ASSERT_TRUE(app::GET_PERS(p, 1)) << "round " << round;
+    ASSERT_TRUE(db::GET_RECORD(d.TMK, round % kTopics + 1));
+    ASSERT_TRUE(app::store_topic_result(result_for(student, d.tmk_vars.MKC.get(d.TMK))));
+    ASSERT_TRUE(app::put_pers(p, 1)) << "round " << round;
+    app::UNLOCK_STUDENT();
+  }
+}
+
+// This program started again as the station of the role for the student, on the test's
+// directories; returns once it is ready.
+platform::ChildProcess start_station(const std::string& role, int student, const fs::path& dir,
+                                     const fs::path& program_dir) {
+  const std::string self = platform::cp866_to_utf8(platform::own_program_path(nullptr));
+  platform::ChildProcess child;
+  platform::SpawnOptions options;
+  options.set_env = {{"ZUL_STATION_ROLE", role},
+                     {"ZUL_STATION_STUDENT", std::to_string(student)},
+                     {"ZUL_STATION_DATA", dir.string()},
+                     {"ZUL_STATION_PROGRAM", program_dir.string()}};
+  EXPECT_EQ(child.start({self, "--gtest_filter=Workstation.Run"}, options), 0);
+  EXPECT_TRUE(harness::wait_for_file(dir / ("ready-" + role + std::to_string(student))));
+  return child;
+}
+
 TEST(Workstation, Run) {
   const std::string role = harness::env_text("ZUL_STATION_ROLE");
   if (role.empty()) GTEST_SKIP() << "started by the Stations test only";
@@ -111,8 +147,10 @@ TEST(Workstation, Run) {
   Workstation w(role == "manager" ? app::Mode::manager : app::Mode::testing);
   std::ofstream(dir / ("ready-" + role + harness::env_text("ZUL_STATION_STUDENT")));
   ASSERT_TRUE(harness::wait_for_file(dir / "go"));
+  const int student = std::atoi(harness::env_text("ZUL_STATION_STUDENT").c_str());
   if (role == "manager") run_manager(w, dir);
-  else run_station(w, std::atoi(harness::env_text("ZUL_STATION_STUDENT").c_str()));
+  else if (role == "busy") run_busy_station(w, student, dir);
+  else run_station(w, student);
   for (const std::string& alarm : w.answers.alarms) ADD_FAILURE() << "a box:\n" << alarm;
 }
 
@@ -128,19 +166,8 @@ TEST_F(Stations, EveryResultStoredWhileTheManagerRecalculates) {
     others.push_back(add_student({"ДРУГОЙ" + std::to_string(i), "Пётр", "", subject, {{topics[0].code, 77, 3}}, {}, "?"}));
   }
 
-  const std::string self = platform::cp866_to_utf8(platform::own_program_path(nullptr));
   const fs::path dir = h.data_dir();
-  const auto start = [&](const std::string& role, int student) {
-    platform::ChildProcess child;
-    platform::SpawnOptions options;
-    options.set_env = {{"ZUL_STATION_ROLE", role},
-                       {"ZUL_STATION_STUDENT", std::to_string(student)},
-                       {"ZUL_STATION_DATA", dir.string()},
-                       {"ZUL_STATION_PROGRAM", h.program_dir().string()}};
-    EXPECT_EQ(child.start({self, "--gtest_filter=Workstation.Run"}, options), 0);
-    EXPECT_TRUE(harness::wait_for_file(dir / ("ready-" + role + std::to_string(student))));
-    return child;
-  };
+  const auto start = [&](const std::string& role, int student) { return start_station(role, student, dir, h.program_dir()); };
   platform::ChildProcess manager = start("manager", 0);
   std::vector<platform::ChildProcess> children;
   for (int student : stations) children.push_back(start("station", student));
@@ -194,6 +221,57 @@ TEST_F(Stations, EveryResultStoredWhileTheManagerRecalculates) {
   }
   // Nothing appended, nothing deleted, no record torn.
   EXPECT_EQ(fs::file_size(dir / "PERS.DAT"), static_cast<std::uintmax_t>(2 * kStations) * d_.PERS.RECLEN);
+}
+
+TEST_F(Stations, AListImportedWhileTheStationsStoreTheirCards) {
+  constexpr int kImported = 900;
+  std::vector<app_test::TopicSpec> topics;
+  for (int t = 1; t <= kTopics; ++t) topics.push_back({add_topic("Тема " + std::to_string(t)), 1});
+  const int tested = add_subject({"Математика", topics});
+  const int imported = add_subject({"Физика", {}});
+  std::vector<int> stations;
+  for (int i = 0; i < kStations; ++i) stations.push_back(add_student({"СТАНЦИЯ" + std::to_string(i), "Иван", "", tested}));
+  const fs::path dir = h.data_dir();
+  {
+    std::ofstream out(dir / "l.txt", std::ios::binary);
+    for (int i = 0; i < kImported; ++i) out << "Импорт" << i << " Пётр Ильич " << i % 6 << "\n";
+  }
+  app::SET_KAT_FILTER(imported);
+  d_.serv_vars.VANS.put(d_.SERV, cp((dir / "l.txt").string()));
+
+  std::vector<platform::ChildProcess> children;
+  for (int student : stations) children.push_back(start_station("busy", student, dir, h.program_dir()));
+  std::ofstream(dir / "go");
+  h.script().press("Enter").expect("прочитано " + std::to_string(kImported) + " человек").press("Enter");
+  app::IMPORT_PERS();
+  std::ofstream(dir / "stop");
+  for (platform::ChildProcess& c : children) {
+    const platform::ChildExit e = c.wait();
+    EXPECT_TRUE(e.exited && e.code == 0) << "a station failed";
+  }
+
+  // Read from the file as it is now: no record lost, none torn, none added twice.
+  EXPECT_EQ(fs::file_size(dir / "PERS.DAT"), static_cast<std::uintmax_t>(kStations + kImported) * d_.PERS.RECLEN);
+  app::SET_KAT_FILTER(0);
+  const app::PersVars& v = d_.pers_vars;
+  std::map<std::string, int> names;  // imported surname -> times
+  for (int p = 1; p <= d_.PERS.NUMRECL; ++p) {
+    ASSERT_TRUE(db::GET_RECORD(d_.PERS, p));
+    if (v.PCK.get(d_.PERS) != imported) continue;
+    const std::string surname = utf(v.P3.get(d_.PERS));
+    ++names[surname];
+    EXPECT_EQ(text(v.P4) + " " + text(v.P5) + " " + text(v.P6), "Пётр Ильич ПИ") << surname;
+    EXPECT_EQ(v.PZ[0].get(d_.PERS), std::stoi(surname.substr(std::string("ИМПОРТ").size())) % 6) << surname;
+  }
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kImported));
+  for (const auto& [surname, times] : names) EXPECT_EQ(times, 1) << surname;
+  for (int student : stations) {
+    SCOPED_TRACE("student " + std::to_string(student));
+    read_student(student);
+    EXPECT_EQ(v.PS.get(d_.PERS), kTopics);
+    for (int t = 0; t < kTopics; ++t)
+      EXPECT_EQ(v.PTR[t].get(d_.PERS), result_for(student, v.PTC[t].get(d_.PERS))) << "slot " << t;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+#include "app/records/import_pers.h"
+
+#include <string>
+#include <vector>
+
+#include "app/databases.h"
+#include "app/records/import_summary.h"
+#include "app/records/list_file.h"
+#include "app/records/list_store.h"
+#include "app/records/students.h"
+#include "app/records/subject_load.h"
+#include "app/session.h"
+#include "db/index.h"
+#include "db/search.h"
+#include "db/table.h"
+#include "platform/cp866.h"
+#include "platform/keys.h"
+#include "support/error_text.h"
+#include "support/file_access.h"
+#include "support/numbers.h"
+#include "support/runtime.h"
+#include "support/strings.h"
+#include "ui/boxes.h"
+#include "ui/form_editor.h"
+#include "ui/keyboard.h"
+#include "ui/list_template.h"
+#include "ui/screen_state.h"
+#include "ui/sound.h"
+#include "ui/toolkit.h"
+
+namespace app {
+namespace {
+
+constexpr std::uint8_t kFormRow = 10, kFormColumn = 1;
+// Colour-set entries of the form: the field being edited, the field, the frame and title.
+constexpr int kActiveColour = 3, kFieldColour = 8, kFrameColour = 6;
+constexpr std::uint8_t kSummaryColour = 0x2F;
+constexpr int kWithinFilter = 1;  // SET_ACCESS: searches stay inside the filter
+
+// The one-line form of the list file's name, freed on every way out.
+struct NameForm {
+  db::TBL table;
+  ~NameForm() { db::free_table(table); }
+};
+
+// The list file's lines; false, after a warning, when the file gives none to read.
+bool read_list(std::string_view name, ListFile& list) {
+  support::DosFile file;
+  if (!support::TRY_RESET_TEXT(file, name)) {
+    ui::WARNING_BOX(std::string("Нет файла списка: "_cp) + std::string(name));
+    return false;
+  }
+  std::vector<RawListLine> lines;
+  int error = 0;
+  switch (read_list_lines(file, lines, error)) {
+    case ListRead::too_big:
+      ui::WARNING_BOX(std::string("Файл списка слишком велик: "_cp) + std::string(name));
+      return false;
+    case ListRead::failed:
+      ui::WARNING_BOX(support::ERROR_TEXT(static_cast<std::uint16_t>(error)) + " " + std::string(name));
+      return false;
+    case ListRead::ok:
+      break;
+  }
+  list = decode_list(lines);
+  if (list.control_line != 0) {
+    ui::WARNING_BOX(std::string("Файл списка не текстовый (в строке "_cp) + support::LONG_STR(list.control_line) +
+                    std::string(" знак с кодом "_cp) + support::LONG_STR(list.control_byte) + "): " + std::string(name));
+    return false;
+  }
+  return true;
+}
+
+// Asks for the list file until one can be read (true) or the user leaves (false).
+bool ask_list(std::string_view subject_name, std::string& name, ListFile& list) {
+  Databases& d = databases();
+  const ColourSet& colours = session().colours;
+  NameForm form;
+  if (!ui::LINE_FORM(form.table, "Введите имя файла со списком: #vans"_cp, colours.entry(kActiveColour),
+                     colours.entry(kFieldColour), colours.entry(kFrameColour)))
+    return false;
+  form.table.title = std::string("Вводим студентов по предмету "_cp) + "\"" + std::string(subject_name) + "\"";
+  for (;;) {
+    std::uint16_t key = 0;
+    bool changed = false;
+    ui::EDIT_TBL(form.table, {platform::ascii::kEnter, platform::ascii::kEsc}, kFormRow, kFormColumn, key, changed);
+    if (key != platform::ascii::kEnter) return false;
+    name = support::trimmed(d.serv_vars.VANS.get(d.SERV));
+    d.serv_vars.VANS.put(d.SERV, name);
+    if (read_list(name, list)) return true;
+  }
+}
+
+void show_summary(const ImportTally& tally, std::string_view file, std::string_view subject) {
+  if (tally.read == 0 && tally.refused.empty()) return;
+  ui::BEEP_DONE();
+  ui::PUSH_SCREEN();
+  ui::MESSAGE_BOX(0, 0, kSummaryColour, "", import_summary_text(tally, file, subject));
+  ui::WAIT_ANY_KEY();
+  ui::POP_SCREEN();
+}
+
+// The key bar for the time of the import; the one before it comes back.
+class KeyBarScope {
+ public:
+  explicit KeyBarScope(std::string_view text) : saved_(ui::toolkit().KEY_BAR_TEXT) { ui::toolkit().KEY_BAR_TEXT = text; }
+  ~KeyBarScope() { ui::toolkit().KEY_BAR_TEXT = saved_; }
+  KeyBarScope(const KeyBarScope&) = delete;
+  KeyBarScope& operator=(const KeyBarScope&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+}  // namespace
+
+void IMPORT_PERS() {
+  Databases& d = databases();
+  const int subject = d.student_view.subject;
+  if (subject == 0) {
+    ui::WARNING_BOX("Для ввода из файла нужно установить предмет"_cp);
+    return;
+  }
+  load_subject_by_code(static_cast<std::uint32_t>(subject));
+  const std::string subject_name = support::trimmed(d.kat_vars.KN.get(d.KAT));
+
+  std::string file;
+  ListFile list;
+  {
+    const KeyBarScope key_bar("Enter - ввод; Esc - отказ"_cp);
+    if (!ask_list(subject_name, file, list)) return;
+  }
+
+  db::DBFILE& pers = d.PERS;
+  support::runtime().split_trim = true;
+  GET_PERS(0, 0);
+  db::SET_ACCESS(pers, kWithinFilter);
+  db::INDEX& order = *pers.indexes[pers.CURINDEX];
+  db::USE_MAIN_INDEX(pers);
+  ImportTally tally;
+  store_list_students(list, tally);
+  show_summary(tally, file, subject_name);
+  db::USE_INDEX(pers, order);
+}
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#include "app/records/list_file.h"
+
+#include <string_view>
+
+#include "app/testing/question_encoding.h"
+#include "platform/cp866.h"
+
+namespace app {
+namespace {
+
+constexpr char32_t kMalformed = 0xFFFD;
+
+bool is_control(unsigned char b) { return (b < 0x20 && b != '\t' && b != '\v' && b != '\f') || b == 0x7F; }
+
+bool starts_with_bom(const std::vector<RawListLine>& lines) {
+  return !lines.empty() && lines.front().number == 1 && std::string_view(lines.front().bytes).starts_with(kUtf8Bom);
+}
+
+bool is_blank_line(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
+
+// Whether a line's bytes are UTF-8: a line cut where it was kept may end inside a character.
+bool utf8_line(const RawListLine& line, bool& non_ascii) {
+  Utf8Check check;
+  check.feed(line.bytes);
+  non_ascii = non_ascii || check.non_ascii();
+  return check.valid() && (check.complete() || line.cut);
+}
+
+void mark_foreign(ListLine& out, char32_t cp) {
+  out.text += kForeignMark;
+  if (out.first_foreign == 0) out.first_foreign = cp;
+}
+
+// A line of a UTF-8 file in CP866. A line that is no UTF-8 (a file with the byte-order mark
+// may hold one) keeps its ASCII; each other byte stands for a malformed character.
+void convert_utf8_line(std::string_view s, bool valid, ListLine& out) {
+  out.text.reserve(s.size());
+  while (!s.empty()) {
+    const auto b = static_cast<unsigned char>(s.front());
+    char32_t cp = b;
+    std::size_t len = 1;
+    if (!valid && b >= 0x80) {
+      cp = kMalformed;
+    } else if (valid && b >= 0x80) {
+      len = platform::decode_utf8(s, cp);
+      if (len == 0) break;  // the cut of a long line fell inside its last character
+    }
+    const int c = cp == kMalformed ? -1 : platform::unicode_to_cp866(cp);
+    if (c < 0) mark_foreign(out, cp);
+    else out.text += static_cast<char>(c);
+    s.remove_prefix(len);
+  }
+}
+
+}  // namespace
+
+ListEncoding list_encoding(const std::vector<RawListLine>& lines) {
+  if (starts_with_bom(lines)) return ListEncoding::utf8;
+  bool non_ascii = false;
+  for (const RawListLine& line : lines)
+    if (!utf8_line(line, non_ascii)) return ListEncoding::cp866;
+  return non_ascii ? ListEncoding::utf8 : ListEncoding::cp866;
+}
+
+ListFile decode_list(const std::vector<RawListLine>& lines) {
+  ListFile file;
+  for (const RawListLine& line : lines)
+    for (const char c : line.bytes)
+      if (is_control(static_cast<unsigned char>(c))) {
+        file.control_line = line.number;
+        file.control_byte = static_cast<std::uint8_t>(c);
+        return file;
+      }
+
+  file.encoding = list_encoding(lines);
+  file.lines.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ListLine out;
+    out.number = lines[i].number;
+    out.cut = lines[i].cut;
+    std::string_view s = lines[i].bytes;
+    if (file.encoding == ListEncoding::cp866) {
+      out.text = s;
+    } else {
+      bool non_ascii = false;
+      const bool valid = utf8_line(lines[i], non_ascii);
+      if (i == 0 && starts_with_bom(lines)) s.remove_prefix(kUtf8Bom.size());
+      convert_utf8_line(s, valid, out);
+    }
+    file.lines.push_back(std::move(out));
+  }
+  return file;
+}
+
+ListRead read_list_lines(support::DosFile& file, std::vector<RawListLine>& lines, int& error) {
+  lines.clear();
+  error = 0;
+  std::size_t total = 0;
+  int number = 0;
+  std::string line;
+  while (file.read_line(line, kListLineKept + 1, error)) {
+    ++number;
+    if (is_blank_line(line)) continue;
+    RawListLine raw;
+    raw.number = number;
+    raw.cut = line.size() > kListLineKept;
+    if (raw.cut) line.resize(kListLineKept);
+    total += line.size();
+    if (total > kMaxListBytes || lines.size() == kMaxListLines) return ListRead::too_big;
+    raw.bytes = std::move(line);
+    lines.push_back(std::move(raw));
+    line.clear();
+  }
+  return error == 0 ? ListRead::ok : ListRead::failed;
+}
+
+}  // namespace app

@@ -1,0 +1,70 @@
+// The student list file of the import as lines of CP866 text, whatever its encoding.
+//
+// A list file is UTF-8 when it begins with the byte-order mark, or when all its lines are
+// valid UTF-8 and hold a byte above 0x7F (a spreadsheet's or a present-day editor's file);
+// every other file is CP866, read byte for byte as before. A UTF-8 character CP866 lacks,
+// and a malformed sequence in a file taken as UTF-8, becomes kForeignMark, so that the line
+// reports it instead of storing a mangled name.
+//
+// A list is text: a line holding a control byte other than TAB, VT or FF (a NUL, say) shows
+// that the file is something else, and no line of it is read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/file_access.h"
+
+namespace app {
+
+// Bytes of a line kept when it is read: enough for any line the import reads (255
+// characters, in UTF-8 up to two bytes each) and a look past them; the rest is skipped.
+inline constexpr std::size_t kListLineKept = 1024;
+// The most a list file may hold, in bytes of its lines and in lines that are not blank: far
+// beyond a list of 1000 students, and little enough to keep in memory.
+inline constexpr std::size_t kMaxListBytes = std::size_t{8} << 20;
+inline constexpr std::size_t kMaxListLines = 100'000;
+// Stands in the CP866 text for a character the file has and CP866 lacks. Files holding the
+// byte itself are no lists (see above), so the mark is never the file's own.
+inline constexpr char kForeignMark = '\x01';
+
+enum class ListEncoding : std::uint8_t { cp866, utf8 };
+
+// A line as the file gave it; cut: it was longer than kListLineKept.
+struct RawListLine {
+  int number = 0;  // from 1, in the file
+  std::string bytes;
+  bool cut = false;
+};
+
+// A line as CP866 text.
+struct ListLine {
+  int number = 0;               // from 1, in the file
+  std::string text;             // CP866, kForeignMark for each character CP866 lacks
+  bool cut = false;             // longer than kListLineKept bytes in the file
+  char32_t first_foreign = 0;   // the first character CP866 lacks (U+FFFD: a malformed byte)
+};
+
+struct ListFile {
+  ListEncoding encoding = ListEncoding::cp866;
+  std::vector<ListLine> lines;  // empty when the file is no list
+  int control_line = 0;         // the first line with a control byte (0: none)
+  std::uint8_t control_byte = 0;
+};
+
+// The encoding of the lines (the byte-order mark counts only at the start of the first).
+ListEncoding list_encoding(const std::vector<RawListLine>& lines);
+
+// The lines as CP866 text in their encoding; none when one holds a control byte.
+ListFile decode_list(const std::vector<RawListLine>& lines);
+
+enum class ListRead : std::uint8_t { ok, too_big, failed };
+
+// Reads the lines of a text file opened for input (up to its end or a Ctrl-Z), leaving out
+// the blank ones (spaces and tabs only); too_big when they pass kMaxListBytes or
+// kMaxListLines, failed on a read error (code in `error`).
+ListRead read_list_lines(support::DosFile& file, std::vector<RawListLine>& lines, int& error);
+
+}  // namespace app

@@ -1,0 +1,93 @@
+#include "app/records/list_line.h"
+
+#include <string>
+#include <vector>
+
+#include "app/records/list_file.h"
+#include "support/split.h"
+#include "support/strings.h"
+
+namespace app {
+namespace {
+
+constexpr int kNameWords = 3;
+
+// The words of a text, trimmed before each, into the table; their count.
+int split_words(std::string_view text, support::StringTable& words) {
+  return support::split_dyn(support::trimmed(text), ' ', kListWords, kListWordLength, words, true);
+}
+
+LineFault name_fault(std::string_view name) {
+  LineFault fault = name.size() > kStoredNameLength ? LineFault::long_name : LineFault::none;
+  for (const char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == kForeignMark) return LineFault::foreign_letter;
+    if (b < 0x20 || b == 0x7F) fault = LineFault::control_byte;
+  }
+  return fault;
+}
+
+}  // namespace
+
+ScoreWord credit_score(std::string_view word, std::uint8_t& score) {
+  score = 0;
+  std::string_view digits = word;
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return ScoreWord::not_a_number;
+  unsigned value = 0;
+  for (const char c : digits) {
+    value = value * 10 + static_cast<unsigned>(c - '0');
+    if (value > 255) return ScoreWord::out_of_range;
+  }
+  if (negative && value != 0) return ScoreWord::out_of_range;
+  score = static_cast<std::uint8_t>(value);
+  return ScoreWord::valid;
+}
+
+ParsedListLine parse_list_line(std::string_view line, support::StringTable& words) {
+  ParsedListLine parsed;
+  std::string text(line);
+  for (char& c : text)
+    if (c == '\t' || c == '\v' || c == '\f') c = ' ';
+  if (support::trimmed(text).empty()) {
+    parsed.empty = true;
+    return parsed;
+  }
+
+  // The words of the whole line, to tell whether the cut at 255 characters changes them.
+  std::vector<std::string> whole;
+  if (text.size() > kListLineLength) {
+    const int n = split_words(text, words);
+    for (int i = 1; i <= n; ++i) whole.emplace_back(words.get(i));
+  }
+  const int w = split_words(std::string_view(text).substr(0, kListLineLength), words);
+  if (!whole.empty()) {
+    bool same = static_cast<int>(whole.size()) == w;
+    for (int i = 1; same && i <= w; ++i) same = whole[static_cast<std::size_t>(i - 1)] == words.get(i);
+    if (!same) {
+      parsed.fault = LineFault::long_line;
+      return parsed;
+    }
+  }
+
+  std::array<std::string, kNameWords> names;
+  for (int i = 1; i <= std::min(w, kNameWords); ++i) {
+    names[static_cast<std::size_t>(i - 1)] = words[i];
+    const LineFault fault = name_fault(names[static_cast<std::size_t>(i - 1)]);
+    if (fault != LineFault::none && (parsed.fault == LineFault::none || fault == LineFault::foreign_letter))
+      parsed.fault = fault;
+  }
+  if (parsed.fault != LineFault::none) return parsed;
+
+  ListStudent& s = parsed.student;
+  s.name = normalised_name(names[0], names[1], names[2]);
+  for (int k = kNameWords + 1; k <= w; ++k) {
+    std::uint8_t score = 0;
+    if (credit_score(words.get(k), score) == ScoreWord::out_of_range) ++s.scores_out_of_range;
+    s.scores[static_cast<std::size_t>(k - kNameWords - 1)] = score;
+  }
+  return parsed;
+}
+
+}  // namespace app

@@ -1,0 +1,213 @@
+// Importing a student list file into the subject of the filter: the form and its warnings,
+// the students stored, the duplicate question, the stops, the summary, the order restored.
+#include "app/records/import_pers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/records/student_filter.h"
+#include "app/records/list_store.h"
+#include "db/index.h"
+#include "support/runtime.h"
+#include "tests/app/records_fixture.h"
+
+namespace app_test {
+namespace {
+
+// A stored student as one text: surname|first name|patronymic|initials|subject|scores (UTF-8).
+std::string row_of(app::Databases& d) {
+  const app::PersVars& v = d.pers_vars;
+  std::string scores;
+  for (const db::IntVar& z : v.PZ) scores += (scores.empty() ? "" : " ") + std::to_string(z.get(d.PERS));
+  return platform::cp866_to_utf8(v.P3.get(d.PERS) + "|" + v.P4.get(d.PERS) + "|" + v.P5.get(d.PERS) + "|" +
+                                 v.P6.get(d.PERS)) +
+         "|" + std::to_string(v.PCK.get(d.PERS)) + "|" + scores;
+}
+
+class ImportPers : public RecordsTest {
+ protected:
+  ImportPers() {
+    physics_ = add_subject({"Физика", {}, {{"Лаб", 10, 1}, {"Реф", 10, 1}, {"Доп", 10, 1}}});
+    history_ = add_subject({"История", {}});
+    app::SET_KAT_FILTER(physics_);
+  }
+
+  // The list file (bytes as given) named in SERV, as the form shows it.
+  void list_file(const std::string& bytes) {
+    std::ofstream(list_path(), std::ios::binary) << bytes;
+    d_.serv_vars.VANS.put(d_.SERV, cp(list_path().string()));
+  }
+  std::filesystem::path list_path() const { return h.data_dir() / "l.txt"; }
+  // CP866 lines with CR LF.
+  static std::string cp866_lines(std::initializer_list<std::string> utf8) {
+    std::string out;
+    for (const std::string& l : utf8) out += platform::utf8_to_cp866(l) + "\r\n";
+    return out;
+  }
+  // The form is open; Enter reads the file.
+  void enter_file() { h.script().expect("Вводим студентов по предмету \"Физика\"").press("Enter"); }
+  void summary(const std::string& read) {
+    h.script().expect("прочитано " + read + " человек").expect("для экзамена по теме Физика").press("Enter");
+  }
+
+  // Every student of the file as row_of gives him, sorted.
+  std::vector<std::string> students() {
+    app::SET_KAT_FILTER(0);
+    std::vector<std::string> out;
+    for (int p = 1; p <= d_.PERS.NUMRECL; ++p) {
+      EXPECT_TRUE(db::GET_RECORD(d_.PERS, p));
+      out.push_back(row_of(d_));
+    }
+    return sorted(out);
+  }
+  static std::vector<std::string> sorted(std::vector<std::string> rows) {
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+
+  int physics_ = 0, history_ = 0;
+};
+
+TEST_F(ImportPers, WithoutASubjectOnlyTheWarning) {
+  app::SET_KAT_FILTER(0);
+  h.script().expect("Для ввода из файла нужно установить предмет").press("Enter");
+  app::IMPORT_PERS();
+}
+
+TEST_F(ImportPers, AMissingFileIsNamedAndTheFormStaysOpen) {
+  d_.serv_vars.VANS.put(d_.SERV, cp("  нет.txt "));
+  enter_file();
+  h.script().expect("Нет файла списка: нет.txt").press("Enter");
+  h.script().expect("Enter - ввод; Esc - отказ").press("Esc");
+  app::IMPORT_PERS();
+  EXPECT_EQ(d_.serv_vars.VANS.get(d_.SERV), cp("нет.txt"));  // kept trimmed for the next time
+  EXPECT_EQ(d_.PERS.NUMRECL, 0);
+}
+
+TEST_F(ImportPers, LinesBecomeStudentsOfTheSubjectWithNamesNormalisedAndScores) {
+  list_file(cp866_lines({"иванов", "", "  сидоров  сидор   сидорович 5   x   7 ", "Ёлкина Алёна"}));
+  enter_file();
+  summary("3");
+  app::IMPORT_PERS();
+  const std::string p = std::to_string(physics_);
+  EXPECT_EQ(students(), sorted({"ИВАНОВ||||" + p + "|0 0 0 0 0",
+                                                  "СИДОРОВ|Сидор|Сидорович|СС|" + p + "|5 0 7 0 0",
+                                                  "ЁЛКИНА|Алёна||А|" + p + "|0 0 0 0 0"}));
+  // Stored through put_pers: the credits graded from the scores (one missing: no grade yet).
+  ASSERT_TRUE(db::GET_RECORD(d_.PERS, 2));
+  EXPECT_EQ(d_.pers_vars.D.get(d_.PERS), "");
+  EXPECT_TRUE(support::runtime().split_trim);  // the import leaves the switch on
+}
+
+TEST_F(ImportPers, TheSameFullNameInTheSubjectIsAskedAboutAndNothingElse) {
+  add_student({"ИВАНОВ", "Иван", "Иванович", physics_});
+  add_student({"ПЕТРОВ", "Петр", "Петрович", history_});
+  app::SET_KAT_FILTER(physics_);
+  list_file(cp866_lines({"Иванов Иван Иванович 1", "Иванов Игорь Иванович 2", "Петров Петр Петрович 3",
+                         "ИВАНОВ иван иванович 4"}));
+  enter_file();
+  // The first line: the same student; "Нет" skips it.
+  h.script().expect("ИВАНОВ Иван Иванович").expect("Уже есть").expect("Записывать еще одного ?").press("Right").press("Enter");
+  // The same initials with another first name, and the same name in another subject: not asked.
+  // The last line: "Да" writes him once more.
+  h.script().expect("Уже есть").press("Enter");
+  summary("3");
+  app::IMPORT_PERS();
+  const std::string p = std::to_string(physics_), q = std::to_string(history_);
+  EXPECT_EQ(students(), sorted({"ИВАНОВ|Иван|Иванович|ИИ|" + p + "|0 0 0 0 0",
+                                                  "ИВАНОВ|Иван|Иванович|ИИ|" + p + "|4 0 0 0 0",
+                                                  "ИВАНОВ|Игорь|Иванович|ИИ|" + p + "|2 0 0 0 0",
+                                                  "ПЕТРОВ|Петр|Петрович|ПП|" + q + "|0 0 0 0 0",
+                                                  "ПЕТРОВ|Петр|Петрович|ПП|" + p + "|3 0 0 0 0"}));
+}
+
+TEST_F(ImportPers, StopReadingKeepsThoseReadAndTheSummaryCountsThem) {
+  add_student({"ИВАНОВ", "Иван", "Иванович", physics_});
+  app::SET_KAT_FILTER(physics_);
+  list_file(cp866_lines({"Андреев Андрей", "Иванов Иван Иванович", "Борисов Борис"}));
+  enter_file();
+  h.script().expect("Уже есть").type("п");  // "Прекратить чтение" by its letter
+  summary("1");
+  app::IMPORT_PERS();
+  EXPECT_EQ(students().size(), 2u);
+}
+
+TEST_F(ImportPers, StopReadingBeforeAnyStudentShowsNoSummary) {
+  add_student({"ИВАНОВ", "Иван", "Иванович", physics_});
+  app::SET_KAT_FILTER(physics_);
+  list_file(cp866_lines({"Иванов Иван Иванович", "Борисов Борис"}));
+  enter_file();
+  h.script().expect("Уже есть").press("Left").press("Enter");
+  app::IMPORT_PERS();  // the script ends here: a summary waiting for a key would fail the test
+  EXPECT_EQ(students().size(), 1u);
+}
+
+TEST_F(ImportPers, AUtfEightAndACp866ListGiveTheSameStudents) {
+  const std::vector<std::string> lines = {"Ёлкина Алёна Сергеевна 5 4", "щукин  Щука"};
+  list_file("\xEF\xBB\xBF" + lines[0] + "\n" + lines[1]);  // as a present-day editor saves it, no last line end
+  enter_file();
+  summary("2");
+  app::IMPORT_PERS();
+  app::SET_KAT_FILTER(history_);
+  list_file(cp866_lines({lines[0], lines[1]}));
+  h.script().expect("Вводим студентов по предмету \"История\"").press("Enter");
+  h.script().expect("прочитано 2 человек").press("Enter");
+  app::IMPORT_PERS();
+  const std::string p = "|" + std::to_string(physics_) + "|", q = "|" + std::to_string(history_) + "|";
+  EXPECT_EQ(students(), sorted({"ЩУКИН|Щука||Щ" + p + "0 0 0 0 0", "ЩУКИН|Щука||Щ" + q + "0 0 0 0 0",
+                                                  "ЁЛКИНА|Алёна|Сергеевна|АС" + p + "5 4 0 0 0",
+                                                  "ЁЛКИНА|Алёна|Сергеевна|АС" + q + "5 4 0 0 0"}));
+}
+
+TEST_F(ImportPers, RefusedLinesAndScoresOutOfRangeAreNamedInTheSummary) {
+  list_file("Іванов Іван\n"
+            "Абвгдеёжзийклмнопрсту\n"
+            "Петров Петр Петрович 300 7\n");
+  enter_file();
+  h.script().expect("прочитано 1 человек").expect("Баллы вне 0..255 не записаны (оставлен 0) в строках: 1");
+  h.script().expect("Не прочитано строк: 2").expect("строка 1: знак U+0406 в имени, его нет в кодировке 866");
+  h.script().expect("строка 2: фамилия, имя или отчество длиннее 20 знаков").press("Enter");
+  app::IMPORT_PERS();
+  EXPECT_EQ(students(), sorted({"ПЕТРОВ|Петр|Петрович|ПП|" + std::to_string(physics_) + "|0 7 0 0 0"}));
+}
+
+TEST_F(ImportPers, NothingReadButLinesRefusedStillTellsWhy) {
+  list_file("Іванов Іван\n");
+  enter_file();
+  h.script().expect("не прочитано ни одного человека").expect("строка 1: знак U+0406").press("Enter");
+  app::IMPORT_PERS();
+  EXPECT_TRUE(students().empty());
+}
+
+TEST_F(ImportPers, AFileThatIsNoTextIsRefusedWhole) {
+  list_file(std::string("Иванов\nПет\0ров\n", 20));
+  enter_file();
+  h.script().expect("Файл списка не текстовый (в строке 2 знак с кодом 0)").press("Enter");
+  h.script().expect("Вводим студентов").press("Esc");
+  app::IMPORT_PERS();
+  EXPECT_TRUE(students().empty());
+}
+
+TEST_F(ImportPers, ReadingStopsAtAThousandStudents) {
+  for (int i = 0; i < app::kMaxStudents - 2; ++i) add_student({"Х" + std::to_string(i), "", "", history_});
+  app::SET_KAT_FILTER(physics_);
+  list_file(cp866_lines({"Андреев", "Борисов", "Васильев"}));
+  enter_file();
+  summary("2");
+  app::IMPORT_PERS();
+  EXPECT_EQ(d_.PERS.NUMRECL, app::kMaxStudents);
+}
+
+TEST_F(ImportPers, TheSortOrderOfTheListIsRestored) {
+  db::USE_INDEX(d_.PERS, d_.pers_by_grade);
+  const std::uint8_t order = d_.PERS.CURINDEX;
+  list_file(cp866_lines({"Андреев"}));
+  enter_file();
+  summary("1");
+  app::IMPORT_PERS();
+  EXPECT_EQ(d_.PERS.CURINDEX, order);
+}
+
+}  // namespace
+}  // namespace app_test

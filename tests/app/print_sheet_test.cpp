@@ -1,0 +1,142 @@
+// Printing the examination sheet: the form, the question, the printout into a file compared
+// whole with its fixture, the stops.
+#include "app/records/print_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include "app/records/student_filter.h"
+#include "support/dates.h"
+#include "support/print.h"
+#include "tests/app/records_fixture.h"
+
+namespace app_test {
+namespace {
+
+const std::uint16_t kMay10 = support::PACK_DATE(10, 5, 26);
+const std::uint16_t kMay20 = support::PACK_DATE(20, 5, 26);
+
+// The students' grades as the sheet prints them (UTF-8 texts).
+struct Grades {
+  std::string exam, credit, final_grade;
+  int final_percent = 0;
+  std::uint16_t final_date = 0;
+};
+
+class PrintSheet : public RecordsTest {
+ protected:
+  PrintSheet() {
+    d_.serv_vars.VNAZV.put(d_.SERV, cp("Школа №1"));
+    physics_ = add_subject({"Физика", {}});
+    informatics_ = add_subject({"Информатика", {}});
+    add({"ВОЛКОВ", "Виктор", "Сергеевич", informatics_}, {"Хор", "Хор", "Хор", 70, kMay20});
+    add({"АНДРЕЕВ", "Андрей", "Петрович", informatics_}, {"Отл", "+", "Отл", 90, kMay10});
+    add({"БОРИСОВА", "Анна", "", informatics_}, {});
+    add({"ГРОМОВ", "Глеб", "Ильич", informatics_}, {"+", "-", "+", 100, kMay10});
+    add({"ДМИТРИЕВ", "Дмитрий", "Ильич", physics_}, {"Уд", "Уд", "Уд", 55, kMay10});
+    EXPECT_TRUE(db::GET_RECORD(d_.KAT, records_data::position_of(d_.KAT, informatics_)));
+    d_.kat_vars.KKURS.put(d_.KAT, "2");
+    d_.kat_vars.KGR.put(d_.KAT, cp("ИС-21"));
+    d_.kat_vars.KSPEC.put(d_.KAT, cp("Программирование"));
+    d_.kat_vars.KEXAM.put(d_.KAT, cp("Петров П.П."));
+    EXPECT_TRUE(db::PUTC_RECORD(d_.KAT));
+    app::SET_KAT_FILTER(informatics_);
+  }
+
+  void add(const StudentSpec& s, const Grades& g) {
+    read_student(add_student(s));
+    const app::PersVars& v = d_.pers_vars;
+    v.B.put(d_.PERS, cp(g.exam));
+    v.D.put(d_.PERS, cp(g.credit));
+    v.F.put(d_.PERS, cp(g.final_grade));
+    v.PI.put(d_.PERS, g.final_percent);
+    v.PDT.put(d_.PERS, g.final_date);
+    ASSERT_TRUE(db::PUTC_RECORD(d_.PERS));
+  }
+
+  // Dates and the output file in SERV, as the form shows them.
+  void options(const std::string& file, std::uint16_t from, std::uint16_t to) {
+    d_.serv_vars.VSF.put(d_.SERV, cp(file));
+    d_.serv_vars.VSD1.put(d_.SERV, from);
+    d_.serv_vars.VSD2.put(d_.SERV, to);
+  }
+  std::filesystem::path sheet_file() const { return h.data_dir() / "sheet.txt"; }
+  std::string sheet() const { return bytes_of(sheet_file()); }
+
+  std::string bytes_of(const std::filesystem::path& p) const {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  support::PrintOutput print_;
+  support::PrintOutputScope print_scope_{print_};
+  int physics_ = 0, informatics_ = 0;
+};
+
+TEST_F(PrintSheet, WithoutASubjectOnlyTheWarning) {
+  h.script().expect("Выберите (F4) предмет, по которому печатать ведомость").press("Enter");
+  app::SET_KAT_FILTER(0);
+  app::PRINT_SHEET();
+}
+
+TEST_F(PrintSheet, TheWholeSheetIntoAFileAsItsFixture) {
+  options("  " + sheet_file().string() + "  ", 0, 0);
+  h.script().expect("Печать экзаменационной ведомости").press("Enter");
+  h.script().expect("Печатать неаттестованных").press("Enter");
+  h.script().expect("Данные выведены в файл").press("Enter");
+  const std::uint16_t current = d_.PERS.NOWrecL;
+  app::PRINT_SHEET();
+  EXPECT_EQ(sheet(), bytes_of(std::filesystem::path(ZUL_FIXTURES_DIR) / "sheet" / "informatics.txt"));
+  // The name was taken trimmed, and kept so.
+  EXPECT_EQ(d_.serv_vars.VSF.get(d_.SERV), cp(sheet_file().string()));
+  EXPECT_EQ(d_.PERS.NOWrecL, current);  // the list's current record is as it was
+}
+
+TEST_F(PrintSheet, UngradedLeftOutWhenTheAnswerIsNo) {
+  options(sheet_file().string(), 0, 0);
+  h.script().press("Enter").expect("Печатать неаттестованных").press("Right").press("Enter").press("Enter");
+  app::PRINT_SHEET();
+  const std::string s = sheet();
+  EXPECT_EQ(s.find("БОРИСОВА"), std::string::npos);
+  EXPECT_EQ(s.find("Не аттестовано"), std::string::npos);
+  EXPECT_NE(s.find(" 4. │ ГРОМОВ"), std::string::npos);
+}
+
+TEST_F(PrintSheet, ARangeAsksNothingAndLeavesOutTheUngraded) {
+  options(sheet_file().string(), kMay10, kMay10);
+  h.script().press("Enter").expect_absent("Печатать неаттестованных").press("Enter");
+  app::PRINT_SHEET();
+  const std::string s = sheet();
+  EXPECT_NE(s.find(" 1. │ АНДРЕЕВ"), std::string::npos);
+  EXPECT_NE(s.find(" 4. │ ГРОМОВ"), std::string::npos);
+  EXPECT_EQ(s.find("ВОЛКОВ"), std::string::npos);
+  EXPECT_EQ(s.find("БОРИСОВА"), std::string::npos);
+  EXPECT_NE(s.find("10.05.26" + std::string(39, ' ') + "Итого оценок:"), std::string::npos);
+}
+
+TEST_F(PrintSheet, EscOnTheFormPrintsNothing) {
+  options(sheet_file().string(), 0, 0);
+  h.script().press("Esc");
+  app::PRINT_SHEET();
+  EXPECT_FALSE(std::filesystem::exists(sheet_file()));
+}
+
+TEST_F(PrintSheet, AFileThatCannotBeCreatedKeepsTheFormOpen) {
+  options((h.data_dir() / "no-such-dir" / "sheet.txt").string(), kMay10, 0);
+  h.script().press("Enter").expect("Не открыть для вывода файл").press("Right").press("Enter");
+  h.script().expect("Печать экзаменационной ведомости").press("Esc");
+  app::PRINT_SHEET();
+}
+
+TEST_F(PrintSheet, EscDuringThePrintoutStopsItWithoutTheMessage) {
+  options(sheet_file().string(), kMay10, 0);
+  h.script().press("Enter").type_ahead("\x1b");
+  h.script().expect("Печать приостановлена").press("Right").press("Enter");
+  app::PRINT_SHEET();
+  // Stopped before its first line: the file was closed with nothing in it, and no box said
+  // that the data were written.
+  EXPECT_EQ(sheet(), "");
+  EXPECT_EQ(h.script().steps_left(), 0u);
+}
+
+}  // namespace
+}  // namespace app_test
