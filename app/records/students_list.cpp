@@ -7,6 +7,8 @@
 #include "app/colours.h"
 #include "app/databases.h"
 #include "app/elsewhere.h"
+#include "app/records/import_pers.h"
+#include "app/records/print_sheet.h"
 #include "app/records/recalc.h"
 #include "app/records/student_card.h"
 #include "app/records/student_delete.h"
@@ -163,6 +165,8 @@ class StudentsList {
         if (in_view() > 0) select(d().pers_vars.PCK.get(d().PERS));
         return true;
       case kAltF8: remove_all(); return true;
+      case scan::kF6: PRINT_SHEET(); return true;
+      case kAltF3: IMPORT_PERS(); return true;
       case ascii::kEsc:
       case scan::kF9: {
         platform::TextScreen& s = platform::current().screen;
@@ -171,7 +175,7 @@ class StudentsList {
         s.clrscr();
         return false;
       }
-      default: return true;  // F6, Alt-F3: the sheet and the import are not built yet
+      default: return true;
     }
   }
 

@@ -215,6 +215,15 @@ TEST_F(StudentsListKeys, TestingStationListsAStudentAddedElsewhere) {
   app::students_list(app::Mode::testing);
 }
 
+// F6 leads to the sheet and Alt-F3 to the import (each asks for a subject first).
+TEST_F(StudentsListKeys, SheetAndImportAreReachedFromTheList) {
+  auto& s = h.script();
+  s.press("F6").expect("Выберите (F4) предмет, по которому печатать ведомость").press("Enter");
+  s.press(harness::key_named("Alt-F3").value()).expect("Для ввода из файла нужно установить предмет").press("Enter");
+  s.expect("С п и с о к   с т у д е н т о в (3)").press("Esc");
+  app::students_list(app::Mode::manager);
+}
+
 TEST_F(StudentsListKeys, TestingStationShowsOnlyItsKeys) {
   auto& s = h.script();
   s.expect("Выберите студента для тестирования.").press("F8").press("Enter");
