@@ -309,10 +309,16 @@ void ADJ_TBL(TBL& t) {
     std::string line(t.line(f.line));
     if (f.slot != 0) {
       // A prefix-form field's prefix and spec become blanks (the run the parser took, its
-      // "*n" included); a field standing before its start character keeps its spec, which
-      // its value covers as far as its width reaches. A label stays as the field's caption.
-      if (f.prefix_form && start_column_of(t, i) != 0)
-        for (std::size_t j = f.column - 1u; j < line.size() && is_spec_char(line[j]); ++j) line[j] = ' ';
+      // "*n" included). A field standing on the blank before its start character has its
+      // spec blanked too: its value covers only its display length, and the rest of the spec
+      // left on the screen (" #P6" shows "P6" beside two initials) would be read as data. A
+      // label stays as the field's caption.
+      const int start = start_column_of(t, i);
+      if (f.prefix_form && start != 0) {
+        const bool before_start = start == f.column + 1 && line.size() >= f.column && line[f.column - 1u] == ' ';
+        for (std::size_t j = before_start ? start - 1u : f.column - 1u; j < line.size() && is_spec_char(line[j]); ++j)
+          line[j] = ' ';
+      }
       int width = f.width;
       if (f.kind == kFieldText)
         if (const DBFILE* file = registry().file(f.slot)) width = file->var(f.variable).length;

@@ -99,17 +99,19 @@ TEST_F(Table, BindsFieldsAndCleansTheTemplate) {
     std::string text;  // the template line after binding
   } cases[] = {
       // The prefix "25" and its spec blanked; MKH and MKQ stand on the blank before their
-      // "#" and keep their spec text, which their values cover as far as they reach.
+      // "#", and their spec is blanked too, so no letter of it shows beside a shorter value.
       {" 25~SN                     #MKH #MKQ",
        {"k2 w25.0 l1 c2 s1 v1 ro", "k4 w3.0 l1 c27 s1 v2", "k0 w4.0 l1 c32 s1 v3"},
-       std::string(27, ' ') + "#MKH #MKQ"},
+       std::string(36, ' ')},
       // Width from the variable: the line grows to hold it.
-      {" #KN", {"k2 w40.0 l1 c1 s1 v4"}, " #KN" + std::string(36, ' ')},
+      {" #KN", {"k2 w40.0 l1 c1 s1 v4"}, std::string(40, ' ')},
+      // A spec longer than the value: its tail is blank, the text after it stays.
+      {" #MKH|", {"k4 w3.0 l1 c1 s1 v2"}, "     |"},
       {"FIO|~~~~~~", {"k2 w6.0 l1 c5 s1 v5 ro"}, "FIO|~~~~~~"},
       {"SUM:###.## DT:##.##.##", {"k1 w6.2 l1 c5 s1 v6", "k3 w8.0 l1 c15 s1 v7"}, "SUM:###.## DT:##.##.##"},
       {"N:### nb:###", {"k0 w3.0 l1 c3 s1 v8", "k4 w3.0 l1 c10 s1 v9"}, "N:### nb:###"},
       {"3#mkh 4$MKQ", {"k4 w3.0 l1 c1 s1 v2", "k0 w4.0 l1 c7 s1 v3 ro"}, std::string(11, ' ')},
-      {" @MKH", {"k7 w3.0 l1 c1 s1 v2"}, " @MKH"},
+      {" @MKH", {"k7 w3.0 l1 c1 s1 v2"}, "     "},
       {"#SN", {"k2 w30.0 l1 c1 s1 v1"}, std::string(30, ' ')},  // F's SN, not G's
       // Unbound: "[ ]" stays, "{ }" is hidden; the width counts both brackets.
       {"  [ Записать ]  { Выход }", {"k8 w12.0 l1 c3 s0 v0", "k8 w9.0 l1 c17 s0 v0"}, "  [ Записать ]    Выход  "},
@@ -140,7 +142,7 @@ TEST_F(Table, InputFieldsAreCountedAndTheTextWindowGoesLast) {
   EXPECT_EQ(t_.first_input, 1);
   EXPECT_EQ(t_.current, 1);
   EXPECT_EQ(t_.last_input, 4);
-  EXPECT_EQ(line(1), std::string(11, ' ') + "#KN" + std::string(36, ' '));  // the window's 40 columns fit
+  EXPECT_EQ(line(1), std::string(50, ' '));  // the window's 40 columns fit
   EXPECT_EQ(t_.width, 50);
   EXPECT_EQ(line(5), "");
   EXPECT_TRUE(t_.TNAMES.empty());

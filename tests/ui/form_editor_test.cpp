@@ -183,7 +183,7 @@ TEST_F(FormEditor, AListRowHandsUpAndDownBackToTheList) {
   EXPECT_EQ(db::get_str(s_, sv("P3")), cp("пётр      "));
   EXPECT_EQ(db::get_int(s_, sv("AGE")), 20);
   EXPECT_EQ(row.current, 2);
-  EXPECT_EQ(cells(8, 11, 17), "xпётр       20GEx");  // the value covers the spec as far as its width
+  EXPECT_EQ(cells(8, 11, 17), "xпётр       20  x");  // the value, no letter of its spec beside it
   EXPECT_EQ(cells(7, 11, 17), std::string(17, 'x'));  // no frame
   EXPECT_EQ(cells(9, 11, 17), std::string(17, 'x'));
   EXPECT_EQ(screen.window_left(), 11);  // the list's window is back
