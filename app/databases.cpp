@@ -2,9 +2,7 @@
 
 namespace app {
 
-Databases& databases() {
-  return platform::Installed<Databases>::get("no databases installed");
-}
+Databases& databases() { return platform::Installed<Databases>::get("no databases installed"); }
 
 bool has_databases() { return platform::Installed<Databases>::has(); }
 

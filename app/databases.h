@@ -1,7 +1,7 @@
 // The application's database files, open for the whole run, with their extra indexes, the
-// tables of their variables and the grade lookup built from the grade scale. One Databases is created by the program's
-// start (and by each test) and installed with DatabasesScope; the application reaches it
-// through databases().
+// tables of their variables and the grade lookup built from the grade scale. One Databases is created by the
+// program's start (and by each test) and installed with DatabasesScope; the application reaches it through
+// databases().
 #pragma once
 
 #include <array>
@@ -57,16 +57,16 @@ struct Databases {
   Databases(const Databases&) = delete;
   Databases& operator=(const Databases&) = delete;
 
-  db::DBFILE OC;    // the grade scale, by ascending minimum ("-ZMP/")
-  db::DBFILE SERV;  // the service record, in memory
-  db::DBFILE QLS;   // the topics ("-SN/SFN/")
+  db::DBFILE OC;               // the grade scale, by ascending minimum ("-ZMP/")
+  db::DBFILE SERV;             // the service record, in memory
+  db::DBFILE QLS;              // the topics ("-SN/SFN/")
   db::INDEX qls_by_file;       // "SFN/SN/"
   db::INDEX qls_by_questions;  // "SQ/SN/"
-  db::DBFILE KAT;   // the subjects ("-KN/")
-  db::DBFILE TMK;   // the topics of the subject being edited, in memory ("MKC/" -> QLS)
-  db::DBFILE PERS;  // the students ("-P3/P6/PCK/", PCK -> KAT)
-  db::INDEX pers_by_subject;  // "PCK/P3/P6/"
-  db::INDEX pers_by_grade;    // "F/P3/P6/PCK/"
+  db::DBFILE KAT;              // the subjects ("-KN/")
+  db::DBFILE TMK;              // the topics of the subject being edited, in memory ("MKC/" -> QLS)
+  db::DBFILE PERS;             // the students ("-P3/P6/PCK/", PCK -> KAT)
+  db::INDEX pers_by_subject;   // "PCK/P3/P6/"
+  db::INDEX pers_by_grade;     // "F/P3/P6/PCK/"
 
   // The variables of each file, resolved when it opens.
   OcVars oc_vars;

@@ -2,9 +2,7 @@
 
 namespace app {
 
-Session& session() {
-  return platform::Installed<Session>::get("no session installed");
-}
+Session& session() { return platform::Installed<Session>::get("no session installed"); }
 
 bool has_session() { return platform::Installed<Session>::has(); }
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/colours.h"
+#include "platform/installed.h"
 #include "support/file_access.h"
 #include "ui/boxes.h"
-#include "platform/installed.h"
 
 namespace app {
 

@@ -26,7 +26,8 @@ ServVars::ServVars(const db::DBFILE& f)
       VSD1(f, "VSD1"),
       VSD2(f, "VSD2") {}
 
-QlsVars::QlsVars(const db::DBFILE& f) : SN(f, "SN"), SFN(f, "SFN"), SQ(f, "SQ"), SMQ(f, "SMQ"), SMP(f, "SMP") {}
+QlsVars::QlsVars(const db::DBFILE& f)
+    : SN(f, "SN"), SFN(f, "SFN"), SQ(f, "SQ"), SMQ(f, "SMQ"), SMP(f, "SMP") {}
 
 KatVars::KatVars(const db::DBFILE& f)
     : KN(f, "KN"),
@@ -47,7 +48,8 @@ KatVars::KatVars(const db::DBFILE& f)
       KVZ(f, "KVZ"),
       KNP(f, "KNP") {}
 
-TmkVars::TmkVars(const db::DBFILE& f) : MKC(f, "MKC"), MKH(f, "MKH"), MKQ(f, "MKQ"), MKR(f, "MKR"), MKD(f, "MKD") {}
+TmkVars::TmkVars(const db::DBFILE& f)
+    : MKC(f, "MKC"), MKH(f, "MKH"), MKQ(f, "MKQ"), MKR(f, "MKR"), MKD(f, "MKD") {}
 
 PersVars::PersVars(const db::DBFILE& f)
     : P3(f, "P3"),

@@ -39,9 +39,9 @@ struct ServVars {
   db::IntVar VPLN;    //   lines per page, 0 = no page breaks
   std::array<db::IntVar, kPrintParts> VPK;   // copies of parts 1..3
   std::array<db::TextVar, kPrintParts> VPF;  // output files of parts 1..3, empty = printer
-  db::TextVar VSF;    // examination sheet: output file, empty = printer
-  db::DateVar VSD1;   //   first date, 0 = no lower bound
-  db::DateVar VSD2;   //   last date, 0 = no upper bound
+  db::TextVar VSF;                           // examination sheet: output file, empty = printer
+  db::DateVar VSD1;                          //   first date, 0 = no lower bound
+  db::DateVar VSD2;                          //   last date, 0 = no upper bound
 };
 
 // QLS, the topics.
@@ -67,15 +67,15 @@ struct KatVars {
   db::TextVar KGR;    // group
   db::TextVar KSPEC;  // specialty
   db::TextVar KEXAM;  // examiner
-  std::array<db::TextVar, kCreditSlots> KZN;  // credit names; empty = no credit in the slot
-  std::array<db::IntVar, kCreditSlots> KZM;   // credit maximum scores
-  std::array<db::IntVar, kCreditSlots> KZV;   // credit weights
+  std::array<db::TextVar, kCreditSlots> KZN;      // credit names; empty = no credit in the slot
+  std::array<db::IntVar, kCreditSlots> KZM;       // credit maximum scores
+  std::array<db::IntVar, kCreditSlots> KZV;       // credit weights
   std::array<db::IntVar, kMaxSubjectTopics> KTC;  // topic codes (physical record numbers in QLS)
   std::array<db::IntVar, kMaxSubjectTopics> KTH;  // topic weights
   std::array<db::IntVar, kMaxSubjectTopics> KTQ;  // topic question counts
-  db::IntVar KVE;  // weight of the exam part in the final grade
-  db::IntVar KVZ;  // weight of the credit part in the final grade
-  db::IntVar KNP;  // credits in use
+  db::IntVar KVE;                                 // weight of the exam part in the final grade
+  db::IntVar KVZ;                                 // weight of the credit part in the final grade
+  db::IntVar KNP;                                 // credits in use
 };
 
 // TMK, the topics of the current subject, with the current student's results.
@@ -101,14 +101,14 @@ struct PersVars {
   std::array<db::IntVar, kMaxSubjectTopics> PTC;   // topic codes of the slots
   std::array<db::IntVar, kMaxSubjectTopics> PTR;   // results of the slots, 0..100 %
   std::array<db::DateVar, kMaxSubjectTopics> PTD;  // dates of those results
-  db::IntVar PS;   // slots with a result
-  db::IntVar PE;   // exam percent
-  db::TextVar B;   // exam grade text
-  std::array<db::IntVar, kCreditSlots> PZ;  // credit scores
-  db::IntVar PZP;  // credit percent
-  db::TextVar D;   // credit grade text
-  db::IntVar PI;   // final percent
-  db::TextVar F;   // final grade text
+  db::IntVar PS;                                   // slots with a result
+  db::IntVar PE;                                   // exam percent
+  db::TextVar B;                                   // exam grade text
+  std::array<db::IntVar, kCreditSlots> PZ;         // credit scores
+  db::IntVar PZP;                                  // credit percent
+  db::TextVar D;                                   // credit grade text
+  db::IntVar PI;                                   // final percent
+  db::TextVar F;                                   // final grade text
   db::DateVar PDT;  // day the final grade text last changed to a grade; 0 = none
 };
 

@@ -20,7 +20,8 @@ std::uint32_t student_physical_number(int position) {
   const db::DBFILE& pers = databases().PERS;
   // Positions up to NRL count, as the lock byte rule has it: past the list they name the
   // free numbers, which no other workstation's student can hold either.
-  if (pers.SLOT == 0 || position < 1 || static_cast<std::uint32_t>(position) > pers.NRL || position > pers.CAPACITY)
+  if (pers.SLOT == 0 || position < 1 || static_cast<std::uint32_t>(position) > pers.NRL ||
+      position > pers.CAPACITY)
     return 0;
   return pers.LISTMAP[position - 1];
 }

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/students_data.h"
 #include "db/codifier.h"
 #include "db/index.h"
 #include "db/open.h"
@@ -38,7 +39,6 @@
 #include "platform/cp866.h"
 #include "support/memory.h"
 #include "support/runtime.h"
-#include "bench/students_data.h"
 
 #ifdef ZUL_WITH_SQLITE
 #include <sqlite3.h>
@@ -48,10 +48,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using benchdata::Engine;
-using benchdata::OpenFiles;
-using benchdata::Row;
 using benchdata::kSubjects;
 using benchdata::open_files;
+using benchdata::OpenFiles;
+using benchdata::Row;
 
 // The data of one size, made once by the engine itself: the directory, the rows, and the
 // memory the engine holds with the files open.
@@ -94,7 +94,8 @@ std::vector<std::string> sample(const Data& d) {
 
 // Writes go to a copy, so that the other benchmarks keep their data.
 struct Copy {
-  Copy(const Data& d, const std::string& name, std::initializer_list<const char*> files) : dir(d.dir + name + "/") {
+  Copy(const Data& d, const std::string& name, std::initializer_list<const char*> files)
+      : dir(d.dir + name + "/") {
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* f : files) fs::copy_file(d.dir + f, dir + f);
@@ -139,7 +140,8 @@ void BM_EngineSfindIp(benchmark::State& state) {
   OpenFiles& o = e.o;
   open_files(o, d.dir, db::RW);
   std::size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(db::SFIND_IP(o.pers, 0, 0, keys[i++ % keys.size()].substr(0, 3)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(db::SFIND_IP(o.pers, 0, 0, keys[i++ % keys.size()].substr(0, 3)));
 }
 BENCHMARK(BM_EngineSfindIp)->Apply(sizes);
 
@@ -220,7 +222,9 @@ class Sqlite {
   Sqlite(const Sqlite&) = delete;
   Sqlite& operator=(const Sqlite&) = delete;
 
-  bool exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+  bool exec(const std::string& sql) {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
   // Prepared once, finalized with the connection.
   sqlite3_stmt* prepare(const char* sql) {
     sqlite3_stmt* s = nullptr;
@@ -249,7 +253,8 @@ void blob(sqlite3_stmt* s, int i, const std::string& v) {
 constexpr const char* kFindSql =
     "SELECT p.rec, k.rec FROM pers p LEFT JOIN kat k ON k.rowid = p.pck WHERE p.p3 = ?1 "
     "ORDER BY p.p3, p.p6, p.pck LIMIT 1";
-constexpr const char* kPrefixSql = "SELECT rowid FROM pers WHERE p3 >= ?1 AND p3 < ?2 ORDER BY p3, p6, pck LIMIT 1";
+constexpr const char* kPrefixSql =
+    "SELECT rowid FROM pers WHERE p3 >= ?1 AND p3 < ?2 ORDER BY p3, p6, pck LIMIT 1";
 
 // The rows, the subjects and the three indexes of PERS, in one transaction.
 bool load(Sqlite& q, const Data& d) {
@@ -268,8 +273,9 @@ bool load(Sqlite& q, const Data& d) {
   // The subjects, whose cached fields FIND_RECORD brings along with the student's record.
   for (int k = 0; k < kSubjects; ++k)
     if (!q.exec("INSERT INTO kat VALUES(zeroblob(276))")) return false;
-  return q.exec("CREATE INDEX i00 ON pers(p3, p6, pck); CREATE INDEX ik ON pers(pck, p3, p6);"
-                "CREATE INDEX ig ON pers(f, p3, p6, pck); COMMIT");
+  return q.exec(
+      "CREATE INDEX i00 ON pers(p3, p6, pck); CREATE INDEX ik ON pers(pck, p3, p6);"
+      "CREATE INDEX ig ON pers(f, p3, p6, pck); COMMIT");
 }
 
 std::string sqlite_path(const Data& d) { return d.dir + "pers.sqlite"; }
@@ -333,7 +339,8 @@ void BM_SqliteFind(benchmark::State& state, const char* sql, Cache cache) {
   for (auto _ : state)
     if (!find(s, keys[i++ % keys.size()])) state.SkipWithError(q->error());
 }
-constexpr const char* kFindRecordSql = "SELECT rowid, rec FROM pers WHERE p3 = ?1 ORDER BY p3, p6, pck LIMIT 1";
+constexpr const char* kFindRecordSql =
+    "SELECT rowid, rec FROM pers WHERE p3 = ?1 ORDER BY p3, p6, pck LIMIT 1";
 BENCHMARK_CAPTURE(BM_SqliteFind, record, kFindRecordSql, Cache::engine_memory)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_SqliteFind, with_subject, kFindSql, Cache::engine_memory)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_SqliteFind, with_subject_whole_file_cached, kFindSql, Cache::whole_file)->Apply(sizes);

@@ -18,8 +18,8 @@
 #include "db/open.h"
 #include "db/physical.h"
 #include "db/records.h"
-#include "db/sharing.h"
 #include "db/registry.h"
+#include "db/sharing.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "support/memory.h"
@@ -59,7 +59,8 @@ struct Station {
     dir = platform::cp866_to_utf8(made);
     if (!shared_sequence) fs::create_directory(dir / "S.SEQ");
     const std::vector<std::uint8_t> def = descriptor();
-    std::ofstream(dir / "S.DEF", std::ios::binary).write(reinterpret_cast<const char*>(def.data()), def.size());
+    std::ofstream(dir / "S.DEF", std::ios::binary)
+        .write(reinterpret_cast<const char*>(def.data()), def.size());
     std::uint8_t* ref = nullptr;
     const std::string base = (dir / "S").string();
     db::OPEN_FILE(f, base, "*", ref, db::RW, 0, 50, "KEY/", "-KEY/");
@@ -120,7 +121,9 @@ BENCHMARK(BM_ReadBare)->Arg(1);
 // The read it does now: between two loads of the write sequence, or under the record's
 // shared lock.
 void BM_ReadUntorn(benchmark::State& state) {
-  read_in_turn(state, [](db::DBFILE& f, std::uint32_t h, std::uint8_t* out) { return db::internal::read_dat(f, h, out); });
+  read_in_turn(state, [](db::DBFILE& f, std::uint32_t h, std::uint8_t* out) {
+    return db::internal::read_dat(f, h, out);
+  });
 }
 BENCHMARK(BM_ReadUntorn)->Arg(1)->Arg(0);
 

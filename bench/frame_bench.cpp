@@ -26,8 +26,9 @@ TextScreen list_screen() {
   s.fill(79, 3, 79, 22, 0xB3, 0x1F);
   s.fill(3, 2, 78, 2, 0xC4, 0x1F);
   s.fill(3, 23, 78, 23, 0xC4, 0x1F);
-  const std::string_view names[] = {"Иванов И.И.      Математика     5"_cp, "Петров П.П.      Физика         4"_cp,
-                                    "Сидорова А.В.    Информатика    5"_cp, "Кузнецов Д.С.    История        3"_cp};
+  const std::string_view names[] = {
+      "Иванов И.И.      Математика     5"_cp, "Петров П.П.      Физика         4"_cp,
+      "Сидорова А.В.    Информатика    5"_cp, "Кузнецов Д.С.    История        3"_cp};
   for (int y = 4; y <= 21; ++y) {
     s.put_text(4, y, std::to_string(y - 3), 0x1E);
     s.put_text(8, y, names[y % 4], 0x1F);
@@ -87,7 +88,8 @@ Change full_change() {
   s.cursor_shape = TextScreen::kHiddenCursorShape;
   const std::string_view line = "Вопрос 1. Сколько будет дважды два? "_cp;
   for (int y = 1; y <= 25; ++y)
-    for (int x = 1; x <= 80; ++x) s.put_cell(x, y, static_cast<std::uint8_t>(line[(x + y) % line.size()]), 0x0B);
+    for (int x = 1; x <= 80; ++x)
+      s.put_cell(x, y, static_cast<std::uint8_t>(line[(x + y) % line.size()]), 0x0B);
   c.after = Frame::of(s);
   return c;
 }

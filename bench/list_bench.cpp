@@ -60,8 +60,10 @@ std::size_t least_cells(const Frame& from, const Frame& to, int unknown_row = 0)
     for (int x = 1; x <= TextScreen::kColumns; ++x) {
       const int i = ((y - 1) * TextScreen::kColumns + x - 1) * 2;
       if (y != unknown_row && from.video[i] == to.video[i] && from.video[i + 1] == to.video[i + 1]) continue;
-      if (last_x == 0) bytes += 3 + number_bytes(y) + (x > 1 ? 1 + number_bytes(x) : 0);
-      else if (x > last_x + 1) bytes += 3 + (x - last_x - 1 > 1 ? number_bytes(x - last_x - 1) : 0);
+      if (last_x == 0)
+        bytes += 3 + number_bytes(y) + (x > 1 ? 1 + number_bytes(x) : 0);
+      else if (x > last_x + 1)
+        bytes += 3 + (x - last_x - 1 > 1 ? number_bytes(x - last_x - 1) : 0);
       if (to.video[i + 1] != colour) bytes += 5;
       colour = to.video[i + 1];
       bytes += glyph_bytes(to.video[i]);
@@ -161,8 +163,10 @@ struct ListScreen {
     s.blink = false;
     s.fill(1, 1, 80, 25, ' ', 0x1F);
     s.put_text(30, 1, "С п и с о к   с т у д е н т о в (1000)"_cp, 0x1E);
-    s.put_text(2, 2, "╔═════════════════════╤═══╤═════════════════════╤════╤═══╤═════╤═════╤══════╗"_cp, 0x1F);
-    s.put_text(2, 3, "║ Фамилия             │ИО │ Предмет             │тем │сд.│Экз  │Зач  │Итог  ║"_cp, 0x1F);
+    s.put_text(2, 2, "╔═════════════════════╤═══╤═════════════════════╤════╤═══╤═════╤═════╤══════╗"_cp,
+               0x1F);
+    s.put_text(2, 3, "║ Фамилия             │ИО │ Предмет             │тем │сд.│Экз  │Зач  │Итог  ║"_cp,
+               0x1F);
   }
 
   // Runs the list once over the script: counting `counted` measured frames, or, with a
@@ -191,8 +195,8 @@ struct ListScreen {
     };
     std::int16_t current = start, top = 0;
     std::uint16_t key = 0;
-    ui::CHOOSE_LIST(engine.o.pers, t, ui::KeySet{platform::ascii::kEsc}, 0x70, 0x1F, kListRows, kListTop - 1, 2, "",
-                    0, 0, current, top, key);
+    ui::CHOOSE_LIST(engine.o.pers, t, ui::KeySet{platform::ascii::kEsc}, 0x70, 0x1F, kListRows, kListTop - 1,
+                    2, "", 0, 0, current, top, key);
   }
 
   const std::string dir = (std::filesystem::temp_directory_path() / "zul_list_bench").string() + "/";
@@ -222,7 +226,8 @@ void measure(benchmark::State& state, const std::function<Script()>& make_script
   l.run(make_script(), start, &state);
   state.counters["bytes"] = static_cast<double>(c.bytes) / frames;
   state.counters["least"] = static_cast<double>(c.least) / frames;
-  state.counters["ratio"] = static_cast<double>(c.bytes) / static_cast<double>(std::max<std::size_t>(c.least, 1));
+  state.counters["ratio"] =
+      static_cast<double>(c.bytes) / static_cast<double>(std::max<std::size_t>(c.least, 1));
 }
 
 const Key kDown{scan::kDown, true}, kUp{scan::kUp, true}, kHome{scan::kHome, true}, kPgDn{scan::kPgDn, true};

@@ -39,8 +39,8 @@ class HandedKeysConsole final : public platform::Console {
 // the build's program directory, with the print output installed.
 struct ManagerStation : harness::HeadlessStation {
   ManagerStation()
-      : HeadlessStation(std::make_unique<HandedKeysConsole>(), app::Mode::manager, std::string(ZUL_PROGRAM_DIR) + "/",
-                scratch_dir() + "/"),
+      : HeadlessStation(std::make_unique<HandedKeysConsole>(), app::Mode::manager,
+                        std::string(ZUL_PROGRAM_DIR) + "/", scratch_dir() + "/"),
         console(static_cast<HandedKeysConsole*>(machine->console.get())),
         dir(platform::cp866_to_utf8(s.data_dir)),
         print(std::make_unique<support::PrintOutput>()),

@@ -11,10 +11,10 @@
 #include <random>
 #include <string>
 
+#include "app/session.h"
 #include "app/testing/question_file.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
-#include "app/session.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "support/memory.h"
@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 
 // Russian words to fill a line with `chars` characters of CP866 text.
 std::string russian(std::size_t chars) {
-  static const std::string words = platform::utf8_to_cp866("река течёт через несколько стран Европы и впадает в море ");
+  static const std::string words =
+      platform::utf8_to_cp866("река течёт через несколько стран Европы и впадает в море ");
   std::string out;
   while (out.size() < chars) out += words;
   out.resize(chars);
@@ -36,7 +37,8 @@ std::string russian(std::size_t chars) {
 // A question as large as the limits allow, in CP866: 1280 bytes in 16 lines, four variants
 // of which two are correct, and continuation lines longer than the 75 characters shown.
 std::string full_question(int number) {
-  std::string q = "#" + std::to_string(number) + platform::utf8_to_cp866(". Какие из рек текут в Европе?\r\n+ Дунай\r\n") +
+  std::string q = "#" + std::to_string(number) +
+                  platform::utf8_to_cp866(". Какие из рек текут в Европе?\r\n+ Дунай\r\n") +
                   platform::utf8_to_cp866("- Амазонка\r\n+ Рейн\r\n- Нил\r\n");
   const std::size_t rest = app::kMaxQuestionBytes - q.size();
   for (std::size_t i = 0; i < 11; ++i) q += "  " + russian(rest / 11 - 4 + (i < rest % 11 ? 1 : 0)) + "\r\n";
@@ -45,7 +47,8 @@ std::string full_question(int number) {
 
 // The process-wide objects the reader needs, and the question file in a temporary directory.
 struct Bench {
-  explicit Bench(const benchmark::State& state) : runtime_scope(runtime), memory(1u << 20), memory_scope(memory) {
+  explicit Bench(const benchmark::State& state)
+      : runtime_scope(runtime), memory(1u << 20), memory_scope(memory) {
     machine.speaker = std::make_unique<platform::RecordingSpeaker>();
     platform_scope = std::make_unique<platform::PlatformScope>(machine);
     dir = fs::temp_directory_path() / ("zul_question_bench_" + std::to_string(std::random_device{}()));
@@ -58,7 +61,8 @@ struct Bench {
     for (int q = 1; q <= app::kMaxQuestions; ++q) text += full_question(q);
     utf8 = state.range(0) == 1;
     if (utf8) text = platform::cp866_to_utf8(text);
-    std::ofstream(dir / "big.que", std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(dir / "big.que", std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
     bytes = text.size();
   }
   ~Bench() {
@@ -69,7 +73,9 @@ struct Bench {
     fs::remove_all(dir, ignored);
   }
   std::string path() const { return session.data_dir + "big"; }
-  app::QuestionEncoding encoding() const { return utf8 ? app::QuestionEncoding::utf8 : app::QuestionEncoding::cp866; }
+  app::QuestionEncoding encoding() const {
+    return utf8 ? app::QuestionEncoding::utf8 : app::QuestionEncoding::cp866;
+  }
   // The progress clicks of the scans, recorded and dropped.
   void drop_tones() { static_cast<platform::RecordingSpeaker&>(*machine.speaker).played.clear(); }
 
@@ -93,7 +99,8 @@ void BM_BuildIndex(benchmark::State& state) {
   int questions = 0;
   for (auto _ : state) {
     const app::BuiltQuestionIndex built = app::BUILD_QUESTION_INDEX(b.path());
-    if (!built.built || built.offsets.encoding != b.encoding()) state.SkipWithError("index not built as expected");
+    if (!built.built || built.offsets.encoding != b.encoding())
+      state.SkipWithError("index not built as expected");
     questions = built.offsets.count;
     b.drop_tones();
   }
@@ -112,8 +119,8 @@ void BM_OpenWithValidIndex(benchmark::State& state) {
   for (auto _ : state) {
     if (!app::OPEN_QUESTION_FILE(b.path(), true)) state.SkipWithError("not opened");
   }
-  state.counters["que_bytes_per_open"] =
-      benchmark::Counter(static_cast<double>(b.reader->question_bytes_read), benchmark::Counter::kAvgIterations);
+  state.counters["que_bytes_per_open"] = benchmark::Counter(
+      static_cast<double>(b.reader->question_bytes_read), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenWithValidIndex)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -124,10 +131,11 @@ void read_questions(benchmark::State& state, bool shuffle) {
   int q = 0;
   for (auto _ : state) {
     q = q % app::kMaxQuestions + 1;
-    if (!app::READ_QUESTION_SHUFFLED(q, shuffle, app::ReportMode::silent)) state.SkipWithError("question not read");
+    if (!app::READ_QUESTION_SHUFFLED(q, shuffle, app::ReportMode::silent))
+      state.SkipWithError("question not read");
   }
-  state.counters["que_bytes_per_read"] =
-      benchmark::Counter(static_cast<double>(b.reader->question_bytes_read), benchmark::Counter::kAvgIterations);
+  state.counters["que_bytes_per_read"] = benchmark::Counter(
+      static_cast<double>(b.reader->question_bytes_read), benchmark::Counter::kAvgIterations);
 }
 void BM_ReadQuestion(benchmark::State& state) { read_questions(state, false); }
 void BM_ReadQuestionShuffled(benchmark::State& state) { read_questions(state, true); }

@@ -98,7 +98,8 @@ struct Lab {
 
   Scratch dir;  // outlives the station, which closes the files in it
   harness::HeadlessStation station{std::make_unique<SilentConsole>(), app::Mode::manager,
-                                   std::string(ZUL_PROGRAM_DIR) + "/", platform::utf8_to_cp866(dir.path.string()) + "/"};
+                                   std::string(ZUL_PROGRAM_DIR) + "/",
+                                   platform::utf8_to_cp866(dir.path.string()) + "/"};
   app::Databases& d = station.d;
 };
 

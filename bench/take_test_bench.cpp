@@ -44,7 +44,8 @@ using Clock = std::chrono::steady_clock;
 std::string full_question(int number) {
   std::string q = "#" + std::to_string(number) + ". Question text, the longest the limits allow\r\n";
   for (int v = 1; v <= app::kMaxVariants; ++v)
-    q += std::string(v == 2 ? "+" : "-") + " variant " + std::to_string(v) + " " + std::string(40, 'v') + "\r\n";
+    q += std::string(v == 2 ? "+" : "-") + " variant " + std::to_string(v) + " " + std::string(40, 'v') +
+         "\r\n";
   q += "  " + std::string(app::kMaxQuestionBytes - q.size() - 4, 'x') + "\r\n";
   return q;
 }
@@ -122,7 +123,8 @@ struct Bench {
 
     std::string text = "The largest topic\r\n";
     for (int q = 1; q <= app::kMaxQuestions; ++q) text += full_question(q);
-    std::ofstream(dir / "data" / "big.que", std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(dir / "data" / "big.que", std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
 
     app::Databases& d = databases;
     db::CLEAR_RECORD(d.QLS);

@@ -107,7 +107,11 @@ std::string cash_text(const DBFILE& f, const CASH& c, std::uint32_t h) {
 
 int cash_width(const Parlit& p, bool inline_string) {
   switch (p.type) {
-    case kTypeI: case kTypeD: case kTypeC: case kTypeT: case kTypeH: return 2;
+    case kTypeI:
+    case kTypeD:
+    case kTypeC:
+    case kTypeT:
+    case kTypeH: return 2;
     case kTypeR: return 6;
     case kTypeB: return 1;
     case kTypeS: return inline_string ? p.length : 4;
@@ -191,7 +195,8 @@ bool INIT_CASH(DBFILE& f, int a, bool inline_string) {
   for (int i = 0; i < f.link_count; ++i)
     if (f.links[i].variable == a) master = f.links[i].master_slot;
   if (p.type == kTypeC && master == 0)
-    return fail(std::string("НЕУДОВЛЕТВОРЕННЫЙ КОДИФИКАТОР "_cp) + p.name + std::string(" В "_cp) + f.DATNAME);
+    return fail(std::string("НЕУДОВЛЕТВОРЕННЫЙ КОДИФИКАТОР "_cp) + p.name + std::string(" В "_cp) +
+                f.DATNAME);
   const bool is_inline = p.type == kTypeS && inline_string;
   const int width = cash_width(p, is_inline);
   const std::string refusal = std::string("Ошибка кэширования CASH "_cp) + p.name + " IN FILE " + f.DATNAME;
@@ -232,8 +237,7 @@ bool GETALLCASH(DBFILE& f, std::uint32_t h) {
 bool GETCASHVAL(DBFILE& f, int ilit, int irec, std::string& dest) {
   dest.clear();
   CASH* c = ilit >= 1 && ilit <= f.NLIT ? f.cash_of(ilit) : nullptr;
-  if (!c)
-    return fail("ILLEGAL GETCASHVAL :" + std::to_string(ilit) + " IN FILE " + f.DATNAME);
+  if (!c) return fail("ILLEGAL GETCASHVAL :" + std::to_string(ilit) + " IN FILE " + f.DATNAME);
   const std::uint32_t h = irec >= 1 && irec <= f.NUMRECL ? f.LISTMAP[irec - 1] : 0;
   const Parlit p = f.var(ilit);
   if (p.type == kTypeS) {

@@ -30,7 +30,8 @@ bool get_linked(DBFILE& slave, int depth) {
     } else {
       const auto h = static_cast<std::uint16_t>(code);
       m->HREC = h;
-      m->NOWrecL = m->filter_on ? static_cast<std::uint16_t>(position_of(m->LISTMAP, m->NUMRECL, h)) : m->cmap_at(h);
+      m->NOWrecL =
+          m->filter_on ? static_cast<std::uint16_t>(position_of(m->LISTMAP, m->NUMRECL, h)) : m->cmap_at(h);
       if (m->cmap_at(h) == 0) {
         CLEAR_RECORD(*m);
       } else if (link.from_disk) {
@@ -59,7 +60,8 @@ bool SET_COD(DBFILE& slave, std::string_view name, DBFILE& master, bool from_dis
   const int v = find_var(slave, name);
   if (v == 0) return fail("SET_COD: " + std::string(name) + " NOT FOUND IN " + slave.DATNAME);
   if (slave.link_count >= kMaxLinks) return fail("SET_COD: TOO MANY SLAVES IN " + slave.DATNAME);
-  if (slave.var(v).type != kTypeC) return fail("SET_COD: " + std::string(name) + " MUST BE COD IN" + slave.DATNAME);
+  if (slave.var(v).type != kTypeC)
+    return fail("SET_COD: " + std::string(name) + " MUST BE COD IN" + slave.DATNAME);
   // A master that is not open has no slot to link to and no order to follow.
   if (master.SLOT == 0 || registry().file(master.SLOT) != &master || master.NINDEX < 0)
     return fail("SET_COD: " + std::string(name) + " NOT FOUND IN " + master.DATNAME);

@@ -17,8 +17,8 @@
 
 namespace db {
 
-inline constexpr std::uint8_t kClearCodes = 0;     // delete rule: slave codes set to 0
-inline constexpr std::uint8_t kDeleteSlaves = 1;   // delete rule: slave records deleted
+inline constexpr std::uint8_t kClearCodes = 0;    // delete rule: slave codes set to 0
+inline constexpr std::uint8_t kDeleteSlaves = 1;  // delete rule: slave records deleted
 
 // Queues a link for the next OPEN_FILE: the opened file's variable `name` linked to master.
 // A 13th entry: "ПЕРЕПОЛНЕНИЕ СПИСКА КОДИФИКАТОРОВ".

@@ -38,7 +38,7 @@ inline constexpr std::string_view kTypeLetters = "IRSDBCTHU";
 
 // File modes, in code order, and their names for messages.
 enum FileMode : std::uint8_t { RDO = 0, RW = 1, RWN = 2, DEF = 3, MEM = 4, TMP = 5, TMM = 6 };
-inline constexpr std::array<std::string_view, 7> kModeNames = {"RDO", "RW", "RWN", "DEF",
+inline constexpr std::array<std::string_view, 7> kModeNames = {"RDO", "RW",  "RWN", "DEF",
                                                                "MEM", "TMP", "TMM"};
 
 inline constexpr int kMaxVariables = 1500;
@@ -129,9 +129,9 @@ struct TextHolder {
 
 // Text-block control of a file with a T variable.
 struct TXDCONTROL {
-  support::DosFile file;        // DATNAME + ".TXD", record size 1
-  std::int32_t highest = -1;    // highest block number, -1 for an empty file
-  support::Area tmap;           // one bit per block, 1 = in use
+  support::DosFile file;      // DATNAME + ".TXD", record size 1
+  std::int32_t highest = -1;  // highest block number, -1 for an empty file
+  support::Area tmap;         // one bit per block, 1 = in use
   bool written = false;
   TextHolder holder;
 };
@@ -186,7 +186,7 @@ struct DBFILE {
   std::uint8_t user_count = 0;
   std::array<CodUser, kMaxLinks> users{};
   bool CMAPON = false;
-  support::Area CMAP;  // physical number 0..CAPACITY -> position in the full current order
+  support::Area CMAP;       // physical number 0..CAPACITY -> position in the full current order
   int links_suspended = 0;  // while above 0, reads do not follow this file's links
 
   std::uint16_t TEXTLIT = 0;

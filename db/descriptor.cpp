@@ -11,9 +11,7 @@
 namespace db {
 namespace {
 
-std::int16_t get_i16(const std::uint8_t* p) {
-  return static_cast<std::int16_t>(p[0] | (p[1] << 8));
-}
+std::int16_t get_i16(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | (p[1] << 8)); }
 
 }  // namespace
 
@@ -51,11 +49,10 @@ bool parse_descriptor(DBFILE& f, std::span<const std::uint8_t> bytes, std::strin
   if (n < 0 || n > kMaxVariables || w < 0 || w > kMaxLitLen)
     return fail(std::string("ФАЙЛ "_cp) + def_path + std::string(" ИСПОРЧЕН (1)"_cp));
 
-  support::Area parlit = support::GET_AREA(static_cast<std::uint16_t>(kParlitSize * n),
-                                           " PARLIT OF " + f.DEFNAME);
+  support::Area parlit =
+      support::GET_AREA(static_cast<std::uint16_t>(kParlitSize * n), " PARLIT OF " + f.DEFNAME);
   if (n > 0 && parlit.empty()) return false;  // the shortage has been reported
-  support::Area buffer = support::GET_ZERO_AREA(static_cast<std::uint16_t>(w + 1),
-                                                "BUFFER OF " + f.DEFNAME);
+  support::Area buffer = support::GET_ZERO_AREA(static_cast<std::uint16_t>(w + 1), "BUFFER OF " + f.DEFNAME);
   if (buffer.empty()) return false;
 
   const std::string read_error = std::string("Ошибка чтения файла "_cp) + def_path;
@@ -75,7 +72,8 @@ bool parse_descriptor(DBFILE& f, std::span<const std::uint8_t> bytes, std::strin
   }
   if (bytes.size() - at < 2) return fail(read_error);
   const std::uint16_t tblock = static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-  if (nlit != n || litlen != w) return fail(std::string("ФАЙЛ "_cp) + def_path + std::string(" ИСПОРЧЕН (2)"_cp));
+  if (nlit != n || litlen != w)
+    return fail(std::string("ФАЙЛ "_cp) + def_path + std::string(" ИСПОРЧЕН (2)"_cp));
 
   f.PARLIT = std::move(parlit);
   f.BUFFER = std::move(buffer);

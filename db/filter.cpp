@@ -101,9 +101,12 @@ bool set_filter(DBFILE& f, FilterPredicate predicate, bool from_disk, std::span<
   f.own_filtcount = static_cast<std::uint16_t>(count);
   f.FILTCOUNT = &f.own_filtcount;
   f.filter_on = true;
-  if (d == 0) f.NOWrecL = 0;
-  else if (bit_of(bitmap, d)) f.NOWrecL = static_cast<std::uint16_t>(internal::position_of(f.LISTMAP, count, d));
-  else f.NOWrecL = static_cast<std::uint16_t>(count);
+  if (d == 0)
+    f.NOWrecL = 0;
+  else if (bit_of(bitmap, d))
+    f.NOWrecL = static_cast<std::uint16_t>(internal::position_of(f.LISTMAP, count, d));
+  else
+    f.NOWrecL = static_cast<std::uint16_t>(count);
   f.filter_predicate = std::move(predicate);
   f.filter_from_disk = from_disk;
   f.elsewhere = gone ? Elsewhere::deleted : Elsewhere::none;
@@ -131,7 +134,8 @@ bool reset_filter(DBFILE& f) {
   f.LISTMAP = f.indexes[f.CURINDEX]->positions();
   f.FILTCOUNT = &f.NUMRECL;
   f.filter_predicate = nullptr;
-  f.NOWrecL = remembered ? static_cast<std::uint16_t>(internal::position_of(f.LISTMAP, f.NUMRECL, remembered)) : 0;
+  f.NOWrecL =
+      remembered ? static_cast<std::uint16_t>(internal::position_of(f.LISTMAP, f.NUMRECL, remembered)) : 0;
   return ok;
 }
 

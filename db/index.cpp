@@ -26,7 +26,6 @@ bool postfix_char_ok(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-
 // The index file name the notice shows. "/" starts a new line in a box's text, so a POSIX
 // path is shown with DOS separators.
 std::string notice_name(const DBFILE& f, const INDEX& x) { return f.DATNAME + ".I" + x.postfix; }
@@ -70,7 +69,8 @@ void resort(DBFILE& master, std::uint16_t h, int depth) {
       reorder(*slave, x, slave->caches[n - 1], h);
     }
     slave->LISTMAP = slave->indexes[slave->CURINDEX]->positions();
-    slave->NOWrecL = remembered ? static_cast<std::uint16_t>(position_of(slave->LISTMAP, slave->NUMRECL, remembered)) : 0;
+    slave->NOWrecL =
+        remembered ? static_cast<std::uint16_t>(position_of(slave->LISTMAP, slave->NUMRECL, remembered)) : 0;
     if (current_changed && slave->CMAPON) {
       build_cmap(*slave);
       resort(*slave, 0, depth + 1);
@@ -80,8 +80,8 @@ void resort(DBFILE& master, std::uint16_t h, int depth) {
 
 }  // namespace
 
-KeyListError parse_key_list(const DBFILE& f, std::string_view list, bool for_keys,
-                            std::vector<KeyItem>& out, std::string* culprit) {
+KeyListError parse_key_list(const DBFILE& f, std::string_view list, bool for_keys, std::vector<KeyItem>& out,
+                            std::string* culprit) {
   out.clear();
   std::string expanded;
   if (list == "*") {
@@ -122,28 +122,33 @@ namespace internal {
 std::string_view cached_key(const CASH& c, std::uint16_t h) {
   if (h == 0) return {};
   if (c.type == kTypeS && !c.inline_string) return c.strings[h - 1];
-  return {reinterpret_cast<const char*>(c.values.data()) + static_cast<std::size_t>(h - 1) * c.width, c.width};
+  return {reinterpret_cast<const char*>(c.values.data()) + static_cast<std::size_t>(h - 1) * c.width,
+          c.width};
 }
 
 std::string buffer_key(DBFILE& f, const CASH& c) { return cash_form(f, c, f.record()); }
 
 int compare_key(DBFILE&, const CASH& c, std::string_view a, std::string_view b) {
   const auto u16 = [](std::string_view v) {
-    return static_cast<std::uint16_t>(v.size() < 2 ? 0 : static_cast<std::uint8_t>(v[0]) | (static_cast<std::uint8_t>(v[1]) << 8));
+    return static_cast<std::uint16_t>(
+        v.size() < 2 ? 0 : static_cast<std::uint8_t>(v[0]) | (static_cast<std::uint8_t>(v[1]) << 8));
   };
   const auto sign = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
   switch (c.type) {
     case kTypeI: return sign(static_cast<std::int16_t>(u16(a)), static_cast<std::int16_t>(u16(b)));
     case kTypeR:
       if (a.size() < 6 || b.size() < 6) return sign(a.size(), b.size());
-      return compare_real48(reinterpret_cast<const std::uint8_t*>(a.data()), reinterpret_cast<const std::uint8_t*>(b.data()));
+      return compare_real48(reinterpret_cast<const std::uint8_t*>(a.data()),
+                            reinterpret_cast<const std::uint8_t*>(b.data()));
     case kTypeS: {
       // Byte order of CP866 codes; a proper prefix comes first. Inline values have equal lengths.
       const int r = a.compare(b);  // char_traits<char> compares as unsigned char
       return r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
     case kTypeD: return sign(u16(a), u16(b));
-    case kTypeB: return sign(a.empty() ? 0 : static_cast<std::uint8_t>(a[0]), b.empty() ? 0 : static_cast<std::uint8_t>(b[0]));
+    case kTypeB:
+      return sign(a.empty() ? 0 : static_cast<std::uint8_t>(a[0]),
+                  b.empty() ? 0 : static_cast<std::uint8_t>(b[0]));
     case kTypeC: {
       const std::uint16_t x = u16(a), y = u16(b);
       if (x == y) return 0;
@@ -165,14 +170,17 @@ bool has_key_cash(const INDEX& x, int n) {
 void sort_positions(DBFILE& f, INDEX& x, std::uint16_t* map, int lo, int hi) {
   if (hi <= lo) return;
   // The order is total (ties go by physical number), so any sort gives the one result.
-  std::sort(map + lo - 1, map + hi, [&](std::uint16_t a, std::uint16_t b) { return compare_records(f, x, a, b) == '<'; });
+  std::sort(map + lo - 1, map + hi,
+            [&](std::uint16_t a, std::uint16_t b) { return compare_records(f, x, a, b) == '<'; });
 }
 
 int insert_into(DBFILE& f, const INDEX& x, std::uint16_t* m, std::uint16_t h, int lo, int hi, int last) {
   while (hi - lo > 3) {
     const int mid = lo + (hi - lo) / 2;
-    if (compare_records(f, x, h, m[mid - 1]) == '>') lo = mid + 1;
-    else hi = mid - 1;
+    if (compare_records(f, x, h, m[mid - 1]) == '>')
+      lo = mid + 1;
+    else
+      hi = mid - 1;
   }
   int p = lo;
   while (p <= hi && compare_records(f, x, h, m[p - 1]) == '>') ++p;
@@ -252,8 +260,9 @@ void build_cmap(DBFILE& f) {
   auto* cmap = reinterpret_cast<std::uint16_t*>(f.CMAP.data());
   const std::size_t entries = f.CMAP.size() / 2;
   INDEX& x = *f.indexes[f.CURINDEX];
-  const std::uint16_t* order =
-      f.filter_on && !x.saved_map.empty() ? reinterpret_cast<const std::uint16_t*>(x.saved_map.data()) : f.LISTMAP;
+  const std::uint16_t* order = f.filter_on && !x.saved_map.empty()
+                                   ? reinterpret_cast<const std::uint16_t*>(x.saved_map.data())
+                                   : f.LISTMAP;
   for (int i = 1; i <= f.NUMRECL; ++i)
     if (order[i - 1] < entries) cmap[order[i - 1]] = static_cast<std::uint16_t>(i);
 }
@@ -264,8 +273,8 @@ bool remove_record(DBFILE& f, INDEX& x, std::uint16_t h) {
   const int n = f.NUMRECL;
   const int p = position_of(x.positions(), n, h);
   if (p == 0)
-    return fail(std::string("DEL-REC: НЕ НАЙДЕНА ССЫЛКА НА #"_cp) + std::to_string(h) + std::string(" В ИНДЕКСЕ #"_cp) +
-                std::to_string(x.number));
+    return fail(std::string("DEL-REC: НЕ НАЙДЕНА ССЫЛКА НА #"_cp) + std::to_string(h) +
+                std::string(" В ИНДЕКСЕ #"_cp) + std::to_string(x.number));
   if (f.filter_on) {
     auto* saved = reinterpret_cast<std::uint16_t*>(x.saved_map.data());
     const int q = saved ? position_of(saved, n, h) : 0;
@@ -346,8 +355,10 @@ bool INDEXSCAN(DBFILE& f, INDEX& x, bool scan_disk) {
   if (!scan_dat(f, m, live, deleted)) return false;
   std::copy(deleted.begin(), deleted.end(), m + live);
   sort_positions(f, x, m, 1, live);
-  if (x.number == 0) f.NUMRECL = static_cast<std::uint16_t>(live);
-  else if (live != f.NUMRECL) return fail("NRL<>NUMRECL!");
+  if (x.number == 0)
+    f.NUMRECL = static_cast<std::uint16_t>(live);
+  else if (live != f.NUMRECL)
+    return fail("NRL<>NUMRECL!");
   return true;
 }
 
@@ -355,8 +366,7 @@ bool SET_INDEX(DBFILE& f, INDEX& x, std::string_view key_list, std::string_view 
   if (!check_get(f)) return false;
   for (char c : postfix_in)
     if (!postfix_char_ok(c)) return fail("SET_INDEX: ILLEGAL POSTFIX: " + std::string(postfix_in));
-  if (f.filter_on)
-    return fail("SET_INDEX: ЗАПРЕЩЕНА УСТАНОВКА НОВЫХ ИНДЕКСОВ ПРИ УСТАНОВЛЕННОМ ФИЛЬТРЕ"_cp);
+  if (f.filter_on) return fail("SET_INDEX: ЗАПРЕЩЕНА УСТАНОВКА НОВЫХ ИНДЕКСОВ ПРИ УСТАНОВЛЕННОМ ФИЛЬТРЕ"_cp);
   const std::string postfix = support::upcased(postfix_in.substr(0, 2));
   if (!postfix.empty())
     for (int i = 0; i <= f.NINDEX; ++i)
@@ -377,7 +387,8 @@ bool SET_INDEX(DBFILE& f, INDEX& x, std::string_view key_list, std::string_view 
     case KeyListError::none: break;
     case KeyListError::invalid: return fail("INVALID LIST OF INDEX VARIABLES :" + std::string(key_list));
     case KeyListError::no_order:
-      return fail("SET_INDEX: " + culprit + " OF TYPE " + std::string(1, kTypeLetters[f.var(find_var(f, culprit)).type]) +
+      return fail("SET_INDEX: " + culprit + " OF TYPE " +
+                  std::string(1, kTypeLetters[f.var(find_var(f, culprit)).type]) +
                   " CAN'T BE A KEY IN FILE " + f.DATNAME);
   }
 

@@ -28,8 +28,8 @@ enum class KeyListError { none, invalid, no_order };
 // Parses a key list against f's variables: `invalid` when a name is unknown or there are
 // more than 40 separators; `no_order` (with the name in `culprit`) when `for_keys` and a key
 // is of a type the order gives no meaning to (T, H, U).
-KeyListError parse_key_list(const DBFILE& f, std::string_view list, bool for_keys,
-                            std::vector<KeyItem>& out, std::string* culprit = nullptr);
+KeyListError parse_key_list(const DBFILE& f, std::string_view list, bool for_keys, std::vector<KeyItem>& out,
+                            std::string* culprit = nullptr);
 
 // Installs an index (also the main one, postfix "00", from OPEN_FILE) and makes it current.
 bool SET_INDEX(DBFILE& f, INDEX& index, std::string_view key_list, std::string_view postfix);

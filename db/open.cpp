@@ -8,12 +8,12 @@
 #include "db/descriptor.h"
 #include "db/errors.h"
 #include "db/filter.h"
-#include "db/search.h"
-#include "db/sharing.h"
 #include "db/index.h"
 #include "db/physical.h"
 #include "db/records.h"
 #include "db/registry.h"
+#include "db/search.h"
+#include "db/sharing.h"
 #include "db/text.h"
 #include "support/locking.h"
 
@@ -78,9 +78,7 @@ bool open_dat(DBFILE& f) {
   int code = 0;
   bool made_anew = false;
   switch (f.MODE) {
-    case RDO:
-      code = f.DATFILE.assign_and_reset(name, 1);
-      break;
+    case RDO: code = f.DATFILE.assign_and_reset(name, 1); break;
     case RW:
       code = f.DATFILE.assign_and_reset(name, 1);
       if (code != 0) {
@@ -98,7 +96,8 @@ bool open_dat(DBFILE& f) {
       return true;
   }
   if (code != 0)
-    return fail(std::string("ОШИБКА ОТКРЫТИЯ #"_cp) + std::to_string(code) + std::string(" Файла "_cp) + name);
+    return fail(std::string("ОШИБКА ОТКРЫТИЯ #"_cp) + std::to_string(code) + std::string(" Файла "_cp) +
+                name);
   // A file that is written gets its journal; a write a killed process left in it is finished
   // first. Without a journal (one that cannot be made) records are written directly.
   if (f.MODE != RDO && f.journal.open(name) == platform::dos::kOk) {
@@ -219,9 +218,9 @@ class LinksDroppedUnlessKept {
 
 }  // namespace
 
-bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path,
-               std::uint8_t*& record_ref, std::uint8_t mode, std::uint16_t max_rec,
-               std::uint16_t step, std::string_view cash_list, std::string_view index_list) {
+bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path, std::uint8_t*& record_ref,
+               std::uint8_t mode, std::uint16_t max_rec, std::uint16_t step, std::string_view cash_list,
+               std::string_view index_list) {
   zero(f);
   f.MODE = mode;
   Registry& reg = registry();
@@ -253,7 +252,8 @@ bool CLOSE_FILE(DBFILE& f) {
   bool ok = true;
   if (!closing_down) {
     if (f.user_count > 0)
-      ok = fail(std::string("Закрытие кодификатора "_cp) + f.DATNAME + std::string(" с неразорванными связями"_cp));
+      ok = fail(std::string("Закрытие кодификатора "_cp) + f.DATNAME +
+                std::string(" с неразорванными связями"_cp));
     break_all_links(f);
   }
   if (f.NINDEX >= 0) {

@@ -13,9 +13,9 @@ namespace db {
 // indexList (a leading "-" is dropped). datPath "*" is defPath. record_ref receives the
 // first variable in the buffer (BUFFER + 1). maxRec 0 means 32760. On a failure (reported
 // through the fatal error) the file is left unregistered and false is returned.
-bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path,
-               std::uint8_t*& record_ref, std::uint8_t mode, std::uint16_t max_rec,
-               std::uint16_t step, std::string_view cash_list, std::string_view index_list);
+bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path, std::uint8_t*& record_ref,
+               std::uint8_t mode, std::uint16_t max_rec, std::uint16_t step, std::string_view cash_list,
+               std::string_view index_list);
 
 // Closes the file and frees everything (TMP files are erased).
 bool CLOSE_FILE(DBFILE& f);

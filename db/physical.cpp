@@ -21,7 +21,9 @@ bool check_h(const DBFILE& f, std::uint32_t h) {
   return true;
 }
 
-std::uint64_t offset_of(const DBFILE& f, std::uint32_t h) { return static_cast<std::uint64_t>(h - 1) * f.RECLEN; }
+std::uint64_t offset_of(const DBFILE& f, std::uint32_t h) {
+  return static_cast<std::uint64_t>(h - 1) * f.RECLEN;
+}
 
 // n bytes of the buffer at the place of record h, through the journal (which, with the commit
 // switch on, keeps them whole through a power cut too).
@@ -35,8 +37,8 @@ namespace internal {
 
 bool check_get(const DBFILE& f) {
   if (f.MODE == DEF || f.MODE == MEM)
-    return fail("GET/PUT/INDEX/FILTER ARE DISABLED IN MODE " + std::string(kModeNames[f.MODE]) +
-                " IN FILE " + f.DATNAME);
+    return fail("GET/PUT/INDEX/FILTER ARE DISABLED IN MODE " + std::string(kModeNames[f.MODE]) + " IN FILE " +
+                f.DATNAME);
   return true;
 }
 
@@ -83,8 +85,10 @@ bool disk_state(DBFILE& f, std::uint32_t h, Elsewhere& state) {
   }
   std::vector<std::uint8_t> disk(f.RECLEN);
   if (!read_dat(f, h, disk.data())) return false;
-  if (disk[0] != 0) state = Elsewhere::deleted;
-  else if (differs_from_seen(f, h, disk.data())) state = Elsewhere::changed;
+  if (disk[0] != 0)
+    state = Elsewhere::deleted;
+  else if (differs_from_seen(f, h, disk.data()))
+    state = Elsewhere::changed;
   return true;
 }
 

@@ -100,17 +100,18 @@ int RecordJournal::replay_locked(platform::File& dat) {
     if (int e = file_.read_at(0, entry.data(), entry.size(), done)) return e;
     entry.resize(done);
   }
-  const bool whole = entry.size() >= kHeader + kHashBytes && std::memcmp(entry.data(), kMagic, 4) == 0 &&
-                     get_u32(entry.data() + 8) == entry.size() - kHeader - kHashBytes &&
-                     get_u32(entry.data() + entry.size() - kHashBytes) ==
-                         fnv1a(entry.data(), entry.size() - kHashBytes);
+  const bool whole =
+      entry.size() >= kHeader + kHashBytes && std::memcmp(entry.data(), kMagic, 4) == 0 &&
+      get_u32(entry.data() + 8) == entry.size() - kHeader - kHashBytes &&
+      get_u32(entry.data() + entry.size() - kHashBytes) == fnv1a(entry.data(), entry.size() - kHashBytes);
   // An entry cut short never reached the .DAT: the record there is as it was, and the entry
   // can go. A whole one is written again and goes only once the .DAT holds it on the disk
   // (the entry may be all that is left of a record a power cut tore), its going made sure
   // in turn (an entry that came back would later undo a newer write of its place). A rare
   // cost: only a writer that was stopped leaves an entry.
   if (!whole) return empty(file_);
-  if (int e = write_at(dat, get_u32(entry.data() + 4), entry.data() + kHeader, entry.size() - kHeader - kHashBytes))
+  if (int e = write_at(dat, get_u32(entry.data() + 4), entry.data() + kHeader,
+                       entry.size() - kHeader - kHashBytes))
     return e;
   if (int e = dat.commit_data()) return e;
   if (int e = empty(file_)) return e;

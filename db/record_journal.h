@@ -43,7 +43,8 @@ class RecordJournal {
   // makes the same true of a power cut: the entry is on the disk before the .DAT is written
   // and the .DAT before the entry is dropped (a write within one page is the caller's to
   // commit). DOS error code.
-  int write(platform::File& dat, std::uint64_t offset, const std::uint8_t* bytes, std::size_t n, bool durable);
+  int write(platform::File& dat, std::uint64_t offset, const std::uint8_t* bytes, std::size_t n,
+            bool durable);
 
   // Writes again the entry a killed writer left, if any (called when the file is opened), and
   // drops it once the .DAT holds it on the disk.

@@ -133,8 +133,10 @@ bool GET_RECORD(DBFILE& f, int irec) {
     const std::uint16_t h = f.LISTMAP[irec - 1];
     // Read and checked before the buffer takes it: a refused read leaves it as it was.
     std::vector<std::uint8_t> copy(f.RECLEN);
-    if (h > f.NRL) std::fill(copy.begin(), copy.end(), 0);
-    else if (!read_dat(f, h, copy.data())) return false;
+    if (h > f.NRL)
+      std::fill(copy.begin(), copy.end(), 0);
+    else if (!read_dat(f, h, copy.data()))
+      return false;
     // Only another station deletes a record of this one's list (its own deletes take the
     // record out): the caller is told, and may read the list afresh (reread_list).
     if (copy[0] != 0) {
@@ -179,8 +181,10 @@ bool APPEND_RECORD(DBFILE& f) {
   if (f.filter_on && satisfies) ++*f.FILTCOUNT;
   ++f.NUMRECL;
   f.HREC = h;
-  if (f.MODE == TMM) f.NRL = std::max<std::uint32_t>(f.NRL, h);
-  else if (!write_live(f, h)) return false;
+  if (f.MODE == TMM)
+    f.NRL = std::max<std::uint32_t>(f.NRL, h);
+  else if (!write_live(f, h))
+    return false;
   build_cmap(f);
   return true;
 }

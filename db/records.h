@@ -17,11 +17,11 @@
 
 namespace db {
 
-bool GET_RECORD(DBFILE& f, int irec);   // irec 0 clears the buffer
-bool GETC_RECORD(DBFILE& f);            // at NOWrecL
-bool GET_CASH(DBFILE& f, int irec);     // the cached variables only, no disk
-bool READ_AT(DBFILE& f, int irec);      // GET_RECORD or GET_CASH, as READMODE says
-bool PUT_RECORD(DBFILE& f, int irec);   // irec 0 appends
+bool GET_RECORD(DBFILE& f, int irec);  // irec 0 clears the buffer
+bool GETC_RECORD(DBFILE& f);           // at NOWrecL
+bool GET_CASH(DBFILE& f, int irec);    // the cached variables only, no disk
+bool READ_AT(DBFILE& f, int irec);     // GET_RECORD or GET_CASH, as READMODE says
+bool PUT_RECORD(DBFILE& f, int irec);  // irec 0 appends
 bool PUTC_RECORD(DBFILE& f);
 bool APPEND_RECORD(DBFILE& f);
 // Applies the delete rules of the files that use f as their codifier first.

@@ -38,7 +38,8 @@ bool reread_list(DBFILE& f) {
 
   const std::uint32_t nrl = records_on_disk(f);
   if (nrl > f.MAXREC)
-    return fail(std::string("В "_cp) + f.DATNAME + " " + std::to_string(nrl) + std::string(" апп. записей - много !"_cp));
+    return fail(std::string("В "_cp) + f.DATNAME + " " + std::to_string(nrl) +
+                std::string(" апп. записей - много !"_cp));
   f.NRL = nrl;
   while (f.CAPACITY < f.NRL)
     if (!grow(f)) return false;

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "db/cache.h"
 #include "db/codifier.h"
 #include "db/errors.h"
 #include "db/index.h"
-#include "db/cache.h"
 #include "db/physical.h"
-#include "db/variables.h"
 #include "db/records.h"
 #include "db/registry.h"
+#include "db/variables.h"
 #include "support/case.h"
 
 namespace db {
@@ -53,8 +53,10 @@ char compare_at(DBFILE& f, const BufferKeys& k, int p) {
 int key_search(DBFILE& f, const BufferKeys& k, int b, int c) {
   while (c - b > 3) {
     const int d = b + (c - b) / 2;
-    if (compare_at(f, k, d) == '>') b = d + 1;
-    else c = d;
+    if (compare_at(f, k, d) == '>')
+      b = d + 1;
+    else
+      c = d;
   }
   for (int p = b; p <= c; ++p)
     if (compare_at(f, k, p) == '=') return p;
@@ -81,8 +83,10 @@ std::string key_text(const DBFILE& f, const CASH& c, std::uint32_t h) {
 int prefix_search(int from, int to, std::string_view text, const std::function<std::string(int)>& text_at) {
   while (to - from > 3) {
     const int mid = from + (to - from) / 2;
-    if (text_at(mid) < text) from = mid + 1;
-    else to = mid;
+    if (text_at(mid) < text)
+      from = mid + 1;
+    else
+      to = mid;
   }
   for (int p = from; p <= to; ++p)
     if (text_at(p).starts_with(text)) return p;
@@ -90,7 +94,8 @@ int prefix_search(int from, int to, std::string_view text, const std::function<s
 }
 
 // Numbers and dates: the text right-aligned in each width from the display length down.
-int widths_search(int length, int from, int to, std::string_view text, const std::function<std::string(int)>& text_at) {
+int widths_search(int length, int from, int to, std::string_view text,
+                  const std::function<std::string(int)>& text_at) {
   for (int w = length; w >= static_cast<int>(text.size()) && w > 0; --w) {
     std::string aligned(static_cast<std::size_t>(w) - text.size(), ' ');
     aligned += text;
@@ -162,7 +167,8 @@ int SFIND_IPBcod(DBFILE& f, int ilit, int from, int to, std::string_view text) {
   const int link = link_of(f, ilit);
   DBFILE* m = link ? registry().file(f.links[link - 1].master_slot) : nullptr;
   if (!m) return fail("Не найдена связь в SFIND_IPBcod"_cp), 0;
-  if (m->NINDEX < 0 || m->indexes[m->CURINDEX]->key_count == 0) return fail("INDEX NOT DEFINED IN SFIND_IPS"), 0;
+  if (m->NINDEX < 0 || m->indexes[m->CURINDEX]->key_count == 0)
+    return fail("INDEX NOT DEFINED IN SFIND_IPS"), 0;
   const CASH* own = f.cash_of(ilit);
   if (!own) return fail("ILLEGAL GETCASHVAL :" + std::to_string(ilit) + " IN FILE " + f.DATNAME), 0;
   bounds(f, from, to);

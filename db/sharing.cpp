@@ -16,7 +16,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kYields = 64;  // tries that only yield the processor before the first pause
 
-std::uint64_t offset_of(const DBFILE& f, std::uint32_t h) { return static_cast<std::uint64_t>(h - 1) * f.RECLEN; }
+std::uint64_t offset_of(const DBFILE& f, std::uint32_t h) {
+  return static_cast<std::uint64_t>(h - 1) * f.RECLEN;
+}
 
 // kLockWaitMs from its first question on: a read that never waits never reads the clock.
 class Deadline {
@@ -61,7 +63,9 @@ int take(platform::File& file, std::uint32_t offset, std::uint32_t length, bool 
 class RangeLock {
  public:
   RangeLock(platform::File& file, std::uint64_t offset, std::uint64_t length, bool shared)
-      : file_(file), offset_(static_cast<std::uint32_t>(offset)), length_(static_cast<std::uint32_t>(length)) {
+      : file_(file),
+        offset_(static_cast<std::uint32_t>(offset)),
+        length_(static_cast<std::uint32_t>(length)) {
     held_ = take(file_, offset_, length_, shared) == platform::dos::kOk;
   }
   ~RangeLock() {
@@ -151,7 +155,8 @@ std::uint64_t hash_of(const DBFILE& f, const std::uint8_t* record) {
     std::memcpy(&w, p, 8);
     return w;
   };
-  std::uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+  std::uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                           0x27D4EB2F165667C5ull};
   int i = 1;
   for (; i + 32 <= f.RECLEN; i += 32)
     for (int k = 0; k < 4; ++k) lane[k] = mix(lane[k], word(record + i + 8 * k));
@@ -221,7 +226,8 @@ bool free_on_disk(DBFILE& f, std::uint32_t h, std::uint32_t on_disk) {
   std::uint8_t mark = 0;
   std::size_t done = 0;
   // One byte is never seen half written.
-  return f.DATFILE.read_records_at(offset_of(f, h), &mark, 1, done) == platform::dos::kOk && done == 1 && mark != 0;
+  return f.DATFILE.read_records_at(offset_of(f, h), &mark, 1, done) == platform::dos::kOk && done == 1 &&
+         mark != 0;
 }
 
 void note_seen(DBFILE& f, std::uint32_t h, const std::uint8_t* record) {

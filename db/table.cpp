@@ -138,7 +138,8 @@ bool parse_lines(TBL& t) {
         continue;
       }
       for (int k = 1; k <= w.repeat; ++k)
-        if (!append_field(t, w.field, repeat_name(w.name, k, w.repeat), k == 1 ? w.start_column : 0)) return false;
+        if (!append_field(t, w.field, repeat_name(w.name, k, w.repeat), k == 1 ? w.start_column : 0))
+          return false;
     }
   }
   return ok;
@@ -148,8 +149,10 @@ bool parse_lines(TBL& t) {
 bool parse_and_link(TBL& t, bool read_ok) {
   if (t.limits.max_fields > kMaxTableFields) return fail("Too big maxpol");
   const std::size_t n = static_cast<std::size_t>(t.limits.max_fields);
-  t.PARPOL = support::GET_ZERO_AREA(static_cast<std::uint16_t>(n * sizeof(TableField)), std::string("PARPOL таблицы "_cp) + t.name);
-  t.TNAMES = support::GET_ZERO_AREA(static_cast<std::uint16_t>(n * kTnamesEntry), std::string("TNAMES таблицы "_cp) + t.name);
+  t.PARPOL = support::GET_ZERO_AREA(static_cast<std::uint16_t>(n * sizeof(TableField)),
+                                    std::string("PARPOL таблицы "_cp) + t.name);
+  t.TNAMES = support::GET_ZERO_AREA(static_cast<std::uint16_t>(n * kTnamesEntry),
+                                    std::string("TNAMES таблицы "_cp) + t.name);
   if (n > 0 && (t.PARPOL.empty() || t.TNAMES.empty())) {
     t.PARPOL.reset();
     t.TNAMES.reset();
@@ -175,7 +178,8 @@ bool parse_and_link(TBL& t, bool read_ok) {
   t.current = t.first_input;
   const std::size_t used = static_cast<std::size_t>(t.fields) * sizeof(TableField);
   if (used < t.PARPOL.size())
-    support::DEC_AREA(t.PARPOL, static_cast<std::uint16_t>(t.PARPOL.size()), static_cast<std::uint16_t>(used));
+    support::DEC_AREA(t.PARPOL, static_cast<std::uint16_t>(t.PARPOL.size()),
+                      static_cast<std::uint16_t>(used));
   if (t.lines < t.text.count()) {
     support::StringTable kept = support::NEW_DSTR_TABLE(t.lines);
     if (kept.count() == t.lines) {
@@ -252,7 +256,8 @@ bool LINK_TBL(TBL& t) {
         f.decimals = p.decimals;
       } else if (f.kind == kFieldOwnLength) {
         if (p.type != kTypeI && p.type != kTypeS && p.type != kTypeB) {
-          ok = fail(std::string("LINK_TBL: В ТАБЛИЦЕ "_cp) + t.name + std::string(" \"@\" ДЛЯ НЕДОП. ТИПА "_cp) + name);
+          ok = fail(std::string("LINK_TBL: В ТАБЛИЦЕ "_cp) + t.name +
+                    std::string(" \"@\" ДЛЯ НЕДОП. ТИПА "_cp) + name);
           continue;
         }
         f.width = p.length;
@@ -283,7 +288,8 @@ bool LINK_TBL(TBL& t) {
     if (close == std::string_view::npos) close = line.size() - 1;
     f.kind = kFieldFromVariable;
     f.column = static_cast<std::uint8_t>(start);
-    f.width = static_cast<std::uint8_t>(std::min<std::size_t>(close + 2 - static_cast<std::size_t>(start), kMaxLine));
+    f.width = static_cast<std::uint8_t>(
+        std::min<std::size_t>(close + 2 - static_cast<std::size_t>(start), kMaxLine));
     f.decimals = 0;
   }
 
@@ -315,8 +321,10 @@ void ADJ_TBL(TBL& t) {
       // label stays as the field's caption.
       const int start = start_column_of(t, i);
       if (f.prefix_form && start != 0) {
-        const bool before_start = start == f.column + 1 && line.size() >= f.column && line[f.column - 1u] == ' ';
-        for (std::size_t j = before_start ? start - 1u : f.column - 1u; j < line.size() && is_spec_char(line[j]); ++j)
+        const bool before_start =
+            start == f.column + 1 && line.size() >= f.column && line[f.column - 1u] == ' ';
+        for (std::size_t j = before_start ? start - 1u : f.column - 1u;
+             j < line.size() && is_spec_char(line[j]); ++j)
           line[j] = ' ';
       }
       int width = f.width;

@@ -36,13 +36,13 @@ inline constexpr int kMaxTableFields = 600;  // the largest field limit (maxpol)
 inline constexpr int kTableLineLength = 79;  // characters kept of a .TBL line
 
 // Colour slots, 1-based as in the .TBL's colour list.
-inline constexpr int kColourText = 1;      // window text and single frame
-inline constexpr int kColourInput = 2;     // input fields
-inline constexpr int kColourActive = 3;    // the field being edited
-inline constexpr int kColourDisplay = 4;   // display-only fields
-inline constexpr int kColourTitle = 5;     // frame title
-inline constexpr int kColourDouble = 6;    // double frame; 0 = slot 1
-inline constexpr int kColourMarked = 7;    // marked display-only fields
+inline constexpr int kColourText = 1;     // window text and single frame
+inline constexpr int kColourInput = 2;    // input fields
+inline constexpr int kColourActive = 3;   // the field being edited
+inline constexpr int kColourDisplay = 4;  // display-only fields
+inline constexpr int kColourTitle = 5;    // frame title
+inline constexpr int kColourDouble = 6;   // double frame; 0 = slot 1
+inline constexpr int kColourMarked = 7;   // marked display-only fields
 inline constexpr std::array<std::uint8_t, 7> kDefaultColours = {0x1B, 0x70, 0xE0, 0x1E, 0x1B, 0x00, 0x00};
 
 enum TableKind : std::uint8_t { kForm = 0, kListType = 1 };
@@ -63,19 +63,19 @@ struct TBL {
   TBL(const TBL&) = delete;
   TBL& operator=(const TBL&) = delete;
 
-  std::string title;  // at most 79 characters
-  std::uint8_t row = 1, column = 1;  // top-left corner of the frame
+  std::string title;                                      // at most 79 characters
+  std::uint8_t row = 1, column = 1;                       // top-left corner of the frame
   std::array<std::uint8_t, 7> colours = kDefaultColours;  // slot n at index n - 1
-  std::uint8_t width = 0;   // the longest template line
-  std::uint8_t lines = 0;   // template lines
+  std::uint8_t width = 0;                                 // the longest template line
+  std::uint8_t lines = 0;                                 // template lines
   std::uint16_t fields = 0;
   std::uint16_t input_fields = 0;
   std::uint16_t first_input = 0, last_input = 0, current = 0;
-  support::Area PARPOL;             // `fields` TableField entries
-  support::StringTable text;        // the template lines 1..lines
+  support::Area PARPOL;       // `fields` TableField entries
+  support::StringTable text;  // the template lines 1..lines
   std::uint8_t kind = kForm;
-  std::bitset<256> marked;          // display-only fields shown in colour slot 7
-  std::bitset<256> upper_case;      // fields whose typed input is upper-cased
+  std::bitset<256> marked;      // display-only fields shown in colour slot 7
+  std::bitset<256> upper_case;  // fields whose typed input is upper-cased
   // Asked before a value typed into field i (its variable's width bytes) is stored: false
   // refuses it, the check having told the user why, and the field is edited again from the
   // stored value. Empty: every value that parses and fits is taken.

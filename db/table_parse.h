@@ -33,21 +33,21 @@ enum FieldKind : std::uint8_t {
   kFieldS = 2,
   kFieldD = 3,
   kFieldB = 4,
-  kFieldText = 6,        // a text window on a T variable ("&" with a prefix)
-  kFieldOwnLength = 7,   // "@": a variable of type I, S or B shown with its own length
+  kFieldText = 6,          // a text window on a T variable ("&" with a prefix)
+  kFieldOwnLength = 7,     // "@": a variable of type I, S or B shown with its own length
   kFieldFromVariable = 8,  // before binding: kind, width and decimals come from the variable;
                            // after binding: an unbound piece of the template (a button)
 };
 
 // One PARPOL entry (10 bytes, kept in the table's memory area).
 struct TableField {
-  std::uint16_t variable = 0;   // variable number in the bound file, 0 = not bound
-  std::uint8_t slot = 0;        // registry slot of the bound file, 0 = not bound
-  std::uint8_t kind = 0;        // FieldKind, or after binding the variable's type code
-  std::uint8_t width = 0;       // screen width (a text window: its number of lines)
-  std::uint8_t decimals = 0;    // digits after the point (a text window: the most lines)
-  std::uint8_t line = 0;        // template line, from 1
-  std::uint8_t column = 0;      // first position of the field in its line, from 1
+  std::uint16_t variable = 0;     // variable number in the bound file, 0 = not bound
+  std::uint8_t slot = 0;          // registry slot of the bound file, 0 = not bound
+  std::uint8_t kind = 0;          // FieldKind, or after binding the variable's type code
+  std::uint8_t width = 0;         // screen width (a text window: its number of lines)
+  std::uint8_t decimals = 0;      // digits after the point (a text window: the most lines)
+  std::uint8_t line = 0;          // template line, from 1
+  std::uint8_t column = 0;        // first position of the field in its line, from 1
   std::uint8_t display_only = 0;  // 1 = shown, never edited
   std::uint8_t prefix_form = 0;   // 1 = written in prefix form, 0 = label form
 };
@@ -56,9 +56,9 @@ static_assert(sizeof(TableField) == 10 && std::is_trivially_copyable_v<TableFiel
 
 // A field as written in one template line.
 struct WrittenField {
-  TableField field;  // line is the line number given to the parser
-  std::string name;  // upper-cased
-  char start = 0;    // its start character
+  TableField field;      // line is the line number given to the parser
+  std::string name;      // upper-cased
+  char start = 0;        // its start character
   int start_column = 0;  // 1-based position of the start character in the line
   int repeat = 1;        // from "*n"
   // Malformed: a name longer than 8 characters, a non-letter in a prefix-form name, or a
@@ -74,7 +74,9 @@ constexpr bool is_identifier_char(char c) {
 // Identifier characters and the Cyrillic letters of CP866 (the letters of a label).
 bool is_label_letter(char c);
 // Characters of a spec: identifier and start characters, "." and "*".
-constexpr bool is_spec_char(char c) { return is_identifier_char(c) || is_start_char(c) || c == '.' || c == '*'; }
+constexpr bool is_spec_char(char c) {
+  return is_identifier_char(c) || is_start_char(c) || c == '.' || c == '*';
+}
 
 // Every field of the line, left to right, malformed ones included (marked bad).
 std::vector<WrittenField> parse_template_line(std::string_view line, int line_number);

@@ -21,8 +21,10 @@ void mark_run(TXDCONTROL& t, std::uint32_t first, std::uint32_t count, bool used
   for (std::uint32_t k = first; k < first + count; ++k) {
     if (k / 8 >= t.tmap.size()) break;
     const auto bit = static_cast<std::uint8_t>(1u << (k % 8));
-    if (used) t.tmap.data()[k / 8] |= bit;
-    else t.tmap.data()[k / 8] &= static_cast<std::uint8_t>(~bit);
+    if (used)
+      t.tmap.data()[k / 8] |= bit;
+    else
+      t.tmap.data()[k / 8] &= static_cast<std::uint8_t>(~bit);
   }
 }
 
@@ -121,7 +123,8 @@ void TEXT_SIZE(DBFILE& f) {
   while (lead < h.lines.size() && h.lines[lead].empty()) ++lead;
   if (lead > 0) {
     h.lines.erase(h.lines.begin(), h.lines.begin() + static_cast<std::ptrdiff_t>(lead));
-    h.edit_line = static_cast<std::uint16_t>(std::max<long>(1, static_cast<long>(h.edit_line) - static_cast<long>(lead)));
+    h.edit_line = static_cast<std::uint16_t>(
+        std::max<long>(1, static_cast<long>(h.edit_line) - static_cast<long>(lead)));
   }
   if (h.lines.empty()) {
     h.size = 0;
@@ -262,7 +265,8 @@ bool reread_text_blocks(DBFILE& f) {
   TXDCONTROL& t = *f.TXD;
   std::uint64_t size = 0;
   t.file.file_size(size);
-  t.highest = std::max(t.highest, static_cast<std::int32_t>(std::min<std::uint64_t>(size / f.TBLOCK, 1u << 30)) - 1);
+  t.highest =
+      std::max(t.highest, static_cast<std::int32_t>(std::min<std::uint64_t>(size / f.TBLOCK, 1u << 30)) - 1);
   std::fill(t.tmap.data(), t.tmap.data() + t.tmap.size(), std::uint8_t{0});
   return t.highest < 0 || cover(f, static_cast<std::uint32_t>(t.highest));
 }

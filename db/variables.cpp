@@ -52,7 +52,9 @@ void write_u16(std::uint8_t* record, const Parlit& p, std::uint16_t v) {
   std::memcpy(record + p.offset, b, std::min<int>(2, p.width));
 }
 
-std::string integer_text(long v, int width) { return support::LONG_STR_W(static_cast<std::int32_t>(v), width); }
+std::string integer_text(long v, int width) {
+  return support::LONG_STR_W(static_cast<std::int32_t>(v), width);
+}
 
 std::string real_text(double x, int width, int decimals) {
   std::string s = support::REAL_STR(x, decimals);

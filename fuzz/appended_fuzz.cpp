@@ -49,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> input(data, size);
 
   const auto parsed = support::parse_container(input);
-  const auto announced = size >= support::kTrailerBytes ? support::trailer_count(input.last<support::kTrailerBytes>())
-                                                        : std::nullopt;
+  const auto announced = size >= support::kTrailerBytes
+                             ? support::trailer_count(input.last<support::kTrailerBytes>())
+                             : std::nullopt;
   if (parsed) {
     require(announced && parsed->size() == *announced);
     require(support::parse_directory(support::encode_directory(*parsed)) == *parsed);
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (handle == 0) continue;  // a name no open reaches (lower case, a separator ...)
     // The first entry of the name asked for, in capitals.
     const std::size_t index = static_cast<std::size_t>(handle - support::kFirstAppendedHandle);
-    require(index < parsed->size() && index + 1 == support::find_entry(*parsed, support::entry_name_of(name)));
+    require(index < parsed->size() &&
+            index + 1 == support::find_entry(*parsed, support::entry_name_of(name)));
     const support::AppendedEntry& served = (*parsed)[index];
 
     // Read whole in pieces: the bytes of the container inside the file's range, no more.
@@ -90,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(files.read(handle, buffer.data(), buffer.size(), done) == 0 && done <= served.size);
     const std::uint64_t available = served.start < size ? size - served.start : 0;
     require(done == std::min<std::uint64_t>({served.size, available, buffer.size()}));
-    require(done == 0 || std::equal(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(done), data + served.start));
+    require(done == 0 || std::equal(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(done),
+                                    data + served.start));
 
     require(files.seek(handle, served.size) == 0);
     require(files.read(handle, buffer.data(), buffer.size(), done) == 0 && done == 0);

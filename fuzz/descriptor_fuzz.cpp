@@ -65,11 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string keys;
       for (int i = 1; i <= f.NLIT && i <= 3; ++i) keys += f.var(i).name + (i % 2 ? "/" : "\\");
       if (db::SET_INDEX(f, extra, keys, "X")) {
-        db::set_filter(f, [&f] { return f.RECLEN > 1 && (f.record()[1] & 1); }, size % 2 == 0);
+        db::set_filter(
+            f, [&f] { return f.RECLEN > 1 && (f.record()[1] & 1); }, size % 2 == 0);
         db::FIND_RECORD(f, 1);
         int first = 0, last = 0;
         db::FIND_RANGE(f, 0, first, last);
-        db::SFIND_IP(f, 0, 0, std::string(reinterpret_cast<const char*>(txd.data()), std::min<std::size_t>(txd.size(), 3)));
+        db::SFIND_IP(
+            f, 0, 0,
+            std::string(reinterpret_cast<const char*>(txd.data()), std::min<std::size_t>(txd.size(), 3)));
         db::APPEND_RECORD(f);
         if (f.NUMRECL > 0) db::DELETE_RECORD(f, 1);
         db::USE_MAIN_INDEX(f);

@@ -36,7 +36,8 @@ inline std::span<const std::uint8_t> take_part(const std::uint8_t*& p, std::size
 
 // A new directory of its own under the temporary directory, named after the target.
 inline std::filesystem::path make_scratch_dir(const std::string& target) {
-  auto d = std::filesystem::temp_directory_path() / ("zul_" + target + "_" + std::to_string(std::random_device{}()));
+  auto d = std::filesystem::temp_directory_path() /
+           ("zul_" + target + "_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(d);
   return d;
 }

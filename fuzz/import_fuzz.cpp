@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(clean_name(n.surname) && clean_name(n.first_name) && clean_name(n.patronymic));
     require(n.surname == first_word(line.text));
     const app::PersonName again = app::normalised_name(n.surname, n.first_name, n.patronymic);
-    require(again.surname == n.surname && again.first_name == n.first_name && again.patronymic == n.patronymic &&
-            again.initials == n.initials);
+    require(again.surname == n.surname && again.first_name == n.first_name &&
+            again.patronymic == n.patronymic && again.initials == n.initials);
   }
   return 0;
 }

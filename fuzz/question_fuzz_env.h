@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/testing/question_reader.h"
 #include "app/session.h"
+#include "app/testing/question_reader.h"
 #include "platform/platform.h"
 #include "support/memory.h"
 #include "support/runtime.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/session.h"
 #include "app/testing/question_encoding.h"
 #include "app/testing/question_file.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
-#include "app/session.h"
 #include "fuzz/fuzz_kit.h"
 #include "fuzz/question_fuzz_env.h"
 #include "platform/files.h"
@@ -67,7 +67,8 @@ void check_scan(std::span<const char> text) {
     const std::uint32_t at = o.start(q);
     require(at < o.end() && (q == 1 || at > previous) && at - previous <= most);
     require(held_size(previous, at) <= app::kMaxQuestionBytes);
-    const bool line_start = at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r' || (bom && at == app::kUtf8Bom.size());
+    const bool line_start =
+        at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r' || (bom && at == app::kUtf8Bom.size());
     require(text[at] == '#' && line_start);
     previous = at;
   }
@@ -86,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const char> text(reinterpret_cast<const char*>(que.data()), que.size());
 
   check_scan(text);
-  const app::IndexCheck check =
-      app::check_question_index(ndh, 0, que.size(), [&](std::uint32_t at) { return at < que.size() && que[at] == 0x1A; });
+  const app::IndexCheck check = app::check_question_index(
+      ndh, 0, que.size(), [&](std::uint32_t at) { return at < que.size() && que[at] == 0x1A; });
   if (check.usable) require(check.offsets.end() <= que.size());
 
   QuestionFuzzEnv env(dir);
@@ -98,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t stamp = 0;
   platform::file_time((dir / "t.que").string(), stamp);
   std::vector<std::uint8_t> stamped(ndh.begin(), ndh.end());
-  for (std::size_t i = 0; i < 4 && i < stamped.size(); ++i) stamped[i] = static_cast<std::uint8_t>(stamp >> (8 * i));
+  for (std::size_t i = 0; i < 4 && i < stamped.size(); ++i)
+    stamped[i] = static_cast<std::uint8_t>(stamp >> (8 * i));
   fuzz::write_file(dir / "t.ndh", stamped);
   try {
     if (app::OPEN_QUESTION_FILE(env.session.data_dir + "t", false)) {

@@ -12,11 +12,11 @@
 #include <span>
 #include <string>
 
+#include "app/session.h"
 #include "app/testing/question_encoding.h"
 #include "app/testing/question_file.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
-#include "app/session.h"
 #include "fuzz/fuzz_kit.h"
 #include "fuzz/question_fuzz_env.h"
 #include "platform/platform.h"
@@ -49,9 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t seed = data[1];
   const std::span<const char> bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 
-  check_layout(app::split_question(bytes.first(std::min<std::size_t>(bytes.size(), app::kMaxQuestionBytes)), proof));
+  check_layout(
+      app::split_question(bytes.first(std::min<std::size_t>(bytes.size(), app::kMaxQuestionBytes)), proof));
   // The question as UTF-8: held in place, never longer, and a question the split can take.
-  std::string utf8(bytes.data(), std::min<std::size_t>(bytes.size(), app::max_question_file_bytes(app::QuestionEncoding::utf8)));
+  std::string utf8(
+      bytes.data(),
+      std::min<std::size_t>(bytes.size(), app::max_question_file_bytes(app::QuestionEncoding::utf8)));
   const app::HeldQuestion held = app::hold_utf8_question(std::span<char>(utf8.data(), utf8.size()));
   require(held.size <= utf8.size() && (held.foreign_line == 0) == (held.foreign_char == 0));
   check_layout(app::split_question(std::span<const char>(utf8.data(), held.size), proof));
@@ -64,10 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     if (app::OPEN_QUESTION_FILE(env.session.data_dir + "t", false)) {
       for (int q = 1; q <= env.reader.question_count(); ++q) {
-        for (const auto mode : {app::ReportMode::silent, app::ReportMode::warning, app::ReportMode::listing}) {
+        for (const auto mode :
+             {app::ReportMode::silent, app::ReportMode::warning, app::ReportMode::listing}) {
           const bool ok = app::READ_QUESTION_SHUFFLED(q, true, mode);
-          require(env.reader.line_count <= app::kMaxQuestionLines && env.reader.variant_count <= app::kMaxVariants);
-          require(env.reader.variant_start[static_cast<std::size_t>(env.reader.variant_count) + 1] == env.reader.line_count + 1);
+          require(env.reader.line_count <= app::kMaxQuestionLines &&
+                  env.reader.variant_count <= app::kMaxVariants);
+          require(env.reader.variant_start[static_cast<std::size_t>(env.reader.variant_count) + 1] ==
+                  env.reader.line_count + 1);
           if (ok) require(env.reader.correct_count >= 1);
         }
       }

@@ -38,13 +38,15 @@ struct Returning final : support::ErrorReporter {
 struct Env {
   Env() {
     machine.speaker = std::make_unique<platform::RecordingSpeaker>();
-    dir = std::filesystem::temp_directory_path() / ("zul_table_fuzz_" + std::to_string(std::random_device{}()));
+    dir =
+        std::filesystem::temp_directory_path() / ("zul_table_fuzz_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
-    for (const char* name : {"OC", "SERV", "QLS", "KAT", "TMK", "PERS"}) open(std::string(ZUL_PROGRAM_DIR "/") + name);
+    for (const char* name : {"OC", "SERV", "QLS", "KAT", "TMK", "PERS"})
+      open(std::string(ZUL_PROGRAM_DIR "/") + name);
     // A text variable, which no installed file has.
-    const std::uint8_t def[] = {2, 0, 3, 0,                                    // N 2, W 3
-                                6, 2, 40, 0, 0, 0, 3, 'T', 'X', 'T', 0, 0, 0, 0, 0,  // TXT T
-                                4, 1, 3, 0, 0, 0, 4, 'T', 'X', 'T', 'N', 0, 0, 0, 0,  // TXTN B
+    const std::uint8_t def[] = {2,  0, 3,  0,                                           // N 2, W 3
+                                6,  2, 40, 0, 0, 0, 3, 'T', 'X', 'T', 0,   0, 0, 0, 0,  // TXT T
+                                4,  1, 3,  0, 0, 0, 4, 'T', 'X', 'T', 'N', 0, 0, 0, 0,  // TXTN B
                                 64, 0};
     std::ofstream(dir / "X.DEF", std::ios::binary).write(reinterpret_cast<const char*>(def), sizeof def);
     open((dir / "X").string());
@@ -114,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int x2 = t.column + t.width + less, y2 = t.row + t.lines + less;
   for (int y = 1; y <= platform::TextScreen::kRows; ++y)
     for (int x = 1; x <= platform::TextScreen::kColumns; ++x)
-      if ((x < x1 || x > x2 || y < y1 || y > y2) && (s.char_at(x, y) != 'x' || s.attr_at(x, y) != 0x07)) std::abort();
+      if ((x < x1 || x > x2 || y < y1 || y > y2) && (s.char_at(x, y) != 'x' || s.attr_at(x, y) != 0x07))
+        std::abort();
   if (s.text_attr != colour || s.window_left() != 1 || s.window_top() != 1 ||
       s.window_right() != platform::TextScreen::kColumns || s.window_bottom() != platform::TextScreen::kRows)
     std::abort();

@@ -24,8 +24,8 @@ const IndexRecord* GETPARAM(std::string_view name, int slot) {
   HelpFile* f = registered_file(slot, "GETPARAM");
   if (!f) return nullptr;
   if (const IndexRecord* r = find_article(f->index, name)) return r;
-  ui::ERROR_BOX(std::string("HELP_UT.GETPARAM :статьи <"_cp) + std::string(name) + std::string("> нет в HLP-файле"_cp) +
-                " <" + f->base_name + "> ");
+  ui::ERROR_BOX(std::string("HELP_UT.GETPARAM :статьи <"_cp) + std::string(name) +
+                std::string("> нет в HLP-файле"_cp) + " <" + f->base_name + "> ");
   return nullptr;
 }
 
@@ -44,8 +44,8 @@ std::optional<ArticleText> POISKHELP(std::string_view name, int slot) {
   std::size_t done = 0;
   if (f.text.file_size(size) != 0 || !range_within(*r, size) || f.text.seek(r->start) != 0 ||
       f.text.read_records(bytes.data(), bytes.size(), done) != 0 || done != bytes.size()) {
-    ui::ERROR_BOX(std::string("HELP_UT.POISKHELP: фрагмент <"_cp) + std::string(name) + std::string("> вне файла "_cp) +
-                  f.base_name + ".txt");
+    ui::ERROR_BOX(std::string("HELP_UT.POISKHELP: фрагмент <"_cp) + std::string(name) +
+                  std::string("> вне файла "_cp) + f.base_name + ".txt");
     return std::nullopt;
   }
   const std::size_t crs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
@@ -56,8 +56,9 @@ std::optional<ArticleText> POISKHELP(std::string_view name, int slot) {
   }
   ArticleLines split = split_article(bytes);
   if (split.status == ArticleLines::Status::too_many_lines) {
-    ui::ERROR_BOX(std::string("В  "_cp) + f.base_name + std::string(".txt  фрагмент <"_cp) + std::string(name) +
-                  std::string("> длинее "_cp) + std::to_string(kMaxArticleLines) + std::string(" строк."_cp));
+    ui::ERROR_BOX(std::string("В  "_cp) + f.base_name + std::string(".txt  фрагмент <"_cp) +
+                  std::string(name) + std::string("> длинее "_cp) + std::to_string(kMaxArticleLines) +
+                  std::string(" строк."_cp));
     return std::nullopt;
   }
   if (split.status == ArticleLines::Status::no_title) {

@@ -73,9 +73,7 @@ void HELP(std::string_view topic) {
           key_in = HelpKey::esc;
         }
         break;
-      case HelpKey::f9:
-        leave = true;
-        break;
+      case HelpKey::f9: leave = true; break;
     }
   }
   ui::POP_SCREEN();

@@ -42,8 +42,9 @@ bool INIHELP(std::string_view base_name, int slot) {
   const std::string index_name = f.base_name + ".frt";
   support::DosFile index_file;
   if (!support::TRY_RESET_FILE(index_file, index_name, kRecordSize)) {
-    ui::ERROR_BOX(std::string("HELP_UT.INIHELP: Ошибка #"_cp) + std::to_string(support::runtime().last_io_error) +
-                  std::string(" открытия "_cp) + index_name);
+    ui::ERROR_BOX(std::string("HELP_UT.INIHELP: Ошибка #"_cp) +
+                  std::to_string(support::runtime().last_io_error) + std::string(" открытия "_cp) +
+                  index_name);
     return false;
   }
   std::uint64_t records = 0;
@@ -62,8 +63,8 @@ bool INIHELP(std::string_view base_name, int slot) {
 HelpFile* registered_file(int slot, std::string_view operation) {
   HelpSystem& h = help_system();
   if (slot < 1 || slot > static_cast<int>(h.files.size())) {
-    ui::ERROR_BOX("HELP_UT." + std::string(operation) + std::string(" : HLP-файл #"_cp) + std::to_string(slot) +
-                  std::string(" не открыт"_cp));
+    ui::ERROR_BOX("HELP_UT." + std::string(operation) + std::string(" : HLP-файл #"_cp) +
+                  std::to_string(slot) + std::string(" не открыт"_cp));
     return nullptr;
   }
   return &h.files[static_cast<std::size_t>(slot - 1)];

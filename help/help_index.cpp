@@ -17,8 +17,8 @@ std::uint32_t get_u32(std::string_view b, std::size_t at) {
 }
 
 std::uint16_t get_u16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) |
-                                    static_cast<std::uint8_t>(b[at + 1]) << 8);
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1])
+                                                                           << 8);
 }
 
 std::string get_short_string(std::string_view b, std::size_t at, std::size_t capacity) {
@@ -49,8 +49,7 @@ IndexRecord decode_record(std::string_view bytes) {
 std::array<char, kRecordSize> encode_record(const IndexRecord& record) {
   std::array<char, kRecordSize> out{};
   put_short_string(out.data() + kNameOffset, record.name, kNameCapacity);
-  for (int i = 0; i < 4; ++i)
-    out[kStartOffset + i] = static_cast<char>(record.start >> (8 * i));
+  for (int i = 0; i < 4; ++i) out[kStartOffset + i] = static_cast<char>(record.start >> (8 * i));
   put_short_string(out.data() + kCaptionOffset, record.caption, kCaptionCapacity);
   out[kKindOffset] = static_cast<char>(record.kind);
   out[kLengthOffset] = static_cast<char>(record.length);
@@ -116,8 +115,8 @@ std::vector<Link> find_links(std::string_view line) {
     const std::size_t name = open + kLinkOpen.size();
     const std::size_t close = line.find(kLinkClose, name);
     if (close == std::string_view::npos) break;
-    links.push_back(Link{std::string(line.substr(name, std::min(close - name, kNameCapacity))),
-                         name + 1, close + 1});
+    links.push_back(
+        Link{std::string(line.substr(name, std::min(close - name, kNameCapacity))), name + 1, close + 1});
     from = close + kLinkClose.size();
   }
   return links;

@@ -39,7 +39,7 @@ inline constexpr std::string_view kLinkOpen = "@@";
 inline constexpr std::string_view kLinkClose = "##";
 
 struct IndexRecord {
-  std::string name;     // CP866, at most kNameCapacity characters
+  std::string name;  // CP866, at most kNameCapacity characters
   std::uint32_t start = 0;
   std::string caption;  // CP866, at most kCaptionCapacity characters
   std::uint8_t kind = 0;

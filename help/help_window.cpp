@@ -69,8 +69,8 @@ void draw_hint(std::string_view hint) {
   ui::CLEAR_FROM_ROW(kScreenColour, kHintRow);
   for (std::size_t from = 0; from <= hint.size();) {
     const std::size_t to = std::min(hint.find('/', from), hint.size());
-    ui::put_clipped(kHintColumn + static_cast<int>(from), kHintRow, hint.substr(from, to - from), kHintColour, 1,
-                    TextScreen::kColumns);
+    ui::put_clipped(kHintColumn + static_cast<int>(from), kHintRow, hint.substr(from, to - from), kHintColour,
+                    1, TextScreen::kColumns);
     from = to + 1;
   }
 }
@@ -101,8 +101,9 @@ void HelpWindow::draw_frame(std::string_view title) const {
 }
 
 void HelpWindow::clear_text() const {
-  ui::CLEAR_RECT(colours_.text, static_cast<std::uint8_t>(top_), static_cast<std::uint8_t>(std::max(left_, 1)),
-                 static_cast<std::uint8_t>(top_ + height_ - 1), static_cast<std::uint8_t>(left_ + width_));
+  ui::CLEAR_RECT(colours_.text, static_cast<std::uint8_t>(top_),
+                 static_cast<std::uint8_t>(std::max(left_, 1)), static_cast<std::uint8_t>(top_ + height_ - 1),
+                 static_cast<std::uint8_t>(left_ + width_));
 }
 
 void HelpWindow::draw_text(int row, std::string_view text, std::uint8_t colour, std::size_t from) const {

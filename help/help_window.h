@@ -33,12 +33,12 @@ int scroll_marker_row(int first, int lines, int height);
 
 // What the hint line says depends on these.
 struct HintState {
-  bool opened_by_f1 = false;    // opened as the help on help: no " Помощь- F1/ "
+  bool opened_by_f1 = false;  // opened as the help on help: no " Помощь- F1/ "
   bool screen_control = false;  // the article "управление экраном", which has a line of its own
   bool paged = false;
-  bool has_links = false;       // the view has links
-  bool at_start = true;         // the view starts at line 1
-  bool at_end = true;           // the view ends at the last line
+  bool has_links = false;  // the view has links
+  bool at_start = true;    // the view starts at line 1
+  bool at_end = true;      // the view ends at the last line
 };
 // The hint line's text ("/" separates its labels).
 std::string hint_text(const HintState& state);

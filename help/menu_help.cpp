@@ -33,8 +33,10 @@ class HelpMenu {
  public:
   HelpMenu(const ArticleText& article, int top_row, const HelpColours& colours, bool screen_control,
            bool opened_by_f1)
-      : lines_(article.lines), window_(article.count, article.longest, top_row, colours),
-        screen_control_(screen_control), opened_by_f1_(opened_by_f1) {}
+      : lines_(article.lines),
+        window_(article.count, article.longest, top_row, colours),
+        screen_control_(screen_control),
+        opened_by_f1_(opened_by_f1) {}
 
   // The first view from line 1 with link 1 selected; coming back (`earlier`), the view and
   // the link of that visit.
@@ -188,7 +190,9 @@ class HelpMenu {
   }
 
   // The selected link by its 1-based number in the table; 0 when the view has none.
-  void select(int number) { current_ = links_.empty() ? 0 : std::clamp(number, 1, static_cast<int>(links_.size())); }
+  void select(int number) {
+    current_ = links_.empty() ? 0 : std::clamp(number, 1, static_cast<int>(links_.size()));
+  }
 
   const ShownLink* selected() const {
     return current_ > 0 ? &links_[static_cast<std::size_t>(current_ - 1)] : nullptr;

@@ -40,7 +40,7 @@ struct ArticleView {
 // handles its keys until Enter on a link, Esc, F1 or F9; returns that key and fills `view`.
 // With `key_in` Esc, `view` is the earlier visit to restore. The screen is left as drawn
 // (Esc clears the text window); the text window is the whole screen on return.
-HelpKey MENUHELP(std::string_view name, int top_row, int slot, const HelpColours& colours,
-                 ArticleView& view, HelpKey key_in);
+HelpKey MENUHELP(std::string_view name, int top_row, int slot, const HelpColours& colours, ArticleView& view,
+                 HelpKey key_in);
 
 }  // namespace help

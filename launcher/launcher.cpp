@@ -32,8 +32,8 @@ void report(std::ostream& out, std::istream& in, unsigned value, std::string_vie
 }  // namespace
 
 std::string mode_key(Mode mode, const platform::Environment& env) {
-  return platform::setting(env, mode == Mode::manager ? platform::settings::kManagerKey
-                                                      : platform::settings::kTestingKey);
+  return platform::setting(
+      env, mode == Mode::manager ? platform::settings::kManagerKey : platform::settings::kTestingKey);
 }
 
 std::vector<std::string> main_program_args(const std::string& key, const std::vector<std::string>& params) {
@@ -48,7 +48,8 @@ std::vector<std::string> main_program_args(const std::string& key, const std::ve
 int run(Mode mode, const std::string& own_path, const std::vector<std::string>& params,
         const platform::Environment& env, std::istream& in, std::ostream& out) {
   const std::string program = own_directory(own_path) + kMainProgramName;
-  const platform::ExecResult r = platform::load_and_execute(program, main_program_args(mode_key(mode, env), params));
+  const platform::ExecResult r =
+      platform::load_and_execute(program, main_program_args(mode_key(mode, env), params));
   if (r.dos_error != 0)
     report(out, in, static_cast<unsigned>(r.dos_error), "вызова"_cp);
   else if (r.return_code != 0)

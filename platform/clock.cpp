@@ -42,7 +42,9 @@ class SystemClock final : public Clock {
   }
 
   void sleep_ms(unsigned ms) override {
-    struct timespec left {static_cast<std::time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000};
+    struct timespec left {
+      static_cast<std::time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000
+    };
     // A signal cuts nanosleep short; the rest of the delay is slept all the same.
     while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
     }

@@ -25,15 +25,30 @@ std::size_t decode_utf8(std::string_view s, char32_t& cp) {
   const auto c = static_cast<unsigned char>(s[0]);
   std::size_t len;
   char32_t value;
-  if (c < 0x80) { cp = c; return 1; }
-  if ((c & 0xE0) == 0xC0) { len = 2; value = c & 0x1F; }
-  else if ((c & 0xF0) == 0xE0) { len = 3; value = c & 0x0F; }
-  else if ((c & 0xF8) == 0xF0) { len = 4; value = c & 0x07; }
-  else { cp = 0xFFFD; return 1; }
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  if ((c & 0xE0) == 0xC0) {
+    len = 2;
+    value = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3;
+    value = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    len = 4;
+    value = c & 0x07;
+  } else {
+    cp = 0xFFFD;
+    return 1;
+  }
   for (std::size_t k = 1; k < len; ++k) {
     if (k >= s.size()) return 0;  // incomplete: more bytes may come
     const auto cc = static_cast<unsigned char>(s[k]);
-    if ((cc & 0xC0) != 0x80) { cp = 0xFFFD; return 1; }
+    if ((cc & 0xC0) != 0x80) {
+      cp = 0xFFFD;
+      return 1;
+    }
     value = (value << 6) | (cc & 0x3F);
   }
   cp = value;
@@ -53,7 +68,10 @@ std::string utf8_to_cp866(std::string_view utf8, char replacement) {
   while (!utf8.empty()) {
     char32_t cp;
     std::size_t len = decode_utf8(utf8, cp);
-    if (len == 0) { out += replacement; break; }  // truncated sequence at the end
+    if (len == 0) {
+      out += replacement;
+      break;
+    }  // truncated sequence at the end
     int b = unicode_to_cp866(cp);
     out += b < 0 ? replacement : static_cast<char>(b);
     utf8.remove_prefix(len);

@@ -40,14 +40,14 @@ struct Setting {
   const char* fallback;
   const char* words = nullptr;  // nullptr: any text
 };
-inline constexpr Setting kDataDir{"ZUL", ""};                 // data directory
+inline constexpr Setting kDataDir{"ZUL", ""};  // data directory
 inline constexpr Setting kManagerKey{"ZUL_MANAGER_KEY", "LAMPOR"};
 inline constexpr Setting kTestingKey{"ZUL_TESTING_KEY", "DUNKEL"};
-inline constexpr Setting kPrinter{"ZUL_PRINTER", ""};         // "", "lp:QUEUE", or a path
+inline constexpr Setting kPrinter{"ZUL_PRINTER", ""};  // "", "lp:QUEUE", or a path
 inline constexpr Setting kPrintEncoding{"ZUL_PRINT_ENCODING", "utf-8", "utf-8/utf8/cp866"};
 inline constexpr Setting kSound{"ZUL_SOUND", "on", "on/off/yes/no/1/0"};  // off, no, 0: no bell
-inline constexpr Setting kMemoryKb{"ZUL_MEMORY_KB", "16384"};  // memory budget of the areas
-inline constexpr Setting kColors{"ZUL_COLORS", "", "16/8/mono"};  // "": chosen by TERM
+inline constexpr Setting kMemoryKb{"ZUL_MEMORY_KB", "16384"};             // memory budget of the areas
+inline constexpr Setting kColors{"ZUL_COLORS", "", "16/8/mono"};          // "": chosen by TERM
 // The settings that take words, for the check at start-up.
 inline constexpr const Setting* kWordSettings[] = {&kColors, &kSound, &kPrintEncoding};
 }  // namespace settings

@@ -1,15 +1,15 @@
 #include "platform/files.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include <algorithm>
 #include <memory>
@@ -176,8 +176,10 @@ std::string host_path(std::string_view name) {
     const std::string_view component = name.substr(i, end - i);
     std::string host = cp866_to_utf8(component);
     if (look_up && component != "." && component != ".." && !host_exists(out + host)) {
-      if (auto found = find_entry(out, component)) host = std::move(*found);
-      else look_up = false;
+      if (auto found = find_entry(out, component))
+        host = std::move(*found);
+      else
+        look_up = false;
     }
     out += host;
     i = end;
@@ -351,7 +353,8 @@ int File::truncate() {
   if (!is_open()) return dos::kInvalidHandle;
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);
   if (at < 0) return dos_error_from_errno(errno);
-  if (PowerCut* cut = power_cut(); cut && !cut->before_truncate(fd_, static_cast<std::uint64_t>(at))) return dos::kOk;
+  if (PowerCut* cut = power_cut(); cut && !cut->before_truncate(fd_, static_cast<std::uint64_t>(at)))
+    return dos::kOk;
   const int r = retrying([&] { return ::ftruncate(fd_, at); });
   if (r != 0) return errno == EINVAL || errno == EBADF ? dos::kAccessDenied : dos_error_from_errno(errno);
   return dos::kOk;
@@ -429,7 +432,9 @@ int File::lock_shared(std::uint32_t offset, std::uint32_t length) {
   return set_lock(fd_, F_RDLCK, offset, length);
 }
 
-int File::unlock(std::uint32_t offset, std::uint32_t length) { return set_lock(fd_, F_UNLCK, offset, length); }
+int File::unlock(std::uint32_t offset, std::uint32_t length) {
+  return set_lock(fd_, F_UNLCK, offset, length);
+}
 
 std::size_t page_size() {
   static const long size = ::sysconf(_SC_PAGESIZE);
@@ -510,8 +515,10 @@ std::uint32_t pack_dos_time(int year, int month, int day, int hour, int minute, 
   // DOS stamps cover 1980..2107; earlier times show as the first moment of 1980.
   if (year < 1980) return pack_dos_time(1980, 1, 1, 0, 0, 0);
   if (year > 2107) return pack_dos_time(2107, 12, 31, 23, 59, 58);
-  const std::uint32_t date = static_cast<std::uint32_t>(((year - 1980) << 9) | ((month & 0x0F) << 5) | (day & 0x1F));
-  const std::uint32_t time = static_cast<std::uint32_t>(((hour & 0x1F) << 11) | ((minute & 0x3F) << 5) | ((second / 2) & 0x1F));
+  const std::uint32_t date =
+      static_cast<std::uint32_t>(((year - 1980) << 9) | ((month & 0x0F) << 5) | (day & 0x1F));
+  const std::uint32_t time =
+      static_cast<std::uint32_t>(((hour & 0x1F) << 11) | ((minute & 0x3F) << 5) | ((second / 2) & 0x1F));
   return (date << 16) | time;
 }
 
@@ -555,8 +562,7 @@ bool match_part(std::string_view part, std::string_view mask) {
       if (p < part.size()) ++p;  // past the end "?" matches the padding of a short name
       continue;
     }
-    if (p >= part.size() || cp866_upper(part[p]) != cp866_upper(m))
-      return false;
+    if (p >= part.size() || cp866_upper(part[p]) != cp866_upper(m)) return false;
     ++p;
   }
   return p == part.size();
@@ -613,7 +619,8 @@ int find_files(std::string_view dir_and_mask, std::vector<DirEntry>& out, bool i
     entry.dos_time = dos_time_of(st.st_mtime);
     out.push_back(std::move(entry));
   }
-  std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return dos_name_less(a.name, b.name); });
+  std::sort(out.begin(), out.end(),
+            [](const DirEntry& a, const DirEntry& b) { return dos_name_less(a.name, b.name); });
   return out.empty() ? dos::kNoMoreFiles : dos::kOk;
 }
 

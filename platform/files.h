@@ -83,7 +83,7 @@ class File {
   // mounts such as sshfs, Ceph, 9P, AFS, Lustre): memory mapped from it is not shared with
   // the processes of those machines.
   bool on_network_drive() const;
-  int commit();    // the file's data and time stamps on the disk (fsync)
+  int commit();  // the file's data and time stamps on the disk (fsync)
   // The file's data on the disk, with its size but not its time stamps (fdatasync): what
   // reading the data back after a power cut needs, at less cost than commit().
   int commit_data();
@@ -109,7 +109,7 @@ int make_directory(std::string_view name);
 // prefix + six random characters under the host's temporary directory ($TMPDIR, else
 // /tmp). `made` gets its name (CP866). DOS error code.
 int make_temporary_directory(std::string_view prefix, std::string& made);
-bool file_exists(std::string_view name);       // a regular file
+bool file_exists(std::string_view name);  // a regular file
 bool directory_exists(std::string_view name);
 
 // What an existing file or directory is, whatever name reaches it (letter case, ".", "..",

@@ -26,17 +26,50 @@ DecodeResult need_more() { return {Kind::need_more, {}, 0}; }
 constexpr std::uint8_t alt_scan_of_ascii(char32_t c) {
   if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
   switch (c) {
-    case 'q': return 16; case 'w': return 17; case 'e': return 18; case 'r': return 19;
-    case 't': return 20; case 'y': return 21; case 'u': return 22; case 'i': return 23;
-    case 'o': return 24; case 'p': return 25; case '[': case '{': return 26;
-    case ']': case '}': return 27;
-    case 'a': return 30; case 's': return 31; case 'd': return 32; case 'f': return 33;
-    case 'g': return 34; case 'h': return 35; case 'j': return 36; case 'k': return 37;
-    case 'l': return 38; case ';': case ':': return 39; case '\'': case '"': return 40;
-    case '`': case '~': return 41; case '\\': case '|': return 43;
-    case 'z': return 44; case 'x': return 45; case 'c': return 46; case 'v': return 47;
-    case 'b': return 48; case 'n': return 49; case 'm': return 50;
-    case ',': case '<': return 51; case '.': case '>': return 52; case '/': case '?': return 53;
+    case 'q': return 16;
+    case 'w': return 17;
+    case 'e': return 18;
+    case 'r': return 19;
+    case 't': return 20;
+    case 'y': return 21;
+    case 'u': return 22;
+    case 'i': return 23;
+    case 'o': return 24;
+    case 'p': return 25;
+    case '[':
+    case '{': return 26;
+    case ']':
+    case '}': return 27;
+    case 'a': return 30;
+    case 's': return 31;
+    case 'd': return 32;
+    case 'f': return 33;
+    case 'g': return 34;
+    case 'h': return 35;
+    case 'j': return 36;
+    case 'k': return 37;
+    case 'l': return 38;
+    case ';':
+    case ':': return 39;
+    case '\'':
+    case '"': return 40;
+    case '`':
+    case '~': return 41;
+    case '\\':
+    case '|': return 43;
+    case 'z': return 44;
+    case 'x': return 45;
+    case 'c': return 46;
+    case 'v': return 47;
+    case 'b': return 48;
+    case 'n': return 49;
+    case 'm': return 50;
+    case ',':
+    case '<': return 51;
+    case '.':
+    case '>': return 52;
+    case '/':
+    case '?': return 53;
     default: return 0;
   }
 }
@@ -131,8 +164,10 @@ Params parse_params(std::string_view s) {
   for (char c : s) {
     if (c == ';') {
       in_sub = false;
-      if (p.count < static_cast<int>(p.v.size())) ++p.count;
-      else break;
+      if (p.count < static_cast<int>(p.v.size()))
+        ++p.count;
+      else
+        break;
     } else if (c == ':') {
       in_sub = true;
     } else if (c >= '0' && c <= '9' && !in_sub) {
@@ -154,7 +189,10 @@ std::optional<DecodeResult> shared_final(char fin, Mods m, Mods rxvt, std::size_
     case 'D': return edit_key(kLeftKey, m, n);
     case 'H': return edit_key(kHomeKey, m, n);
     case 'F': return edit_key(kEndKey, m, n);
-    case 'P': case 'Q': case 'R': case 'S': return function_key(fin - 'P' + 1, m, n);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return function_key(fin - 'P' + 1, m, n);
     case 'a': return edit_key(kUpKey, rxvt, n);
     case 'b': return edit_key(kDownKey, rxvt, n);
     case 'c': return edit_key(kRightKey, rxvt, n);
@@ -186,15 +224,26 @@ DecodeResult decode_csi_final(std::string_view b, std::size_t fin_at, char fin, 
   }
   const int number = static_cast<int>(p.at(0, 0));
   switch (number) {
-    case 1: case 7: return edit_key(kHomeKey, m, n);
+    case 1:
+    case 7: return edit_key(kHomeKey, m, n);
     case 2: return edit_key(kInsKey, m, n);
     case 3: return edit_key(kDelKey, m, n);
-    case 4: case 8: return edit_key(kEndKey, m, n);
+    case 4:
+    case 8: return edit_key(kEndKey, m, n);
     case 5: return edit_key(kPgUpKey, m, n);
     case 6: return edit_key(kPgDnKey, m, n);
-    case 11: case 12: case 13: case 14: case 15: return function_key(number - 10, m, n);
-    case 17: case 18: case 19: case 20: case 21: return function_key(number - 11, m, n);
-    case 23: case 24: return function_key(number - 12, m, n);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return function_key(number - 10, m, n);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return function_key(number - 11, m, n);
+    case 23:
+    case 24: return function_key(number - 12, m, n);
     case 27: return modified_char(p.at(2, 0), mods_of(static_cast<int>(p.at(1, 1))), n, o);
     default: return ignored(n);
   }
@@ -264,7 +313,7 @@ DecodeResult decode_char(std::string_view b, bool at_end, const DecoderOptions& 
   if (cp >= 0xC0 && cp <= 0xFF) {
     const std::uint8_t alt = alt_scan_code(cp - 0x80);
     return alt && (((cp - 0x80) | 0x20) >= 'a' && ((cp - 0x80) | 0x20) <= 'z') ? key_of(alt, true, len)
-                                                                                   : ignored(len);
+                                                                               : ignored(len);
   }
   const int cp866 = unicode_to_cp866(cp);
   if (cp866 < 0x80) return ignored(len);  // not in CP866 (or a malformed byte)

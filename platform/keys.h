@@ -27,22 +27,22 @@ inline constexpr std::uint8_t kBackspace = 8, kTab = 9, kCtrlEnter = 10, kEnter 
 
 namespace scan {
 inline constexpr std::uint8_t kCtrlAt = 3, kShiftTab = 15, kAltF = 33, kAltM = 50;
-inline constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64,
-                              kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68;
-inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
-                              kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
+inline constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
+                              kF9 = 67, kF10 = 68;
+inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
+                              kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
 // Shift-, Ctrl- and Alt-F1; F2..F10 follow each of them as they follow F1.
 inline constexpr std::uint8_t kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;
-inline constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117,
-                              kCtrlPgDn = 118, kCtrlHome = 119, kCtrlPgUp = 132;
+inline constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118,
+                              kCtrlHome = 119, kCtrlPgUp = 132;
 }  // namespace scan
 
 // Result of decoding the start of a byte buffer from the terminal.
 struct DecodeResult {
   enum class Kind {
-    key,         // `key` is set; `consumed` bytes were used
-    need_more,   // the bytes may be the start of a longer sequence: wait briefly for more
-    ignored,     // `consumed` bytes form a sequence that gives no key (unknown, mouse ...)
+    key,        // `key` is set; `consumed` bytes were used
+    need_more,  // the bytes may be the start of a longer sequence: wait briefly for more
+    ignored,    // `consumed` bytes form a sequence that gives no key (unknown, mouse ...)
   } kind = Kind::need_more;
   Key key{};
   std::size_t consumed = 0;

@@ -43,7 +43,8 @@ bool PowerCut::step() {
 PowerCut::Unsynced* PowerCut::unsynced(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return nullptr;
-  const auto key = std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+  const auto key =
+      std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
   auto found = files_.find(key);
   if (found != files_.end()) return &found->second;
   // A handle of its own on the same file (not a duplicate, which would share the file's locks).
@@ -60,7 +61,8 @@ void PowerCut::keep_page(Unsynced& u, std::uint64_t page, std::uint64_t size) {
   if (u.synced_pages.count(page)) return;  // the first change since the sync saw it as synced
   const std::uint64_t from = page * page_size();
   std::vector<std::uint8_t> bytes(from < size ? std::min<std::uint64_t>(page_size(), size - from) : 0);
-  if (!bytes.empty() && ::pread(u.fd, bytes.data(), bytes.size(), static_cast<off_t>(from)) != static_cast<ssize_t>(bytes.size()))
+  if (!bytes.empty() && ::pread(u.fd, bytes.data(), bytes.size(), static_cast<off_t>(from)) !=
+                            static_cast<ssize_t>(bytes.size()))
     bytes.clear();
   u.synced_pages.emplace(page, std::move(bytes));
 }
@@ -88,7 +90,8 @@ bool PowerCut::before_truncate(int fd, std::uint64_t size) {
 void PowerCut::sync(int fd) {
   struct stat st {};
   if (!step() || ::fstat(fd, &st) != 0) return;
-  const auto found = files_.find({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
+  const auto found =
+      files_.find({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
   if (found == files_.end()) return;
   ::close(found->second.fd);
   files_.erase(found);
@@ -96,7 +99,8 @@ void PowerCut::sync(int fd) {
 
 void PowerCut::restore(Unsynced& u, Lost lost) {
   if (lost == Lost::none || u.synced_pages.empty()) {
-    if (lost == Lost::all && size_of(u.fd) != u.synced_size) (void)::ftruncate(u.fd, static_cast<off_t>(u.synced_size));
+    if (lost == Lost::all && size_of(u.fd) != u.synced_size)
+      (void)::ftruncate(u.fd, static_cast<off_t>(u.synced_size));
     return;
   }
   const std::uint64_t page = page_size();
@@ -114,7 +118,8 @@ void PowerCut::restore(Unsynced& u, Lost lost) {
   if (lost != Lost::all) {
     size = kept_below = u.least_size;
     for (const auto& [p, bytes] : u.synced_pages)
-      if (std::find(gone.begin(), gone.end(), p) == gone.end()) size = std::max(size, std::min((p + 1) * page, now));
+      if (std::find(gone.begin(), gone.end(), p) == gone.end())
+        size = std::max(size, std::min((p + 1) * page, now));
   }
   (void)::ftruncate(u.fd, static_cast<off_t>(size));
   for (std::uint64_t p : gone) {
@@ -122,7 +127,8 @@ void PowerCut::restore(Unsynced& u, Lost lost) {
     if (from >= size) continue;
     std::vector<std::uint8_t> bytes(std::min(page, size - from), 0);
     const std::vector<std::uint8_t>& synced = u.synced_pages[p];
-    const std::uint64_t as_synced = kept_below > from ? std::min<std::uint64_t>(synced.size(), kept_below - from) : 0;
+    const std::uint64_t as_synced =
+        kept_below > from ? std::min<std::uint64_t>(synced.size(), kept_below - from) : 0;
     std::copy_n(synced.begin(), std::min<std::uint64_t>(as_synced, bytes.size()), bytes.begin());
     write_all(u.fd, from, bytes.data(), bytes.size());
   }

@@ -1,9 +1,9 @@
 #include "platform/printer.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <chrono>
 #include <utility>
@@ -28,7 +28,9 @@ SpawnOptions spooler_options() {
   return o;
 }
 
-bool ran_ok(const CaptureResult& r) { return r.start_error == 0 && !r.timed_out && r.exit.exited && r.exit.code == 0; }
+bool ran_ok(const CaptureResult& r) {
+  return r.start_error == 0 && !r.timed_out && r.exit.exited && r.exit.code == 0;
+}
 
 // The CUPS spooler: each job is one `lp` run that reads the job from its standard input.
 class SpoolerDevice final : public PrintDevice {
@@ -101,7 +103,7 @@ class SpoolerDevice final : public PrintDevice {
 
  private:
   std::string queue_;
-  ChildProcess job_;  // the running `lp` of the open job; killed (job dropped) if never closed
+  ChildProcess job_;       // the running `lp` of the open job; killed (job dropped) if never closed
   bool job_lost_ = false;  // `lp` ended before the job was closed
 };
 

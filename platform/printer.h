@@ -30,13 +30,23 @@ std::unique_ptr<PrintDevice> make_print_device(const std::string& target);
 class CapturePrinter final : public PrintDevice {
  public:
   bool ready() override { return ready_answer; }
-  int open() override { current.clear(); return ready_answer ? 0 : 2; }
+  int open() override {
+    current.clear();
+    return ready_answer ? 0 : 2;
+  }
   int write(std::string_view bytes) override {
-    if (fail_writes > 0) { --fail_writes; return 29; }  // write fault
+    if (fail_writes > 0) {
+      --fail_writes;
+      return 29;
+    }  // write fault
     current += bytes;
     return 0;
   }
-  int close() override { jobs.push_back(std::move(current)); current.clear(); return 0; }
+  int close() override {
+    jobs.push_back(std::move(current));
+    current.clear();
+    return 0;
+  }
 
   bool ready_answer = true;
   int fail_writes = 0;

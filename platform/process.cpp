@@ -1,12 +1,12 @@
 #include "platform/process.h"
 
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include "platform/cp866.h"
 #include "platform/files.h"
@@ -92,7 +92,8 @@ std::string own_program_path(const char* argv0) {
       if (dir.empty()) dir = ".";
       const std::string candidate = dir + "/" + name;
       struct stat st {};
-      if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+      if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+          ::access(candidate.c_str(), X_OK) == 0)
         return full_path(utf8_to_cp866(candidate));
       start = end + 1;
     }

@@ -8,9 +8,9 @@
 namespace platform {
 
 struct ExecResult {
-  int dos_error = 0;             // non-zero: the program could not be started (2 not found, 8 ...)
-  std::uint16_t return_code = 0; // exit code in the low byte, kind in the high byte:
-                                 // 0 normal, 1 Ctrl-C (SIGINT), 2 critical error (other signal)
+  int dos_error = 0;              // non-zero: the program could not be started (2 not found, 8 ...)
+  std::uint16_t return_code = 0;  // exit code in the low byte, kind in the high byte:
+                                  // 0 normal, 1 Ctrl-C (SIGINT), 2 critical error (other signal)
 };
 
 // Starts `program` (CP866 path) with the arguments as separate words and waits for it.

@@ -9,9 +9,9 @@ namespace platform {
 namespace {
 
 // The key of each capital А..Я (U+0410..U+042F) as its unshifted US character.
-constexpr std::array<char, 32> kKeyOfLetter = {
-    'f', ',', 'd', 'u', 'l', 't', ';', 'p', 'b', 'q', 'r', 'k', 'v', 'y', 'j', 'g',
-    'h', 'c', 'n', 'e', 'a', '[', 'w', 'x', 'i', 'o', ']', 's', 'm', '\'', '.', 'z'};
+constexpr std::array<char, 32> kKeyOfLetter = {'f', ',', 'd', 'u', 'l', 't', ';', 'p',  'b', 'q', 'r',
+                                               'k', 'v', 'y', 'j', 'g', 'h', 'c', 'n',  'e', 'a', '[',
+                                               'w', 'x', 'i', 'o', ']', 's', 'm', '\'', '.', 'z'};
 constexpr char kKeyOfYo = '`';
 constexpr char32_t kCapitalA = 0x0410, kSmallA = 0x0430, kCapitalYo = 0x0401, kSmallYo = 0x0451;
 
@@ -36,7 +36,8 @@ std::uint8_t cyrillic_at_key(char c) {
   const char key = unshifted(c);
   if (key == kKeyOfYo) return static_cast<std::uint8_t>(unicode_to_cp866(kCapitalYo));
   for (std::size_t i = 0; i < kKeyOfLetter.size(); ++i)
-    if (kKeyOfLetter[i] == key) return static_cast<std::uint8_t>(unicode_to_cp866(kCapitalA + static_cast<char32_t>(i)));
+    if (kKeyOfLetter[i] == key)
+      return static_cast<std::uint8_t>(unicode_to_cp866(kCapitalA + static_cast<char32_t>(i)));
   return 0;
 }
 

@@ -50,7 +50,9 @@ void TextScreen::draw_border(const BorderChars& b, int x1, int y1, int x2, int y
 
 std::uint8_t TextScreen::char_at(int x, int y) const { return on_screen(x, y) ? video_[offset(x, y)] : ' '; }
 
-std::uint8_t TextScreen::attr_at(int x, int y) const { return on_screen(x, y) ? video_[offset(x, y) + 1] : 0x07; }
+std::uint8_t TextScreen::attr_at(int x, int y) const {
+  return on_screen(x, y) ? video_[offset(x, y) + 1] : 0x07;
+}
 
 void TextScreen::set_window(int x1, int y1, int x2, int y2) {
   x1 = std::max(x1, 1);
@@ -86,7 +88,9 @@ void TextScreen::write(std::string_view cp866) {
     switch (b) {
       case '\r': cur_x_ = win_x1_; continue;
       case '\n': ++cur_y_; break;
-      case 0x08: if (cur_x_ > win_x1_) --cur_x_; continue;
+      case 0x08:
+        if (cur_x_ > win_x1_) --cur_x_;
+        continue;
       case 0x07: continue;
       default:
         put_cell(cur_x_, cur_y_, b, text_attr);

@@ -76,7 +76,9 @@ class TextScreen {
   // Cursor shape as the BIOS keeps it: start line in the high byte, end line in the low;
   // bit 13 (2000h) means invisible.
   std::uint16_t cursor_shape = kDefaultCursorShape;
-  bool cursor_visible() const { return (cursor_shape & 0x2000) == 0 && (cursor_shape >> 8) <= (cursor_shape & 0xFF); }
+  bool cursor_visible() const {
+    return (cursor_shape & 0x2000) == 0 && (cursor_shape >> 8) <= (cursor_shape & 0xFF);
+  }
 
   // Blinking on: bit 7 of an attribute blinks; off: bit 7 is a bright background.
   bool blink = true;

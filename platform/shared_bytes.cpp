@@ -1,10 +1,10 @@
 #include "platform/shared_bytes.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <string>
 
@@ -23,7 +23,8 @@ int SharedBytes::map(std::string_view name, std::size_t size) {
   struct stat st {};
   int e = dos::kOk;
   // Lengthened only when short: another process may have stored in it already.
-  if (::fstat(fd, &st) != 0 || (static_cast<std::size_t>(st.st_size) < size && ::ftruncate(fd, static_cast<off_t>(size)) != 0))
+  if (::fstat(fd, &st) != 0 ||
+      (static_cast<std::size_t>(st.st_size) < size && ::ftruncate(fd, static_cast<off_t>(size)) != 0))
     e = dos_error_from_errno(errno);
   if (e == dos::kOk) {
     void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);

@@ -1,8 +1,5 @@
 #include "platform/spawn.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -10,6 +7,9 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include <optional>
 
@@ -120,7 +120,8 @@ std::vector<std::string> child_environment(const SpawnOptions& options) {
   for (std::size_t i = 0; i < options.set_env.size(); ++i) {
     const auto& [name, value] = options.set_env[i];
     bool later = false;
-    for (std::size_t j = i + 1; j < options.set_env.size(); ++j) later = later || options.set_env[j].first == name;
+    for (std::size_t j = i + 1; j < options.set_env.size(); ++j)
+      later = later || options.set_env[j].first == name;
     if (!later) env_strings.push_back(name + "=" + value);
   }
   return env_strings;
@@ -199,7 +200,8 @@ void ignore_interrupts(struct sigaction& int_was, struct sigaction& quit_was) {
 // The child after fork: default signal actions and an empty mask, its streams in place, the
 // working directory, then exec. When any step fails its errno goes to the status pipe.
 // Async-signal-safe calls only.
-[[noreturn]] void run_child(const ExecImage& image, const SpawnOptions& options, const ChildStreams& streams) {
+[[noreturn]] void run_child(const ExecImage& image, const SpawnOptions& options,
+                            const ChildStreams& streams) {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -210,8 +212,10 @@ void ignore_interrupts(struct sigaction& int_was, struct sigaction& quit_was) {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   bool ok = true;
   auto stream = [&](SpawnOptions::Stream s, int pipe_end, int null_fd, int target) {
-    if (s == SpawnOptions::Stream::pipe) ok = ok && place_fd(pipe_end, target);
-    else if (s == SpawnOptions::Stream::null) ok = ok && null_fd >= 0 && place_fd(null_fd, target);
+    if (s == SpawnOptions::Stream::pipe)
+      ok = ok && place_fd(pipe_end, target);
+    else if (s == SpawnOptions::Stream::null)
+      ok = ok && null_fd >= 0 && place_fd(null_fd, target);
   };
   stream(options.in, streams.in[0], streams.null_in, 0);
   stream(options.out, streams.out[1], streams.null_out, 1);
@@ -357,7 +361,7 @@ void ChildProcess::kill_and_reap() {
       restore_interrupts();
       return;
     }
-    const struct timespec tick {0, 10'000'000};
+    const struct timespec tick { 0, 10'000'000 };
     ::nanosleep(&tick, nullptr);
   }
   ::kill(pid_, SIGKILL);
@@ -393,8 +397,8 @@ CaptureResult run_and_capture(const std::vector<std::string>& argv, const SpawnO
   bool out_open = true, err_open = true;
   char buffer[4096];
   while (out_open || err_open || child.in_fd() >= 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timed_out = true;
       child.kill_and_reap();
@@ -403,9 +407,18 @@ CaptureResult run_and_capture(const std::vector<std::string>& argv, const SpawnO
     struct pollfd fds[3];
     nfds_t count = 0;
     int in_index = -1, out_index = -1, err_index = -1;
-    if (child.in_fd() >= 0) { in_index = static_cast<int>(count); fds[count++] = {child.in_fd(), POLLOUT, 0}; }
-    if (out_open) { out_index = static_cast<int>(count); fds[count++] = {child.out_fd(), POLLIN, 0}; }
-    if (err_open) { err_index = static_cast<int>(count); fds[count++] = {child.err_fd(), POLLIN, 0}; }
+    if (child.in_fd() >= 0) {
+      in_index = static_cast<int>(count);
+      fds[count++] = {child.in_fd(), POLLOUT, 0};
+    }
+    if (out_open) {
+      out_index = static_cast<int>(count);
+      fds[count++] = {child.out_fd(), POLLIN, 0};
+    }
+    if (err_open) {
+      err_index = static_cast<int>(count);
+      fds[count++] = {child.err_fd(), POLLIN, 0};
+    }
     const int ready = ::poll(fds, count, static_cast<int>(left.count()));
     if (ready < 0) {
       if (errno == EINTR) continue;
@@ -419,8 +432,10 @@ CaptureResult run_and_capture(const std::vector<std::string>& argv, const SpawnO
     auto drain = [&](int index, int fd, bool& open, std::string& to) {
       if (index < 0 || fds[index].revents == 0) return;
       const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n > 0) to.append(buffer, static_cast<std::size_t>(n));
-      else if (n == 0 || errno != EINTR) open = false;
+      if (n > 0)
+        to.append(buffer, static_cast<std::size_t>(n));
+      else if (n == 0 || errno != EINTR)
+        open = false;
     };
     drain(out_index, child.out_fd(), out_open, result.out);
     drain(err_index, child.err_fd(), err_open, result.err);
@@ -436,7 +451,7 @@ CaptureResult run_and_capture(const std::vector<std::string>& argv, const SpawnO
       child.kill_and_reap();
       return result;
     }
-    const struct timespec tick {0, 5'000'000};
+    const struct timespec tick { 0, 5'000'000 };
     ::nanosleep(&tick, nullptr);
   }
 }

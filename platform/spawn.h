@@ -18,9 +18,10 @@ struct SpawnOptions {
   Stream in = Stream::inherit;   // pipe: ChildProcess::in_fd() writes to the child
   Stream out = Stream::inherit;  // pipe: ChildProcess::out_fd() reads the child's output
   Stream err = Stream::inherit;
-  bool search_path = false;      // argv[0] without "/" is looked up in PATH
-  std::string cwd;               // empty: the caller's current directory
-  std::vector<std::pair<std::string, std::string>> set_env;  // added to the environment; the last of a name wins
+  bool search_path = false;  // argv[0] without "/" is looked up in PATH
+  std::string cwd;           // empty: the caller's current directory
+  std::vector<std::pair<std::string, std::string>>
+      set_env;  // added to the environment; the last of a name wins
   // While the child runs, this process ignores SIGINT and SIGQUIT (as a shell waiting for a
   // foreground command does), so that Ctrl-C stops the child only.
   bool ignore_interrupts_while_waiting = false;
@@ -30,7 +31,7 @@ struct SpawnOptions {
 struct ChildExit {
   bool exited = false;  // ended by exit(): `code` holds its exit code
   int code = 0;
-  int signal = 0;       // ended by this signal (when not `exited`)
+  int signal = 0;  // ended by this signal (when not `exited`)
 };
 
 // A started child. Non-copyable; the destructor closes the pipes and, if the child was not
@@ -80,8 +81,8 @@ struct CaptureResult {
   int start_error = 0;     // errno of a failed start
   bool timed_out = false;  // the child was killed after the time-out
   ChildExit exit;
-  std::string out;         // what the child wrote to its standard output
-  std::string err;         // and to its standard error
+  std::string out;  // what the child wrote to its standard output
+  std::string err;  // and to its standard error
 };
 
 // Runs a program to its end, feeding `input` to its standard input and collecting its

@@ -7,11 +7,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -296,22 +296,28 @@ class TerminalConsole final : public Console {
 TerminalTraits terminal_traits(std::string_view term, bool inside_tmux, std::string_view colors_setting) {
   TerminalTraits t;
   const auto starts = [&](std::string_view p) { return term.substr(0, p.size()) == p; };
-  if (colors_setting == "16") t.colors = ColorMode::c16;
-  else if (colors_setting == "8") t.colors = ColorMode::c8;
-  else if (colors_setting == "mono") t.colors = ColorMode::mono;
-  else if (term == "dumb") t.colors = ColorMode::mono;
+  if (colors_setting == "16")
+    t.colors = ColorMode::c16;
+  else if (colors_setting == "8")
+    t.colors = ColorMode::c8;
+  else if (colors_setting == "mono")
+    t.colors = ColorMode::mono;
+  else if (term == "dumb")
+    t.colors = ColorMode::mono;
   else if (term == "linux" || starts("vt") || starts("ansi") || starts("cons") || term == "xterm-color")
     t.colors = ColorMode::c8;
-  else t.colors = ColorMode::c16;
+  else
+    t.colors = ColorMode::c16;
   // xterm's own key modes; tmux, screen and the Linux console have their own ways.
   t.xterm_modes = !inside_tmux && starts("xterm");
   // Emulators known to take DECSCUSR and to erase in the background colour (TERM names of
   // xterm-compatible terminals that do not call themselves xterm).
-  constexpr std::string_view kModern[] = {"xterm", "tmux",   "rxvt-unicode", "alacritty", "foot",
-                                          "kitty", "wezterm", "konsole",     "vte",       "gnome",
+  constexpr std::string_view kModern[] = {"xterm", "tmux",    "rxvt-unicode", "alacritty", "foot",
+                                          "kitty", "wezterm", "konsole",      "vte",       "gnome",
                                           "st-",   "contour", "mintty"};
-  const bool modern = inside_tmux || term == "st" ||
-                      std::any_of(std::begin(kModern), std::end(kModern), [&](std::string_view p) { return starts(p); });
+  const bool modern =
+      inside_tmux || term == "st" ||
+      std::any_of(std::begin(kModern), std::end(kModern), [&](std::string_view p) { return starts(p); });
   t.cursor_shapes = modern;
   t.erase_in_colour = modern || term == "linux";
   return t;

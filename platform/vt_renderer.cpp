@@ -302,8 +302,10 @@ std::vector<Scroll> scroll_candidates(const Frame& previous, const Frame& next) 
     for (int y = up ? 1 : 2; y <= kRows + 1; ++y) {
       int g = -1;  // below 0: the row ends a run
       if (y <= kRows && y + d <= kRows) {
-        if (unmoved[y] >= 0) g = same_cells(next, y, previous, y + d) - unmoved[y];
-        else if (same_row(next, y, previous, y + d)) g = 0;
+        if (unmoved[y] >= 0)
+          g = same_cells(next, y, previous, y + d) - unmoved[y];
+        else if (same_row(next, y, previous, y + d))
+          g = 0;
       }
       if (g >= 0) {
         if (run.top == 0) run.top = y;
@@ -338,7 +340,10 @@ void send_scroll(Writer& w, const Scroll& s, const RenderOptions& o) {
   w.out += 'r';
   w.forget_position();  // DECSTBM homes the cursor
   w.move_to(1, s.up ? s.bottom : s.top);
-  w.out += s.up ? "\x1b" "D" : "\x1b" "M";
+  w.out += s.up ? "\x1b"
+                  "D"
+                : "\x1b"
+                  "M";
   w.out += "\x1b[r";
   w.forget_position();
 }
@@ -368,7 +373,8 @@ namespace {
 
 // The frame's bytes, from the previous frame as the terminal shows it after the scroll when
 // one is given.
-std::string render(const Frame* previous, const Frame& next, const RenderOptions& options, const Scroll* scroll) {
+std::string render(const Frame* previous, const Frame& next, const RenderOptions& options,
+                   const Scroll* scroll) {
   Frame moved_rows;
   int fresh = 0;
   if (scroll) moved_rows = scrolled(*previous, *scroll, fresh);
@@ -382,8 +388,9 @@ std::string render(const Frame* previous, const Frame& next, const RenderOptions
   bool any_change = false;
   for (int y = 1; y <= kRows; ++y) {
     const std::size_t at = static_cast<std::size_t>((y - 1) * kCols * 2);
-    row_dirty[y] = !shown || shown->blink != next.blink || y == fresh ||
-                   !std::equal(next.video.begin() + at, next.video.begin() + at + kCols * 2, shown->video.begin() + at);
+    row_dirty[y] =
+        !shown || shown->blink != next.blink || y == fresh ||
+        !std::equal(next.video.begin() + at, next.video.begin() + at + kCols * 2, shown->video.begin() + at);
   }
   auto changed = [&](int x, int y) {
     if (!shown || y == fresh) return true;

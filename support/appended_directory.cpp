@@ -93,7 +93,8 @@ std::vector<std::uint8_t> encode_directory(std::span<const AppendedEntry> entrie
 std::string entry_name_of(std::string_view path) {
   const std::string whole = trimmed(path);
   const std::size_t cut = whole.find_last_of("/\\");
-  return upcased(trimmed(cut == std::string::npos ? std::string_view(whole) : std::string_view(whole).substr(cut + 1)));
+  return upcased(
+      trimmed(cut == std::string::npos ? std::string_view(whole) : std::string_view(whole).substr(cut + 1)));
 }
 
 std::size_t find_entry(std::span<const AppendedEntry> entries, std::string_view entry_name) {

@@ -32,12 +32,14 @@ bool AppendedFiles::attach(std::string_view container_name) {
 
   platform::File file;
   std::uint64_t size = 0;
-  if (file.open(container_name, platform::Access::read) != kOk || file.size(size) != kOk || size < kTrailerBytes)
+  if (file.open(container_name, platform::Access::read) != kOk || file.size(size) != kOk ||
+      size < kTrailerBytes)
     return false;
   const std::string read_error = std::string("Ошибка чтения файла "_cp) + std::string(container_name);
   std::array<std::uint8_t, kTrailerBytes> trailer{};
   std::size_t done = 0;
-  if (file.read_at(size - kTrailerBytes, trailer.data(), trailer.size(), done) != kOk || done != trailer.size()) {
+  if (file.read_at(size - kTrailerBytes, trailer.data(), trailer.size(), done) != kOk ||
+      done != trailer.size()) {
     fatal_error(read_error);
     return false;
   }
@@ -133,7 +135,9 @@ int AppendedFiles::time_stamp(int handle, std::uint32_t& dos_time) const {
   return i ? kOk : kInvalidHandle;
 }
 
-int AppendedFiles::refuse_change(int handle) const { return index_of(handle) ? kAccessDenied : kInvalidHandle; }
+int AppendedFiles::refuse_change(int handle) const {
+  return index_of(handle) ? kAccessDenied : kInvalidHandle;
+}
 
 bool ATTACH_FILES(std::string_view container_name) { return runtime().appended_files.attach(container_name); }
 

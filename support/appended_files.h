@@ -67,7 +67,8 @@ class AppendedFiles {
   std::size_t entry_for(std::string_view name) const;  // 1-based, 0 = none
   // The entry index of a handle; nothing for a number that is none of the layer's handles.
   std::optional<std::size_t> index_of(int handle) const;
-  int read_from(std::size_t index, std::uint64_t position, void* buffer, std::size_t size, std::size_t& done) const;
+  int read_from(std::size_t index, std::uint64_t position, void* buffer, std::size_t size,
+                std::size_t& done) const;
 
   platform::File container_;
   platform::FileId container_dir_;

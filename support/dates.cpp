@@ -9,8 +9,8 @@
 namespace support {
 
 const std::array<std::string_view, 12> kMonthGenitive = {
-    "января"_cp,  "февраля"_cp, "марта"_cp,    "апреля"_cp,  "мая"_cp,    "июня"_cp,
-    "июля"_cp,    "августа"_cp, "сентября"_cp, "октября"_cp, "ноября"_cp, "декабря"_cp,
+    "января"_cp, "февраля"_cp, "марта"_cp,    "апреля"_cp,  "мая"_cp,    "июня"_cp,
+    "июля"_cp,   "августа"_cp, "сентября"_cp, "октября"_cp, "ноября"_cp, "декабря"_cp,
 };
 
 const std::array<std::string_view, 12> kMonthNominative = {

@@ -114,7 +114,8 @@ int DosFile::assign_and_reset(std::string_view name, std::uint32_t record_size) 
 }
 
 int DosFile::assign_and_reset_for_reading(std::string_view name, std::uint32_t record_size) {
-  return assign(name, record_size, Mode::untyped, [&] { return open_existing(name, platform::Access::read); });
+  return assign(name, record_size, Mode::untyped,
+                [&] { return open_existing(name, platform::Access::read); });
 }
 
 int DosFile::assign_and_rewrite(std::string_view name, std::uint32_t record_size) {
@@ -140,13 +141,15 @@ int DosFile::seek(std::uint64_t record) {
 
 int DosFile::file_size(std::uint64_t& records) const {
   return in_records(mode_, record_size_, records, [&](std::uint64_t& bytes) {
-    return either([&](AppendedFiles& a) { return a.size(served_, bytes); }, [&] { return file_.size(bytes); });
+    return either([&](AppendedFiles& a) { return a.size(served_, bytes); },
+                  [&] { return file_.size(bytes); });
   });
 }
 
 int DosFile::file_pos(std::uint64_t& record) const {
   return in_records(mode_, record_size_, record, [&](std::uint64_t& bytes) {
-    return either([&](AppendedFiles& a) { return a.position(served_, bytes); }, [&] { return file_.position(bytes); });
+    return either([&](AppendedFiles& a) { return a.position(served_, bytes); },
+                  [&] { return file_.position(bytes); });
   });
 }
 

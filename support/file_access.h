@@ -76,7 +76,7 @@ class DosFile {
   int seek(std::uint64_t record);
   int file_size(std::uint64_t& records) const;
   int file_pos(std::uint64_t& record) const;
-  int truncate();  // at the current position
+  int truncate();                                 // at the current position
   int time_stamp(std::uint32_t& dos_time) const;  // packed DOS time, date in the high word
   // Moves up to `records` records; `done` gets the whole records moved.
   int read_records(void* buffer, std::size_t records, std::size_t& done);

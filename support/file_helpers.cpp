@@ -44,7 +44,8 @@ bool FILE_EXISTS(std::string_view name) {
 }
 
 int ERASE_FILE(std::string_view name) {
-  if (const AppendedFiles* files = appended_files(); files && files->serves(name)) return platform::dos::kAccessDenied;
+  if (const AppendedFiles* files = appended_files(); files && files->serves(name))
+    return platform::dos::kAccessDenied;
   return platform::erase_file(name);
 }
 

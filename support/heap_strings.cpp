@@ -24,7 +24,8 @@ std::string_view stored(const Area& a) {
 // The header area; a table whose header exceeds the largest area is a shortage as well.
 Area table_header(int n) {
   const std::size_t bytes = (static_cast<std::size_t>(n) + 1) * kReferenceBytes;
-  if (bytes > kMaxAreaBytes) fatal_error_noreturn(std::string("Мало памяти для "_cp) + std::string(kTableName));
+  if (bytes > kMaxAreaBytes)
+    fatal_error_noreturn(std::string("Мало памяти для "_cp) + std::string(kTableName));
   return GET_AREA(static_cast<std::uint16_t>(bytes), kTableName);
 }
 
@@ -48,8 +49,7 @@ void SET_DSTR(DynStr& ref, std::string_view text) {
 void FREE_DSTR(DynStr& ref) { ref.area_.reset(); }
 
 void StringTable::check_index(int i) const {
-  if (i < 1 || i > count_)
-    fatal_error_noreturn("TBP: ill index " + LONG_STR(i) + " of " + LONG_STR(count_));
+  if (i < 1 || i > count_) fatal_error_noreturn("TBP: ill index " + LONG_STR(i) + " of " + LONG_STR(count_));
 }
 
 std::string_view StringTable::get(int i) const {
@@ -75,7 +75,8 @@ void StringTable::swap_entries(int i, int j) {
   check_index(i);
   check_index(j);
   if (fixed_)
-    std::swap(fixed_strings_[static_cast<std::size_t>(i - 1)], fixed_strings_[static_cast<std::size_t>(j - 1)]);
+    std::swap(fixed_strings_[static_cast<std::size_t>(i - 1)],
+              fixed_strings_[static_cast<std::size_t>(j - 1)]);
   else
     std::swap(heap_strings_[static_cast<std::size_t>(i - 1)], heap_strings_[static_cast<std::size_t>(j - 1)]);
 }

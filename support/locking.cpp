@@ -14,8 +14,7 @@ bool lock_answer(int code, bool unlock) {
     case platform::dos::kInvalidFunction:  // no lock support: every lock succeeds
       return true;
     case platform::dos::kSharingViolation:
-    case platform::dos::kLockViolation:
-      return false;
+    case platform::dos::kLockViolation: return false;
     default:
       fatal_error(std::string(unlock ? "UnLock error " : "Lock error ") +
                   HEX_WORD(static_cast<std::uint16_t>(code)) + "h");

@@ -63,9 +63,7 @@ std::size_t memory_budget_bytes(const platform::Environment& env) {
   return kb * 1024;
 }
 
-MemoryBudget& memory() {
-  return platform::Installed<MemoryBudget>::get("no memory budget installed");
-}
+MemoryBudget& memory() { return platform::Installed<MemoryBudget>::get("no memory budget installed"); }
 
 bool has_memory() { return platform::Installed<MemoryBudget>::has(); }
 
@@ -149,8 +147,8 @@ Area GET_ZERO_AREA(std::uint16_t size, std::string_view name) {
   return a;
 }
 
-std::uint16_t EXTEND_AREA(Area& ref, std::uint16_t element_size, std::uint16_t count,
-                          std::uint16_t increment, std::string_view name) {
+std::uint16_t EXTEND_AREA(Area& ref, std::uint16_t element_size, std::uint16_t count, std::uint16_t increment,
+                          std::string_view name) {
   constexpr std::string_view kPrefix = "Мало памяти для расширения "_cp;
   if (element_size == 0) throw std::invalid_argument("EXTEND_AREA: element size 0");
   MemoryBudget& m = memory();

@@ -143,8 +143,8 @@ Area GET_ZERO_AREA(std::uint16_t size, std::string_view name);
 // are kept and the new ones are zero. Returns the new count. Not even one more element:
 // fatal "Мало памяти для расширения " + name. The old area's bytes count as free, since it
 // is given back before the new one is taken.
-std::uint16_t EXTEND_AREA(Area& ref, std::uint16_t element_size, std::uint16_t count,
-                          std::uint16_t increment, std::string_view name);
+std::uint16_t EXTEND_AREA(Area& ref, std::uint16_t element_size, std::uint16_t count, std::uint16_t increment,
+                          std::string_view name);
 
 // Shrinks an area from old_size to new_size bytes, keeping the first new_size bytes (the new
 // area is named "DEC_AREA"). new_size > old_size: fatal "ОШИБКА DEC_AREA".

@@ -9,8 +9,7 @@
 namespace support {
 namespace {
 
-constexpr std::array<double, 10> kPowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4,
-                                                 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr std::array<double, 10> kPowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 constexpr char kDigits[] = "0123456789ABCDEF";
 
 // Adds one unit at the last digit of a decimal digit string ("1.99" -> "2.00", "9" -> "10").

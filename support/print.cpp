@@ -76,26 +76,24 @@ int PrintOutput::open_printer() {
 
 int PrintOutput::write(std::string_view cp866) {
   switch (target_) {
-    case Target::file:
-      return file_.write_text(print_bytes(cp866, encoding_, false));
+    case Target::file: return file_.write_text(print_bytes(cp866, encoding_, false));
     case Target::printer:
       if (!job_started_) {
         // The job could not be started before (printer off): start it now.
         if (const int code = open_printer()) return code;
       }
-    {
-      const std::string bytes = print_bytes(cp866, encoding_, spooler_);
-      if (const int code = device().write(bytes)) {
-        // The job is given up (the device drops it when the next one starts): the next write
-        // starts a new job, so that a printer made ready meanwhile prints the rest.
-        job_started_ = false;
-        return code;
+      {
+        const std::string bytes = print_bytes(cp866, encoding_, spooler_);
+        if (const int code = device().write(bytes)) {
+          // The job is given up (the device drops it when the next one starts): the next write
+          // starts a new job, so that a printer made ready meanwhile prints the rest.
+          job_started_ = false;
+          return code;
+        }
+        if (spooler_) job_ += bytes;
+        return 0;
       }
-      if (spooler_) job_ += bytes;
-      return 0;
-    }
-    case Target::none:
-      break;
+    case Target::none: break;
   }
   return io::kNotOpen;
 }

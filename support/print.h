@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "support/file_access.h"
 #include "platform/installed.h"
+#include "support/file_access.h"
 
 namespace platform {
 class Environment;

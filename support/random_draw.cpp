@@ -58,9 +58,7 @@ std::uint32_t RandomGenerator::draw(std::uint32_t n) {
   }
 }
 
-std::uint16_t random_draw(std::uint16_t n) {
-  return static_cast<std::uint16_t>(runtime().random.draw(n));
-}
+std::uint16_t random_draw(std::uint16_t n) { return static_cast<std::uint16_t>(runtime().random.draw(n)); }
 
 std::vector<std::uint16_t> NRS(std::uint16_t count, std::uint16_t range) {
   return NRS(count, range, runtime().random);

@@ -2,9 +2,7 @@
 
 namespace support {
 
-Runtime& runtime() {
-  return platform::Installed<Runtime>::get("support::Runtime is not installed");
-}
+Runtime& runtime() { return platform::Installed<Runtime>::get("support::Runtime is not installed"); }
 
 bool has_runtime() { return platform::Installed<Runtime>::has(); }
 

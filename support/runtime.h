@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/installed.h"
 #include "support/appended_files.h"
 #include "support/random_draw.h"
-#include "platform/installed.h"
 
 namespace support {
 

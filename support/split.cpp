@@ -33,8 +33,7 @@ int for_each_piece(std::string_view s, char separator, int max_pieces, Trim trim
   }
 }
 
-int split(std::string_view s, char separator, int max_pieces, int max_length, StringTable& table,
-          Trim trim) {
+int split(std::string_view s, char separator, int max_pieces, int max_length, StringTable& table, Trim trim) {
   // The table's size bounds the pieces, so a caller's larger maximum cannot write past it.
   max_pieces = std::min(max_pieces, table.count());
   const std::size_t length = static_cast<std::size_t>(std::max(max_length, 0));
@@ -65,7 +64,7 @@ int split_dyn(std::string_view s, char separator, int max_pieces, int max_length
 std::vector<std::string> dyn_pieces(std::string_view s, char separator, int max_pieces) {
   std::vector<std::string> pieces;
   for_each_piece(s, separator, max_pieces, dyn_trim(runtime().split_trim),
-        [&](int, std::string_view text, bool) { pieces.emplace_back(text); });
+                 [&](int, std::string_view text, bool) { pieces.emplace_back(text); });
   return pieces;
 }
 

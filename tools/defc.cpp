@@ -34,10 +34,14 @@ struct Var {
 // The width every fixed type must have (0: given by the source).
 int fixed_width(int type) {
   switch (type) {
-    case 0: case 3: case 5: case 6: case 7: return 2;  // I D C T H
-    case 1: return 6;                                    // R
-    case 4: return 1;                                    // B
-    default: return 0;                                   // S U
+    case 0:
+    case 3:
+    case 5:
+    case 6:
+    case 7: return 2;   // I D C T H
+    case 1: return 6;   // R
+    case 4: return 1;   // B
+    default: return 0;  // S U
   }
 }
 
@@ -103,7 +107,8 @@ std::optional<std::string> add_variables(const std::vector<std::string>& w, Sour
   for (int k = 1; k <= repeat; ++k) {
     Var each = v;
     each.name = repeat > 1 ? cp + std::to_string(k) : cp;
-    if (!name_ok(each.name)) return "bad variable name \"" + w[0] + "\" (1..8 characters of CP866, no blanks or / \\ * #)";
+    if (!name_ok(each.name))
+      return "bad variable name \"" + w[0] + "\" (1..8 characters of CP866, no blanks or / \\ * #)";
     if (!src.names.insert(each.name).second) return "variable " + w[0] + " declared twice";
     src.vars.push_back(each);
   }
@@ -164,7 +169,8 @@ std::vector<std::uint8_t> encode(const Source& src) {
     u16(offset);  // ignored by the reader, kept as it computes it
     offset += v.width;
     out.push_back(static_cast<std::uint8_t>(v.name.size()));
-    for (std::size_t k = 0; k < 8; ++k) out.push_back(k < v.name.size() ? static_cast<std::uint8_t>(v.name[k]) : 0);
+    for (std::size_t k = 0; k < 8; ++k)
+      out.push_back(k < v.name.size() ? static_cast<std::uint8_t>(v.name[k]) : 0);
   }
   u16(src.tblock);
   return out;

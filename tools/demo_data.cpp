@@ -135,8 +135,9 @@ int number_in(const std::string& path, std::size_t line, const std::string& word
     if (used == word.size() && v >= low && v <= high) return v;
   } catch (const std::exception&) {
   }
-  throw SourceError(path, line, "\"" + platform::cp866_to_utf8(word) + "\" is not a number " + std::to_string(low) +
-                                    ".." + std::to_string(high));
+  throw SourceError(path, line,
+                    "\"" + platform::cp866_to_utf8(word) + "\" is not a number " + std::to_string(low) +
+                        ".." + std::to_string(high));
 }
 
 std::vector<TopicSource> read_topics(const fs::path& dir) {
@@ -144,10 +145,12 @@ std::vector<TopicSource> read_topics(const fs::path& dir) {
   std::vector<TopicSource> topics;
   for (const SourceLine& line : content_lines(path)) {
     const std::vector<std::string> w = words_of(line.utf8);
-    if (w.size() < 3) throw SourceError(path, line.number, "a topic needs its file, minutes and minimum per cent");
+    if (w.size() < 3)
+      throw SourceError(path, line.number, "a topic needs its file, minutes and minimum per cent");
     TopicSource t;
     t.file = support::upcased(w[0]);
-    if (t.file.size() > 8) throw SourceError(path, line.number, "a question file name has at most 8 characters");
+    if (t.file.size() > 8)
+      throw SourceError(path, line.number, "a question file name has at most 8 characters");
     std::string minutes = w[1];
     for (char& c : minutes)
       if (c == ',') c = '.';
@@ -191,12 +194,13 @@ std::vector<SubjectSource> read_subjects(const fs::path& dir) {
     } else if (field == "пересдача") {
       s.retakes = platform::cp866_to_utf8(value) == "да";
     } else if (field == "тема" && w.size() == 3) {
-      if (s.topics.size() == app::kMaxSubjectTopics) throw SourceError(path, line.number, "at most 10 topics");
+      if (s.topics.size() == app::kMaxSubjectTopics)
+        throw SourceError(path, line.number, "at most 10 topics");
       s.topics.push_back({support::upcased(w[1]), number_in(path, line.number, w[2], 0, 255)});
     } else if (field == "зачет" && w.size() >= 4) {
       if (s.credits.size() == app::kCreditSlots) throw SourceError(path, line.number, "at most 5 credits");
-      s.credits.push_back({number_in(path, line.number, w[1], 0, 255), number_in(path, line.number, w[2], 0, 255),
-                           after_words(line.utf8, 3)});
+      s.credits.push_back({number_in(path, line.number, w[1], 0, 255),
+                           number_in(path, line.number, w[2], 0, 255), after_words(line.utf8, 3)});
     } else if (field == "веса" && w.size() == 3) {
       s.exam_weight = number_in(path, line.number, w[1], 0, 255);
       s.credit_weight = number_in(path, line.number, w[2], 0, 255);
@@ -219,7 +223,8 @@ std::vector<StudentSource> read_students(const fs::path& dir) {
       continue;
     }
     if (subject.empty()) throw SourceError(path, line.number, "\"предмет\" must come first");
-    if (w.size() > 3) throw SourceError(path, line.number, "a student is a surname, a first name and a patronymic");
+    if (w.size() > 3)
+      throw SourceError(path, line.number, "a student is a surname, a first name and a patronymic");
     students.push_back({subject, w[0], w.size() > 1 ? w[1] : "", w.size() > 2 ? w[2] : ""});
   }
   return students;
@@ -316,8 +321,8 @@ void install_topics(app::Databases& d, const fs::path& data_dir, const std::vect
 }
 
 void write_subjects(app::Databases& d, const std::vector<SubjectSource>& subjects,
-                    const std::map<std::string, std::pair<int, int>>& topics, std::map<std::string, int>& code_of,
-                    Counts& counts) {
+                    const std::map<std::string, std::pair<int, int>>& topics,
+                    std::map<std::string, int>& code_of, Counts& counts) {
   const app::KatVars& v = d.kat_vars;
   for (const SubjectSource& s : subjects) {
     db::CLEAR_RECORD(d.KAT);
@@ -347,14 +352,16 @@ void write_subjects(app::Databases& d, const std::vector<SubjectSource>& subject
     v.KNP.put(d.KAT, in_use);
     v.KVE.put(d.KAT, s.exam_weight);
     v.KVZ.put(d.KAT, s.credit_weight);
-    if (!db::APPEND_RECORD(d.KAT)) throw Failure{"subject " + platform::cp866_to_utf8(s.name) + " was not written"};
+    if (!db::APPEND_RECORD(d.KAT))
+      throw Failure{"subject " + platform::cp866_to_utf8(s.name) + " was not written"};
     code_of[s.name] = static_cast<int>(d.KAT.HREC);
     ++counts.subjects;
   }
 }
 
 void write_students(app::Databases& d, const std::vector<StudentSource>& students,
-                    const std::vector<SubjectSource>& subjects, const std::map<std::string, int>& subject_code,
+                    const std::vector<SubjectSource>& subjects,
+                    const std::map<std::string, int>& subject_code,
                     const std::map<std::string, std::pair<int, int>>& topics, Counts& counts) {
   const app::PersVars& v = d.pers_vars;
   for (const StudentSource& st : students) {
@@ -378,7 +385,8 @@ void write_students(app::Databases& d, const std::vector<StudentSource>& student
     v.B.put(d.PERS, app::GRADE_TEXT(0));
     v.D.put(d.PERS, app::GRADE_TEXT(0));
     v.F.put(d.PERS, app::GRADE_TEXT(0));
-    if (!db::APPEND_RECORD(d.PERS)) throw Failure{"a student of " + platform::cp866_to_utf8(st.subject) + " was not written"};
+    if (!db::APPEND_RECORD(d.PERS))
+      throw Failure{"a student of " + platform::cp866_to_utf8(st.subject) + " was not written"};
     ++counts.students;
   }
 }

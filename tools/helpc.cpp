@@ -91,9 +91,7 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
-std::string in_quotes(std::string_view cp866) {
-  return "\"" + platform::cp866_to_utf8(cp866) + "\"";
-}
+std::string in_quotes(std::string_view cp866) { return "\"" + platform::cp866_to_utf8(cp866) + "\""; }
 
 void put_u16(std::string& out, std::size_t at, std::uint32_t v) {
   out[at] = static_cast<char>(v & 0xFF);
@@ -121,8 +119,8 @@ bool Compiler::to_cp866(std::size_t line, std::string_view utf8, std::string& ou
       return false;
     }
     if (b < 0x20 || b == 0x7F) {
-      error(line, "column " + std::to_string(column) +
-                      ": a control character (write blanks instead of tabs)");
+      error(line,
+            "column " + std::to_string(column) + ": a control character (write blanks instead of tabs)");
       return false;
     }
     out += static_cast<char>(b);
@@ -149,8 +147,7 @@ void Compiler::read_articles(std::string_view source) {
       std::string_view rest = std::string_view(text).substr(kHeading.size());
       const std::size_t bar = rest.find('|');
       std::string name = trim(rest.substr(0, bar));
-      std::string title = bar == std::string_view::npos ? std::string()
-                                                        : trim(rest.substr(bar + 1));
+      std::string title = bar == std::string_view::npos ? std::string() : trim(rest.substr(bar + 1));
       if (title.empty()) title = name;
       if (name.empty()) error(number, "an article heading without a name");
       if (to_cp866(number, name, a.name) && to_cp866(number, title, a.title)) {
@@ -210,23 +207,20 @@ std::string Compiler::compile_line(const SourceLine& line) {
   }
   if (out.size() > kMaxWidth)
     error(line.number, "line is " + std::to_string(out.size()) +
-                           " characters wide; the help window shows at most " +
-                           std::to_string(kMaxWidth));
+                           " characters wide; the help window shows at most " + std::to_string(kMaxWidth));
   return out;
 }
 
 bool Compiler::compile(std::string_view source, std::string& index, std::string& text) {
   if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);  // byte order mark
   read_articles(source);
-  if (articles_.empty() && errors_ == 0)
-    error(1, "no article (an article starts with \"=== name\")");
+  if (articles_.empty() && errors_ == 0) error(1, "no article (an article starts with \"=== name\")");
 
   for (const Article& a : articles_) {
     std::string bytes = a.name + "\r\n" + a.title + "\r\n";
     for (const SourceLine& line : a.body) bytes += compile_line(line) + "\r\n";
     const std::size_t lines = 1 + a.body.size();
-    if (a.body.empty())
-      error(a.heading_line, "article " + in_quotes(a.name) + " has no text");
+    if (a.body.empty()) error(a.heading_line, "article " + in_quotes(a.name) + " has no text");
     if (lines > kMaxLines)
       error(a.heading_line, "article " + in_quotes(a.name) + " has " + std::to_string(lines) +
                                 " lines with its title; at most " + std::to_string(kMaxLines));
@@ -263,8 +257,7 @@ bool write_file(const std::filesystem::path& path, const std::string& bytes) {
   tmp += ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush())
-      return false;
+    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) return false;
   }
   std::error_code ec;
   std::filesystem::rename(tmp, path, ec);

@@ -56,7 +56,8 @@ std::string to_cp866(std::string_view utf8) {
     }
     const std::string shown(utf8.substr(0, n));
     utf8.remove_prefix(n);
-    if (cp < 0x20 || cp == 0x7F) throw Refusal{"control character " + hex_code(cp) + " (a form holds only text)"};
+    if (cp < 0x20 || cp == 0x7F)
+      throw Refusal{"control character " + hex_code(cp) + " (a form holds only text)"};
     const int b = platform::unicode_to_cp866(cp);
     if (b < 0) throw Refusal{"character " + hex_code(cp) + " \"" + shown + "\" has no CP866 form"};
     out.push_back(static_cast<char>(b));
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
     auto f = std::make_unique<db::DBFILE>();
     std::uint8_t* ref = nullptr;
     try {
-      if (!db::OPEN_FILE(*f, platform::utf8_to_cp866(descriptor_base(argv[i])), "*", ref, db::MEM, 0, 0, "", ""))
+      if (!db::OPEN_FILE(*f, platform::utf8_to_cp866(descriptor_base(argv[i])), "*", ref, db::MEM, 0, 0, "",
+                         ""))
         return refuse(std::string(argv[i]) + ": cannot be opened as a descriptor");
     } catch (const support::ProgramExit& e) {
       return refuse(std::string(argv[i]) + ": " + platform::cp866_to_utf8(e.message));
@@ -121,7 +123,7 @@ int main(int argc, char** argv) {
     files.push_back(std::move(f));
   }
 
-  std::string text;  // the .TBL, CP866 with CR LF
+  std::string text;                            // the .TBL, CP866 with CR LF
   std::map<std::string, std::size_t> line_of;  // a field name to the first line naming it
   try {
     const std::vector<std::string> lines = read_lines(source);
@@ -140,7 +142,8 @@ int main(int argc, char** argv) {
           line_of.emplace(name, line_number);
           int slot = 0, ilit = 0;
           if (!db::find_var_anywhere(name, slot, ilit) && w.start != '[' && w.start != '{')
-            throw Refusal{"field " + platform::cp866_to_utf8(name) + ": no descriptor variable has this name"};
+            throw Refusal{"field " + platform::cp866_to_utf8(name) +
+                          ": no descriptor variable has this name"};
         }
       }
     }

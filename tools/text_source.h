@@ -51,9 +51,12 @@ inline std::string cp866_line(const std::string& file, const SourceLine& line) {
     rest.remove_prefix(n);
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-    if (cp < 0x20 || cp == 0x7F) throw SourceError(file, line.number, std::string("control character ") + code);
+    if (cp < 0x20 || cp == 0x7F)
+      throw SourceError(file, line.number, std::string("control character ") + code);
     const int b = platform::unicode_to_cp866(cp);
-    if (b < 0) throw SourceError(file, line.number, std::string("character ") + code + " \"" + shown + "\" has no CP866 form");
+    if (b < 0)
+      throw SourceError(file, line.number,
+                        std::string("character ") + code + " \"" + shown + "\" has no CP866 form");
     out.push_back(static_cast<char>(b));
   }
   return out;

@@ -42,7 +42,8 @@ support::StringTable box_rows(std::string_view text, int max_rows, int width) {
   std::vector<std::string> rows;
   for (std::string line : support::dyn_pieces(text, kItemSeparator, max_rows)) {
     std::replace(line.begin(), line.end(), kLiteralSlash, kItemSeparator);
-    std::vector<std::string> more = continued_rows(line, static_cast<std::size_t>(std::max(width, 0)), most - rows.size());
+    std::vector<std::string> more =
+        continued_rows(line, static_cast<std::size_t>(std::max(width, 0)), most - rows.size());
     for (std::string& row : more) rows.push_back(std::move(row));
     if (rows.size() == most) break;
   }
@@ -63,8 +64,8 @@ void put_clipped(int x, int y, std::string_view s, std::uint8_t colour, int left
   const int from = std::max(left, x);
   const int to = std::min(right, x + static_cast<int>(s.size()) - 1);
   if (from > to) return;
-  platform::current().screen.put_text(from, y, s.substr(static_cast<std::size_t>(from - x),
-                                                        static_cast<std::size_t>(to - from + 1)), colour);
+  platform::current().screen.put_text(
+      from, y, s.substr(static_cast<std::size_t>(from - x), static_cast<std::size_t>(to - from + 1)), colour);
 }
 
 void put_field(int x, int y, int width, std::string_view s, std::uint8_t colour) {

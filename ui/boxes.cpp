@@ -113,8 +113,8 @@ void CTRL_BREAK_EXIT(std::uint8_t row, const ExitReason& reason) {
   if (reason.exit_code == support::run_time::kCtrlBreak) {
     text = "Программа прервана по Ctrl-Break"_cp;
   } else {
-    text = std::string("Ошибка "_cp) + support::ERROR_TEXT(reason.exit_code) + std::string("//По адресу "_cp) +
-           support::ADDR_TEXT(reason.error_segment, reason.error_offset);
+    text = std::string("Ошибка "_cp) + support::ERROR_TEXT(reason.exit_code) +
+           std::string("//По адресу "_cp) + support::ADDR_TEXT(reason.error_segment, reason.error_offset);
   }
   MESSAGE_BOX(row, 0, 0x4F, "", text);
 }

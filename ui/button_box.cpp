@@ -31,7 +31,8 @@ struct ButtonRow {
   void paint(int i, std::uint8_t colour) const {
     const int from = x1 + positions[i];
     PAINT_ROW(colour, static_cast<std::uint8_t>(std::max(from, x1 + 1)),
-              static_cast<std::uint8_t>(std::min(from + lengths[i] + 1, x2 - 1)), static_cast<std::uint8_t>(row));
+              static_cast<std::uint8_t>(std::min(from + lengths[i] + 1, x2 - 1)),
+              static_cast<std::uint8_t>(row));
   }
 };
 
@@ -65,9 +66,9 @@ std::uint8_t BUTTON_BOX(std::uint8_t y, std::uint8_t box_colour, std::uint8_t se
   int button_width = 2 * m + (m - 1);
   for (int i = 1; i <= m; ++i) button_width += static_cast<int>(labels.get(i).size());
 
-  const int w = std::min(std::max(std::min(std::max(longest, button_width) + 2, kLineLength),
-                                  static_cast<int>(title.size())),
-                         kLineLength);
+  const int w = std::min(
+      std::max(std::min(std::max(longest, button_width) + 2, kLineLength), static_cast<int>(title.size())),
+      kLineLength);
   const int x1 = (78 - w) / 2 + 1;
   const int x2 = x1 + w + 1;
   int y1 = y != 0 ? y : (21 - n) / 2 + 1;

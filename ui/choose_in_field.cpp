@@ -11,8 +11,8 @@
 #include "platform/platform.h"
 #include "support/case.h"
 #include "support/strings.h"
-#include "ui/boxes.h"
 #include "ui/box_text.h"
+#include "ui/boxes.h"
 #include "ui/char_sets.h"
 #include "ui/cursor.h"
 #include "ui/editor_screen.h"
@@ -33,8 +33,14 @@ constexpr std::uint8_t kCtrlU = 21;
 class FieldChooser {
  public:
   FieldChooser(const db::TBL& t, std::uint16_t field, db::DBFILE& master, int x, int y, std::uint8_t colour)
-      : t_(t), field_(field), master_(master), x_(x), y_(y), colour_(colour),
-        var_(master.var(t.field(field).variable)), width_(t.field(field).width),
+      : t_(t),
+        field_(field),
+        master_(master),
+        x_(x),
+        y_(y),
+        colour_(colour),
+        var_(master.var(t.field(field).variable)),
+        width_(t.field(field).width),
         numeric_(var_.type == db::kTypeI || var_.type == db::kTypeB || var_.type == db::kTypeC) {}
 
   bool run(const KeySet& exit_keys, std::uint16_t& key) {

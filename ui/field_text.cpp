@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "db/variables.h"
 #include "db/registry.h"
+#include "db/variables.h"
 #include "support/dates.h"
 #include "support/numbers.h"
 #include "support/strings.h"
@@ -32,7 +32,8 @@ std::string FIELD_TEXT(const db::TBL& t, int field) {
     }
     case db::kTypeS: return support::fitted_right(support::trimmed(db::get_str(*file, v)), width);
     case db::kTypeD:
-      return support::fitted_right(support::DATE_TEXT(static_cast<std::uint16_t>(db::get_int(*file, v))), width);
+      return support::fitted_right(support::DATE_TEXT(static_cast<std::uint16_t>(db::get_int(*file, v))),
+                                   width);
     case db::kTypeI:
     case db::kTypeB:
     case db::kTypeC:

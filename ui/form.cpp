@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "db/variables.h"
 #include "db/registry.h"
+#include "db/variables.h"
 #include "platform/platform.h"
 #include "support/file_helpers.h"
 #include "ui/form_draw.h"

@@ -24,7 +24,8 @@ struct Box {
 };
 
 Box on_screen(Box b) {
-  return {std::max(b.x1, 1), std::max(b.y1, 1), std::min(b.x2, TextScreen::kColumns), std::min(b.y2, TextScreen::kRows)};
+  return {std::max(b.x1, 1), std::max(b.y1, 1), std::min(b.x2, TextScreen::kColumns),
+          std::min(b.y2, TextScreen::kRows)};
 }
 
 // The frame as drawn: closed at the screen's edges when it would reach past them.
@@ -121,9 +122,11 @@ void draw_form(const db::TBL& t, FormFrame frame) {
   if (!draw_form_frame(t, frame)) return;
   const Box clip = content_box(t);
   if (clip.empty()) return;
-  CLEAR_RECT(t.colour(db::kColourText), static_cast<std::uint8_t>(clip.y1), static_cast<std::uint8_t>(clip.x1),
-             static_cast<std::uint8_t>(clip.y2), static_cast<std::uint8_t>(clip.x2));
-  for (int i = 1; i <= t.lines; ++i) put_row(clip, t.column + 1, t.row + i, t.line(i), t.colour(db::kColourText));
+  CLEAR_RECT(t.colour(db::kColourText), static_cast<std::uint8_t>(clip.y1),
+             static_cast<std::uint8_t>(clip.x1), static_cast<std::uint8_t>(clip.y2),
+             static_cast<std::uint8_t>(clip.x2));
+  for (int i = 1; i <= t.lines; ++i)
+    put_row(clip, t.column + 1, t.row + i, t.line(i), t.colour(db::kColourText));
   for (int i = 1; i <= t.fields; ++i) PAINT_FIELD(t, i, field_colour(t, i));
 }
 

@@ -29,7 +29,9 @@ namespace ascii = platform::ascii;
 class FormEditor {
  public:
   FormEditor(db::TBL& t, const KeySet& exit_keys)
-      : t_(t), exit_keys_(exit_keys), keys_(KeySet(exit_keys).add(ascii::kEsc)),
+      : t_(t),
+        exit_keys_(exit_keys),
+        keys_(KeySet(exit_keys).add(ascii::kEsc)),
         move_keys_(KeySet(exit_keys).add(scan::kHome).add(scan::kUp).add(scan::kEnd).add(scan::kDown)) {}
 
   std::uint16_t run(bool& changed) {
@@ -59,9 +61,8 @@ class FormEditor {
  private:
   std::uint16_t start_field() const {
     const int f = t_.current;
-    return static_cast<std::uint16_t>(f >= 1 && f <= t_.fields && !t_.field(f).display_only
-                                          ? f
-                                          : first_visitable_field(t_));
+    return static_cast<std::uint16_t>(
+        f >= 1 && f <= t_.fields && !t_.field(f).display_only ? f : first_visitable_field(t_));
   }
 
   int x_of(int field) const { return t_.column + t_.field(field).column; }
@@ -110,8 +111,8 @@ class FormEditor {
   std::uint16_t choose(std::uint16_t field) {
     std::uint16_t key = 0;
     const KeySet keys = KeySet(move_keys_).add(ascii::kEnter).add(ascii::kEsc);
-    if (CHOOSE_IN_FIELD(t_, keys, static_cast<std::uint8_t>(x_of(field)), static_cast<std::uint8_t>(y_of(field)),
-                        field, active(), key))
+    if (CHOOSE_IN_FIELD(t_, keys, static_cast<std::uint8_t>(x_of(field)),
+                        static_cast<std::uint8_t>(y_of(field)), field, active(), key))
       changed_ = true;
     return key;
   }
@@ -124,10 +125,9 @@ class FormEditor {
     std::int16_t current = static_cast<std::int16_t>(holder.edit_line), top = 0, column = 0;
     std::uint16_t key = 0;
     const bool text_changed =
-        TEXT_WINDOW(lines, keys_, f.decimals, active(), active(), f.width,
-                    file.var(f.variable).length, static_cast<std::uint8_t>(y_of(field)),
-                    static_cast<std::uint8_t>(x_of(field)), current, top, column, key, kTextWindowEdit,
-                    db::in_field_set(t_.upper_case, field));
+        TEXT_WINDOW(lines, keys_, f.decimals, active(), active(), f.width, file.var(f.variable).length,
+                    static_cast<std::uint8_t>(y_of(field)), static_cast<std::uint8_t>(x_of(field)), current,
+                    top, column, key, kTextWindowEdit, db::in_field_set(t_.upper_case, field));
     db::put_field_text(t_, field, text_changed ? &lines : nullptr, current, column);
     if (text_changed) changed_ = true;
     return key;
@@ -137,8 +137,8 @@ class FormEditor {
     std::vector<std::uint8_t> value;
     std::uint16_t key = 0;
     bool extended = false;
-    if (INPVAL(t_, move_keys_, static_cast<std::uint8_t>(x_of(field)), static_cast<std::uint8_t>(y_of(field)), field,
-               value, key, extended)) {
+    if (INPVAL(t_, move_keys_, static_cast<std::uint8_t>(x_of(field)), static_cast<std::uint8_t>(y_of(field)),
+               field, value, key, extended)) {
       const db::TableField& f = t_.field(field);
       db::PUT_VAR(*db::registry().file(f.slot), f.variable, value.data());
       changed_ = true;

@@ -32,7 +32,8 @@ int last_visitable_field(const db::TBL& t) {
 }
 
 void FIND_UPDOWN(const db::TBL& t, std::uint16_t& field, std::uint8_t direction) {
-  if (direction != scan::kUp && direction != scan::kDown) return ERROR_BOX("НЕВЕРНОЕ НАПРАВЛЕНИЕ В FIND_UPDOWN"_cp);
+  if (direction != scan::kUp && direction != scan::kDown)
+    return ERROR_BOX("НЕВЕРНОЕ НАПРАВЛЕНИЕ В FIND_UPDOWN"_cp);
   if (!valid_field(t, field)) return ERROR_BOX("ILLEGAL IPOL IN FIND_DOWN :" + support::LONG_STR(field));
   const int d = direction == scan::kUp ? -1 : 1;
   const db::TableField& from = t.field(field);

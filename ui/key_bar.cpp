@@ -36,7 +36,8 @@ void KEY_BAR(std::uint8_t colour, std::string_view bar, const KeySet& keys) {
 
   support::StringTable labels = support::NEW_FIXED_TABLE(kLabels, kLabelLength);
   const int n = support::SPLIT_FIXED(bar, kItemSeparator, kLabels, kLabelLength, labels);
-  for (int i = 1; i <= kLabels; ++i) t.key_bar_labels[i - 1] = i <= n ? std::string(labels.get(i)) : std::string();
+  for (int i = 1; i <= kLabels; ++i)
+    t.key_bar_labels[i - 1] = i <= n ? std::string(labels.get(i)) : std::string();
 
   constexpr int row = TextScreen::kRows;
   if (n < 3) {

@@ -24,10 +24,10 @@ struct EditorSettings {
 
 // What one editing works on.
 struct LineField {
-  int width = 1;              // columns, 1..kMaxLineWidth (cut into that range)
-  std::uint8_t type = 2;      // variable type: its characters are accepted (ui/char_sets.h)
-  bool upcase = false;        // typed letters are upper-cased
-  bool text_window = false;   // the line of a text window: other rules at the line's ends
+  int width = 1;             // columns, 1..kMaxLineWidth (cut into that range)
+  std::uint8_t type = 2;     // variable type: its characters are accepted (ui/char_sets.h)
+  bool upcase = false;       // typed letters are upper-cased
+  bool text_window = false;  // the line of a text window: other rules at the line's ends
 };
 
 inline constexpr int kMaxLineWidth = 79;

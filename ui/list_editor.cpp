@@ -140,8 +140,10 @@ class ListEditor {
     s.text_attr = norm_;
     begin_drawing(true);
     view_.top = top;
-    if (start_view(view_, current) == ViewChange::redraw) draw_all();
-    else if (toolkit().TRANSIENT_BAR) mark(true, view_);
+    if (start_view(view_, current) == ViewChange::redraw)
+      draw_all();
+    else if (toolkit().TRANSIENT_BAR)
+      mark(true, view_);
     if (search_.on) {
       draw_search_field();
       SHOW_CURSOR();
@@ -233,17 +235,18 @@ class ListEditor {
     const std::uint8_t c = active_ && own != 0 ? own : norm_;
     const int left = x_ - 1, right = x_ + width_, upper = y_ - 1, lower = y_ + rows_;
     const bool search_row_shown = active_ && search_.on;
-    ui::draw_border(active_ ? kActiveBorder : kSingleBorder, left, upper, right, search_row_shown ? search_row() : lower,
-                    c);
+    ui::draw_border(active_ ? kActiveBorder : kSingleBorder, left, upper, right,
+                    search_row_shown ? search_row() : lower, c);
     s.put_text(x_, upper, header_.line, c);
     if (!search_row_shown) return;
     s.put_cell(left, lower, kSearchRow.separator_left, c);
     s.fill(x_, lower, right - 1, lower, kSearchRow.separator, c);
     s.put_cell(right, lower, kSearchRow.separator_right, c);
     // The field's ends lie on the bottom border, never over its corners.
-    s.fill(std::max(search_x() - 1, x_), search_row(), search_x() - 1, search_row(), kSearchRow.field_left, c);
-    s.fill(search_x() + search_width(), search_row(), std::min(search_x() + search_width(), right - 1), search_row(),
-           kSearchRow.field_right, c);
+    s.fill(std::max(search_x() - 1, x_), search_row(), search_x() - 1, search_row(), kSearchRow.field_left,
+           c);
+    s.fill(search_x() + search_width(), search_row(), std::min(search_x() + search_width(), right - 1),
+           search_row(), kSearchRow.field_right, c);
     if (header_.column_headings) {
       const ListHeading& h = header_.headings[static_cast<std::size_t>(search_.field - 1)];
       for (int i = 0; i < h.length; ++i) s.put_attr(x_ + h.start - 1 + i, upper, sel_);
@@ -260,8 +263,10 @@ class ListEditor {
   void list_window() { screen().set_window(x_, y_, x_ + width_ - 1, y_ + rows_ - 1); }
 
   void read(int p) {
-    if (all_cached_) db::GET_CASH(f_, p);
-    else db::GET_RECORD(f_, p);
+    if (all_cached_)
+      db::GET_CASH(f_, p);
+    else
+      db::GET_RECORD(f_, p);
   }
 
   // The row of list position p as the view v places it: the record's line, or empty.
@@ -388,8 +393,8 @@ class ListEditor {
 }  // namespace
 
 void SHOW_LIST(db::DBFILE& file, db::TBL& t, std::uint8_t sel_colour, std::uint8_t norm_colour,
-               std::int16_t max_rows, std::int16_t y, std::int16_t x, std::string_view header, std::int16_t first,
-               std::int16_t last, std::int16_t& current, std::int16_t& top) {
+               std::int16_t max_rows, std::int16_t y, std::int16_t x, std::string_view header,
+               std::int16_t first, std::int16_t last, std::int16_t& current, std::int16_t& top) {
   ListEditor list(file, t, ListMode::show, sel_colour, norm_colour, norm_colour, header);
   if (list.set_up(KeySet{}, max_rows, y, x, first, last)) list.show(current, top);
 }
@@ -418,8 +423,8 @@ void CHOOSE_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uin
 
 void EDIT_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uint8_t active_colour,
                std::uint8_t field_colour, std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y,
-               std::int16_t x, std::string_view header, std::int16_t first, std::int16_t last, std::int16_t& current,
-               std::int16_t& top, std::uint16_t& key, bool& changed) {
+               std::int16_t x, std::string_view header, std::int16_t first, std::int16_t last,
+               std::int16_t& current, std::int16_t& top, std::uint16_t& key, bool& changed) {
   changed = false;
   ListEditor list(file, t, ListMode::edit, active_colour, field_colour, norm_colour, header);
   if (!list.set_up(exit_keys, max_rows, y, x, first, last)) {

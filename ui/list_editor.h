@@ -38,8 +38,8 @@ namespace ui {
 // Draws the list inactive with |current| current and centred, and returns; the highlight
 // stays only when TRANSIENT_BAR is off.
 void SHOW_LIST(db::DBFILE& file, db::TBL& t, std::uint8_t sel_colour, std::uint8_t norm_colour,
-               std::int16_t max_rows, std::int16_t y, std::int16_t x, std::string_view header, std::int16_t first,
-               std::int16_t last, std::int16_t& current, std::int16_t& top);
+               std::int16_t max_rows, std::int16_t y, std::int16_t x, std::string_view header,
+               std::int16_t first, std::int16_t last, std::int16_t& current, std::int16_t& top);
 
 // The text window of the rows of the list that CHOOSE_LIST or SHOW_LIST draws with these
 // arguments (its number column widened as the first drawing widens it), and the number
@@ -75,7 +75,7 @@ void CHOOSE_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uin
 // Ctrl-Y, which do nothing else. With an empty list the keys come from READ_COMMAND_KEY.
 void EDIT_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uint8_t active_colour,
                std::uint8_t field_colour, std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y,
-               std::int16_t x, std::string_view header, std::int16_t first, std::int16_t last, std::int16_t& current,
-               std::int16_t& top, std::uint16_t& key, bool& changed);
+               std::int16_t x, std::string_view header, std::int16_t first, std::int16_t last,
+               std::int16_t& current, std::int16_t& top, std::uint16_t& key, bool& changed);
 
 }  // namespace ui

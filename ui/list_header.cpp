@@ -8,14 +8,14 @@
 namespace ui {
 namespace {
 
-constexpr char kLine = '\xC4';   // ─
+constexpr char kLine = '\xC4';  // ─
 constexpr int kPieceLength = 78;
 constexpr int kLastColumn = 78;  // a heading ends by this column
 
 }  // namespace
 
-ListHeader build_list_header(std::string_view header, const std::vector<HeadingField>& fields, int number_width,
-                             int width) {
+ListHeader build_list_header(std::string_view header, const std::vector<HeadingField>& fields,
+                             int number_width, int width) {
   const int max_pieces = std::max<int>(1, static_cast<int>(fields.size()));
   std::vector<std::string> pieces = support::dyn_pieces(header, support::kItemSeparator, max_pieces);
   for (std::string& p : pieces) p.resize(std::min<std::size_t>(p.size(), kPieceLength));

@@ -28,7 +28,7 @@ struct HeadingField {
 };
 
 struct ListHeading {
-  int start = 0;   // column of the heading's first character; 0: no heading
+  int start = 0;  // column of the heading's first character; 0: no heading
   int length = 0;
 };
 
@@ -40,7 +40,7 @@ struct ListHeader {
 };
 
 // The header of a list of width W whose rows begin with a number column of number_width.
-ListHeader build_list_header(std::string_view header, const std::vector<HeadingField>& fields, int number_width,
-                             int width);
+ListHeader build_list_header(std::string_view header, const std::vector<HeadingField>& fields,
+                             int number_width, int width);
 
 }  // namespace ui

@@ -63,7 +63,8 @@ bool set_up_search(db::DBFILE& f, const db::TBL& t, ListSearch& search) {
 
 std::string search_value(db::DBFILE& f, const ListSearch& search, int p) {
   if (p < 1 || p > f.NUMRECL) return {};
-  const std::uint32_t h = search.code_variable != 0 ? db::GETCASHVAL16(f, search.code_variable, p) : f.LISTMAP[p - 1];
+  const std::uint32_t h =
+      search.code_variable != 0 ? db::GETCASHVAL16(f, search.code_variable, p) : f.LISTMAP[p - 1];
   return support::upcased(support::trimmed(db::CASHVAL_TEXT(*search.owner, search.key_cash, h)));
 }
 

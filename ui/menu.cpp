@@ -32,7 +32,8 @@ class Menu {
   }
 
   bool place(int max_rows, int y, int x) {
-    width_ = std::max(longest_entry(items_, view_.first, view_.last) + 2, static_cast<int>(title_.size()) + 1);
+    width_ =
+        std::max(longest_entry(items_, view_.first, view_.last) + 2, static_cast<int>(title_.size()) + 1);
     rows_ = std::max(1, std::min(view_.last - view_.first + 1, max_rows));
     view_.rows = rows_;
     MenuPlace p;
@@ -51,8 +52,10 @@ class Menu {
     draw_border(kDoubleBorder);
     s.set_window(x_, y_, x_ + width_ - 1, y_ + rows_ - 1);
     view_.top = top;
-    if (start_view(view_, sel) == ViewChange::redraw) draw_all();
-    else if (toolkit().TRANSIENT_BAR) paint_highlight(sel_colour_);
+    if (start_view(view_, sel) == ViewChange::redraw)
+      draw_all();
+    else if (toolkit().TRANSIENT_BAR)
+      paint_highlight(sel_colour_);
 
     std::uint16_t key = 0;
     for (;;) {
@@ -144,8 +147,8 @@ class Menu {
 
 void MENU(const support::StringTable& items, const KeySet& exit_keys, std::uint8_t sel_colour,
           std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y, std::int16_t x,
-          std::string_view title, std::int16_t first, std::int16_t last, std::int16_t& sel,
-          std::int16_t& top, std::uint16_t& key) {
+          std::string_view title, std::int16_t first, std::int16_t last, std::int16_t& sel, std::int16_t& top,
+          std::uint16_t& key) {
   if (items.count() == 0) {
     support::StringTable one = support::NEW_DSTR_TABLE(1);
     return MENU(one, exit_keys, sel_colour, norm_colour, max_rows, y, x, title, first, last, sel, top, key);
@@ -161,10 +164,9 @@ void MENU(const support::StringTable& items, const KeySet& exit_keys, std::uint8
   key = menu.run(exit_keys, sel, top);
 }
 
-void MENU(std::string_view items, const KeySet& exit_keys, std::uint8_t sel_colour,
-          std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y, std::int16_t x,
-          std::string_view title, std::int16_t first, std::int16_t last, std::int16_t& sel,
-          std::int16_t& top, std::uint16_t& key) {
+void MENU(std::string_view items, const KeySet& exit_keys, std::uint8_t sel_colour, std::uint8_t norm_colour,
+          std::int16_t max_rows, std::int16_t y, std::int16_t x, std::string_view title, std::int16_t first,
+          std::int16_t last, std::int16_t& sel, std::int16_t& top, std::uint16_t& key) {
   const int pieces = static_cast<int>(std::count(items.begin(), items.end(), kItemSeparator)) + 1;
   const support::StringTable table = split_lines(items, pieces, kItemLength);
   MENU(table, exit_keys, sel_colour, norm_colour, max_rows, y, x, title, first, last, sel, top, key);

@@ -30,14 +30,13 @@ namespace ui {
 // 27 (Esc) and sel unchanged. A table with no entries is shown as one empty item.
 void MENU(const support::StringTable& items, const KeySet& exit_keys, std::uint8_t sel_colour,
           std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y, std::int16_t x,
-          std::string_view title, std::int16_t first, std::int16_t last, std::int16_t& sel,
-          std::int16_t& top, std::uint16_t& key);
+          std::string_view title, std::int16_t first, std::int16_t last, std::int16_t& sel, std::int16_t& top,
+          std::uint16_t& key);
 
 // The same over items separated by "/" (pieces of at most 78 characters; an empty piece is
 // an empty item).
-void MENU(std::string_view items, const KeySet& exit_keys, std::uint8_t sel_colour,
-          std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y, std::int16_t x,
-          std::string_view title, std::int16_t first, std::int16_t last, std::int16_t& sel,
-          std::int16_t& top, std::uint16_t& key);
+void MENU(std::string_view items, const KeySet& exit_keys, std::uint8_t sel_colour, std::uint8_t norm_colour,
+          std::int16_t max_rows, std::int16_t y, std::int16_t x, std::string_view title, std::int16_t first,
+          std::int16_t last, std::int16_t& sel, std::int16_t& top, std::uint16_t& key);
 
 }  // namespace ui

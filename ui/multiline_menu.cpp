@@ -141,7 +141,8 @@ class MultilineMenu {
       s.put_cell(right, row, b.right_tee, c);
       s.fill(x_, row, right - 1, row, kSingleBorder.horizontal, c);
     }
-    put_clipped(x_ + (width_ - static_cast<int>(title_.size())) / 2, upper, title_, colours_.title, x_, right - 1);
+    put_clipped(x_ + (width_ - static_cast<int>(title_.size())) / 2, upper, title_, colours_.title, x_,
+                right - 1);
   }
 
   // Border, title and text block (the text lines padded or cut to the width).
@@ -203,7 +204,8 @@ void MULTILINE_MENU(const support::StringTable& lines, const KeySet& exit_keys,
                     std::span<const std::int16_t> starts, std::int16_t y, std::int16_t x,
                     std::string_view title, std::int16_t& sel, std::int16_t& top, std::uint16_t& key,
                     MultilineMode mode, std::span<bool> marks) {
-  if (!starts_valid(lines, count, starts) || (!marks.empty() && marks.size() < static_cast<std::size_t>(count))) {
+  if (!starts_valid(lines, count, starts) ||
+      (!marks.empty() && marks.size() < static_cast<std::size_t>(count))) {
     ERROR_BOX("MULTILINE_MENU: ILL STARTS"_cp);
     key = kMenuRefusedKey;
     return;

@@ -18,7 +18,7 @@ struct MultilineColours {
   std::uint8_t marked = 0;          // other marked items
   std::uint8_t frame = 0;
   std::uint8_t title = 0;
-  std::uint8_t text = 0;            // the text block above the items
+  std::uint8_t text = 0;  // the text block above the items
 };
 
 enum class MultilineMode : std::uint8_t { draw_only = 0, interactive = 2 };

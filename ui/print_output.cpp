@@ -59,7 +59,8 @@ bool OPEN_PRINT(std::uint8_t /*time_out*/, std::string_view first_line) {
     for (;;) {
       if (out.open_file() == 0) return true;
       BEEP_ERROR();
-      const std::string text = std::string("/Не открыть для вывода файл/"_cp) + "\"" + path_in_box(out.file_name) + "\"";
+      const std::string text =
+          std::string("/Не открыть для вывода файл/"_cp) + "\"" + path_in_box(out.file_name) + "\"";
       if (ask(text) != kContinue) return false;
     }
   }
@@ -116,7 +117,8 @@ void END_PRINT() {
   }
   BEEP_DONE();
   PUSH_SCREEN();
-  MESSAGE_BOX(0, 0, kMessageColour, "Сообщение"_cp, std::string("/Данные выведены в файл /"_cp) + path_in_box(name));
+  MESSAGE_BOX(0, 0, kMessageColour, "Сообщение"_cp,
+              std::string("/Данные выведены в файл /"_cp) + path_in_box(name));
   WAIT_ANY_KEY();
   POP_SCREEN();
 }

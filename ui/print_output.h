@@ -29,8 +29,8 @@ bool OPEN_PRINT(std::uint8_t time_out, std::string_view first_line);
 // written again whole (to the printer in a new job: the failed one is given up). 0 when all
 // went out.
 int PRINT_TEXT(std::string_view text, std::uint8_t line_ends, std::uint8_t stop_key);
-bool PRINT_LINE(std::string_view text);                       // PRINT_TEXT(text, 1, Esc) == 0
-bool PRINT_LINES(std::string_view text, std::uint8_t n);      // PRINT_TEXT(text, n, Esc) == 0
+bool PRINT_LINE(std::string_view text);                            // PRINT_TEXT(text, 1, Esc) == 0
+bool PRINT_LINES(std::string_view text, std::uint8_t n);           // PRINT_TEXT(text, n, Esc) == 0
 int PRINT_TEXT_KEY(std::string_view text, std::uint8_t stop_key);  // PRINT_TEXT(text, 1, key)
 
 // Finishes a printout normally. A file is closed: an error gives the warning

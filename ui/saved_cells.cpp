@@ -11,7 +11,8 @@ SavedCells::SavedCells(int x, int y, int width) : x_(x), y_(y) {
 
 SavedCells::~SavedCells() {
   platform::TextScreen& s = platform::current().screen;
-  for (std::size_t i = 0; i < cells_.size(); ++i) s.put_cell(x_ + static_cast<int>(i), y_, cells_[i].ch, cells_[i].attr);
+  for (std::size_t i = 0; i < cells_.size(); ++i)
+    s.put_cell(x_ + static_cast<int>(i), y_, cells_[i].ch, cells_[i].attr);
 }
 
 }  // namespace ui

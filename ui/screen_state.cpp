@@ -54,7 +54,8 @@ void POP_SCREEN() {
   VideoStack& stack = toolkit().video_stack;
   bool ran_empty = false;
   std::uint8_t colour = 0, column = 0, row = 0;
-  const std::size_t image = pop_into(stack, std::span<std::uint8_t>(s.video().data(), SCREEN_BYTES()), ran_empty);
+  const std::size_t image =
+      pop_into(stack, std::span<std::uint8_t>(s.video().data(), SCREEN_BYTES()), ran_empty);
   const std::size_t colour_size = pop_into(stack, std::span<std::uint8_t>(&colour, 1), ran_empty);
   const std::size_t column_size = pop_into(stack, std::span<std::uint8_t>(&column, 1), ran_empty);
   const std::size_t row_size = pop_into(stack, std::span<std::uint8_t>(&row, 1), ran_empty);

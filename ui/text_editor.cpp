@@ -25,11 +25,16 @@ int text_end(const std::string& line) { return static_cast<int>(support::trimmed
 
 }  // namespace
 
-TextEditor::TextEditor(std::vector<std::string> lines, const KeySet& exit_keys, const TextLayout& layout, int current)
-    : given_(lines), exit_keys_(exit_keys), line_keys_(exit_keys), layout_(limited(layout)), lines_(std::move(lines)),
+TextEditor::TextEditor(std::vector<std::string> lines, const KeySet& exit_keys, const TextLayout& layout,
+                       int current)
+    : given_(lines),
+      exit_keys_(exit_keys),
+      line_keys_(exit_keys),
+      layout_(limited(layout)),
+      lines_(std::move(lines)),
       line_("", 1, {}, {}) {
-  for (std::uint8_t k : {ascii::kTab, scan::kShiftTab, kCtrlY, scan::kHome, scan::kUp, scan::kPgUp, scan::kEnd,
-                         scan::kDown, scan::kPgDn, scan::kCtrlEnd, scan::kCtrlHome})
+  for (std::uint8_t k : {ascii::kTab, scan::kShiftTab, kCtrlY, scan::kHome, scan::kUp, scan::kPgUp,
+                         scan::kEnd, scan::kDown, scan::kPgDn, scan::kCtrlEnd, scan::kCtrlHome})
     line_keys_.add(k);
   if (lines_.empty()) lines_.emplace_back();
   current_ = std::clamp(current == 0 ? 1 : std::abs(current), 1, count());
@@ -62,12 +67,14 @@ TextEditor::Step TextEditor::apply(platform::Key key, EditorSettings& settings) 
   return beep_ ? Step::beep : Step::going_on;
 }
 
-void TextEditor::command(std::uint16_t key, bool extended, const std::string& edited, EditorSettings& settings) {
+void TextEditor::command(std::uint16_t key, bool extended, const std::string& edited,
+                         EditorSettings& settings) {
   const auto end = [this](std::uint16_t k) {
     ended_ = true;
     key_ = k;
   };
-  if (key < 256 && (extended || key < 32) && exit_keys_.contains(static_cast<std::uint8_t>(key))) return end(key);
+  if (key < 256 && (extended || key < 32) && exit_keys_.contains(static_cast<std::uint8_t>(key)))
+    return end(key);
   int column = line_.position();
   const int height = layout_.height;
   if (key >= 256) {

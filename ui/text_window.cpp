@@ -38,16 +38,17 @@ struct Window {
   // The rows, the current line as its editing stands.
   void draw(const TextEditor& editor, std::uint8_t edit_colour, std::uint8_t window_colour) const {
     draw_lines(editor.lines(), editor.top(), window_colour);
-    put_clipped(x, y + editor.current() - editor.top() - 1, editor.line().text(), edit_colour, x, x + width - 2);
+    put_clipped(x, y + editor.current() - editor.top() - 1, editor.line().text(), edit_colour, x,
+                x + width - 2);
   }
 };
 
 }  // namespace
 
 bool TEXT_WINDOW(std::vector<std::string>& lines, const KeySet& exit_keys, std::uint16_t max_lines,
-                 std::uint8_t edit_colour, std::uint8_t window_colour, std::uint8_t height, std::uint8_t width,
-                 std::uint8_t y, std::uint8_t x, std::int16_t& current, std::int16_t& top, std::int16_t& column,
-                 std::uint16_t& key, std::uint8_t mode, bool upcase) {
+                 std::uint8_t edit_colour, std::uint8_t window_colour, std::uint8_t height,
+                 std::uint8_t width, std::uint8_t y, std::uint8_t x, std::int16_t& current, std::int16_t& top,
+                 std::int16_t& column, std::uint16_t& key, std::uint8_t mode, bool upcase) {
   if (x + width > 80 || y + height > 25) {
     ERROR_BOX(x + width > 80 ? "ТЕКСТ ВЫТАРЧИВАЕТ ПО ГОРИЗОНТАЛИ"_cp : "ТЕКСТ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ"_cp);
     key = kRefusedKey;

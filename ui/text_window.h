@@ -26,8 +26,8 @@ inline constexpr std::uint8_t kTextWindowEdit = 3;  // mode: edit; any other sho
 // upcase: typed letters are upper-cased. The current colour and the window are as before
 // (the full screen).
 bool TEXT_WINDOW(std::vector<std::string>& lines, const KeySet& exit_keys, std::uint16_t max_lines,
-                 std::uint8_t edit_colour, std::uint8_t window_colour, std::uint8_t height, std::uint8_t width,
-                 std::uint8_t y, std::uint8_t x, std::int16_t& current, std::int16_t& top, std::int16_t& column,
-                 std::uint16_t& key, std::uint8_t mode, bool upcase = false);
+                 std::uint8_t edit_colour, std::uint8_t window_colour, std::uint8_t height,
+                 std::uint8_t width, std::uint8_t y, std::uint8_t x, std::int16_t& current, std::int16_t& top,
+                 std::int16_t& column, std::uint16_t& key, std::uint8_t mode, bool upcase = false);
 
 }  // namespace ui

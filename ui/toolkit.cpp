@@ -19,9 +19,7 @@ Toolkit::Toolkit(platform::Platform& machine, support::MemoryBudget& memory) {
   startup_cursor_shape = machine.screen.cursor_shape;
 }
 
-Toolkit& toolkit() {
-  return platform::Installed<Toolkit>::get("no screen toolkit installed");
-}
+Toolkit& toolkit() { return platform::Installed<Toolkit>::get("no screen toolkit installed"); }
 
 bool has_toolkit() { return platform::Installed<Toolkit>::has(); }
 

@@ -11,10 +11,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/installed.h"
 #include "platform/keys.h"
 #include "platform/signals.h"
 #include "ui/video_stack.h"
-#include "platform/installed.h"
 
 namespace platform {
 class Environment;
@@ -47,19 +47,19 @@ struct Toolkit {
   Toolkit& operator=(const Toolkit&) = delete;
 
   // Toolkit settings.
-  std::string KEY_BAR_TEXT;         // labels of the key bar (item string)
-  bool TRANSIENT_BAR = true;        // menus and lists remove their highlight when they end
+  std::string KEY_BAR_TEXT;   // labels of the key bar (item string)
+  bool TRANSIENT_BAR = true;  // menus and lists remove their highlight when they end
   platform::Key TOGGLE_KEY{platform::scan::kIns, true};  // marks items in the answer menu
-  bool SEARCH_MODE = false;         // typing searches in CHOOSE_LIST
-  bool NUMBER_COLUMN = true;        // lists show each record's position number
-  bool INSERT_MODE = true;          // the value editor inserts; Ins toggles
-  bool CLEAR_ON_TYPE = false;       // the first typed character replaces a field's value
-  bool STAY_IN_FIELD = false;       // typing past a field's end does not advance
+  bool SEARCH_MODE = false;                              // typing searches in CHOOSE_LIST
+  bool NUMBER_COLUMN = true;                             // lists show each record's position number
+  bool INSERT_MODE = true;                               // the value editor inserts; Ins toggles
+  bool CLEAR_ON_TYPE = false;                            // the first typed character replaces a field's value
+  bool STAY_IN_FIELD = false;                            // typing past a field's end does not advance
 
   AdapterFlags adapter;
 
   ErrorMode error_mode = ErrorMode::normal;
-  bool error_flag = false;  // set by ERROR_BOX in the silent and warning modes
+  bool error_flag = false;          // set by ERROR_BOX in the silent and warning modes
   bool error_warning_open = false;  // ERROR_BOX shows a warning: an error inside it is silent
 
   // The key bar's labels: 10 of at most kKeyBarLabelCapacity characters (CP866).

@@ -28,12 +28,13 @@ struct Editing {
   bool take_unchanged;
   const std::function<bool(std::span<const std::uint8_t>)>* accept = nullptr;
 
-  ConvertedValue run(std::uint8_t x, std::uint8_t y, std::uint8_t colour, bool upcase, const KeySet& exit_keys,
-                     std::uint16_t& key, bool& extended) const {
+  ConvertedValue run(std::uint8_t x, std::uint8_t y, std::uint8_t colour, bool upcase,
+                     const KeySet& exit_keys, std::uint16_t& key, bool& extended) const {
     for (;;) {
       std::string text = db::VAR_TEXT(file, variable);
       std::uint8_t position = 1;
-      const bool changed = EDIT_LINE(x, y, var.length, colour, var.type, exit_keys, text, key, position, extended, upcase);
+      const bool changed =
+          EDIT_LINE(x, y, var.length, colour, var.type, exit_keys, text, key, position, extended, upcase);
       if (!changed && !take_unchanged) return {Kind::refused, {}};
       ConvertedValue value = value_from_text(text, var, decimals, rule);
       if (value.kind == Kind::stored && accept && *accept && !(*accept)(value.bytes)) {
@@ -72,20 +73,22 @@ bool INPVAL(const db::TBL& t, const KeySet& exit_keys, std::uint8_t x, std::uint
             std::vector<std::uint8_t>& dest, std::uint16_t& key, bool& extended) {
   const db::TableField& f = t.field(field);
   ValueField value{db::registry().file(f.slot), f.variable, f.decimals, db::in_field_set(t.upper_case, field),
-                   t.colour(db::kColourActive), field, {}};
+                   t.colour(db::kColourActive), field,      {}};
   if (t.accept_value)
     value.accept = [&t, field](std::span<const std::uint8_t> bytes) { return t.accept_value(field, bytes); };
   return INPVAL(value, exit_keys, x, y, dest, key, extended);
 }
 
-void INPLITVAL(db::DBFILE& file, int variable, std::uint8_t colour, const KeySet& exit_keys, std::uint16_t& key) {
+void INPLITVAL(db::DBFILE& file, int variable, std::uint8_t colour, const KeySet& exit_keys,
+               std::uint16_t& key) {
   if (variable < 1 || variable > file.NLIT) {
     ERROR_BOX("INPLITVAL: ILLEGAL ILIT");
     return;
   }
   const platform::TextScreen& s = platform::current().screen;
   const auto x = static_cast<std::uint8_t>(s.cursor_x()), y = static_cast<std::uint8_t>(s.cursor_y());
-  const Editing editing{file, variable, file.var(variable), file.var(variable).decimals, ValueRule::literal, true};
+  const Editing editing{file, variable, file.var(variable), file.var(variable).decimals, ValueRule::literal,
+                        true};
   bool extended = false;
   const ConvertedValue value = editing.run(x, y, colour, false, exit_keys, key, extended);
   if (value.kind == Kind::stored) db::PUT_VAR(file, variable, value.bytes.data());

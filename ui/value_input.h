@@ -19,11 +19,11 @@ namespace ui {
 // What INPVAL takes of a form field: the variable it is bound to and how the form edits it.
 struct ValueField {
   db::DBFILE* file = nullptr;
-  int variable = 0;          // number in the file, 1..NLIT
-  int decimals = 0;          // the field's decimals (reals)
-  bool upcase = false;       // the field is in the form's upper-case set
-  std::uint8_t colour = 0;   // the form's active colour
-  int number = 0;            // the field's number in its form, for the error message
+  int variable = 0;         // number in the file, 1..NLIT
+  int decimals = 0;         // the field's decimals (reals)
+  bool upcase = false;      // the field is in the form's upper-case set
+  std::uint8_t colour = 0;  // the form's active colour
+  int number = 0;           // the field's number in its form, for the error message
   // A value that parses and fits is taken only when this accepts it (empty: always); a
   // refused one has been explained by the check, and the field is edited again.
   std::function<bool(std::span<const std::uint8_t>)> accept;

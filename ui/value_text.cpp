@@ -40,9 +40,11 @@ std::optional<double> real_number(std::string_view s) {
   const std::string_view body = s.substr(!s.empty() && s[0] == '-' ? 1 : 0);
   const std::size_t point = body.find('.');
   const std::string_view whole = body.substr(0, point);
-  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
   if (whole.empty() && fraction.empty()) return std::nullopt;
-  if ((!whole.empty() && !all_digits(whole)) || (!fraction.empty() && !all_digits(fraction))) return std::nullopt;
+  if ((!whole.empty() && !all_digits(whole)) || (!fraction.empty() && !all_digits(fraction)))
+    return std::nullopt;
   double x = 0;
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), x, std::chars_format::fixed);
   if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
@@ -51,11 +53,13 @@ std::optional<double> real_number(std::string_view s) {
 
 ConvertedValue little_endian(long v, int size, int width) {
   ConvertedValue out{Kind::stored, std::vector<std::uint8_t>(static_cast<std::size_t>(width), 0)};
-  for (int i = 0; i < std::min(size, width); ++i) out.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  for (int i = 0; i < std::min(size, width); ++i)
+    out.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
   return out;
 }
 
-ConvertedValue integer(std::string_view text, long low, long high, int size, const db::Parlit& var, ValueRule rule) {
+ConvertedValue integer(std::string_view text, long low, long high, int size, const db::Parlit& var,
+                       ValueRule rule) {
   if (text.empty()) return rule == ValueRule::form ? little_endian(0, size, var.width) : ConvertedValue{};
   const auto v = whole_number(text, low, high);
   return v ? little_endian(*v, size, var.width) : ConvertedValue{};

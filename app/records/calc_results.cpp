@@ -28,8 +28,8 @@ std::vector<TopicScore> topic_scores(Databases& d) {
 StudentResults stored_results(Databases& d) {
   const PersVars& v = d.pers_vars;
   const db::DBFILE& p = d.PERS;
-  return {byte_of(v.PS.get(p)), byte_of(v.PE.get(p)), v.B.get(p), byte_of(v.PZP.get(p)), v.D.get(p),
-          byte_of(v.PI.get(p)),  v.F.get(p),           v.PDT.get(p)};
+  return {byte_of(v.PS.get(p)), byte_of(v.PE.get(p)), v.B.get(p), byte_of(v.PZP.get(p)),
+          v.D.get(p),           byte_of(v.PI.get(p)), v.F.get(p), v.PDT.get(p)};
 }
 
 void store_results(Databases& d, const StudentResults& r) {

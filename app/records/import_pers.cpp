@@ -59,13 +59,13 @@ bool read_list(std::string_view name, ListFile& list) {
     case ListRead::failed:
       ui::WARNING_BOX(support::ERROR_TEXT(static_cast<std::uint16_t>(error)) + " " + std::string(name));
       return false;
-    case ListRead::ok:
-      break;
+    case ListRead::ok: break;
   }
   list = decode_list(lines);
   if (list.control_line != 0) {
-    ui::WARNING_BOX(std::string("Файл списка не текстовый (в строке "_cp) + support::LONG_STR(list.control_line) +
-                    std::string(" знак с кодом "_cp) + support::LONG_STR(list.control_byte) + "): " + std::string(name));
+    ui::WARNING_BOX(std::string("Файл списка не текстовый (в строке "_cp) +
+                    support::LONG_STR(list.control_line) + std::string(" знак с кодом "_cp) +
+                    support::LONG_STR(list.control_byte) + "): " + std::string(name));
     return false;
   }
   return true;
@@ -79,11 +79,13 @@ bool ask_list(std::string_view subject_name, std::string& name, ListFile& list) 
   if (!ui::LINE_FORM(form.table, "Введите имя файла со списком: #vans"_cp, colours.entry(kActiveColour),
                      colours.entry(kFieldColour), colours.entry(kFrameColour)))
     return false;
-  form.table.title = std::string("Вводим студентов по предмету "_cp) + "\"" + std::string(subject_name) + "\"";
+  form.table.title =
+      std::string("Вводим студентов по предмету "_cp) + "\"" + std::string(subject_name) + "\"";
   for (;;) {
     std::uint16_t key = 0;
     bool changed = false;
-    ui::EDIT_TBL(form.table, {platform::ascii::kEnter, platform::ascii::kEsc}, kFormRow, kFormColumn, key, changed);
+    ui::EDIT_TBL(form.table, {platform::ascii::kEnter, platform::ascii::kEsc}, kFormRow, kFormColumn, key,
+                 changed);
     if (key != platform::ascii::kEnter) return false;
     name = support::trimmed(d.serv_vars.VANS.get(d.SERV));
     d.serv_vars.VANS.put(d.SERV, name);
@@ -103,7 +105,9 @@ void show_summary(const ImportTally& tally, std::string_view file, std::string_v
 // The key bar for the time of the import; the one before it comes back.
 class KeyBarScope {
  public:
-  explicit KeyBarScope(std::string_view text) : saved_(ui::toolkit().KEY_BAR_TEXT) { ui::toolkit().KEY_BAR_TEXT = text; }
+  explicit KeyBarScope(std::string_view text) : saved_(ui::toolkit().KEY_BAR_TEXT) {
+    ui::toolkit().KEY_BAR_TEXT = text;
+  }
   ~KeyBarScope() { ui::toolkit().KEY_BAR_TEXT = saved_; }
   KeyBarScope(const KeyBarScope&) = delete;
   KeyBarScope& operator=(const KeyBarScope&) = delete;

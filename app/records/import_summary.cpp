@@ -20,17 +20,14 @@ std::string code_point_text(char32_t cp) {
 
 std::string refusal_reason(const RefusedLine& r) {
   switch (r.fault) {
-    case LineFault::long_line:
-      return std::string("строка длиннее 255 знаков"_cp);
-    case LineFault::long_name:
-      return std::string("фамилия, имя или отчество длиннее 20 знаков"_cp);
+    case LineFault::long_line: return std::string("строка длиннее 255 знаков"_cp);
+    case LineFault::long_name: return std::string("фамилия, имя или отчество длиннее 20 знаков"_cp);
     case LineFault::foreign_letter:
       if (r.foreign == 0xFFFD) return std::string("испорченный знак UTF-8 в имени"_cp);
-      return std::string("знак "_cp) + code_point_text(r.foreign) + std::string(" в имени, его нет в кодировке 866"_cp);
-    case LineFault::control_byte:
-      return std::string("управляющий знак в имени"_cp);
-    case LineFault::none:
-      break;
+      return std::string("знак "_cp) + code_point_text(r.foreign) +
+             std::string(" в имени, его нет в кодировке 866"_cp);
+    case LineFault::control_byte: return std::string("управляющий знак в имени"_cp);
+    case LineFault::none: break;
   }
   return {};
 }
@@ -48,9 +45,11 @@ std::string import_summary_text(const ImportTally& t, std::string_view file, std
   if (!t.refused.empty()) {
     text += std::string("/Не прочитано строк: "_cp) + support::LONG_STR(static_cast<int>(t.refused.size()));
     for (std::size_t i = 0; i < t.refused.size() && i < kRefusalsNamed; ++i)
-      text += std::string("/строка "_cp) + support::LONG_STR(t.refused[i].line) + ": " + refusal_reason(t.refused[i]);
+      text += std::string("/строка "_cp) + support::LONG_STR(t.refused[i].line) + ": " +
+              refusal_reason(t.refused[i]);
     if (t.refused.size() > kRefusalsNamed)
-      text += std::string("/и еще "_cp) + support::LONG_STR(static_cast<int>(t.refused.size() - kRefusalsNamed));
+      text +=
+          std::string("/и еще "_cp) + support::LONG_STR(static_cast<int>(t.refused.size() - kRefusalsNamed));
   }
   return text;
 }

@@ -21,8 +21,8 @@ struct RefusedLine {
 };
 
 struct ImportTally {
-  int read = 0;                  // students stored
-  int lines_out_of_range = 0;    // of them, stored with a score left 0 for being outside 0..255
+  int read = 0;                // students stored
+  int lines_out_of_range = 0;  // of them, stored with a score left 0 for being outside 0..255
   std::vector<RefusedLine> refused;
 };
 

@@ -13,7 +13,8 @@ constexpr char32_t kMalformed = 0xFFFD;
 bool is_control(unsigned char b) { return (b < 0x20 && b != '\t' && b != '\v' && b != '\f') || b == 0x7F; }
 
 bool starts_with_bom(const std::vector<RawListLine>& lines) {
-  return !lines.empty() && lines.front().number == 1 && std::string_view(lines.front().bytes).starts_with(kUtf8Bom);
+  return !lines.empty() && lines.front().number == 1 &&
+         std::string_view(lines.front().bytes).starts_with(kUtf8Bom);
 }
 
 bool is_blank_line(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
@@ -46,8 +47,10 @@ void convert_utf8_line(std::string_view s, bool valid, ListLine& out) {
       if (len == 0) break;  // the cut of a long line fell inside its last character
     }
     const int c = cp == kMalformed ? -1 : platform::unicode_to_cp866(cp);
-    if (c < 0) mark_foreign(out, cp);
-    else out.text += static_cast<char>(c);
+    if (c < 0)
+      mark_foreign(out, cp);
+    else
+      out.text += static_cast<char>(c);
     s.remove_prefix(len);
   }
 }

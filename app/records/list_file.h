@@ -41,10 +41,10 @@ struct RawListLine {
 
 // A line as CP866 text.
 struct ListLine {
-  int number = 0;               // from 1, in the file
-  std::string text;             // CP866, kForeignMark for each character CP866 lacks
-  bool cut = false;             // longer than kListLineKept bytes in the file
-  char32_t first_foreign = 0;   // the first character CP866 lacks (U+FFFD: a malformed byte)
+  int number = 0;              // from 1, in the file
+  std::string text;            // CP866, kForeignMark for each character CP866 lacks
+  bool cut = false;            // longer than kListLineKept bytes in the file
+  char32_t first_foreign = 0;  // the first character CP866 lacks (U+FFFD: a malformed byte)
 };
 
 struct ListFile {

@@ -34,7 +34,8 @@ ScoreWord credit_score(std::string_view word, std::uint8_t& score) {
   std::string_view digits = word;
   const bool negative = !digits.empty() && digits.front() == '-';
   if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return ScoreWord::not_a_number;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return ScoreWord::not_a_number;
   unsigned value = 0;
   for (const char c : digits) {
     value = value * 10 + static_cast<unsigned>(c - '0');

@@ -34,10 +34,12 @@ Duplicate check_duplicate(Databases& d, const PersonName& n) {
   db::FIND_RANGE(pers, kNameKeys, first, last);
   for (int p = first; p >= 1 && p <= last; ++p) {
     if (!db::GET_RECORD(pers, p)) continue;
-    if (support::trimmed(v.P4.get(pers)) != n.first_name || support::trimmed(v.P5.get(pers)) != n.patronymic) continue;
+    if (support::trimmed(v.P4.get(pers)) != n.first_name || support::trimmed(v.P5.get(pers)) != n.patronymic)
+      continue;
     const std::string text = ui::path_in_box(n.surname + " " + n.first_name + " " + n.patronymic) +
                              std::string("/Уже есть/Записывать еще одного ?"_cp);
-    switch (ui::BUTTON_BOX(kQuestionRow, kQuestionColour, kChoiceColour, "", text, "Да/Нет/Прекратить чтение"_cp, kWrite)) {
+    switch (ui::BUTTON_BOX(kQuestionRow, kQuestionColour, kChoiceColour, "", text,
+                           "Да/Нет/Прекратить чтение"_cp, kWrite)) {
       case kWrite: return Duplicate::write;
       case kStop: return Duplicate::stop;
       default: return Duplicate::skip;

@@ -14,7 +14,8 @@ std::string capitalised(std::string_view name) {
 
 }  // namespace
 
-PersonName normalised_name(std::string_view surname, std::string_view first_name, std::string_view patronymic) {
+PersonName normalised_name(std::string_view surname, std::string_view first_name,
+                           std::string_view patronymic) {
   PersonName n;
   n.surname = support::upcased(support::trimmed(surname));
   n.first_name = capitalised(first_name);

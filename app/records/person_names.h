@@ -15,6 +15,7 @@ struct PersonName {
   std::string initials;    // P6, at most 2 characters
 };
 
-PersonName normalised_name(std::string_view surname, std::string_view first_name, std::string_view patronymic);
+PersonName normalised_name(std::string_view surname, std::string_view first_name,
+                           std::string_view patronymic);
 
 }  // namespace app

@@ -105,8 +105,8 @@ void PRINT_SHEET() {
   ui::MESSAGE_BOX(0, 0, session().colours.entry(kTitleColour), "",
                   "Идет печать ведомости./Для остановки печати нажмите/Esc"_cp);
   const SheetSubject subject = subject_head(subject_code);
-  const bool done = print_lines(
-      sheet_lines(d.serv_vars.VNAZV.get(d.SERV), subject, view_students(), d.grades, options));
+  const bool done =
+      print_lines(sheet_lines(d.serv_vars.VNAZV.get(d.SERV), subject, view_students(), d.grades, options));
   ui::POP_SCREEN();
   if (done)
     ui::END_PRINT();

@@ -33,17 +33,22 @@ int read_protocol(std::string_view file_name, support::StringTable& lines) {
   int count = 0;
   std::string line;
   int error = 0;
-  while (count < kMaxLines && file.read_line(line, support::kTextLineKept, error)) lines.set(++count, support::trimmed(line));
+  while (count < kMaxLines && file.read_line(line, support::kTextLineKept, error))
+    lines.set(++count, support::trimmed(line));
   file.close();
   return error != 0 ? 0 : count;
 }
 
 void print_protocol(const support::StringTable& lines, int count) {
   if (!ui::OPEN_PRINT(kPrintTimeOut, "")) return;
-  bool whole = ui::PRINT_TEXT_KEY("", platform::ascii::kEsc) == 0 && ui::PRINT_TEXT_KEY(kTitle, platform::ascii::kEsc) == 0;
-  for (int i = 1; whole && i <= count; ++i) whole = ui::PRINT_TEXT_KEY(lines.get(i), platform::ascii::kEsc) == 0;
-  if (whole) ui::END_PRINT();
-  else ui::ABORT_PRINT();
+  bool whole = ui::PRINT_TEXT_KEY("", platform::ascii::kEsc) == 0 &&
+               ui::PRINT_TEXT_KEY(kTitle, platform::ascii::kEsc) == 0;
+  for (int i = 1; whole && i <= count; ++i)
+    whole = ui::PRINT_TEXT_KEY(lines.get(i), platform::ascii::kEsc) == 0;
+  if (whole)
+    ui::END_PRINT();
+  else
+    ui::ABORT_PRINT();
 }
 
 }  // namespace
@@ -62,15 +67,19 @@ void VIEW_PROTOCOL(std::string_view file_name) {
   ui::Toolkit& t = ui::toolkit();
   const std::string key_bar = t.KEY_BAR_TEXT;
   t.KEY_BAR_TEXT = "Помощь//////Печать//Выход"_cp;
-  const ui::KeySet exits = {platform::ascii::kEsc, platform::scan::kF1, platform::scan::kF7, platform::scan::kF9};
+  const ui::KeySet exits = {platform::ascii::kEsc, platform::scan::kF1, platform::scan::kF7,
+                            platform::scan::kF9};
   std::int16_t sel = 0, top = 0;
   for (;;) {
     std::uint16_t key = 0;
-    ui::MENU(lines, exits, kSelectedColour, kNormalColour, kRows, kTopRow, 0, kTitle, 1, static_cast<std::int16_t>(count),
-             sel, top, key);
-    if (key == platform::scan::kF1) help::HELP("протокола"_cp);
-    else if (key == platform::scan::kF7) print_protocol(lines, count);
-    else break;
+    ui::MENU(lines, exits, kSelectedColour, kNormalColour, kRows, kTopRow, 0, kTitle, 1,
+             static_cast<std::int16_t>(count), sel, top, key);
+    if (key == platform::scan::kF1)
+      help::HELP("протокола"_cp);
+    else if (key == platform::scan::kF7)
+      print_protocol(lines, count);
+    else
+      break;
   }
   ui::POP_SCREEN();
   t.KEY_BAR_TEXT = key_bar;

@@ -4,7 +4,8 @@
 
 namespace app {
 
-std::vector<std::size_t> values_written_elsewhere(std::span<const std::string> read, std::span<const std::string> card,
+std::vector<std::size_t> values_written_elsewhere(std::span<const std::string> read,
+                                                  std::span<const std::string> card,
                                                   std::span<const std::string> now) {
   std::vector<std::size_t> taken;
   const std::size_t n = std::min({read.size(), card.size(), now.size()});

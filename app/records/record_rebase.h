@@ -15,7 +15,8 @@ namespace app {
 // The variables (their places in the spans) the card should take from `now`: those it holds
 // as it read them while the file holds them otherwise. Places missing from a span are passed
 // over.
-std::vector<std::size_t> values_written_elsewhere(std::span<const std::string> read, std::span<const std::string> card,
+std::vector<std::size_t> values_written_elsewhere(std::span<const std::string> read,
+                                                  std::span<const std::string> card,
                                                   std::span<const std::string> now);
 
 }  // namespace app

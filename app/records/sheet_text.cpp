@@ -15,9 +15,12 @@ constexpr int kTotalsLabelWidth = 60;
 constexpr int kTotalsGradeWidth = 4;
 
 constexpr std::string_view kTitle = "ЭКЗАМЕНАЦИОННАЯ ВЕДОМОСТЬ"_cp;
-constexpr std::string_view kTableHead = "Nп/п│ Фамилия, имя, отчество экзаменующихся    │Экзам │Зачет │ Итог │Подпись"_cp;
-constexpr std::string_view kTableTop = "────┼──────────────────────────────────────────┼──────┼──────┼──────┼─────────"_cp;
-constexpr std::string_view kTableBottom = "────┴──────────────────────────────────────────┴──────┴──────┴──────┴─────────"_cp;
+constexpr std::string_view kTableHead =
+    "Nп/п│ Фамилия, имя, отчество экзаменующихся    │Экзам │Зачет │ Итог │Подпись"_cp;
+constexpr std::string_view kTableTop =
+    "────┼──────────────────────────────────────────┼──────┼──────┼──────┼─────────"_cp;
+constexpr std::string_view kTableBottom =
+    "────┴──────────────────────────────────────────┴──────┴──────┴──────┴─────────"_cp;
 constexpr std::string_view kTotalLabel = "Итого оценок:"_cp;
 constexpr std::string_view kUngradedLabel = "Не аттестовано"_cp;
 constexpr std::string_view kSignature = "Подпись зорнавителя:_____________________"_cp;
@@ -47,8 +50,9 @@ bool on_sheet(std::uint16_t final_date, const SheetOptions& o) {
 std::string sheet_student_line(const SheetStudent& s) {
   const std::string name = support::trimmed(s.surname) + " " + support::trimmed(s.first_name) + " " +
                            support::trimmed(s.patronymic);
-  return support::LONG_STR_W(s.position, 2) + std::string(". │ "_cp) + support::fitted_right(name, kNameWidth) +
-         std::string(" │ "_cp) + support::fitted_right(s.exam, kGradeWidth) + std::string("│ "_cp) +
+  return support::LONG_STR_W(s.position, 2) + std::string(". │ "_cp) +
+         support::fitted_right(name, kNameWidth) + std::string(" │ "_cp) +
+         support::fitted_right(s.exam, kGradeWidth) + std::string("│ "_cp) +
          support::fitted_right(s.credit, kGradeWidth) + std::string("│ "_cp) +
          support::fitted_right(s.final_grade, kGradeWidth) + std::string("│"_cp);
 }

@@ -43,7 +43,7 @@ struct SheetOptions {
   std::uint16_t date_to = 0;    // 0 = no upper bound
   // Students without a final date are printed (asked only when there are no bounds).
   bool print_ungraded = false;
-  std::string today_in_words;   // TODAY_TEXT, for a sheet without bounds
+  std::string today_in_words;  // TODAY_TEXT, for a sheet without bounds
 };
 
 // A line of the sheet and the line ends after it (2: followed by an empty line).

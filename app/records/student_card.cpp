@@ -1,8 +1,8 @@
 #include "app/records/student_card.h"
 
 #include <array>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -53,8 +53,16 @@ constexpr std::int16_t kSubjectsRows = 10, kSubjectsRow = 9, kSubjectsColumn = 1
 
 // The end-of-list chirp: ten falling tones of 1 ms, then silence.
 void chirp() {
-  static constexpr std::array<platform::Tone, 11> kTones = {{{10000, 1}, {8000, 1}, {6000, 1}, {4000, 1}, {3500, 1},
-                                                             {3000, 1}, {2500, 1}, {2000, 1}, {1500, 1}, {1000, 1},
+  static constexpr std::array<platform::Tone, 11> kTones = {{{10000, 1},
+                                                             {8000, 1},
+                                                             {6000, 1},
+                                                             {4000, 1},
+                                                             {3500, 1},
+                                                             {3000, 1},
+                                                             {2500, 1},
+                                                             {2000, 1},
+                                                             {1500, 1},
+                                                             {1000, 1},
                                                              {0, 0}}};
   platform::current().speaker->play(kTones, true);
 }
@@ -62,7 +70,10 @@ void chirp() {
 class StudentCard {
  public:
   StudentCard(int& position, bool existing, bool testing)
-      : p_(position), existing_(existing), testing_(testing), table_(testing ? kTopics : kHeader),
+      : p_(position),
+        existing_(existing),
+        testing_(testing),
+        table_(testing ? kTopics : kHeader),
         ready_(ui::LIST_TBL(topics_, kTopicsTemplate)) {}
   ~StudentCard() { ui::FREE_TBL(topics_); }
   StudentCard(const StudentCard&) = delete;
@@ -71,7 +82,8 @@ class StudentCard {
   void run() {
     if (!ready_ || !load()) return;
     for (;;) {
-      ui::toolkit().KEY_BAR_TEXT = testing_ ? "" : "Помощь/Запись/ЗапНов/Предмет/Проток/Аннулир/Восстан/Очистка/Выход"_cp;
+      ui::toolkit().KEY_BAR_TEXT =
+          testing_ ? "" : "Помощь/Запись/ЗапНов/Предмет/Проток/Аннулир/Восстан/Очистка/Выход"_cp;
       bool changed = false;
       const std::uint16_t key = run_table(changed);
       if (changed) changed_ = true;
@@ -135,14 +147,15 @@ class StudentCard {
 
   // CALC_RESULTS, and the header shown again when it changed anything.
   void compute_and_show() {
-    if (CALC_RESULTS() && table_ != kHeader) ui::SHOW_TBL_AT(forms().student_header, kFormsRow, kHeaderColumn);
+    if (CALC_RESULTS() && table_ != kHeader)
+      ui::SHOW_TBL_AT(forms().student_header, kFormsRow, kHeaderColumn);
   }
 
   ui::KeySet exit_keys() const {
     ui::KeySet keys{ascii::kEsc};
     if (!testing_) {
-      for (std::uint8_t k : {ascii::kTab, scan::kShiftTab, scan::kF1, scan::kF2, scan::kF3, scan::kF4, scan::kF7,
-                             scan::kF8, scan::kF9})
+      for (std::uint8_t k : {ascii::kTab, scan::kShiftTab, scan::kF1, scan::kF2, scan::kF3, scan::kF4,
+                             scan::kF7, scan::kF8, scan::kF9})
         keys.add(k);
       if (existing_) keys.add(scan::kPgUp).add(scan::kPgDn);
     }
@@ -175,7 +188,8 @@ class StudentCard {
         ui::toolkit().NUMBER_COLUMN = true;
         ui::toolkit().SEARCH_MODE = true;
         ui::CHOOSE_LIST(d().TMK, topics_, keys, colour(kHighlightColour), colour(kNormalColour), kTopicsRows,
-                        kTopicsRow, kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_, topics_top_, key);
+                        kTopicsRow, kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_, topics_top_,
+                        key);
         break;
     }
     return key;
@@ -232,8 +246,8 @@ class StudentCard {
     std::uint16_t key = 0;
     ui::toolkit().NUMBER_COLUMN = true;
     ui::CHOOSE_LIST(d().KAT, line, ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
-                    colour(kNormalColour), kSubjectsRows, kSubjectsRow, kSubjectsColumn, "Выберите предмет"_cp, 0, 0,
-                    current, top, key);
+                    colour(kNormalColour), kSubjectsRows, kSubjectsRow, kSubjectsColumn,
+                    "Выберите предмет"_cp, 0, 0, current, top, key);
     ui::FREE_TBL(line);
     if (key == ascii::kEnter && d().KAT.NUMRECL > 0) {
       db::SET_CC(d().PERS);
@@ -284,7 +298,8 @@ class StudentCard {
   void test_topic() {
     if (!topic_chosen()) return ui::BEEP_ERROR();
     Databases& db = d();
-    if (retake_refused(testing_, db.kat_vars.KPER.get(db.KAT), db.tmk_vars.MKD.get(db.TMK), db.tmk_vars.MKH.get(db.TMK)))
+    if (retake_refused(testing_, db.kat_vars.KPER.get(db.KAT), db.tmk_vars.MKD.get(db.TMK),
+                       db.tmk_vars.MKH.get(db.TMK)))
       return ui::WARNING_BOX("Эта тема уже сдана. Пересдача - с разрешения администратора"_cp);
     ui::PUSH_SCREEN();
     const std::string key_bar = ui::toolkit().KEY_BAR_TEXT;

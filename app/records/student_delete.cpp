@@ -32,7 +32,8 @@ bool wait_for_lock(int position) {
       support::trimmed(d.pers_vars.P3.get(d.PERS)) + " " + support::trimmed(d.pers_vars.P6.get(d.PERS));
   ui::PUSH_SCREEN();
   ui::MESSAGE_BOX(0, 0, kWaitBoxColour, "",
-                  std::string("Запись "_cp) + who + std::string(" заблокирована/Жду освобождения.../Esc - прекратить"_cp));
+                  std::string("Запись "_cp) + who +
+                      std::string(" заблокирована/Жду освобождения.../Esc - прекратить"_cp));
   platform::Platform& machine = platform::current();
   bool locked = false;
   for (;;) {

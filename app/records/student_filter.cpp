@@ -37,10 +37,13 @@ void SET_KAT_FILTER(int code) {
   if (code != 0) {
     db::DBFILE& pers = d.PERS;
     const db::IntVar pck = d.pers_vars.PCK;
-    db::set_filter(pers, [&pers, pck, code] {
-      const int subject = pck.get(pers);
-      return subject == code && subject >= 0;
-    }, false);
+    db::set_filter(
+        pers,
+        [&pers, pck, code] {
+          const int subject = pck.get(pers);
+          return subject == code && subject >= 0;
+        },
+        false);
   } else {
     db::reset_filter(d.PERS);
   }

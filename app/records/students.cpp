@@ -42,8 +42,10 @@ std::vector<std::string> record_values(db::DBFILE& f) {
 }
 
 void put_value(db::DBFILE& f, int i, const std::string& value) {
-  if (f.var(i).type == db::kTypeS) db::put_str(f, i, value);
-  else db::PUT_VAR(f, i, value.data());
+  if (f.var(i).type == db::kTypeS)
+    db::put_str(f, i, value);
+  else
+    db::PUT_VAR(f, i, value.data());
 }
 
 TopicSlots student_slots(Databases& d) {
@@ -68,7 +70,8 @@ void put_student_slots(Databases& d, const TopicSlots& slots) {
 std::vector<int> topic_codes(Databases& d) {
   const db::CurrentRecordScope keep(d.TMK);
   std::vector<int> codes;
-  for (int i = 1; i <= d.TMK.NUMRECL && db::GET_CASH(d.TMK, i); ++i) codes.push_back(d.tmk_vars.MKC.get(d.TMK));
+  for (int i = 1; i <= d.TMK.NUMRECL && db::GET_CASH(d.TMK, i); ++i)
+    codes.push_back(d.tmk_vars.MKC.get(d.TMK));
   return codes;
 }
 
@@ -117,8 +120,8 @@ bool lock_and_read(Databases& d, int n) {
     if (!db::GET_CASH(pers, n)) return false;
     if (LOCK_STUDENT(n)) break;
     // The initials as their field holds them, 2 characters: one initial keeps a blank after it.
-    const std::string question = std::string("Запись "_cp) + support::trimmed(d.pers_vars.P3.get(pers)) + " " +
-                                 support::fitted_right(support::trimmed(d.pers_vars.P6.get(pers)), 2) +
+    const std::string question = std::string("Запись "_cp) + support::trimmed(d.pers_vars.P3.get(pers)) +
+                                 " " + support::fitted_right(support::trimmed(d.pers_vars.P6.get(pers)), 2) +
                                  std::string("заблокирована/Повторить ?"_cp);
     if (!ui::ASK_YES_NO(question, true)) return false;
   }
@@ -170,7 +173,8 @@ bool take_changes_from_file(Databases& d, int position) {
     read_slots = student_slots(d);
   }
   const std::vector<std::string> card = record_values(pers);
-  for (const std::size_t i : values_written_elsewhere(read, card, now)) put_value(pers, static_cast<int>(i) + 1, now[i]);
+  for (const std::size_t i : values_written_elsewhere(read, card, now))
+    put_value(pers, static_cast<int>(i) + 1, now[i]);
   put_topic_results(d, rebase_topic_results(topic_codes(d), topic_results(d), read_slots, now_slots));
   return true;
 }
@@ -213,8 +217,9 @@ bool put_pers(int& n, int mode) {
   int position = 0;
   if (mode == 1) {
     // The record the card read, wherever the list has it now.
-    const std::uint32_t record =
-        d.card_read.record != 0 ? d.card_read.record : (n >= 1 && n <= pers.NUMRECL ? pers.LISTMAP[n - 1] : 0);
+    const std::uint32_t record = d.card_read.record != 0
+                                     ? d.card_read.record
+                                     : (n >= 1 && n <= pers.NUMRECL ? pers.LISTMAP[n - 1] : 0);
     position = list_position(pers, record);
     if (record != 0 && position == 0) {
       ui::WARNING_BOX(kDeletedElsewhere);

@@ -58,7 +58,8 @@ constexpr Layout kOneSubject = {" #P3                  #P6│#ps│#b  │#d  �
                                 "╔═════════════════════╤═══╤═══╤════╤════╤══════╗"_cp,
                                 "║ Фамилия             │ИО │сд.│Экз │Зач │Итог  ║"_cp,
                                 "─────────────────────┼───┼───┼────┼────┼─────"_cp, 15};
-constexpr std::string_view kSubjectsTemplate = ". #KN                                                 ║ #KKT║#knp"_cp;
+constexpr std::string_view kSubjectsTemplate =
+    ". #KN                                                 ║ #KKT║#knp"_cp;
 
 class StudentsList {
  public:
@@ -126,7 +127,9 @@ class StudentsList {
     ui::KeySet keys{ascii::kEnter, ascii::kEsc, scan::kF4, scan::kF9, scan::kLeft, scan::kRight};
     keys.add(filtered() ? scan::kF5 : kAltF4);
     if (manager_)
-      for (std::uint8_t k : {scan::kF1, scan::kF2, scan::kF3, scan::kF6, scan::kF7, scan::kF8, kAltF3, kAltF8}) keys.add(k);
+      for (std::uint8_t k :
+           {scan::kF1, scan::kF2, scan::kF3, scan::kF6, scan::kF7, scan::kF8, kAltF3, kAltF8})
+        keys.add(k);
     return keys;
   }
 
@@ -137,8 +140,8 @@ class StudentsList {
     t.TRANSIENT_BAR = false;
     const Layout& l = layout();
     std::uint16_t key = 0;
-    ui::CHOOSE_LIST(d().PERS, filtered() ? one_ : all_, exit_keys(), colour(kHighlightColour), colour(kNormalColour),
-                    kRows, kRow, l.column, l.bottom, 0, 0, current_, top_, key);
+    ui::CHOOSE_LIST(d().PERS, filtered() ? one_ : all_, exit_keys(), colour(kHighlightColour),
+                    colour(kNormalColour), kRows, kRow, l.column, l.bottom, 0, 0, current_, top_, key);
     t.TRANSIENT_BAR = true;
     return key;
   }

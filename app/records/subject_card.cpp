@@ -8,9 +8,9 @@
 #include "app/colours.h"
 #include "app/databases.h"
 #include "app/forms.h"
+#include "app/records/subject_load.h"
 #include "app/records/subject_topics.h"
 #include "app/records/subject_weights.h"
-#include "app/records/subject_load.h"
 #include "app/session.h"
 #include "help/help.h"
 #include "platform/cp866.h"
@@ -53,8 +53,10 @@ constexpr int kCreditsCaptionWidth = 28;
 class SubjectCard {
  public:
   SubjectCard(int& position, int mode)
-      : p_(position), m_(mode), templates_(ui::LIST_TBL(available_, kAvailableTemplate) &&
-                                           ui::LIST_TBL(assigned_, kAssignedTemplate)),
+      : p_(position),
+        m_(mode),
+        templates_(ui::LIST_TBL(available_, kAvailableTemplate) &&
+                   ui::LIST_TBL(assigned_, kAssignedTemplate)),
         checks_(forms().subject_credits, assigned_) {}
   ~SubjectCard() {
     ui::FREE_TBL(available_);
@@ -147,8 +149,8 @@ class SubjectCard {
     platform::TextScreen& s = screen();
     const std::uint8_t keep = s.text_attr;
     s.text_attr = kScreenColour;
-    std::string caption =
-        support::CENTER_TEXT(std::string("Зачеты :"_cp) + support::LONG_STR(credits_in_use()), kCreditsCaptionWidth);
+    std::string caption = support::CENTER_TEXT(
+        std::string("Зачеты :"_cp) + support::LONG_STR(credits_in_use()), kCreditsCaptionWidth);
     support::FIT_RIGHT(caption, kCreditsCaptionWidth);  // over what the last count left
     ui::PUT_STRING(kCreditsColumn, kCreditsCaptionRow, caption);
     s.text_attr = keep;
@@ -157,8 +159,9 @@ class SubjectCard {
   static void lists_without_numbers() { ui::toolkit().NUMBER_COLUMN = false; }
 
   void set_key_bar() const {
-    ui::toolkit().KEY_BAR_TEXT = table_ == kAssigned ? "Помощь/Запись/ЗапНов/4/5/Удалить/Восстан/Очистка/Выход"_cp
-                                                     : "Помощь/Запись/ЗапНов/4/5/6/Восстан/Очистка/Выход"_cp;
+    ui::toolkit().KEY_BAR_TEXT = table_ == kAssigned
+                                     ? "Помощь/Запись/ЗапНов/4/5/Удалить/Восстан/Очистка/Выход"_cp
+                                     : "Помощь/Запись/ЗапНов/4/5/6/Восстан/Очистка/Выход"_cp;
   }
 
   ui::KeySet exit_keys() const {
@@ -182,14 +185,14 @@ class SubjectCard {
         lists_without_numbers();
         ui::toolkit().SEARCH_MODE = true;
         ui::CHOOSE_LIST(d().QLS, available_, keys, colour(kHighlightColour), colour(kNormalColour), kListRows,
-                        kListRow, kAvailableColumn, "Название/Вопр"_cp, 0, 0, available_current_, available_top_,
-                        key);
+                        kListRow, kAvailableColumn, "Название/Вопр"_cp, 0, 0, available_current_,
+                        available_top_, key);
         break;
       case kAssigned:
         lists_without_numbers();
         ui::EDIT_LIST(d().TMK, assigned_, keys, colour(kActiveFieldColour), colour(kRowFieldColour),
-                      colour(kNormalColour), kListRows, kListRow, kAssignedColumn, "Название/Вес/Вопр"_cp, 0, 0,
-                      assigned_current_, assigned_top_, key, changed);
+                      colour(kNormalColour), kListRows, kListRow, kAssignedColumn, "Название/Вес/Вопр"_cp, 0,
+                      0, assigned_current_, assigned_top_, key, changed);
         break;
       default: ui::EDIT_TBL(forms().subject_credits, keys, kCreditsRow, kCreditsColumn, key, changed); break;
     }

@@ -59,7 +59,8 @@ bool GET_KAT(int n, int mode) {
 
   const int count = k.KKT.get(d.KAT);
   if (count > kMaxSubjectTopics) {
-    support::fatal_error(std::string("ОШИБКА "_cp) + "1" + std::string(" В КАТЕГОРИИ "_cp) + support::LONG_STR(n));
+    support::fatal_error(std::string("ОШИБКА "_cp) + "1" + std::string(" В КАТЕГОРИИ "_cp) +
+                         support::LONG_STR(n));
     k.KKT.put(d.KAT, 0);  // whoever reads the slots next reads none
     return false;
   }

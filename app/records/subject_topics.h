@@ -13,7 +13,8 @@
 namespace app {
 
 inline constexpr int kMaxWeightSum = 255;
-inline constexpr std::string_view kTopicWeightsRefusal = "Сумма весов тем предмета не может быть больше 255"_cp;
+inline constexpr std::string_view kTopicWeightsRefusal =
+    "Сумма весов тем предмета не может быть больше 255"_cp;
 inline constexpr std::string_view kCreditWeightsRefusal = "Сумма весов зачетов не может быть больше 255"_cp;
 
 // A TMK record: the topic's code in QLS, its weight and its number of questions.

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/databases.h"
-#include "app/testing/protocol.h"
 #include "app/session.h"
+#include "app/testing/protocol.h"
 #include "db/records.h"
 #include "db/table.h"
 #include "platform/cp866.h"

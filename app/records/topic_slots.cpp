@@ -7,8 +7,9 @@ namespace app {
 std::vector<TopicResult> results_by_topic(std::span<const int> topic_codes, const TopicSlots& slots) {
   std::vector<TopicResult> results(topic_codes.size());
   for (std::size_t t = 0; t < topic_codes.size(); ++t) {
-    const auto slot = std::find_if(slots.begin(), slots.end(),
-                                   [&](const TopicSlot& s) { return s.code != 0 && s.code == (topic_codes[t] & 0xFF); });
+    const auto slot = std::find_if(slots.begin(), slots.end(), [&](const TopicSlot& s) {
+      return s.code != 0 && s.code == (topic_codes[t] & 0xFF);
+    });
     if (slot != slots.end()) results[t] = slot->value;
   }
   return results;
@@ -17,12 +18,14 @@ std::vector<TopicResult> results_by_topic(std::span<const int> topic_codes, cons
 TopicSlots slots_of_topics(std::span<const int> topic_codes, std::span<const TopicResult> results) {
   TopicSlots slots{};
   const std::size_t n = std::min({topic_codes.size(), results.size(), slots.size()});
-  for (std::size_t t = 0; t < n; ++t) slots[t] = {static_cast<std::uint8_t>(topic_codes[t] & 0xFF), results[t]};
+  for (std::size_t t = 0; t < n; ++t)
+    slots[t] = {static_cast<std::uint8_t>(topic_codes[t] & 0xFF), results[t]};
   return slots;
 }
 
-std::vector<TopicResult> rebase_topic_results(std::span<const int> topic_codes, std::span<const TopicResult> card,
-                                              const TopicSlots& read, const TopicSlots& now) {
+std::vector<TopicResult> rebase_topic_results(std::span<const int> topic_codes,
+                                              std::span<const TopicResult> card, const TopicSlots& read,
+                                              const TopicSlots& now) {
   const std::vector<TopicResult> was = results_by_topic(topic_codes, read);
   const std::vector<TopicResult> is = results_by_topic(topic_codes, now);
   std::vector<TopicResult> out(card.begin(), card.end());

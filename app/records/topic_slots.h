@@ -38,7 +38,8 @@ TopicSlots slots_of_topics(std::span<const int> topic_codes, std::span<const Top
 // The results to store when another workstation wrote the student's record after the card
 // read it: a topic whose result the card left as it read it (`read`) takes the file's
 // present one (`now`); a topic the card changed keeps the card's.
-std::vector<TopicResult> rebase_topic_results(std::span<const int> topic_codes, std::span<const TopicResult> card,
-                                              const TopicSlots& read, const TopicSlots& now);
+std::vector<TopicResult> rebase_topic_results(std::span<const int> topic_codes,
+                                              std::span<const TopicResult> card, const TopicSlots& read,
+                                              const TopicSlots& now);
 
 }  // namespace app

@@ -32,8 +32,8 @@ bool save_institution_name(std::string_view name) {
   const int code = support::WRITE_ONE_LINE(name, file);
   if (code == 0) return true;
   ui::WARNING_BOX(std::string("Название не записано в файл "_cp) + file + ": " +
-                   support::ERROR_TEXT(static_cast<std::uint16_t>(code)) +
-                   std::string(". До выхода из программы действует новое название."_cp));
+                  support::ERROR_TEXT(static_cast<std::uint16_t>(code)) +
+                  std::string(". До выхода из программы действует новое название."_cp));
   return false;
 }
 
@@ -45,7 +45,8 @@ void EDIT_INSTITUTION_NAME() {
   ui::toolkit().KEY_BAR_TEXT.clear();
 
   db::TBL form;
-  ui::LINE_FORM(form, "#VNAZV", colours.entry(kActiveColour), colours.entry(kFieldColour), colours.entry(kFrameColour));
+  ui::LINE_FORM(form, "#VNAZV", colours.entry(kActiveColour), colours.entry(kFieldColour),
+                colours.entry(kFrameColour));
   form.title = "Введите название учебного заведения"_cp;
   const std::string before = name.get(d.SERV);
   std::uint16_t key = 0;

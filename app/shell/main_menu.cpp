@@ -98,7 +98,9 @@ std::span<const MainMenuItem> main_menu_items() { return kItems; }
 
 void show_memory_box() {
   const support::MemoryBudget& m = support::memory();
-  const auto figure = [](std::size_t bytes) { return support::LONG_STR_W(static_cast<std::int32_t>(bytes), 6); };
+  const auto figure = [](std::size_t bytes) {
+    return support::LONG_STR_W(static_cast<std::int32_t>(bytes), 6);
+  };
   // The figures as the menu left them, before the box takes its copy of the screen.
   const std::string text = "//" + figure(m.mem_avail()) + "/" + figure(m.max_avail()) + "//";
   ui::PUSH_SCREEN();
@@ -116,24 +118,15 @@ void MAIN_MENU() {
     draw_screen();
     const ColourSet& colours = session().colours;
     std::uint16_t key = 0;
-    ui::MENU(items, exit_keys, colours.entry(kHighlightColour), colours.entry(kNormalColour), kMenuRows, kMenuRow,
-             kMenuColumn, "", 0, 0, item, top, key);
+    ui::MENU(items, exit_keys, colours.entry(kHighlightColour), colours.entry(kNormalColour), kMenuRows,
+             kMenuRow, kMenuColumn, "", 0, 0, item, top, key);
     switch (key) {
-      case ascii::kEnter:
-        open_item(item);
-        break;
+      case ascii::kEnter: open_item(item); break;
       case ascii::kEsc:
-      case scan::kF9:
-        confirm_exit();
-        break;
-      case scan::kAltM:
-        show_memory_box();
-        break;
-      case scan::kF1:
-        help::HELP("главное меню"_cp);
-        break;
-      default:
-        break;
+      case scan::kF9: confirm_exit(); break;
+      case scan::kAltM: show_memory_box(); break;
+      case scan::kF1: help::HELP("главное меню"_cp); break;
+      default: break;
     }
     item = static_cast<std::int16_t>(-item);
   }

@@ -10,14 +10,14 @@
 #include "app/databases.h"
 #include "app/forms.h"
 #include "app/hook_scope.h"
+#include "app/session.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/mode_loops.h"
 #include "app/shell/open_databases.h"
+#include "app/shell/run_time_error.h"
+#include "app/shell/startup.h"
 #include "app/testing/question_reader.h"
 #include "app/testing/test_clock.h"
-#include "app/shell/run_time_error.h"
-#include "app/session.h"
-#include "app/shell/startup.h"
 #include "db/registry.h"
 #include "help/help.h"
 #include "platform/cp866.h"
@@ -65,15 +65,16 @@ ProgramEnd run_program(const std::vector<std::string>& params) {
   bool ending = false;
   // Ctrl-Break halts with code 255, a termination request as a normal end; both through
   // the exit routine. Once the program is ending, further interrupts change nothing.
-  HookScope<std::function<void(platform::Interrupt)>> hook(ui::toolkit().on_interrupt, [&](platform::Interrupt what) {
-    if (ending) return;
-    ending = true;
-    if (what == platform::Interrupt::ctrl_break) {
-      s.exit_reason = ui::ExitReason{support::run_time::kCtrlBreak, 0, 0};
-      s.stopped_by_break = true;
-    }
-    throw support::ProgramExit{};
-  });
+  HookScope<std::function<void(platform::Interrupt)>> hook(
+      ui::toolkit().on_interrupt, [&](platform::Interrupt what) {
+        if (ending) return;
+        ending = true;
+        if (what == platform::Interrupt::ctrl_break) {
+          s.exit_reason = ui::ExitReason{support::run_time::kCtrlBreak, 0, 0};
+          s.stopped_by_break = true;
+        }
+        throw support::ProgramExit{};
+      });
 
   std::optional<Units> units;
   try {

@@ -7,7 +7,7 @@
 namespace app {
 
 struct ProgramEnd {
-  int exit_code = 0;         // what the process returns
+  int exit_code = 0;              // what the process returns
   bool stopped_by_break = false;  // end as a program stopped by Ctrl-C (after the exit routine)
 };
 

@@ -13,7 +13,8 @@ namespace {
 
 namespace scan = platform::scan;
 // The answer menu's moving keys.
-constexpr std::uint8_t kMovingKeys[] = {scan::kHome, scan::kUp, scan::kEnd, scan::kDown, scan::kCtrlEnd, scan::kCtrlHome};
+constexpr std::uint8_t kMovingKeys[] = {scan::kHome, scan::kUp,      scan::kEnd,
+                                        scan::kDown, scan::kCtrlEnd, scan::kCtrlHome};
 // The letters go one past the most variants a question has.
 constexpr int kLetters = kMaxVariants + 1;
 

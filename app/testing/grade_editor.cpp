@@ -50,15 +50,16 @@ class GradeEditor {
       bool list_changed = false;
       const ColourSet& c = s_.colours;
       ui::EDIT_LIST(d_.OC, template_.table(), kExitKeys, c.entry(kActiveColour), c.entry(kFieldColour),
-                    c.entry(kNormalColour), kListRows, kListRow, 0, "Оценка/min %"_cp, 0, 0, current_, top_, key,
-                    list_changed);
+                    c.entry(kNormalColour), kListRows, kListRow, 0, "Оценка/min %"_cp, 0, 0, current_, top_,
+                    key, list_changed);
       changed_ = changed_ || list_changed;
       if (key_done(key)) return;
     }
   }
 
  private:
-  inline static const ui::KeySet kExitKeys{ascii::kEsc, scan::kF1, scan::kF3, scan::kF7, scan::kF8, scan::kF9};
+  inline static const ui::KeySet kExitKeys{ascii::kEsc, scan::kF1, scan::kF3,
+                                           scan::kF7,   scan::kF8, scan::kF9};
 
   void draw_screen() {
     platform::TextScreen& screen = platform::current().screen;
@@ -75,12 +76,8 @@ class GradeEditor {
   // Acts on the key that ended the list; true when the editor is left.
   bool key_done(std::uint16_t key) {
     switch (key) {
-      case scan::kF1:
-        help::HELP("таблица оценок"_cp);
-        break;
-      case scan::kF3:
-        add_grade();
-        break;
+      case scan::kF1: help::HELP("таблица оценок"_cp); break;
+      case scan::kF3: add_grade(); break;
       case scan::kF7:
         STANDARD_GRADES();
         changed_ = true;
@@ -88,14 +85,10 @@ class GradeEditor {
         top_ = 0;
         draw_screen();
         break;
-      case scan::kF8:
-        delete_grade();
-        break;
+      case scan::kF8: delete_grade(); break;
       case ascii::kEsc:
-      case scan::kF9:
-        return leave();
-      default:
-        break;
+      case scan::kF9: return leave();
+      default: break;
     }
     return false;
   }

@@ -44,7 +44,9 @@ void BUILD_GRADE_LOOKUP() {
   d.grades = g;
 }
 
-std::string grade_text(const GradeLookup& grades, std::uint8_t percent) { return grades.text[grades.grade_of[percent]]; }
+std::string grade_text(const GradeLookup& grades, std::uint8_t percent) {
+  return grades.text[grades.grade_of[percent]];
+}
 
 std::string GRADE_TEXT(std::uint8_t percent) { return grade_text(databases().grades, percent); }
 

@@ -69,7 +69,8 @@ bool JUDGE_INCOMPLETE(TestState& t, int a, int b) {
 bool JUDGE_CHOICE(TestState& t) {
   const QuestionReader& r = question_reader();
   const auto v = static_cast<std::size_t>(r.variant_count);
-  const Outcome o = judge_choice(std::span<const bool>(t.marks.data(), v), std::span<const bool>(r.correct.data() + 1, v));
+  const Outcome o =
+      judge_choice(std::span<const bool>(t.marks.data(), v), std::span<const bool>(r.correct.data() + 1, v));
   switch (o.verdict) {
     case Verdict::right: return JUDGE_RIGHT(t);
     case Verdict::wrong: return JUDGE_WRONG(t);
@@ -98,7 +99,8 @@ void SHOW_CORRECT_ANSWERS(TestState& t, std::string& message) {
   }
   std::int16_t sel = 0;
   std::uint16_t key = 0;
-  show_question(t.colours, ui::MultilineMode::draw_only, {}, std::span<bool>(t.marks.data(), static_cast<std::size_t>(r.variant_count)), sel, key);
+  show_question(t.colours, ui::MultilineMode::draw_only, {},
+                std::span<bool>(t.marks.data(), static_cast<std::size_t>(r.variant_count)), sel, key);
   message += std::string("/Правильные ответы помечены \"+\""_cp);
 }
 

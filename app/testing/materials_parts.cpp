@@ -44,7 +44,8 @@ PrintedQuestion printed_question(const QuestionLayout& q, bool read, bool proof_
   const int line_count = static_cast<int>(q.lines.size());
   const bool typed = q.variants < 2;
   const int shown = !typed || proof_reading || q.variants == 0 ? line_count : q.variant_start[1] - 1;
-  for (int i = 1; i <= std::min(shown, line_count); ++i) p.lines.push_back(q.lines[static_cast<std::size_t>(i - 1)]);
+  for (int i = 1; i <= std::min(shown, line_count); ++i)
+    p.lines.push_back(q.lines[static_cast<std::size_t>(i - 1)]);
   if (!read) {
     p.answer = std::string("Ошибка"_cp);
   } else if (q.variants == 1) {
@@ -84,9 +85,11 @@ std::vector<std::string> answer_grid(std::span<const std::string> entries) {
   return lines;
 }
 
-bool print_questions(CountedPrint& out, const MaterialsHeading& h, int lines_per_page, const QuestionSource& question) {
+bool print_questions(CountedPrint& out, const MaterialsHeading& h, int lines_per_page,
+                     const QuestionSource& question) {
   out.restart();
-  if (!out.PRINT_COUNTED(support::CENTER_TEXT(std::string("Вопросы по теме "_cp) + h.topic, kPageWidth))) return false;
+  if (!out.PRINT_COUNTED(support::CENTER_TEXT(std::string("Вопросы по теме "_cp) + h.topic, kPageWidth)))
+    return false;
   if (!out.PRINT_COUNTED(variant_line(h))) return false;
   for (int k = 1; k <= h.questions; ++k) {
     const PrintedQuestion q = question(k);

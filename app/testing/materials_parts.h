@@ -24,9 +24,9 @@ class CountedPrint {
  public:
   explicit CountedPrint(PrintSink sink) : sink_(std::move(sink)) {}
 
-  bool PRINT_COUNTED(std::string_view text);                 // one line end; counter + 1
-  bool PRINT_COUNTED_LINES(std::string_view text, int n);    // n line ends; counter + n
-  bool form_feed();                                          // "\f" and a line end; counter 0
+  bool PRINT_COUNTED(std::string_view text);               // one line end; counter + 1
+  bool PRINT_COUNTED_LINES(std::string_view text, int n);  // n line ends; counter + n
+  bool form_feed();                                        // "\f" and a line end; counter 0
   int lines() const { return lines_; }
   void restart() { lines_ = 0; }
 
@@ -75,7 +75,8 @@ using QuestionSource = std::function<PrintedQuestion(int k)>;
 // Part 1: the title centred in 80 columns, the variant line, then each question after an
 // empty line, or after a form feed when lines per page is not 0 and the question would not
 // fit the page; the closing line centred, with a form feed, as one line.
-bool print_questions(CountedPrint& out, const MaterialsHeading& h, int lines_per_page, const QuestionSource& question);
+bool print_questions(CountedPrint& out, const MaterialsHeading& h, int lines_per_page,
+                     const QuestionSource& question);
 // Part 2: the title, the variant line and an empty line, the grid of answers, a form feed.
 bool print_answer_key(CountedPrint& out, const MaterialsHeading& h, const QuestionSource& question);
 // Part 3: the name and group line, the variant line and an empty line, the grid of numbers

@@ -13,7 +13,7 @@
 namespace app {
 
 struct QuestionDraw {
-  std::uint8_t variant = 0;  // not 0: the questions' variants are shuffled as they are read
+  std::uint8_t variant = 0;          // not 0: the questions' variants are shuffled as they are read
   std::vector<std::uint16_t> order;  // the question numbers, in asking order
   int count() const { return static_cast<int>(order.size()); }
 };

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 
-
 #include "platform/cp866.h"
 
 namespace app {
@@ -32,7 +31,8 @@ constexpr auto kTwoByteCp866 = [] {
   table.fill(-1);
   for (std::int16_t b = 0; b < 0x80; ++b) table[static_cast<std::size_t>(b)] = b;
   for (std::int16_t b = 0x80; b <= 0xFF; ++b)
-    if (const char16_t cp = platform::kCp866High[static_cast<std::size_t>(b - 0x80)]; cp < table.size()) table[cp] = b;
+    if (const char16_t cp = platform::kCp866High[static_cast<std::size_t>(b - 0x80)]; cp < table.size())
+      table[cp] = b;
   return table;
 }();
 
@@ -44,14 +44,22 @@ void Utf8Check::step(std::uint8_t b) {
     case kAccept:
       if (b < 0x80) return;
       non_ascii_ = true;
-      if (b >= 0xC2 && b <= 0xDF) state_ = kNeed1;
-      else if (b == 0xE0) state_ = kAfterE0;
-      else if (b == 0xED) state_ = kAfterED;
-      else if (b >= 0xE1 && b <= 0xEF) state_ = kNeed2;
-      else if (b == 0xF0) state_ = kAfterF0;
-      else if (b >= 0xF1 && b <= 0xF3) state_ = kNeed3;
-      else if (b == 0xF4) state_ = kAfterF4;
-      else state_ = kReject;
+      if (b >= 0xC2 && b <= 0xDF)
+        state_ = kNeed1;
+      else if (b == 0xE0)
+        state_ = kAfterE0;
+      else if (b == 0xED)
+        state_ = kAfterED;
+      else if (b >= 0xE1 && b <= 0xEF)
+        state_ = kNeed2;
+      else if (b == 0xF0)
+        state_ = kAfterF0;
+      else if (b >= 0xF1 && b <= 0xF3)
+        state_ = kNeed3;
+      else if (b == 0xF4)
+        state_ = kAfterF4;
+      else
+        state_ = kReject;
       return;
     case kNeed1:
     case kNeed2:
@@ -72,8 +80,7 @@ void Utf8Check::step(std::uint8_t b) {
       ++continuation_;
       state_ = kNeed2;
       return;
-    case kReject:
-      return;
+    case kReject: return;
   }
   state_ = kReject;
 }
@@ -178,8 +185,9 @@ HeldQuestion hold_utf8_question(std::span<char> bytes) {
         // Bytes 0, 2, 4, 6 are 110xxxxx but not C0 or C1 (bits 4..1 not all 0); bytes 1, 3,
         // 5, 7 are 10xxxxxx.
         constexpr std::uint64_t kLeadBit7 = 0x0080008000800080ull;
-        const bool pairs = (word & 0xC0E0C0E0C0E0C0E0ull) == 0x80C080C080C080C0ull &&
-                           (((word & 0x001E001E001E001Eull) + 0x007E007E007E007Eull) & kLeadBit7) == kLeadBit7;
+        const bool pairs =
+            (word & 0xC0E0C0E0C0E0C0E0ull) == 0x80C080C080C080C0ull &&
+            (((word & 0x001E001E001E001Eull) + 0x007E007E007E007Eull) & kLeadBit7) == kLeadBit7;
         if (pairs) {
           auto at = [word](int k) {
             const auto pair = static_cast<std::uint32_t>(word >> (16 * k));
@@ -217,7 +225,9 @@ HeldQuestion hold_utf8_question(std::span<char> bytes) {
       // An overlong form is no character either.
       if (len == 1 || cp < (len == 2 ? 0x80u : len == 3 ? 0x800u : 0x10000u)) cp = 0xFFFD;
     }
-    const int c = cp < kTwoByteCp866.size() ? kTwoByteCp866[cp] : cp == 0xFFFD ? -1 : platform::unicode_to_cp866(cp);
+    const int c = cp < kTwoByteCp866.size() ? kTwoByteCp866[cp]
+                  : cp == 0xFFFD            ? -1
+                                            : platform::unicode_to_cp866(cp);
     if (c < 0 && held.foreign_line == 0) {
       held.foreign_line = line;
       held.foreign_char = cp;

@@ -46,7 +46,17 @@ class Utf8Check {
   // What the next bytes must be: kAccept any start; kNeed1..3 that many of 80..BF; the
   // others the restricted second byte of E0, ED, F0, F4 (no overlong forms, no surrogates,
   // nothing above U+10FFFF); kReject after a malformed byte.
-  enum State : std::uint8_t { kAccept, kNeed1, kNeed2, kNeed3, kAfterE0, kAfterED, kAfterF0, kAfterF4, kReject };
+  enum State : std::uint8_t {
+    kAccept,
+    kNeed1,
+    kNeed2,
+    kNeed3,
+    kAfterE0,
+    kAfterED,
+    kAfterF0,
+    kAfterF4,
+    kReject
+  };
   void step(std::uint8_t b);
   std::size_t feed_bytes(std::span<const char> bytes, bool to_control);
   // Eight bytes at a time while they are ASCII and two-byte sequences (as Cyrillic is): each
@@ -64,8 +74,9 @@ class Utf8Check {
 // A UTF-8 question turned in place into the program's CP866 text. A character CP866 lacks,
 // and any malformed or cut sequence, is held as '?' and the first of them is named.
 struct HeldQuestion {
-  std::size_t size = 0;       // bytes of CP866 text now at the start of the buffer
-  int foreign_line = 0;       // the first one's line, 1 the "#" line (lines end as split_question ends them); 0: none
+  std::size_t size = 0;  // bytes of CP866 text now at the start of the buffer
+  int foreign_line =
+      0;  // the first one's line, 1 the "#" line (lines end as split_question ends them); 0: none
   char32_t foreign_char = 0;  // that character; U+FFFD for a malformed byte
 };
 HeldQuestion hold_utf8_question(std::span<char> bytes);

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/session.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
-#include "app/session.h"
 #include "platform/files.h"
 #include "support/file_access.h"
 #include "support/strings.h"
@@ -54,7 +54,9 @@ void save_index(const std::string& path, std::uint32_t stamp, const QuestionOffs
 
 }  // namespace
 
-std::string TOPIC_FILE_NAME(const TopicFields& topic) { return session().data_dir + support::trimmed(topic.file_name()); }
+std::string TOPIC_FILE_NAME(const TopicFields& topic) {
+  return session().data_dir + support::trimmed(topic.file_name());
+}
 
 bool OPEN_QUESTION_FILE(std::string_view path_view, bool save) {
   QuestionReader& r = question_reader();
@@ -84,7 +86,9 @@ bool OPEN_QUESTION_FILE(std::string_view path_view, bool save) {
   return false;
 }
 
-bool OPEN_TOPIC_QUESTIONS(const TopicFields& topic) { return OPEN_QUESTION_FILE(TOPIC_FILE_NAME(topic), true); }
+bool OPEN_TOPIC_QUESTIONS(const TopicFields& topic) {
+  return OPEN_QUESTION_FILE(TOPIC_FILE_NAME(topic), true);
+}
 
 void CLOSE_QUESTION_FILE() {
   QuestionReader& r = question_reader();

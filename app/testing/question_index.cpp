@@ -67,8 +67,10 @@ void QuestionIndexBuilder::start_question(std::uint32_t at) {
 void QuestionIndexBuilder::begin_line(char first) {
   at_line_start_ = false;
   ++line_no_;
-  if (first == '#') start_question(pos_);
-  else if (line_no_ == 1) in_first_line_ = true;
+  if (first == '#')
+    start_question(pos_);
+  else if (line_no_ == 1)
+    in_first_line_ = true;
 }
 
 void QuestionIndexBuilder::control_byte(char c) {
@@ -242,8 +244,8 @@ BuiltQuestionIndex BUILD_QUESTION_INDEX(std::string_view path) {
   }
   if (!scanned) {
     if (builder.stop() == QuestionIndexBuilder::Stop::too_big)
-      support::warning(too_big_part(builder.stopped_question()) + " " + std::string("слишком велик в файле "_cp) +
-                       std::string(path));
+      support::warning(too_big_part(builder.stopped_question()) + " " +
+                       std::string("слишком велик в файле "_cp) + std::string(path));
     else
       support::warning(std::string("много вопросов в файле "_cp) + std::string(path));
     return result;

@@ -112,8 +112,8 @@ class QuestionIndexBuilder {
   std::string first_line_;  // the raw bytes of the title line so far
   std::string title_;
   Utf8Check utf8_;
-  Limit bytes_limit_;  // the spans counted in bytes: the text read as CP866
-  Limit chars_limit_;  // the spans counted in characters: the text read as UTF-8
+  Limit bytes_limit_;                  // the spans counted in bytes: the text read as CP866
+  Limit chars_limit_;                  // the spans counted in characters: the text read as UTF-8
   std::uint32_t pos_ = 0;              // bytes of the file so far
   std::uint32_t span_start_ = 0;       // where the current span began, in bytes
   std::uint32_t held_span_start_ = 0;  // and in characters
@@ -152,7 +152,7 @@ IndexCheck check_question_index(std::span<const std::uint8_t> ndh, std::uint32_t
 
 // What BUILD_QUESTION_INDEX found in a question file.
 struct BuiltQuestionIndex {
-  bool built = false;  // the whole text was scanned within the limits
+  bool built = false;            // the whole text was scanned within the limits
   QuestionOffsets offsets;       // with the text's encoding
   std::string title;             // as QuestionIndexBuilder::title()
   std::uint64_t bytes_read = 0;  // bytes of the file read by the scan, built or not

@@ -33,11 +33,8 @@ void report(QuestionReader& r, const std::string& text, int number, ReportMode m
   const std::string message = text + " #" + support::LONG_STR(number);
   ++r.error_count;
   switch (mode) {
-    case ReportMode::silent:
-      break;
-    case ReportMode::warning:
-      support::warning(message);
-      break;
+    case ReportMode::silent: break;
+    case ReportMode::warning: support::warning(message); break;
     case ReportMode::listing:
       // A listing that could not be created has been reported by the check already.
       // The listing is read beside the question file, in the file's own encoding.
@@ -54,23 +51,18 @@ void report(QuestionReader& r, const std::string& text, int number, ReportMode m
 
 std::string question_error_text(QuestionError e, char32_t character, int line) {
   switch (e) {
-    case QuestionError::many_lines:
-      return std::string("много строк в вопросе"_cp);
-    case QuestionError::many_variants:
-      return std::string("много вариантов в вопросе"_cp);
-    case QuestionError::no_variants:
-      return std::string("нет вариантов в вопросе"_cp);
-    case QuestionError::empty:
-      return std::string("Пустой вопрос"_cp);
-    case QuestionError::no_correct:
-      return std::string("не указан верный ответ в вопросе"_cp);
+    case QuestionError::many_lines: return std::string("много строк в вопросе"_cp);
+    case QuestionError::many_variants: return std::string("много вариантов в вопросе"_cp);
+    case QuestionError::no_variants: return std::string("нет вариантов в вопросе"_cp);
+    case QuestionError::empty: return std::string("Пустой вопрос"_cp);
+    case QuestionError::no_correct: return std::string("не указан верный ответ в вопросе"_cp);
     case QuestionError::not_in_cp866: {
       std::string code;  // U+ and at least 4 hex digits
       int shift = 12;
       while (shift < 28 && (character >> (shift + 4)) != 0) shift += 4;
       for (; shift >= 0; shift -= 4) code += "0123456789ABCDEF"[(character >> shift) & 0xF];
-      return std::string("символ U+"_cp) + code + std::string(" не из кодировки 866 в строке "_cp) + support::LONG_STR(line) +
-             std::string(" вопроса"_cp);
+      return std::string("символ U+"_cp) + code + std::string(" не из кодировки 866 в строке "_cp) +
+             support::LONG_STR(line) + std::string(" вопроса"_cp);
     }
   }
   return {};
@@ -171,7 +163,8 @@ bool READ_QUESTION(int number, ReportMode mode) {
   if (!support::READ_BLOCK(r.file, r.buffer.data(), size)) return false;
   r.question_bytes_read += size;
   HeldQuestion held{.size = size};
-  if (r.encoding() == QuestionEncoding::utf8) held = hold_utf8_question(std::span<char>(r.buffer.data(), size));
+  if (r.encoding() == QuestionEncoding::utf8)
+    held = hold_utf8_question(std::span<char>(r.buffer.data(), size));
   if (held.size > 0) r.buffer[0] = ' ';
 
   QuestionLayout q = split_question(std::span<const char>(r.buffer.data(), held.size), r.proof_reading);
@@ -183,7 +176,8 @@ bool READ_QUESTION(int number, ReportMode mode) {
   r.correct_count = q.correct_count;
   // The conversion comes first, and so does its error.
   if (held.foreign_line != 0)
-    report(r, question_error_text(QuestionError::not_in_cp866, held.foreign_char, held.foreign_line), number, mode);
+    report(r, question_error_text(QuestionError::not_in_cp866, held.foreign_char, held.foreign_line), number,
+           mode);
   for (const QuestionError e : q.errors) report(r, question_error_text(e), number, mode);
   return held.foreign_line == 0 && q.errors.empty();
 }
@@ -206,7 +200,8 @@ void reorder_variants(QuestionReader& r, std::span<const std::uint16_t> order) {
     const int from = order[static_cast<std::size_t>(i - 1)];
     r.variant_start[static_cast<std::size_t>(i)] = line;
     r.correct[static_cast<std::size_t>(i)] = old_correct[static_cast<std::size_t>(from)];
-    for (int k = old_start[static_cast<std::size_t>(from)]; k < old_start[static_cast<std::size_t>(from) + 1]; ++k) {
+    for (int k = old_start[static_cast<std::size_t>(from)]; k < old_start[static_cast<std::size_t>(from) + 1];
+         ++k) {
       std::string text = old[static_cast<std::size_t>(k - 1)];
       if (k == old_start[static_cast<std::size_t>(from)] && !text.empty()) text[0] = variant_letter(i);
       r.lines.set(line++, text);

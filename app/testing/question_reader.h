@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/testing/question_index.h"
+#include "platform/installed.h"
 #include "support/file_access.h"
 #include "support/heap_strings.h"
-#include "platform/installed.h"
 
 namespace app {
 
@@ -27,7 +27,14 @@ enum class ReportMode : std::uint8_t {
 
 // The errors of one question, in the order they are found. not_in_cp866: a character of a
 // UTF-8 file that the program's text cannot hold (found when the question is converted).
-enum class QuestionError : std::uint8_t { many_lines, many_variants, no_variants, empty, no_correct, not_in_cp866 };
+enum class QuestionError : std::uint8_t {
+  many_lines,
+  many_variants,
+  no_variants,
+  empty,
+  no_correct,
+  not_in_cp866
+};
 // The message of an error, without the question's number; not_in_cp866 names the character
 // and its line in the question.
 std::string question_error_text(QuestionError e, char32_t character = 0, int line = 0);

@@ -17,7 +17,8 @@ constexpr std::int16_t kMaxRows = 20;
 std::array<std::int16_t, kMaxVariants + 1> item_starts(const QuestionReader& r) {
   std::array<std::int16_t, kMaxVariants + 1> starts{};
   for (int i = 0; i <= r.variant_count; ++i)
-    starts[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(r.variant_start[static_cast<std::size_t>(i) + 1]);
+    starts[static_cast<std::size_t>(i)] =
+        static_cast<std::int16_t>(r.variant_start[static_cast<std::size_t>(i) + 1]);
   return starts;
 }
 
@@ -28,9 +29,10 @@ void show_question(const TestColours& colours, ui::MultilineMode mode, const ui:
   const QuestionReader& r = question_reader();
   const auto starts = item_starts(r);
   std::int16_t top = 0;
-  ui::MULTILINE_MENU(r.lines, exit_keys, colours.menu, kMaxRows, static_cast<std::int16_t>(r.variant_count),
-                     std::span<const std::int16_t>(starts.data(), static_cast<std::size_t>(r.variant_count) + 1),
-                     kTopBorderRow, 0, "", sel, top, key, mode, marks);
+  ui::MULTILINE_MENU(
+      r.lines, exit_keys, colours.menu, kMaxRows, static_cast<std::int16_t>(r.variant_count),
+      std::span<const std::int16_t>(starts.data(), static_cast<std::size_t>(r.variant_count) + 1),
+      kTopBorderRow, 0, "", sel, top, key, mode, marks);
 }
 
 ScreenCell first_variant_cell() {

@@ -53,10 +53,13 @@ std::string typed_answer_text(std::string_view typed) {
 }
 
 std::string correct_typed_answer(std::string_view variant_line) {
-  return support::upcased(support::trimmed(variant_line.size() > 2 ? variant_line.substr(2) : std::string_view{}));
+  return support::upcased(
+      support::trimmed(variant_line.size() > 2 ? variant_line.substr(2) : std::string_view{}));
 }
 
-bool typed_answer_right(std::string_view typed, std::string_view correct) { return typed_answer_text(typed) == correct; }
+bool typed_answer_right(std::string_view typed, std::string_view correct) {
+  return typed_answer_text(typed) == correct;
+}
 
 int result_percent(double score, int answered) {
   if (answered == 0) return 0;

@@ -162,8 +162,8 @@ class TestRun {
     ui::CLEAR_FROM_ROW(kScreenColour, 1);
     const std::string greeting = std::string("Здравствуйте, "_cp) + st_.name + "!" +
                                  std::string("/Вам предстоит ответить на "_cp) + support::LONG_STR(st_.n) +
-                                 std::string(" вопросов"_cp) + std::string("/по теме "_cp) + "\"" + topic_name_ +
-                                 "\"" + time_text_ + std::string("//Будете сдавать тест ?"_cp);
+                                 std::string(" вопросов"_cp) + std::string("/по теме "_cp) + "\"" +
+                                 topic_name_ + "\"" + time_text_ + std::string("//Будете сдавать тест ?"_cp);
     if (ui::BUTTON_BOX(0, kGreetingColour, kGreetingButton, "", greeting, "Да/Нет"_cp, 1) != 1) return false;
 
     support::RandomGenerator& gen = support::runtime().random;
@@ -187,8 +187,8 @@ class TestRun {
     v.VFQ.put(d_.SERV, 1);
     if (!EDIT_TRIAL_FORM()) return false;
     const TrialPlan plan =
-        trial_plan(v.VFQ.get(d_.SERV), v.VNQT.get(d_.SERV), static_cast<std::uint8_t>(v.VVAR.get(d_.SERV)), range_,
-                   support::runtime().random);
+        trial_plan(v.VFQ.get(d_.SERV), v.VNQT.get(d_.SERV), static_cast<std::uint8_t>(v.VVAR.get(d_.SERV)),
+                   range_, support::runtime().random);
     st_.n = plan.n;
     set_limits(plan.n);
     st_.variant = plan.variant;
@@ -211,7 +211,8 @@ class TestRun {
       }
       draw_header(q);
       const Asked asked = reader_.variant_count < 2 ? ask_typed() : ask_choice(q);
-      if (asked.judged && !st_.trial()) protocol_.line(protocol_question_line(k, q, st_.outcome_mark, answer_));
+      if (asked.judged && !st_.trial())
+        protocol_.line(protocol_question_line(k, q, st_.outcome_mark, answer_));
       // The clock's key 0 in a feedback box ends the test there and then: a clock that has
       // reported its time over is stopped, and the questions left would run without a
       // limit. After the last question nothing is left, and the test has ended normally.
@@ -235,7 +236,8 @@ class TestRun {
     if (!st_.trial()) second = std::string("Отвечает "_cp) + surname_ + " " + initials_ + ".";
     if (total_seconds_ != 0)
       second += std::string(" Осталось "_cp) + support::REAL_STR(TEST_TIME_LEFT() / 60.0, 1) +
-                std::string(" минут на "_cp) + support::LONG_STR(st_.n - st_.k + 1) + std::string(" вопросов"_cp);
+                std::string(" минут на "_cp) + support::LONG_STR(st_.n - st_.k + 1) +
+                std::string(" вопросов"_cp);
     s.put_text(1, 2, second, kInfoColour);
   }
 
@@ -295,7 +297,8 @@ class TestRun {
         continue;
       }
       if (key == ascii::kEnter) {
-        if (std::none_of(marks.begin(), marks.end(), [](bool m) { return m; })) marks[static_cast<std::size_t>(sel - 1)] = true;
+        if (std::none_of(marks.begin(), marks.end(), [](bool m) { return m; }))
+          marks[static_cast<std::size_t>(sel - 1)] = true;
         return judge_choice_answer();
       }
       const int variant = key <= 0xFF ? variant_of_key(static_cast<char>(key)) : 0;
@@ -313,7 +316,8 @@ class TestRun {
   }
 
   Asked judge_choice_answer() {
-    answer_ = marked_variants_text(std::span<const bool>(st_.marks.data(), static_cast<std::size_t>(reader_.variant_count)));
+    answer_ = marked_variants_text(
+        std::span<const bool>(st_.marks.data(), static_cast<std::size_t>(reader_.variant_count)));
     return judged(JUDGE_CHOICE(st_));
   }
 
@@ -351,7 +355,7 @@ class TestRun {
   int topic_code_ = 0;
   int range_ = 0;  // the questions drawn from: 1..range
   std::int32_t total_seconds_ = 0;
-  QuestionDraw draw_;  // the questions in asking order, and whether their variants are shuffled
+  QuestionDraw draw_;   // the questions in asking order, and whether their variants are shuffled
   std::string answer_;  // the answer of the question judged last, as the protocol gives it
   Protocol protocol_;
   bool interrupted_ = false;           // the student pressed Ctrl-Break

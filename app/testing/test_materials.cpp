@@ -113,8 +113,8 @@ class Materials {
   // One copy of a part; the questions are drawn anew for each, so every copy is the variant.
   bool print_copy(CountedPrint& out, int part) {
     if (part == 3) return print_answer_sheet(out);
-    const QuestionDraw draw =
-        printed_draw(static_cast<std::uint8_t>(heading_.variant), heading_.questions, range_, support::runtime().random);
+    const QuestionDraw draw = printed_draw(static_cast<std::uint8_t>(heading_.variant), heading_.questions,
+                                           range_, support::runtime().random);
     const QuestionReader& reader = question_reader();
     const QuestionSource question = [&](int k) {
       const bool read = READ_DRAWN_QUESTION(draw, k, ReportMode::silent);

@@ -16,7 +16,8 @@ std::uint8_t draw_variant(support::RandomGenerator& gen);
 // A student's questions: the generator seeded with the variant, then n distinct numbers of
 // 1..range in drawing order (NRS). The shuffles of the questions' variants continue the same
 // sequence, so the variant fixes them too.
-std::vector<std::uint16_t> variant_order(std::uint8_t variant, int n, int range, support::RandomGenerator& gen);
+std::vector<std::uint16_t> variant_order(std::uint8_t variant, int n, int range,
+                                         support::RandomGenerator& gen);
 
 // A trial run as its form set it: first question, questions, variant.
 struct TrialPlan {
@@ -26,6 +27,7 @@ struct TrialPlan {
 };
 // first limited to 1..range; last = min(first + questions - 1, range); variant 0 asks
 // first..last in order, another draws as variant_order does.
-TrialPlan trial_plan(int first, int questions, std::uint8_t variant, int range, support::RandomGenerator& gen);
+TrialPlan trial_plan(int first, int questions, std::uint8_t variant, int range,
+                     support::RandomGenerator& gen);
 
 }  // namespace app

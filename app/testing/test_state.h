@@ -27,17 +27,17 @@ std::string ending_message(Ending e, std::string_view name);
 std::string_view ending_prefix(Ending e);
 
 struct TestState {
-  int student = 0;  // the student's record code; 0 = trial run
-  int n = 0;        // questions in this test
-  int k = 0;        // the question being asked, 1..n
-  int answered = 0; // the divisor of the result
-  int minimum = 0;  // right answers needed
+  int student = 0;   // the student's record code; 0 = trial run
+  int n = 0;         // questions in this test
+  int k = 0;         // the question being asked, 1..n
+  int answered = 0;  // the divisor of the result
+  int minimum = 0;   // right answers needed
   double score = 0;
   std::uint8_t variant = 0;
   bool feedback = true;
   bool weighted = false;  // the topic carries a weight in the student's subject
   std::int16_t result = 0;
-  std::string name;       // how the messages address the student
+  std::string name;  // how the messages address the student
   TestColours colours;
 
   // The question being asked: the variants the student marked (index 0 = variant 1), and for

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/colours.h"
+#include "app/session.h"
 #include "app/testing/question_file.h"
 #include "app/testing/question_reader.h"
-#include "app/session.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "support/error_text.h"
@@ -60,10 +60,10 @@ TopicCheck check(TopicFields& topic) {
   if (result.errors > 0) {
     ui::BEEP_LOW();
     topic.set_question_count(0);
-    const std::string text = std::string("В теме \""_cp) + support::trimmed(topic.name()) + "\"/(" +
-                             std::string("файл "_cp) + ui::path_in_box(path) + ".que)/" + std::string("найдено "_cp) +
-                             support::LONG_STR(result.errors) + std::string(" ошибок./"_cp) +
-                             std::string("Они выведены в файл "_cp) + ui::path_in_box(listing);
+    const std::string text =
+        std::string("В теме \""_cp) + support::trimmed(topic.name()) + "\"/(" + std::string("файл "_cp) +
+        ui::path_in_box(path) + ".que)/" + std::string("найдено "_cp) + support::LONG_STR(result.errors) +
+        std::string(" ошибок./"_cp) + std::string("Они выведены в файл "_cp) + ui::path_in_box(listing);
     ui::MESSAGE_BOX(kErrorBoxRow, 0, kWhiteOnRed, "", text);
     result.closing_key = ui::READ_COMMAND_KEY();
     return result;

@@ -62,9 +62,9 @@ class TopicsList {
   }
 
  private:
-  inline static const ui::KeySet kExitKeys{ascii::kEnter, ascii::kEsc, scan::kF1, scan::kF3, scan::kF4,
-                                           scan::kF5,     scan::kF6,   scan::kF7, scan::kF8, scan::kF9,
-                                           scan::kLeft,   scan::kRight};
+  inline static const ui::KeySet kExitKeys{ascii::kEnter, ascii::kEsc, scan::kF1,   scan::kF3,
+                                           scan::kF4,     scan::kF5,   scan::kF6,   scan::kF7,
+                                           scan::kF8,     scan::kF9,   scan::kLeft, scan::kRight};
 
   db::TBL& list() { return template_.table(); }
   platform::TextScreen& screen() { return platform::current().screen; }
@@ -77,14 +77,17 @@ class TopicsList {
     s.text_attr = kScreenColour;
     s.clrscr();
     s.gotoxy(1, 1);
-    ui::WRITE_CENTERED(support::SPACED_TEXT("Список установленных тем:"_cp) + support::LONG_STR(d_.QLS.NUMRECL));
+    ui::WRITE_CENTERED(support::SPACED_TEXT("Список установленных тем:"_cp) +
+                       support::LONG_STR(d_.QLS.NUMRECL));
     s.gotoxy(1, 24);
     ui::WRITE_CENTERED("Влево,вправо- сменить порядок. Enter- редактирование записи."_cp);
     ui::toolkit().KEY_BAR_TEXT = std::string("Помощь/2/Добав./Опрос/Установ/Печать/ПровВсе/Удалить/Выход"_cp);
     redraw_list();
   }
   void redraw_list() { current_ = static_cast<std::int16_t>(-std::abs(current_)); }
-  void go_to(int position) { current_ = static_cast<std::int16_t>(-std::clamp(position, 0, int{d_.QLS.NUMRECL})); }
+  void go_to(int position) {
+    current_ = static_cast<std::int16_t>(-std::clamp(position, 0, int{d_.QLS.NUMRECL}));
+  }
 
   TopicRecord topic() { return TopicRecord(d_.QLS, d_.qls_vars); }
 
@@ -94,12 +97,8 @@ class TopicsList {
       case ascii::kEnter:
         if (has_current()) edit_row();
         break;
-      case scan::kF1:
-        help::HELP("список тем"_cp);
-        break;
-      case scan::kF3:
-        add_topic();
-        break;
+      case scan::kF1: help::HELP("список тем"_cp); break;
+      case scan::kF3: add_topic(); break;
       case scan::kF4:
         if (has_current()) trial_run();
         break;
@@ -112,22 +111,15 @@ class TopicsList {
           draw_screen();
         }
         break;
-      case scan::kF7:
-        check_all();
-        break;
+      case scan::kF7: check_all(); break;
       case scan::kF8:
         if (has_current()) delete_topic();
         break;
       case scan::kLeft:
-      case scan::kRight:
-        switch_order(key == scan::kRight ? 1 : kOrders - 1);
-        break;
+      case scan::kRight: switch_order(key == scan::kRight ? 1 : kOrders - 1); break;
       case ascii::kEsc:
-      case scan::kF9:
-        leave();
-        return true;
-      default:
-        break;
+      case scan::kF9: leave(); return true;
+      default: break;
     }
     return false;
   }
@@ -208,8 +200,9 @@ class TopicsList {
   // with Esc. Writing a count may move a topic in the order by counts, so the topics are
   // taken by their record codes, as the list held them at the start.
   void check_all() {
-    ui::MESSAGE_BOX(1, 0, s_.colours.entry(kTitleColour), "",
-                    std::string("Проверка файла "_cp) + ui::path_in_box(s_.data_dir) + std::string(8, ' ') + ".que");
+    ui::MESSAGE_BOX(
+        1, 0, s_.colours.entry(kTitleColour), "",
+        std::string("Проверка файла "_cp) + ui::path_in_box(s_.data_dir) + std::string(8, ' ') + ".que");
     const std::vector<std::uint16_t> codes(d_.QLS.LISTMAP, d_.QLS.LISTMAP + d_.QLS.NUMRECL);
     for (const std::uint16_t code : codes) {
       const std::uint16_t* list_end = d_.QLS.LISTMAP + d_.QLS.NUMRECL;

@@ -28,7 +28,8 @@ inline std::string cp(const fs::path& p) { return platform::utf8_to_cp866(p.stri
 inline std::vector<std::string> rows_of(const std::string& utf8, std::size_t width) {
   const std::string text = cp(utf8);
   std::vector<std::string> rows;
-  for (std::size_t at = 0; at < text.size(); at += width) rows.push_back(platform::cp866_to_utf8(text.substr(at, width)));
+  for (std::size_t at = 0; at < text.size(); at += width)
+    rows.push_back(platform::cp866_to_utf8(text.substr(at, width)));
   return rows;
 }
 

@@ -40,10 +40,10 @@ bool meet(const Rect& a, const Rect& b) {
 struct Place {
   const char* form;
   int row, column;
-  int last_row;                      // the form's bottom frame at the latest on this row
-  std::vector<Rect> beside;          // what the screen draws beside the form
-  std::vector<const char*> edits;    // variables the screen edits in the form
-  std::vector<const char*> shows;    // variables it shows without editing them
+  int last_row;                    // the form's bottom frame at the latest on this row
+  std::vector<Rect> beside;        // what the screen draws beside the form
+  std::vector<const char*> edits;  // variables the screen edits in the form
+  std::vector<const char*> shows;  // variables it shows without editing them
 };
 
 // The subject card: the header form at (1, 1), the credits form at (3, 52) under the caption
@@ -78,19 +78,41 @@ const std::vector<Place>& places() {
       // examination sheet. Each clears row 24 or keeps the key bar on row 25.
       {"ED-QLS", 5, 12, 23, {}, {"SN", "SFN", "SMQ", "SMP"}, {}},
       {"ed-tsto", 15, 10, 23, {}, {"VFQ", "VNQT", "VVAR", "VMRK"}, {"SN", "SQ"}},
-      {"ed-prtq", 5, 5, 23, {}, {"VPVAR", "VPQ", "VPLN", "VPK1", "VPK2", "VPK3", "VPF1", "VPF2", "VPF3"}, {"SN", "SQ"}},
+      {"ed-prtq",
+       5,
+       5,
+       23,
+       {},
+       {"VPVAR", "VPQ", "VPLN", "VPK1", "VPK2", "VPK3", "VPF1", "VPF2", "VPF3"},
+       {"SN", "SQ"}},
       {"ed-prtvd", 5, 5, 23, {}, {"VSF", "VSD1", "VSD2"}, {}},
-      {"ED-hk2", 1, 1, 11, {kSubjectCreditsCaption, kAvailableTopics, kAssignedTopics, kSubjectCreditsForm},
-       {"KN", "KKURS", "KGR", "KSPEC", "KEXAM", "KPER", "KFB", "KVE", "KVZ"}, {}},
-      {"ED-hkz", 3, 52, 11, {kSubjectCreditsCaption, kAvailableTopics, kAssignedTopics, kSubjectHeaderForm},
-       {"KZN1", "KZN2", "KZN3", "KZN4", "KZN5", "KZM1", "KZM2", "KZM3", "KZM4", "KZM5", "KZV1", "KZV2", "KZV3",
-        "KZV4", "KZV5"},
+      {"ED-hk2",
+       1,
+       1,
+       11,
+       {kSubjectCreditsCaption, kAvailableTopics, kAssignedTopics, kSubjectCreditsForm},
+       {"KN", "KKURS", "KGR", "KSPEC", "KEXAM", "KPER", "KFB", "KVE", "KVZ"},
        {}},
-      {"ED_hP2", 3, 1, 21,
+      {"ED-hkz",
+       3,
+       52,
+       11,
+       {kSubjectCreditsCaption, kAvailableTopics, kAssignedTopics, kSubjectHeaderForm},
+       {"KZN1", "KZN2", "KZN3", "KZN4", "KZN5", "KZM1", "KZM2", "KZM3", "KZM4", "KZM5", "KZV1", "KZV2",
+        "KZV3", "KZV4", "KZV5"},
+       {}},
+      {"ED_hP2",
+       3,
+       1,
+       21,
        {kModeCaption, kStudentCreditsCaption, kTopicsCaption, kTopicsList, kCardHelp, kStudentCreditsForm},
        {"P3", "P4", "P5"},
        {"KN", "PE", "B", "PZP", "D", "PI", "F", "PS", "PDT"}},
-      {"ED-zch", 3, 41, 9, {kStudentCreditsCaption, kTopicsCaption, kTopicsList, kStudentHeaderForm},
+      {"ED-zch",
+       3,
+       41,
+       9,
+       {kStudentCreditsCaption, kTopicsCaption, kTopicsList, kStudentHeaderForm},
        {"PZ1", "PZ2", "PZ3", "PZ4", "PZ5"},
        {"KZN1", "KZN2", "KZN3", "KZN4", "KZN5", "KZM1", "KZM2", "KZM3", "KZM4", "KZM5"}},
   };
@@ -163,8 +185,8 @@ TEST_F(ApplicationForms, EachBindsItsVariablesAndFitsWhereItsScreenOpensIt) {
     ui::SHOW_TBL_AT(t, static_cast<std::uint8_t>(p.row), static_cast<std::uint8_t>(p.column));
     EXPECT_EQ(marked_outside(frame), "");
     // The frame closes on the screen: both its corners are drawn.
-    EXPECT_EQ(screen.char_at(frame.left, frame.top), 0xDA) << h.dump();       // ┌
-    EXPECT_EQ(screen.char_at(frame.right, frame.bottom), 0xD9) << h.dump();   // ┘
+    EXPECT_EQ(screen.char_at(frame.left, frame.top), 0xDA) << h.dump();      // ┌
+    EXPECT_EQ(screen.char_at(frame.right, frame.bottom), 0xD9) << h.dump();  // ┘
     ui::FREE_TBL(t);
   }
 }
@@ -211,7 +233,9 @@ TEST_F(ApplicationForms, EachCanBeEditedWhereItsScreenOpensIt) {
     EXPECT_TRUE(changed);
     EXPECT_EQ(t.current, t.first_input) << "Tab went round every input field";
     db::DBFILE& f = *registry_.file(first.slot);
-    EXPECT_EQ(platform::cp866_to_utf8(db::VAR_TEXT(f, first.variable)).find(numeric ? "7" : "Ж") != std::string::npos, true)
+    EXPECT_EQ(platform::cp866_to_utf8(db::VAR_TEXT(f, first.variable)).find(numeric ? "7" : "Ж") !=
+                  std::string::npos,
+              true)
         << platform::cp866_to_utf8(db::VAR_TEXT(f, first.variable));
     ui::FREE_TBL(t);
   }

@@ -21,7 +21,7 @@ TEST(DataDirectory, RulesOfTheCommandLineAndZul) {
       {{"K", "*", "C:\\ZUL\\"}, nullptr, "C:\\ZUL\\"},               // a DOS separator ends it too
       {{"K", "*", "d/"}, "other", "d/"},
       {{"K", "*", "   "}, "other", "/prog/"},  // parameter 3 given but blank: not ZUL
-      {{"K", "*"}, " ../Data ", "../Data/"},     // relative, case kept
+      {{"K", "*"}, " ../Data ", "../Data/"},   // relative, case kept
       {{"K"}, "x", "x/"},
       {{"K", "*"}, nullptr, "/prog/"},
       {{"K", "*", "данные"}, nullptr, "данные/"},
@@ -32,9 +32,11 @@ TEST(DataDirectory, RulesOfTheCommandLineAndZul) {
     if (c.zul) env.vars["ZUL"] = platform::utf8_to_cp866(c.zul);
     std::vector<std::string> params;
     for (const auto& p : c.params) params.push_back(platform::utf8_to_cp866(p));
-    const std::string expected = c.expected ? platform::utf8_to_cp866(c.expected) : std::string(120, 'a') + "/";
+    const std::string expected =
+        c.expected ? platform::utf8_to_cp866(c.expected) : std::string(120, 'a') + "/";
     EXPECT_EQ(app::data_directory(params, env, "/prog/"), expected)
-        << (c.params.size() > 2 ? c.params[2] : std::string("(no parameter 3)")) << " ZUL=" << (c.zul ? c.zul : "unset");
+        << (c.params.size() > 2 ? c.params[2] : std::string("(no parameter 3)"))
+        << " ZUL=" << (c.zul ? c.zul : "unset");
   }
 }
 

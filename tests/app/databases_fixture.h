@@ -20,7 +20,8 @@ namespace app_test {
 
 class DatabasesTest : public ::testing::Test {
  protected:
-  DatabasesTest() : runtime_scope_(runtime_), session_scope_(s_), registry_scope_(registry_), databases_scope_(d_) {
+  DatabasesTest()
+      : runtime_scope_(runtime_), session_scope_(s_), registry_scope_(registry_), databases_scope_(d_) {
     namespace fs = std::filesystem;
     runtime_.file_mode = 0x42;
     runtime_.program_path = platform::utf8_to_cp866((h.program_dir() / "Zul_MAIN.PRG").string());

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/session.h"
 #include "app/testing/protocol.h"
 #include "app/testing/question_file.h"
 #include "app/testing/question_reader.h"
 #include "app/testing/topic_check.h"
-#include "app/session.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/question_test_util.h"
 #include "ui/form.h"
@@ -49,7 +49,8 @@ class DeepDirs : public AppTest {
   using AppTest::h;
 
   DeepDirs()
-      : program_(deep_directory(h.program_dir(), kDeepPathChars)), data_(deep_directory(h.data_dir(), kDeepPathChars)) {
+      : program_(deep_directory(h.program_dir(), kDeepPathChars)),
+        data_(deep_directory(h.data_dir(), kDeepPathChars)) {
     runtime_.program_path = cp(program_ / "Zul_MAIN.PRG");
     install_data_files(program_);
   }
@@ -143,15 +144,19 @@ TEST_P(DeepDirsStep, WorksFromTheStartToTheExit) {
   EXPECT_EQ(count_of(after_exit(), kTitle), 1) << after_exit();
 }
 
-
 INSTANTIATE_TEST_SUITE_P(Steps, DeepDirsStep,
                          ::testing::Values(DeepStep{"StartUp", start_and_leave}, DeepStep{"Help", help_on_f1},
-                                           DeepStep{"QuestionFile", question_file}, DeepStep{"Form", form}, DeepStep{"Protocol", protocol}),
+                                           DeepStep{"QuestionFile", question_file}, DeepStep{"Form", form},
+                                           DeepStep{"Protocol", protocol}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // F1 on the manager's screen: the article comes from the deep program directory's help.
 void help_on_f1(DeepDirs& t) {
-  t.h.script().press("F1").expect("Главное меню").expect("Главное меню - рабочее место преподавателя").press("Esc");
+  t.h.script()
+      .press("F1")
+      .expect("Главное меню")
+      .expect("Главное меню - рабочее место преподавателя")
+      .press("Esc");
 }
 
 // A clean topic is opened and indexed (.ndh beside it); a faulty one is checked: its listing
@@ -179,7 +184,9 @@ void question_file(DeepDirs& t) {
     EXPECT_EQ(result.errors, 4);
     EXPECT_EQ(mixed.sq, 0);
     EXPECT_TRUE(fs::exists(data / "смесь.ndh"));
-    EXPECT_NE(question_test::read_bytes(data / "смесь.ERQ").find(question_test::cp("нет вариантов в вопросе #3")), std::string::npos);
+    EXPECT_NE(
+        question_test::read_bytes(data / "смесь.ERQ").find(question_test::cp("нет вариантов в вопросе #3")),
+        std::string::npos);
 
     question_test::FakeTopic geography;
     geography.sfn = question_test::cp("геогр");

@@ -27,8 +27,9 @@ struct ToolRun {
 
 ToolRun make_demo_data(const fs::path& sources, const fs::path& target) {
   const fs::path log = target.parent_path() / "demo_data.log";
-  const std::string command = "\"" ZUL_BINARY_DIR "/tools/demo_data\" \"" + sources.string() + "\" \"" ZUL_PROGRAM_DIR
-                              "\" \"" + target.string() + "\" >\"" + log.string() + "\" 2>&1";
+  const std::string command = "\"" ZUL_BINARY_DIR "/tools/demo_data\" \"" + sources.string() +
+                              "\" \"" ZUL_PROGRAM_DIR "\" \"" + target.string() + "\" >\"" + log.string() +
+                              "\" 2>&1";
   const int status = std::system(command.c_str());
   ToolRun r;
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -47,11 +48,17 @@ class DemoDataTest : public AppTest {
 TEST_F(DemoDataTest, BuiltDirectoryStartsTheManagerOnItsMenu) {
   const ToolRun r = make_demo_data(kSources, demo());
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_NE(r.output.find("6 topics (36 questions), 3 subjects, 30 students, 3 grades"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("6 topics (36 questions), 3 subjects, 30 students, 3 grades"), std::string::npos)
+      << r.output;
   // Nothing of the building is left beside it.
   EXPECT_EQ(names_in(h.data_dir()), (std::set<std::string>{"demo-data", "demo_data.log"}));
 
-  h.script().expect_absent("ОШИБКА").expect("Г Л А В Н О Е   М Е Н Ю").press("Esc").expect("Подтвердите выход").press("Enter");
+  h.script()
+      .expect_absent("ОШИБКА")
+      .expect("Г Л А В Н О Е   М Е Н Ю")
+      .press("Esc")
+      .expect("Подтвердите выход")
+      .press("Enter");
   EXPECT_EQ(run({"LAMPOR", "*", demo().string()}).exit_code, 0);
 }
 
@@ -88,8 +95,8 @@ TEST_F(DemoDataTest, HoldsInstalledTopicsWeightedSubjectsAndNormalisedStudents) 
     ASSERT_EQ(platform::file_time(que, stamp), 0) << file;
     std::ifstream ndh(demo() / (file + ".ndh"), std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(ndh), {}};
-    const app::IndexCheck index =
-        app::check_question_index(bytes, stamp, fs::file_size(demo() / (file + ".que")), [](std::uint32_t) { return false; });
+    const app::IndexCheck index = app::check_question_index(
+        bytes, stamp, fs::file_size(demo() / (file + ".que")), [](std::uint32_t) { return false; });
     EXPECT_TRUE(index.usable) << file;
     EXPECT_EQ(index.offsets.count, sq) << file;
     EXPECT_FALSE(fs::exists(demo() / (file + ".ERQ"))) << file;
@@ -148,7 +155,8 @@ TEST_F(DemoDataTest, AnExistingDirectoryIsLeftAlone) {
 TEST_F(DemoDataTest, AFaultySourceLeavesNoDirectoryAndSaysWhere) {
   const fs::path sources = h.data_dir() / "sources";
   fs::copy(kSources, sources, fs::copy_options::recursive);
-  std::ofstream(sources / "topics" / "HIST.que.txt", std::ios::app) << "# Вопрос без верного ответа\n- нет\n- да\n";
+  std::ofstream(sources / "topics" / "HIST.que.txt", std::ios::app)
+      << "# Вопрос без верного ответа\n- нет\n- да\n";
   const ToolRun r = make_demo_data(sources, demo());
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.output.find("HIST.que.txt"), std::string::npos) << r.output;

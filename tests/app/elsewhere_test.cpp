@@ -27,7 +27,8 @@ class Elsewhere : public ::testing::Test {
   void open_subjects(db::DBFILE& f) {
     std::uint8_t* ref = nullptr;
     const std::string dat = platform::utf8_to_cp866((h.data_dir() / "KAT").string());
-    ASSERT_TRUE(db::OPEN_FILE(f, std::string(ZUL_PROGRAM_DIR) + "/KAT", dat, ref, db::RW, 20, 20, "KN/", "-KN/"));
+    ASSERT_TRUE(
+        db::OPEN_FILE(f, std::string(ZUL_PROGRAM_DIR) + "/KAT", dat, ref, db::RW, 20, 20, "KN/", "-KN/"));
   }
 
   harness::Harness h;

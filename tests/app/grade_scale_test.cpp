@@ -50,7 +50,7 @@ class GradeScale : public TopicsTest {
 TEST_F(GradeScale, StandardScaleAndASingleGrade) {
   app::STANDARD_GRADES();
   EXPECT_TRUE(session_.recalculation);
-  const std::pair<int, const char*> standard[] = {{0, ""}, {50, ""}, {51, "Уд"}, {66, "Уд"},
+  const std::pair<int, const char*> standard[] = {{0, ""},     {50, ""},    {51, "Уд"},  {66, "Уд"},
                                                   {67, "Хор"}, {81, "Отл"}, {100, "Отл"}};
   for (const auto& [percent, text] : standard) EXPECT_EQ(grade(percent), text) << percent;
   set_scale({{"Зач", 50}});

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "app/records/student_filter.h"
 #include "app/records/list_store.h"
+#include "app/records/student_filter.h"
 #include "db/index.h"
 #include "support/runtime.h"
 #include "tests/app/records_fixture.h"
@@ -91,9 +91,9 @@ TEST_F(ImportPers, LinesBecomeStudentsOfTheSubjectWithNamesNormalisedAndScores) 
   summary("3");
   app::IMPORT_PERS();
   const std::string p = std::to_string(physics_);
-  EXPECT_EQ(students(), sorted({"ИВАНОВ||||" + p + "|0 0 0 0 0",
-                                                  "СИДОРОВ|Сидор|Сидорович|СС|" + p + "|5 0 7 0 0",
-                                                  "ЁЛКИНА|Алёна||А|" + p + "|0 0 0 0 0"}));
+  EXPECT_EQ(students(),
+            sorted({"ИВАНОВ||||" + p + "|0 0 0 0 0", "СИДОРОВ|Сидор|Сидорович|СС|" + p + "|5 0 7 0 0",
+                    "ЁЛКИНА|Алёна||А|" + p + "|0 0 0 0 0"}));
   // Stored through put_pers: the credits graded from the scores (one missing: no grade yet).
   ASSERT_TRUE(db::GET_RECORD(d_.PERS, 2));
   EXPECT_EQ(d_.pers_vars.D.get(d_.PERS), "");
@@ -108,18 +108,23 @@ TEST_F(ImportPers, TheSameFullNameInTheSubjectIsAskedAboutAndNothingElse) {
                          "ИВАНОВ иван иванович 4"}));
   enter_file();
   // The first line: the same student; "Нет" skips it.
-  h.script().expect("ИВАНОВ Иван Иванович").expect("Уже есть").expect("Записывать еще одного ?").press("Right").press("Enter");
+  h.script()
+      .expect("ИВАНОВ Иван Иванович")
+      .expect("Уже есть")
+      .expect("Записывать еще одного ?")
+      .press("Right")
+      .press("Enter");
   // The same initials with another first name, and the same name in another subject: not asked.
   // The last line: "Да" writes him once more.
   h.script().expect("Уже есть").press("Enter");
   summary("3");
   app::IMPORT_PERS();
   const std::string p = std::to_string(physics_), q = std::to_string(history_);
-  EXPECT_EQ(students(), sorted({"ИВАНОВ|Иван|Иванович|ИИ|" + p + "|0 0 0 0 0",
-                                                  "ИВАНОВ|Иван|Иванович|ИИ|" + p + "|4 0 0 0 0",
-                                                  "ИВАНОВ|Игорь|Иванович|ИИ|" + p + "|2 0 0 0 0",
-                                                  "ПЕТРОВ|Петр|Петрович|ПП|" + q + "|0 0 0 0 0",
-                                                  "ПЕТРОВ|Петр|Петрович|ПП|" + p + "|3 0 0 0 0"}));
+  EXPECT_EQ(
+      students(),
+      sorted({"ИВАНОВ|Иван|Иванович|ИИ|" + p + "|0 0 0 0 0", "ИВАНОВ|Иван|Иванович|ИИ|" + p + "|4 0 0 0 0",
+              "ИВАНОВ|Игорь|Иванович|ИИ|" + p + "|2 0 0 0 0", "ПЕТРОВ|Петр|Петрович|ПП|" + q + "|0 0 0 0 0",
+              "ПЕТРОВ|Петр|Петрович|ПП|" + p + "|3 0 0 0 0"}));
 }
 
 TEST_F(ImportPers, StopReadingKeepsThoseReadAndTheSummaryCountsThem) {
@@ -145,7 +150,8 @@ TEST_F(ImportPers, StopReadingBeforeAnyStudentShowsNoSummary) {
 
 TEST_F(ImportPers, AUtfEightAndACp866ListGiveTheSameStudents) {
   const std::vector<std::string> lines = {"Ёлкина Алёна Сергеевна 5 4", "щукин  Щука"};
-  list_file("\xEF\xBB\xBF" + lines[0] + "\n" + lines[1]);  // as a present-day editor saves it, no last line end
+  list_file("\xEF\xBB\xBF" + lines[0] + "\n" +
+            lines[1]);  // as a present-day editor saves it, no last line end
   enter_file();
   summary("2");
   app::IMPORT_PERS();
@@ -156,14 +162,15 @@ TEST_F(ImportPers, AUtfEightAndACp866ListGiveTheSameStudents) {
   app::IMPORT_PERS();
   const std::string p = "|" + std::to_string(physics_) + "|", q = "|" + std::to_string(history_) + "|";
   EXPECT_EQ(students(), sorted({"ЩУКИН|Щука||Щ" + p + "0 0 0 0 0", "ЩУКИН|Щука||Щ" + q + "0 0 0 0 0",
-                                                  "ЁЛКИНА|Алёна|Сергеевна|АС" + p + "5 4 0 0 0",
-                                                  "ЁЛКИНА|Алёна|Сергеевна|АС" + q + "5 4 0 0 0"}));
+                                "ЁЛКИНА|Алёна|Сергеевна|АС" + p + "5 4 0 0 0",
+                                "ЁЛКИНА|Алёна|Сергеевна|АС" + q + "5 4 0 0 0"}));
 }
 
 TEST_F(ImportPers, RefusedLinesAndScoresOutOfRangeAreNamedInTheSummary) {
-  list_file("Іванов Іван\n"
-            "Абвгдеёжзийклмнопрсту\n"
-            "Петров Петр Петрович 300 7\n");
+  list_file(
+      "Іванов Іван\n"
+      "Абвгдеёжзийклмнопрсту\n"
+      "Петров Петр Петрович 300 7\n");
   enter_file();
   h.script().expect("прочитано 1 человек").expect("Баллы вне 0..255 не записаны (оставлен 0) в строках: 1");
   h.script().expect("Не прочитано строк: 2").expect("строка 1: знак U+0406 в имени, его нет в кодировке 866");

@@ -70,9 +70,10 @@ TEST_F(InstitutionNameTest, ANameThatCannotBeSavedIsKeptForTheRunAndTheBoxSaysWh
   h.script().type("Лицей").press("Enter");
   // The message runs on in the box's rows of 76 wherever the length of the path breaks it.
   h.script().expect("ПРЕДУПРЕЖДЕНИЕ");
-  for (const std::string& row : rows_of("Название не записано в файл " + nazv().string() +
-                                            ": (5) Отказано в доступе к файлу. До выхода из программы действует новое название.",
-                                        76))
+  for (const std::string& row :
+       rows_of("Название не записано в файл " + nazv().string() +
+                   ": (5) Отказано в доступе к файлу. До выхода из программы действует новое название.",
+               76))
     h.script().expect(row);
   h.script().press("Enter");
   reopen_dialogue("Лицей ");

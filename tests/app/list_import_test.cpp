@@ -46,7 +46,8 @@ std::string parsed(const std::string& cp866_line) {
   const app::ListStudent& s = p.student;
   std::string scores;
   for (std::uint8_t v : s.scores) scores += (scores.empty() ? "" : " ") + std::to_string(v);
-  return cp866_to_utf8(s.name.surname + "|" + s.name.first_name + "|" + s.name.patronymic + "|" + s.name.initials) +
+  return cp866_to_utf8(s.name.surname + "|" + s.name.first_name + "|" + s.name.patronymic + "|" +
+                       s.name.initials) +
          "|" + scores + "|" + std::to_string(s.scores_out_of_range);
 }
 
@@ -92,10 +93,11 @@ TEST_F(ListLineTest, LinesOverTwoHundredFiftyFiveCharactersReadOnlyWhenTheCutCha
   } const cases[] = {
       {name + std::string(300, ' ') + "примечание", "ИВАНОВ|Иван|Иванович|ИИ|5 4 3 2 1|0"},  // after word 8
       {name + " " + std::string(300, 'x'), "ИВАНОВ|Иван|Иванович|ИИ|5 4 3 2 1|0"},
-      {std::string(250, ' ') + "Иванов Иван", "long line"},  // the name would be cut
-      {std::string(300, ' ') + "Иванов", "long line"},       // and here lost
+      {std::string(250, ' ') + "Иванов Иван", "long line"},                   // the name would be cut
+      {std::string(300, ' ') + "Иванов", "long line"},                        // and here lost
       {"Иванов Иван Иванович" + std::string(233, ' ') + "123", "long line"},  // a score cut to "12"
-      {"Иванов Иван Иванович" + std::string(231, ' ') + "12" + std::string(10, ' '), "ИВАНОВ|Иван|Иванович|ИИ|12 0 0 0 0|0"},
+      {"Иванов Иван Иванович" + std::string(231, ' ') + "12" + std::string(10, ' '),
+       "ИВАНОВ|Иван|Иванович|ИИ|12 0 0 0 0|0"},
   };
   for (const Case& c : cases) EXPECT_EQ(parsed(utf8_to_cp866(c.line)), c.want) << c.line.size();
 }
@@ -114,13 +116,13 @@ TEST(ListFile, EncodingOfTheLines) {
       {raw({"Ivanov Ivan", "Petrov"}), app::ListEncoding::cp866},
       {raw({"Иванов Иван"}), app::ListEncoding::utf8},
       {raw({utf8_to_cp866("Иванов Иван")}), app::ListEncoding::cp866},
-      {raw({utf8_to_cp866("рит")}), app::ListEncoding::cp866},       // a lead byte of CP866 letters
-      {raw({"\xEF\xBB\xBFIvanov"}), app::ListEncoding::utf8},         // the byte-order mark
-      {raw({"Ivanov", "\xEF\xBB\xBFPetrov"}), app::ListEncoding::utf8},   // a mark further on: U+FEFF
-      {raw({"Иванов", "\xC0\xAF"}), app::ListEncoding::cp866},        // an overlong "/"
-      {raw({"Иванов", "\xED\xA0\x80"}), app::ListEncoding::cp866},    // a surrogate
-      {raw({"Иванов \xD0"}), app::ListEncoding::cp866},               // cut inside a letter
-      {{{1, "Иванов \xD0", true}}, app::ListEncoding::utf8},          // ... where the line was kept
+      {raw({utf8_to_cp866("рит")}), app::ListEncoding::cp866},           // a lead byte of CP866 letters
+      {raw({"\xEF\xBB\xBFIvanov"}), app::ListEncoding::utf8},            // the byte-order mark
+      {raw({"Ivanov", "\xEF\xBB\xBFPetrov"}), app::ListEncoding::utf8},  // a mark further on: U+FEFF
+      {raw({"Иванов", "\xC0\xAF"}), app::ListEncoding::cp866},           // an overlong "/"
+      {raw({"Иванов", "\xED\xA0\x80"}), app::ListEncoding::cp866},       // a surrogate
+      {raw({"Иванов \xD0"}), app::ListEncoding::cp866},                  // cut inside a letter
+      {{{1, "Иванов \xD0", true}}, app::ListEncoding::utf8},             // ... where the line was kept
   };
   for (const Case& c : cases)
     EXPECT_EQ(app::list_encoding(c.lines), c.want) << cp866_to_utf8(c.lines.front().bytes);
@@ -156,7 +158,8 @@ TEST(ListFile, ALineThatIsNoUtfEightInAFileWithTheMarkHasItsLettersMarked) {
 }
 
 TEST(ListFile, AControlByteMakesTheFileNoList) {
-  const app::ListFile f = app::decode_list(raw({"Иванов\tИван\f", "Петров", std::string("Сидо") + '\0' + "ров", "x\x01"}));
+  const app::ListFile f =
+      app::decode_list(raw({"Иванов\tИван\f", "Петров", std::string("Сидо") + '\0' + "ров", "x\x01"}));
   EXPECT_TRUE(f.lines.empty());
   EXPECT_EQ(f.control_line, 3);
   EXPECT_EQ(f.control_byte, 0);
@@ -209,23 +212,26 @@ TEST(ImportSummary, CountsScoresAndRefusals) {
   app::ImportTally t;
   t.read = 3;
   t.lines_out_of_range = 1;
-  t.refused = {{4, app::LineFault::long_name, 0}, {7, app::LineFault::foreign_letter, U'\u0456'},
-               {8, app::LineFault::foreign_letter, 0xFFFD}, {9, app::LineFault::long_line, 0}};
+  t.refused = {{4, app::LineFault::long_name, 0},
+               {7, app::LineFault::foreign_letter, U'\u0456'},
+               {8, app::LineFault::foreign_letter, 0xFFFD},
+               {9, app::LineFault::long_line, 0}};
   std::string text = app::import_summary_text(t, "/home/u/list.txt", utf8_to_cp866("Физика"));
   std::replace(text.begin(), text.end(), '\0', '|');  // the path's "/" are kept apart from line breaks
   EXPECT_EQ(cp866_to_utf8(text),
             "Из файла |home|u|list.txt прочитано 3 человек/для экзамена по теме Физика"
-                "/Баллы вне 0..255 не записаны (оставлен 0) в строках: 1"
-                "/Не прочитано строк: 4"
-                "/строка 4: фамилия, имя или отчество длиннее 20 знаков"
-                "/строка 7: знак U+0456 в имени, его нет в кодировке 866"
-                "/строка 8: испорченный знак UTF-8 в имени"
-                "/строка 9: строка длиннее 255 знаков");
+            "/Баллы вне 0..255 не записаны (оставлен 0) в строках: 1"
+            "/Не прочитано строк: 4"
+            "/строка 4: фамилия, имя или отчество длиннее 20 знаков"
+            "/строка 7: знак U+0456 в имени, его нет в кодировке 866"
+            "/строка 8: испорченный знак UTF-8 в имени"
+            "/строка 9: строка длиннее 255 знаков");
   t.read = 0;
   t.lines_out_of_range = 0;
   t.refused.assign(12, {1, app::LineFault::control_byte, 0});
   const std::string none = cp866_to_utf8(app::import_summary_text(t, "l", "x"));
-  EXPECT_TRUE(none.starts_with("Из файла l не прочитано ни одного человека/Не прочитано строк: 12/строка 1:")) << none;
+  EXPECT_TRUE(none.starts_with("Из файла l не прочитано ни одного человека/Не прочитано строк: 12/строка 1:"))
+      << none;
   EXPECT_TRUE(none.ends_with("/строка 1: управляющий знак в имени/и еще 2")) << none;
 }
 

@@ -69,22 +69,27 @@ TEST_P(ReturnTest, MenuReopensOnTheSameItem) {
     h.script().press(c.keys[i]);
     if (i == 0) h.script().expect(c.shown);
   }
-  h.script().expect_at(kFirstItemRow, kItemColumn, "Темы").press("Enter").expect(enter_shows(c.item)).press("Esc");
+  h.script()
+      .expect_at(kFirstItemRow, kItemColumn, "Темы")
+      .press("Enter")
+      .expect(enter_shows(c.item))
+      .press("Esc");
   leave();
   run(args("LAMPOR"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ReturnTest,
-    ::testing::Values(ReturnCase{"StudentsList", 4, {"Enter", "Esc"}, kStudentsTitle},
-                      ReturnCase{"SubjectsList", 3, {"Enter", "Esc"}, kSubjectsTitle},
-                      ReturnCase{"TopicsList", 1, {"Enter", "Esc"}, "С п и с о к   у с т а н о в л е н н ы х   т е м : 0"},
-                      ReturnCase{"GradeScale", 2, {"Enter", "F9"}, "Т А Б Л И Ц А   Н А З Н А Ч Е Н И Я   О Ц Е Н О К"},
-                      ReturnCase{"EscThenNo", 3, {"Esc", "Right", "Enter"}, kConfirmExit},
-                      ReturnCase{"F9ThenEsc", 4, {"F9", "Esc"}, kConfirmExit},
-                      ReturnCase{"MemoryBox", 2, {"Alt-M", "Space"}, "Память"},
-                      ReturnCase{"Help", 3, {"F1", "F9"}, "Главное меню - рабочее место преподавателя"},
-                      ReturnCase{"ExitItemThenNo", 6, {"Enter", "Right", "Enter"}, kConfirmExit}),
+    ::testing::Values(
+        ReturnCase{"StudentsList", 4, {"Enter", "Esc"}, kStudentsTitle},
+        ReturnCase{"SubjectsList", 3, {"Enter", "Esc"}, kSubjectsTitle},
+        ReturnCase{"TopicsList", 1, {"Enter", "Esc"}, "С п и с о к   у с т а н о в л е н н ы х   т е м : 0"},
+        ReturnCase{"GradeScale", 2, {"Enter", "F9"}, "Т А Б Л И Ц А   Н А З Н А Ч Е Н И Я   О Ц Е Н О К"},
+        ReturnCase{"EscThenNo", 3, {"Esc", "Right", "Enter"}, kConfirmExit},
+        ReturnCase{"F9ThenEsc", 4, {"F9", "Esc"}, kConfirmExit},
+        ReturnCase{"MemoryBox", 2, {"Alt-M", "Space"}, "Память"},
+        ReturnCase{"Help", 3, {"F1", "F9"}, "Главное меню - рабочее место преподавателя"},
+        ReturnCase{"ExitItemThenNo", 6, {"Enter", "Right", "Enter"}, kConfirmExit}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, ExitItemConfirmedEndsTheProgram) {
@@ -122,9 +127,15 @@ TEST(MemoryBox, ShowsFreeBytesAndLargestBlockThenRestoresTheScreen) {
   app::Session s;
   app::SessionScope scope(s);
   h.screen().put_text(33, 12, "underneath", 0x07);
-  const std::string figure = platform::cp866_to_utf8(support::LONG_STR_W(static_cast<std::int32_t>(h.memory().mem_avail()), 6));
+  const std::string figure =
+      platform::cp866_to_utf8(support::LONG_STR_W(static_cast<std::int32_t>(h.memory().mem_avail()), 6));
   ASSERT_EQ(figure.size(), 6u);
-  h.script().expect("Память").expect_at(11, 37, figure).expect_at(12, 37, figure).expect_absent("underneath").press("Esc");
+  h.script()
+      .expect("Память")
+      .expect_at(11, 37, figure)
+      .expect_at(12, 37, figure)
+      .expect_absent("underneath")
+      .press("Esc");
   app::show_memory_box();
   EXPECT_TRUE(h.screen_has_at(12, 33, "underneath"));
 }

@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "app/databases.h"
-#include "app/testing/grades.h"
-#include "app/shell/open_databases.h"
-#include "app/workstation_flags.h"
 #include "app/session.h"
+#include "app/shell/open_databases.h"
+#include "app/testing/grades.h"
+#include "app/workstation_flags.h"
 #include "db/codifier.h"
 #include "db/open.h"
 #include "db/records.h"
@@ -25,7 +25,9 @@ using platform::utf8_to_cp866;
 
 class OpenDatabases : public app_test::DatabasesTest {
  protected:
-  OpenDatabases() { std::ofstream(h.program_dir() / "nazv") << utf8_to_cp866("Школа №1") << "\r\nsecond line\r\n"; }
+  OpenDatabases() {
+    std::ofstream(h.program_dir() / "nazv") << utf8_to_cp866("Школа №1") << "\r\nsecond line\r\n";
+  }
 
   bool data_file(const std::string& name) const { return fs::exists(h.data_dir() / name); }
   void add_grade(const std::string& utf8, int minimum) {
@@ -34,7 +36,9 @@ class OpenDatabases : public app_test::DatabasesTest {
     d_.oc_vars.ZMP.put(d_.OC, minimum);
     ASSERT_TRUE(db::APPEND_RECORD(d_.OC));
   }
-  std::string grade(int percent) { return platform::cp866_to_utf8(app::GRADE_TEXT(static_cast<std::uint8_t>(percent))); }
+  std::string grade(int percent) {
+    return platform::cp866_to_utf8(app::GRADE_TEXT(static_cast<std::uint8_t>(percent)));
+  }
 };
 
 TEST_F(OpenDatabases, EveryFileInItsOrderWithIndexesLinksAndTheInstitutionName) {
@@ -82,7 +86,8 @@ TEST_F(OpenDatabases, StandardScaleLookup) {
   const struct {
     int percent;
     const char* text;
-  } cases[] = {{0, ""}, {50, ""}, {51, "Уд"}, {66, "Уд"}, {67, "Хор"}, {80, "Хор"}, {81, "Отл"}, {100, "Отл"}, {255, "Отл"}};
+  } cases[] = {{0, ""},     {50, ""},    {51, "Уд"},   {66, "Уд"},  {67, "Хор"},
+               {80, "Хор"}, {81, "Отл"}, {100, "Отл"}, {255, "Отл"}};
   for (const auto& c : cases) EXPECT_EQ(grade(c.percent), c.text) << c.percent;
   // A single grade at 50.
   while (d_.OC.NUMRECL) ASSERT_TRUE(db::DELETE_RECORD(d_.OC, 1));

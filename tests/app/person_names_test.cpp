@@ -26,8 +26,10 @@ TEST(PersonNames, Normalised) {
   for (const NameCase& c : cases) {
     using platform::cp866_to_utf8;
     using platform::utf8_to_cp866;
-    const app::PersonName n = app::normalised_name(utf8_to_cp866(c.surname), utf8_to_cp866(c.first), utf8_to_cp866(c.patronymic));
-    EXPECT_EQ(cp866_to_utf8(n.surname + "|" + n.first_name + "|" + n.patronymic + "|" + n.initials), c.stored) << c.surname;
+    const app::PersonName n =
+        app::normalised_name(utf8_to_cp866(c.surname), utf8_to_cp866(c.first), utf8_to_cp866(c.patronymic));
+    EXPECT_EQ(cp866_to_utf8(n.surname + "|" + n.first_name + "|" + n.patronymic + "|" + n.initials), c.stored)
+        << c.surname;
   }
 }
 

@@ -24,7 +24,8 @@ TEST_F(ProtocolView, MissingOrEmptyProtocolIsLost) {
 
 TEST_F(ProtocolView, ShowsAndPrintsAtMost510LinesOf79Characters) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= 600; ++i) lines.push_back("   L" + std::to_string(1000 + i) + " " + std::string(95, 'x'));
+  for (int i = 1; i <= 600; ++i)
+    lines.push_back("   L" + std::to_string(1000 + i) + " " + std::string(95, 'x'));
   write_data_file("0001-01.PRT", lines);
   h.toolkit().KEY_BAR_TEXT = "До";
   h.script().expect("Протокол тестирования").expect("L1001").expect("Печать").press("F7");

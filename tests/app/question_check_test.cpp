@@ -107,7 +107,8 @@ TEST_F(TopicCheck, ListingThatCannotBeCreatedIsReportedAndTheCheckGoesOn) {
   EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
   EXPECT_EQ(t.sq, 0);
   ASSERT_EQ(reporter.warnings.size(), 1u);
-  EXPECT_NE(reporter.warnings[0].find(utf(path("mixed")) + ".ERQ (Rewrite)"), std::string::npos) << reporter.warnings[0];
+  EXPECT_NE(reporter.warnings[0].find(utf(path("mixed")) + ".ERQ (Rewrite)"), std::string::npos)
+      << reporter.warnings[0];
 }
 
 TEST_F(TopicCheck, FileFaultsLeaveCountZero) {

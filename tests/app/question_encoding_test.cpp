@@ -33,11 +33,15 @@ TEST(Utf8Check, ValidCompleteAndCounted) {
       {"surrogate", "\xED\xA0\x80", false, false},
       {"above U+10FFFF", "\xF4\x90\x80\x80", false, false},
       {"F5 and above", "\xF5\x80\x80\x80", false, false},
-      {"lead then ASCII", "\xD0" "abcdefgh", false, false},
+      {"lead then ASCII",
+       "\xD0"
+       "abcdefgh",
+       false, false},
   };
   for (const auto& c : cases) {
     for (std::size_t shift = 0; shift < 8; ++shift) {
-      const std::string lead_in = std::string(shift % 2, 'x') + std::string("абвг").substr(0, shift - shift % 2);
+      const std::string lead_in =
+          std::string(shift % 2, 'x') + std::string("абвг").substr(0, shift - shift % 2);
       const std::string text = lead_in + c.bytes + "конец строки";
       const bool tail_valid = c.valid && c.complete;  // a cut sequence before more text is malformed
       for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, text.size()}) {
@@ -87,7 +91,8 @@ std::string held_text(std::string utf8, app::HeldQuestion* held = nullptr) {
 
 TEST(HoldUtf8Question, RussianTextBecomesCp866) {
   for (std::size_t shift = 0; shift < 9; ++shift) {
-    const std::string text = std::string(shift, ' ') + "#1. Какие реки текут в Европе?\r\n+ Дунай\r\n- Ёж\r\n";
+    const std::string text =
+        std::string(shift, ' ') + "#1. Какие реки текут в Европе?\r\n+ Дунай\r\n- Ёж\r\n";
     app::HeldQuestion h;
     EXPECT_EQ(held_text(text, &h), cp(text)) << shift;
     EXPECT_EQ(h.foreign_line, 0);
@@ -144,9 +149,12 @@ Scan scan_all(std::string_view bytes) {
     const auto b = scan(bytes, piece);
     Scan s{b.stop(), b.stopped_question(), b.offsets().encoding, {}, b.title()};
     if (b.stop() == Stop::none)
-      for (int i = 0; i <= b.offsets().count; ++i) s.at.push_back(b.offsets().at[static_cast<std::size_t>(i)]);
-    if (first) EXPECT_EQ(s, *first) << "piece " << piece;
-    else first = s;
+      for (int i = 0; i <= b.offsets().count; ++i)
+        s.at.push_back(b.offsets().at[static_cast<std::size_t>(i)]);
+    if (first)
+      EXPECT_EQ(s, *first) << "piece " << piece;
+    else
+      first = s;
   }
   return *first;
 }
@@ -165,7 +173,8 @@ TEST(QuestionIndexBuilder, EncodingOfTheWholeText) {
       {"UTF-8 with its mark", std::string(app::kUtf8Bom) + topic, QuestionEncoding::utf8, russian},
       {"CP866", cp(topic), QuestionEncoding::cp866, russian},
       {"ASCII", "Topic\r\n#1\r\n+ yes\r\n", QuestionEncoding::cp866, "Topic"},
-      {"ASCII with the mark", std::string(app::kUtf8Bom) + "Topic\r\n#1\r\n+ yes\r\n", QuestionEncoding::utf8, "Topic"},
+      {"ASCII with the mark", std::string(app::kUtf8Bom) + "Topic\r\n#1\r\n+ yes\r\n", QuestionEncoding::utf8,
+       "Topic"},
       {"a stray byte at the end", topic + "\xFF", QuestionEncoding::cp866, as_cp866},
       {"cut inside a sequence", topic + "\xD0", QuestionEncoding::cp866, as_cp866},
       {"a stray byte after Ctrl-Z", topic + "\x1A\xFF", QuestionEncoding::utf8, russian},
@@ -202,7 +211,8 @@ TEST(QuestionIndexBuilder, LimitsCountTheProgramsText) {
     EXPECT_EQ(s.at.size(), 3u);
   }
   // The byte-order mark is no character of the title's 1280.
-  const Scan title = scan_all(std::string(app::kUtf8Bom) + std::string(1278, 'T') + "\r\n" + russian_question(1, 100));
+  const Scan title =
+      scan_all(std::string(app::kUtf8Bom) + std::string(1278, 'T') + "\r\n" + russian_question(1, 100));
   EXPECT_EQ(title.stop, Stop::none);
   EXPECT_EQ(title.encoding, QuestionEncoding::utf8);
   // 1281 characters are too many in either encoding, and so is the title of 1281.
@@ -227,7 +237,8 @@ TEST(QuestionIndexBuilder, LimitsCountTheProgramsText) {
 TEST(QuestionIndexBuilder, NearlyUtf8IsMeasuredInBytes) {
   // Question 2 fits as 1000 characters but not as its 1900 bytes; a stray byte in question 4
   // makes the file CP866, so question 2 is the one too big, as a CP866 scan finds it.
-  const std::string text = russian_question(1, 100) + russian_question(2, 1000) + russian_question(3, 100) + "#4\r\n+ \xFF\r\n";
+  const std::string text =
+      russian_question(1, 100) + russian_question(2, 1000) + russian_question(3, 100) + "#4\r\n+ \xFF\r\n";
   const Scan s = scan_all(text);
   EXPECT_EQ(s.encoding, QuestionEncoding::cp866);
   EXPECT_EQ(s.stop, Stop::too_big);

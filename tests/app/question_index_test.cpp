@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <numeric>
+#include <optional>
 
 #include "tests/app/question_test_util.h"
 
@@ -23,20 +23,23 @@ std::vector<std::uint32_t> starts(const QuestionIndexBuilder& b) {
 std::vector<std::uint32_t> real_starts(std::string_view bytes) {
   std::vector<std::uint32_t> out;
   for (std::size_t i = 0; i < bytes.size(); ++i)
-    if (bytes[i] == '#' && (i == 0 || bytes[i - 1] == '\n' || bytes[i - 1] == '\r')) out.push_back(static_cast<std::uint32_t>(i));
+    if (bytes[i] == '#' && (i == 0 || bytes[i - 1] == '\n' || bytes[i - 1] == '\r'))
+      out.push_back(static_cast<std::uint32_t>(i));
   out.push_back(static_cast<std::uint32_t>(bytes.size()));
   return out;
 }
 
 TEST(QuestionIndexBuilder, OffsetsAreRealBytesWhateverTheLineEnds) {
   const std::string long_line(300, 'x');
-  const std::vector<std::string> lines = {"Заголовок", "#1 " + long_line, "+ да", "- нет", "#2", "+ ответ " + long_line, "#3", "+ последняя"};
+  const std::vector<std::string> lines = {"Заголовок", "#1 " + long_line,      "+ да", "- нет",
+                                          "#2",        "+ ответ " + long_line, "#3",   "+ последняя"};
   for (const char* end : {"\r\n", "\n", "\r"}) {
     for (const bool last_end : {true, false}) {
       const std::string text = que_text(lines, end, last_end);
       for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{4096}}) {
         const auto b = scan(text, piece);
-        SCOPED_TRACE(testing::Message() << "end " << int(end[std::strlen(end) - 1]) << " last " << last_end << " piece " << piece);
+        SCOPED_TRACE(testing::Message() << "end " << int(end[std::strlen(end) - 1]) << " last " << last_end
+                                        << " piece " << piece);
         ASSERT_EQ(b.stop(), QuestionIndexBuilder::Stop::none);
         EXPECT_EQ(starts(b), real_starts(text));
         EXPECT_EQ(utf(b.title()), "Заголовок");
@@ -95,10 +98,12 @@ TEST(QuestionIndexFile, BytesAsWrittenByHand) {
   o.at[0] = 0x0B;
   o.at[1] = 0x0102;
   o.at[2] = 0x0401;
-  const std::vector<std::uint8_t> expected = {0x78, 0x56, 0x34, 0x12, 0x0B, 0, 0, 0, 0x02, 0x01, 0, 0, 0x01, 0x04, 0, 0};
+  const std::vector<std::uint8_t> expected = {0x78, 0x56, 0x34, 0x12, 0x0B, 0,    0, 0,
+                                              0x02, 0x01, 0,    0,    0x01, 0x04, 0, 0};
   const auto bytes = app::encode_question_index(0x12345678, o);
   EXPECT_EQ(bytes, expected);
-  const auto check = app::check_question_index(bytes, 0x12345678, 0x0401, [](std::uint32_t) { return false; });
+  const auto check =
+      app::check_question_index(bytes, 0x12345678, 0x0401, [](std::uint32_t) { return false; });
   ASSERT_TRUE(check.usable);
   EXPECT_EQ(check.offsets.count, 2);
   EXPECT_EQ(check.offsets.end(), 0x0401u);
@@ -267,7 +272,8 @@ TEST_F(QuestionOpen, FileFaultsWarn) {
   reporter.warnings.clear();
   EXPECT_FALSE(app::OPEN_QUESTION_FILE(path("missing"), true));
   ASSERT_EQ(reporter.warnings.size(), 1u);
-  EXPECT_NE(reporter.warnings[0].find(utf(path("missing")) + ".que (Reset)"), std::string::npos) << reporter.warnings[0];
+  EXPECT_NE(reporter.warnings[0].find(utf(path("missing")) + ".que (Reset)"), std::string::npos)
+      << reporter.warnings[0];
 }
 
 TEST_F(QuestionOpen, ProgressClicksAreSilent) {
@@ -288,7 +294,8 @@ TEST_F(QuestionOpen, ProgressClicksAreSilent) {
 std::string full_question(int number) {
   std::string q = "#" + std::to_string(number) + "\r\n+ a\r\n- b\r\n";
   const std::size_t rest = app::kMaxQuestionBytes - q.size();
-  for (std::size_t i = 0; i < 13; ++i) q += "  " + std::string(rest / 13 - 4 + (i < rest % 13 ? 1 : 0), 'x') + "\r\n";
+  for (std::size_t i = 0; i < 13; ++i)
+    q += "  " + std::string(rest / 13 - 4 + (i < rest % 13 ? 1 : 0), 'x') + "\r\n";
   return q;
 }
 

@@ -7,7 +7,8 @@ namespace {
 
 using app::QuestionError;
 
-app::QuestionLayout split(const std::vector<std::string>& lines, bool proof = false, std::string_view end = "\r\n") {
+app::QuestionLayout split(const std::vector<std::string>& lines, bool proof = false,
+                          std::string_view end = "\r\n") {
   const std::string bytes = que_text(lines, end);
   return app::split_question(bytes, proof);
 }
@@ -18,11 +19,14 @@ std::vector<std::string> utf_lines(const app::QuestionLayout& q) {
 }
 
 TEST(QuestionSplit, ChoiceQuestionLinesAndVariants) {
-  const auto q = split({"#1. Какие реки", "текут в Европе?", "+ Дунай", "- Амазонка", "+ Рейн", "  (через", "несколько стран)", "- Нил", "", ""});
-  EXPECT_EQ(utf_lines(q), (std::vector<std::string>{" 1. Какие реки", "текут в Европе?", "а.  Дунай", "б.  Амазонка", "в.  Рейн",
-                                                    "    (через", "  несколько стран)", "г.  Нил"}));
+  const auto q = split({"#1. Какие реки", "текут в Европе?", "+ Дунай", "- Амазонка", "+ Рейн", "  (через",
+                        "несколько стран)", "- Нил", "", ""});
+  EXPECT_EQ(utf_lines(q),
+            (std::vector<std::string>{" 1. Какие реки", "текут в Европе?", "а.  Дунай", "б.  Амазонка",
+                                      "в.  Рейн", "    (через", "  несколько стран)", "г.  Нил"}));
   EXPECT_EQ(q.variants, 4);
-  EXPECT_EQ((std::vector<int>(q.variant_start.begin(), q.variant_start.begin() + 6)), (std::vector<int>{1, 3, 4, 5, 8, 9}));
+  EXPECT_EQ((std::vector<int>(q.variant_start.begin(), q.variant_start.begin() + 6)),
+            (std::vector<int>{1, 3, 4, 5, 8, 9}));
   EXPECT_EQ(q.correct_count, 2);
   EXPECT_TRUE(q.correct[1] && !q.correct[2] && q.correct[3] && !q.correct[4]);
   EXPECT_TRUE(q.errors.empty());
@@ -38,7 +42,8 @@ TEST(QuestionSplit, LineEndsOfEveryKindGiveTheSameQuestion) {
 }
 
 TEST(QuestionSplit, ProofReadingShowsTheMarks) {
-  EXPECT_EQ(utf_lines(split({"#?", "+ да", "- нет"}, true)), (std::vector<std::string>{" ?", "а+  да", "б-  нет"}));
+  EXPECT_EQ(utf_lines(split({"#?", "+ да", "- нет"}, true)),
+            (std::vector<std::string>{" ?", "а+  да", "б-  нет"}));
 }
 
 TEST(QuestionSplit, TypedAnswerAndLoneMarks) {
@@ -87,18 +92,24 @@ TEST(QuestionSplit, Limits) {
       {"16 lines", question(14, 2), {}, 16},
       {"17 lines", question(15, 2), {QuestionError::many_lines}, 16},
       {"17th line dropped", question(14, 2, "+ late"), {QuestionError::many_lines}, 16},
-      {"17th line held the +: step 3 still checks", [] {
+      {"17th line held the +: step 3 still checks",
+       [] {
          std::vector<std::string> l = {"#?", "- no"};
          for (int i = 0; i < 14; ++i) l.push_back("text");
          l.push_back("+ yes");
          return l;
-       }(), {QuestionError::many_lines, QuestionError::no_correct}, 16},
-      {"15th variant held the +", [] {
+       }(),
+       {QuestionError::many_lines, QuestionError::no_correct},
+       16},
+      {"15th variant held the +",
+       [] {
          std::vector<std::string> l = {"#?"};
          for (int i = 0; i < 14; ++i) l.push_back("- no");
          l.push_back("+ yes");
          return l;
-       }(), {QuestionError::many_variants, QuestionError::no_correct}, 15},
+       }(),
+       {QuestionError::many_variants, QuestionError::no_correct},
+       15},
       {"14 variants", question(1, 14), {}, 15},
       {"15 variants", question(1, 15), {QuestionError::many_variants}, 15},
       {"no variants", {"#?", "text"}, {QuestionError::no_variants}, 2},
@@ -125,7 +136,8 @@ class QuestionRead : public QuestionTest {
 TEST_F(QuestionRead, ReadsEveryKindOfQuestion) {
   open("clean.que");
   ASSERT_TRUE(app::READ_QUESTION(1, app::ReportMode::warning));
-  EXPECT_EQ(lines(), (std::vector<std::string>{" 1. Столица Франции?", "а.  Лондон", "б.  Париж", "в.  Берлин"}));
+  EXPECT_EQ(lines(),
+            (std::vector<std::string>{" 1. Столица Франции?", "а.  Лондон", "б.  Париж", "в.  Берлин"}));
   EXPECT_EQ(reader.correct_count, 1);
   EXPECT_TRUE(reader.correct[2]);
   ASSERT_TRUE(app::READ_QUESTION(2, app::ReportMode::warning));
@@ -196,14 +208,18 @@ TEST_F(QuestionRead, ShuffleKeepsTheTextFirstAndRelabels) {
     texts.push_back(name);
     EXPECT_EQ(reader.correct[static_cast<std::size_t>(v)], name == "Дунай" || name == "Рейн") << name;
     if (name == "Рейн") {
-      EXPECT_EQ(reader.variant_start[static_cast<std::size_t>(v) + 1] - reader.variant_start[static_cast<std::size_t>(v)], 2);
-      EXPECT_EQ(utf(reader.line(reader.variant_start[static_cast<std::size_t>(v)] + 1)), "    (по территории нескольких стран)");
+      EXPECT_EQ(reader.variant_start[static_cast<std::size_t>(v) + 1] -
+                    reader.variant_start[static_cast<std::size_t>(v)],
+                2);
+      EXPECT_EQ(utf(reader.line(reader.variant_start[static_cast<std::size_t>(v)] + 1)),
+                "    (по территории нескольких стран)");
     }
   }
   std::vector<std::string> sorted = texts;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, (std::vector<std::string>{"Амазонка", "Дунай", "Миссисипи", "Нил", "Рейн"}));
-  EXPECT_NE(texts, (std::vector<std::string>{"Дунай", "Амазонка", "Рейн", "Миссисипи", "Нил"})) << "seed 5 should move them";
+  EXPECT_NE(texts, (std::vector<std::string>{"Дунай", "Амазонка", "Рейн", "Миссисипи", "Нил"}))
+      << "seed 5 should move them";
   EXPECT_EQ(reader.correct_count, 2);
   EXPECT_EQ(reader.variant_start[6], 8);
 
@@ -223,7 +239,8 @@ TEST_F(QuestionRead, ReorderAsGiven) {
   EXPECT_EQ(lines(), (std::vector<std::string>{" Сколько будет 2 + 2?", "а.  4", "  +", "б.  3"}));
   EXPECT_TRUE(reader.correct[1]);
   EXPECT_FALSE(reader.correct[2]);
-  EXPECT_EQ((std::vector<int>(reader.variant_start.begin(), reader.variant_start.begin() + 4)), (std::vector<int>{1, 2, 4, 5}));
+  EXPECT_EQ((std::vector<int>(reader.variant_start.begin(), reader.variant_start.begin() + 4)),
+            (std::vector<int>{1, 2, 4, 5}));
 }
 
 }  // namespace

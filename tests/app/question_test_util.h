@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/session.h"
 #include "app/testing/question_file.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
-#include "app/session.h"
 #include "app/testing/topic_fields.h"
 #include "platform/cp866.h"
 #include "support/fatal.h"
@@ -31,7 +31,8 @@ inline std::string cp(std::string_view utf8) { return platform::utf8_to_cp866(ut
 inline std::string utf(std::string_view cp866) { return platform::cp866_to_utf8(cp866); }
 
 // UTF-8 lines joined by a line end, as CP866 bytes.
-inline std::string que_text(const std::vector<std::string>& lines, std::string_view end = "\r\n", bool last_end = true) {
+inline std::string que_text(const std::vector<std::string>& lines, std::string_view end = "\r\n",
+                            bool last_end = true) {
   std::string out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     out += cp(lines[i]);
@@ -93,7 +94,9 @@ class QuestionTest : public ::testing::Test {
     fs::copy_file(fixture(name), file(name), fs::copy_options::overwrite_existing);
   }
   // Moves the file's time stamp by whole seconds (DOS stamps have 2-second steps).
-  void age(const fs::path& p, int seconds) { fs::last_write_time(p, fs::last_write_time(p) - std::chrono::seconds(seconds)); }
+  void age(const fs::path& p, int seconds) {
+    fs::last_write_time(p, fs::last_write_time(p) - std::chrono::seconds(seconds));
+  }
 
   // The reader's present lines as UTF-8.
   std::vector<std::string> lines() const {

@@ -61,7 +61,8 @@ class Utf8Topic : public QuestionTest {
       const bool ok = app::READ_QUESTION(k, app::ReportMode::warning);
       r.questions.push_back({ok, lines(), reader.variant_count, reader.correct_count, reader.correct, {}});
       runtime_.random.seed(static_cast<std::uint32_t>(k));
-      if (app::READ_QUESTION_SHUFFLED(k, true, app::ReportMode::silent)) r.questions.back().shuffled = lines();
+      if (app::READ_QUESTION_SHUFFLED(k, true, app::ReportMode::silent))
+        r.questions.back().shuffled = lines();
     }
     r.warnings = reporter.warnings;
     app::CLOSE_QUESTION_FILE();
@@ -76,14 +77,16 @@ class Utf8Topic : public QuestionTest {
 };
 
 TEST_F(Utf8Topic, TwinsReadAlike) {
-  const std::vector<std::string> topics = {read_bytes(fixture("clean.que")), read_bytes(fixture("no_title.que")),
-                                           read_bytes(fixture("mixed.que")), cp("Самая большая тема\r\n" + largest_question())};
+  const std::vector<std::string> topics = {
+      read_bytes(fixture("clean.que")), read_bytes(fixture("no_title.que")), read_bytes(fixture("mixed.que")),
+      cp("Самая большая тема\r\n" + largest_question())};
   for (const std::string& cp866 : topics) {
     std::optional<Reading> first;
     for (const auto& [stem, bytes] : twins(cp866)) {
       write_que(stem, bytes);
       const Reading r = read_all(stem);
-      EXPECT_EQ(reader.encoding(), stem == "cp866" ? QuestionEncoding::cp866 : QuestionEncoding::utf8) << stem;
+      EXPECT_EQ(reader.encoding(), stem == "cp866" ? QuestionEncoding::cp866 : QuestionEncoding::utf8)
+          << stem;
       if (!first) {
         ASSERT_GT(r.count, 0);
         first = r;
@@ -133,8 +136,10 @@ TEST_F(Utf8Topic, ChecksAlikeAndListsInTheFilesEncoding) {
       // The same lines, in UTF-8 for the teacher's editor.
       EXPECT_EQ(listing, utf(first_listing));
     }
-    if (first->clean) EXPECT_EQ(utf(first_name), "География: столицы и реки");
-    else EXPECT_EQ(first->errors, 4);
+    if (first->clean)
+      EXPECT_EQ(utf(first_name), "География: столицы и реки");
+    else
+      EXPECT_EQ(first->errors, 4);
   }
 }
 
@@ -143,7 +148,8 @@ TEST_F(Utf8Topic, CharacterCp866LacksIsAnErrorWithItsLine) {
   ASSERT_TRUE(app::OPEN_QUESTION_FILE(path("t"), true));
   EXPECT_TRUE(app::READ_QUESTION(1, app::ReportMode::warning));
   EXPECT_FALSE(app::READ_QUESTION(2, app::ReportMode::warning));
-  EXPECT_EQ(reporter.warnings, (std::vector<std::string>{"символ U+2713 не из кодировки 866 в строке 3 вопроса #2"}));
+  EXPECT_EQ(reporter.warnings,
+            (std::vector<std::string>{"символ U+2713 не из кодировки 866 в строке 3 вопроса #2"}));
   EXPECT_EQ(lines()[2], "б.  нет ?");  // shown, never taken for a valid question
   app::CLOSE_QUESTION_FILE();
 
@@ -151,15 +157,17 @@ TEST_F(Utf8Topic, CharacterCp866LacksIsAnErrorWithItsLine) {
   h.script().expect("найдено 1 ошибок.").press("Enter");
   EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
   EXPECT_EQ(t.sq, 0);
-  EXPECT_EQ(read_bytes(file("t.ERQ")), "символ U+2713 не из кодировки 866 в строке 3 вопроса #2:  2. Знаки\r\n");
+  EXPECT_EQ(read_bytes(file("t.ERQ")),
+            "символ U+2713 не из кодировки 866 в строке 3 вопроса #2:  2. Знаки\r\n");
 
   // With other errors of the question beside it, the conversion's comes first.
   write_que("u", "#1 😀\r\n- нет\r\n");
   ASSERT_TRUE(app::OPEN_QUESTION_FILE(path("u"), true));
   reporter.warnings.clear();
   EXPECT_FALSE(app::READ_QUESTION(1, app::ReportMode::warning));
-  EXPECT_EQ(reporter.warnings, (std::vector<std::string>{"символ U+1F600 не из кодировки 866 в строке 1 вопроса #1",
-                                                         "не указан верный ответ в вопросе #1"}));
+  EXPECT_EQ(reporter.warnings,
+            (std::vector<std::string>{"символ U+1F600 не из кодировки 866 в строке 1 вопроса #1",
+                                      "не указан верный ответ в вопросе #1"}));
 }
 
 TEST_F(Utf8Topic, NearlyUtf8ReadsAsCp866) {
@@ -183,7 +191,8 @@ TEST_F(Utf8Topic, ValidIndexKeepsTheEncodingWithoutReadingTheText) {
     ASSERT_TRUE(app::OPEN_QUESTION_FILE(path(stem), true)) << stem;
     const QuestionEncoding built = reader.encoding();
     // The index of a UTF-8 text carries its mark, a CP866 one is as it always was.
-    EXPECT_EQ(read_bytes(file(stem + ".ndh")).size(), 4u * 5 + (built == QuestionEncoding::utf8 ? 1 : 0)) << stem;
+    EXPECT_EQ(read_bytes(file(stem + ".ndh")).size(), 4u * 5 + (built == QuestionEncoding::utf8 ? 1 : 0))
+        << stem;
     app::CLOSE_QUESTION_FILE();
 
     reader.question_bytes_read = 0;
@@ -191,7 +200,9 @@ TEST_F(Utf8Topic, ValidIndexKeepsTheEncodingWithoutReadingTheText) {
     EXPECT_EQ(reader.question_bytes_read, 0u) << stem;
     EXPECT_EQ(reader.encoding(), built) << stem;
     ASSERT_TRUE(app::READ_QUESTION(1, app::ReportMode::warning)) << stem;
-    EXPECT_EQ(lines(), (std::vector<std::string>{" 1. Столица Франции?", "а.  Лондон", "б.  Париж", "в.  Берлин"})) << stem;
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{" 1. Столица Франции?", "а.  Лондон", "б.  Париж", "в.  Берлин"}))
+        << stem;
     app::CLOSE_QUESTION_FILE();
 
     // The check names an unnamed topic by the title it reads afresh.

@@ -40,7 +40,10 @@ struct CreditSpec {
 struct SubjectSpec {
   SubjectSpec(std::string name, std::vector<TopicSpec> topics, std::vector<CreditSpec> credits = {},
               int exam_weight = 1, int credit_weight = 1)
-      : name(std::move(name)), topics(std::move(topics)), credits(std::move(credits)), exam_weight(exam_weight),
+      : name(std::move(name)),
+        topics(std::move(topics)),
+        credits(std::move(credits)),
+        exam_weight(exam_weight),
         credit_weight(credit_weight) {}
   std::string name;  // UTF-8
   std::vector<TopicSpec> topics;
@@ -63,8 +66,13 @@ struct SlotSpec {
 struct StudentSpec {
   StudentSpec(std::string surname, std::string first_name, std::string patronymic, int subject,
               std::vector<SlotSpec> slots = {}, std::vector<int> scores = {}, std::string final_text = {})
-      : surname(std::move(surname)), first_name(std::move(first_name)), patronymic(std::move(patronymic)),
-        subject(subject), slots(std::move(slots)), scores(std::move(scores)), final_text(std::move(final_text)) {}
+      : surname(std::move(surname)),
+        first_name(std::move(first_name)),
+        patronymic(std::move(patronymic)),
+        subject(subject),
+        slots(std::move(slots)),
+        scores(std::move(scores)),
+        final_text(std::move(final_text)) {}
   std::string surname, first_name, patronymic;  // UTF-8, stored as given
   int subject = 0;                              // code in KAT
   std::vector<SlotSpec> slots;
@@ -75,7 +83,9 @@ struct StudentSpec {
 namespace records_data {
 
 inline std::string cp(const std::string& utf8) { return platform::utf8_to_cp866(utf8); }
-inline std::string utf(const std::string& cp866) { return platform::cp866_to_utf8(support::trimmed_right(cp866)); }
+inline std::string utf(const std::string& cp866) {
+  return platform::cp866_to_utf8(support::trimmed_right(cp866));
+}
 
 // A topic; its code.
 inline int add_topic(app::Databases& d, const std::string& name, int questions = 10) {
@@ -133,7 +143,8 @@ inline void put_student(app::Databases& d, const StudentSpec& s) {
     v.PTR[i].put(d.PERS, slot.result);
     v.PTD[i].put(d.PERS, slot.date);
   }
-  for (std::size_t j = 0; j < app::kCreditSlots; ++j) v.PZ[j].put(d.PERS, j < s.scores.size() ? s.scores[j] : 0);
+  for (std::size_t j = 0; j < app::kCreditSlots; ++j)
+    v.PZ[j].put(d.PERS, j < s.scores.size() ? s.scores[j] : 0);
   v.F.put(d.PERS, cp(s.final_text));
 }
 
@@ -181,13 +192,16 @@ class RecordsTest : public DatabasesTest {
   std::string text(const db::TextVar& v) { return utf(v.get(d_.PERS)); }
 
   // A file in the data directory with these lines (CP866, CR LF); its path.
-  std::filesystem::path write_data_file(const std::string& name, const std::vector<std::string>& lines = {"line"}) {
+  std::filesystem::path write_data_file(const std::string& name,
+                                        const std::vector<std::string>& lines = {"line"}) {
     const std::filesystem::path p = h.data_dir() / name;
     std::ofstream out(p, std::ios::binary);
     for (const std::string& l : lines) out << cp(l) << "\r\n";
     return p;
   }
-  bool data_file_exists(const std::string& name) const { return std::filesystem::exists(h.data_dir() / name); }
+  bool data_file_exists(const std::string& name) const {
+    return std::filesystem::exists(h.data_dir() / name);
+  }
 
   // Bytes of a record of a .DAT as they are on disk, and written there as another
   // workstation would (the engine of this one does not know of it).
@@ -198,7 +212,8 @@ class RecordsTest : public DatabasesTest {
     in.read(reinterpret_cast<char*>(r.data()), f.RECLEN);
     return r;
   }
-  void write_disk_record(const db::DBFILE& f, const std::string& dat, int record, const std::vector<std::uint8_t>& r) {
+  void write_disk_record(const db::DBFILE& f, const std::string& dat, int record,
+                         const std::vector<std::uint8_t>& r) {
     std::fstream out(this->h.data_dir() / dat, std::ios::binary | std::ios::in | std::ios::out);
     out.seekp(static_cast<std::streamoff>(record - 1) * f.RECLEN);
     out.write(reinterpret_cast<const char*>(r.data()), f.RECLEN);

@@ -67,7 +67,8 @@ TEST(Scoring, PercentRoundsHalvesAwayFromZero) {
   };
   const Case cases[] = {{0.5, 1, 50}, {1, 3, 33}, {2, 3, 67}, {1, 8, 13}, {5, 8, 63},
                         {0.5, 4, 13}, {3, 8, 38}, {0, 5, 0},  {2, 0, 0},  {10, 10, 100}};
-  for (const Case& c : cases) EXPECT_EQ(app::result_percent(c.score, c.answered), c.want) << c.score << "/" << c.answered;
+  for (const Case& c : cases)
+    EXPECT_EQ(app::result_percent(c.score, c.answered), c.want) << c.score << "/" << c.answered;
   EXPECT_EQ(cp866_to_utf8(app::result_text(63)), "Результат: 63%");
   EXPECT_EQ(app::result_text(-1), "");
 }

@@ -19,7 +19,8 @@ app::GradeLookup scale(std::initializer_list<std::pair<const char*, int>> grades
     ++g.count;
     g.text[static_cast<std::size_t>(g.count)] = utf8_to_cp866(text);
     g.minimum[static_cast<std::size_t>(g.count)] = static_cast<std::uint8_t>(minimum);
-    for (int p = minimum; p <= 255; ++p) g.grade_of[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(g.count);
+    for (int p = minimum; p <= 255; ++p)
+      g.grade_of[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(g.count);
   }
   return g;
 }
@@ -95,7 +96,8 @@ TEST(SheetText, DateTextForEveryKindOfBounds) {
       {kMay10, kMay20, "С 10.05.26 по 20.05.26"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(cp866_to_utf8(app::sheet_date_text(options(c.from, c.to, false))), c.want) << c.from << " " << c.to;
+    EXPECT_EQ(cp866_to_utf8(app::sheet_date_text(options(c.from, c.to, false))), c.want)
+        << c.from << " " << c.to;
   // The letter of a sheet with only a first date is the Cyrillic one (0x91), not the Latin C.
   EXPECT_EQ(app::sheet_date_text(options(kMay10, 0, false))[0], '\x91');
 }
@@ -107,8 +109,8 @@ TEST(SheetText, StudentsSelectedByFinalDate) {
     std::uint16_t date;
     bool printed;
   } const cases[] = {
-      {0, 0, false, 0, false},           // ungraded left out when asked so
-      {0, 0, true, 0, true},             // and printed when asked
+      {0, 0, false, 0, false},  // ungraded left out when asked so
+      {0, 0, true, 0, true},    // and printed when asked
       {0, 0, false, kMay10, true},
       {kMay10, kMay20, true, 0, false},  // a range never prints the ungraded
       {kMay10, kMay20, false, kMay10, true},
@@ -125,9 +127,10 @@ TEST(SheetText, StudentsSelectedByFinalDate) {
 }
 
 TEST(SheetText, NumbersArePositionsInTheViewAndSkippedStudentsLeaveGaps) {
-  const auto lines = student_lines(sheet({student(1, "Андреев", "Отл", 90, kMay10), student(2, "Борисов", "", 0, 0),
-                                          student(10, "Васильев", "Уд", 55, kMay20)},
-                                         kStandard, options(0, 0, false)));
+  const auto lines =
+      student_lines(sheet({student(1, "Андреев", "Отл", 90, kMay10), student(2, "Борисов", "", 0, 0),
+                           student(10, "Васильев", "Уд", 55, kMay20)},
+                          kStandard, options(0, 0, false)));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], " 1. │ Андреев Иван Петрович                    │ Отл  │ Отл  │ Отл  │");
   EXPECT_EQ(lines[1], "10. │ Васильев Иван Петрович                   │ Уд   │ Уд   │ Уд   │");
@@ -171,7 +174,8 @@ TEST(SheetText, OneGradeWithoutUngradedIsOneLineWithTotalAndDateAndNoSignature) 
 }
 
 TEST(SheetText, EmptyScaleWithoutUngradedPrintsNoTotals) {
-  EXPECT_TRUE(totals(sheet({student(1, "Андреев", "", 0, 0)}, app::GradeLookup{}, options(0, 0, false))).empty());
+  EXPECT_TRUE(
+      totals(sheet({student(1, "Андреев", "", 0, 0)}, app::GradeLookup{}, options(0, 0, false))).empty());
   const auto t = totals(sheet({student(1, "Андреев", "", 0, 0)}, app::GradeLookup{}, options(0, 0, true)));
   ASSERT_EQ(t.size(), 1u);  // grade 0 alone: the total line, with the date
   EXPECT_TRUE(t[0].starts_with("На 22 декабря 2026 года")) << t[0];

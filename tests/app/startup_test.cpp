@@ -34,12 +34,13 @@ TEST_P(InvalidCallTest, IsFatalBeforeAnyFileIsTouched) {
   EXPECT_EQ(after_exit(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, InvalidCallTest,
-    ::testing::Values(InvalidCall{"NoParameters", {}}, InvalidCall{"WrongKey", {"LAMPO", "*"}},
-                      InvalidCall{"EmptyKey", {"", "*"}}, InvalidCall{"KeyWithBlank", {"DUNKEL ", "*"}},
-                      InvalidCall{"CyrillicKey", {"ДУНКЕЛЬ", "*"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, InvalidCallTest,
+                         ::testing::Values(InvalidCall{"NoParameters", {}},
+                                           InvalidCall{"WrongKey", {"LAMPO", "*"}},
+                                           InvalidCall{"EmptyKey", {"", "*"}},
+                                           InvalidCall{"KeyWithBlank", {"DUNKEL ", "*"}},
+                                           InvalidCall{"CyrillicKey", {"ДУНКЕЛЬ", "*"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, ManagerKeyInLowerCaseStartsTheManager) {
   h.script().press("Esc").expect(kConfirmExit).press("Enter");
@@ -108,7 +109,9 @@ TEST_P(DataDirTest, TestFlagLandsInTheChosenDirectory) {
   const fs::path root = h.data_dir();
   fs::create_directory(root / "Zul dir");
   fs::create_directory(root / "Param dir");
-  if (c.zul) h.environment().vars["ZUL"] = cp(std::string(c.zul) == "zul" ? "  " + (root / "Zul dir").string() + " " : c.zul);
+  if (c.zul)
+    h.environment().vars["ZUL"] =
+        cp(std::string(c.zul) == "zul" ? "  " + (root / "Zul dir").string() + " " : c.zul);
   std::vector<std::string> params{"DUNKEL", "*"};
   if (c.params == 3) params.push_back((root / "Param dir").string());
   h.script().press("Esc").expect(kConfirmExit).press("Enter");
@@ -118,17 +121,17 @@ TEST_P(DataDirTest, TestFlagLandsInTheChosenDirectory) {
                                                               : h.program_dir();
   EXPECT_TRUE(fs::exists(expected / "test.FLG")) << expected;
   int flags = 0;
-  for (const fs::path& d : {root / "Zul dir", root / "Param dir", h.program_dir()}) flags += fs::exists(d / "test.FLG");
+  for (const fs::path& d : {root / "Zul dir", root / "Param dir", h.program_dir()})
+    flags += fs::exists(d / "test.FLG");
   EXPECT_EQ(flags, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, DataDirTest,
-    ::testing::Values(DataDirCase{"FromZulTrimmed", "zul", 2, "zul"},
-                      DataDirCase{"ParameterThreeBeforeZul", "zul", 3, "param"},
-                      DataDirCase{"ProgramDirWithoutZul", nullptr, 2, "program"},
-                      DataDirCase{"ProgramDirWhenZulIsBlank", "   ", 2, "program"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sources, DataDirTest,
+                         ::testing::Values(DataDirCase{"FromZulTrimmed", "zul", 2, "zul"},
+                                           DataDirCase{"ParameterThreeBeforeZul", "zul", 3, "param"},
+                                           DataDirCase{"ProgramDirWithoutZul", nullptr, 2, "program"},
+                                           DataDirCase{"ProgramDirWhenZulIsBlank", "   ", 2, "program"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, DataDirectoryKeepsItsCaseAndCyrillicName) {
   // A lower-case Cyrillic directory beside an upper-case one: upper-casing would pick the other.
@@ -168,7 +171,11 @@ TEST_F(SecondManagerTest, NoLeavesWithoutTouchingData) {
   hold_manager_flag();
   touch(h.data_dir() / "RECALC.FLG");
   const auto before = names_in(h.data_dir());
-  h.script().expect(kTwoManagers).expect("в разделе").expect(h.data_dir().string() + "/").expect("Совместная работа опасна.");
+  h.script()
+      .expect(kTwoManagers)
+      .expect("в разделе")
+      .expect(h.data_dir().string() + "/")
+      .expect("Совместная работа опасна.");
   h.script().expect("Продолжать ?").press("Enter");  // "Нет" is the default
   const app::ProgramEnd end = run(args("LAMPOR"));
   EXPECT_EQ(end.exit_code, 0);

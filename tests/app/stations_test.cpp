@@ -28,11 +28,11 @@
 #include "db/records.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
-#include "tests/harness/child_files.h"
-#include "tests/harness/headless_station.h"
 #include "support/dates.h"
 #include "support/runtime.h"
 #include "tests/app/records_fixture.h"
+#include "tests/harness/child_files.h"
+#include "tests/harness/headless_station.h"
 #include "tests/harness/screen_text.h"
 
 namespace {
@@ -70,7 +70,9 @@ struct Workstation {
       : station(std::make_unique<AnsweringConsole>(), mode,
                 platform::utf8_to_cp866(harness::env_text("ZUL_STATION_PROGRAM")) + "/",
                 platform::utf8_to_cp866(harness::env_text("ZUL_STATION_DATA")) + "/"),
-        answers(static_cast<AnsweringConsole&>(*station.machine->console)), s(station.s), d(station.d) {}
+        answers(static_cast<AnsweringConsole&>(*station.machine->console)),
+        s(station.s),
+        d(station.d) {}
   harness::HeadlessStation station;
   AnsweringConsole& answers;
   app::Session& s;
@@ -87,7 +89,8 @@ void run_station(Workstation& w, int student) {
     ASSERT_TRUE(db::GET_RECORD(d.TMK, round));
     const int topic = d.tmk_vars.MKC.get(d.TMK);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the student answers the questions
-    std::ofstream(platform::cp866_to_utf8(app::protocol_file_name(w.s.data_dir, student, topic)), std::ios::binary)
+    std::ofstream(platform::cp866_to_utf8(app::protocol_file_name(w.s.data_dir, student, topic)),
+                  std::ios::binary)
         << "result " << result_for(student, topic) << "\r\n";
     ASSERT_TRUE(app::store_topic_result(result_for(student, topic)));
     ASSERT_TRUE(app::put_pers(p, 1)) << "round " << round;
@@ -148,9 +151,12 @@ TEST(Workstation, Run) {
   std::ofstream(dir / ("ready-" + role + harness::env_text("ZUL_STATION_STUDENT")));
   ASSERT_TRUE(harness::wait_for_file(dir / "go"));
   const int student = std::atoi(harness::env_text("ZUL_STATION_STUDENT").c_str());
-  if (role == "manager") run_manager(w, dir);
-  else if (role == "busy") run_busy_station(w, student, dir);
-  else run_station(w, student);
+  if (role == "manager")
+    run_manager(w, dir);
+  else if (role == "busy")
+    run_busy_station(w, student, dir);
+  else
+    run_station(w, student);
   for (const std::string& alarm : w.answers.alarms) ADD_FAILURE() << "a box:\n" << alarm;
 }
 
@@ -163,11 +169,14 @@ TEST_F(Stations, EveryResultStoredWhileTheManagerRecalculates) {
   std::vector<int> stations, others;
   for (int i = 0; i < kStations; ++i) {
     stations.push_back(add_student({"СТАНЦИЯ" + std::to_string(i), "Иван", "", subject, {}, {}, "?"}));
-    others.push_back(add_student({"ДРУГОЙ" + std::to_string(i), "Пётр", "", subject, {{topics[0].code, 77, 3}}, {}, "?"}));
+    others.push_back(
+        add_student({"ДРУГОЙ" + std::to_string(i), "Пётр", "", subject, {{topics[0].code, 77, 3}}, {}, "?"}));
   }
 
   const fs::path dir = h.data_dir();
-  const auto start = [&](const std::string& role, int student) { return start_station(role, student, dir, h.program_dir()); };
+  const auto start = [&](const std::string& role, int student) {
+    return start_station(role, student, dir, h.program_dir());
+  };
   platform::ChildProcess manager = start("manager", 0);
   std::vector<platform::ChildProcess> children;
   for (int student : stations) children.push_back(start("station", student));
@@ -199,8 +208,7 @@ TEST_F(Stations, EveryResultStoredWhileTheManagerRecalculates) {
       const int weight = topics[static_cast<std::size_t>(code - topics[0].code)].weight;
       EXPECT_EQ(v.PTR[t].get(d_.PERS), result_for(student, code)) << "topic " << code;
       EXPECT_EQ(v.PTD[t].get(d_.PERS), today) << "topic " << code;
-      EXPECT_TRUE(data_file_exists(platform::cp866_to_utf8(
-          app::protocol_file_name("", student, code))))
+      EXPECT_TRUE(data_file_exists(platform::cp866_to_utf8(app::protocol_file_name("", student, code))))
           << "protocol of topic " << code;
       sum += weight * v.PTR[t].get(d_.PERS);
       weights += weight;
@@ -230,7 +238,8 @@ TEST_F(Stations, AListImportedWhileTheStationsStoreTheirCards) {
   const int tested = add_subject({"Математика", topics});
   const int imported = add_subject({"Физика", {}});
   std::vector<int> stations;
-  for (int i = 0; i < kStations; ++i) stations.push_back(add_student({"СТАНЦИЯ" + std::to_string(i), "Иван", "", tested}));
+  for (int i = 0; i < kStations; ++i)
+    stations.push_back(add_student({"СТАНЦИЯ" + std::to_string(i), "Иван", "", tested}));
   const fs::path dir = h.data_dir();
   {
     std::ofstream out(dir / "l.txt", std::ios::binary);
@@ -251,7 +260,8 @@ TEST_F(Stations, AListImportedWhileTheStationsStoreTheirCards) {
   }
 
   // Read from the file as it is now: no record lost, none torn, none added twice.
-  EXPECT_EQ(fs::file_size(dir / "PERS.DAT"), static_cast<std::uintmax_t>(kStations + kImported) * d_.PERS.RECLEN);
+  EXPECT_EQ(fs::file_size(dir / "PERS.DAT"),
+            static_cast<std::uintmax_t>(kStations + kImported) * d_.PERS.RECLEN);
   app::SET_KAT_FILTER(0);
   const app::PersVars& v = d_.pers_vars;
   std::map<std::string, int> names;  // imported surname -> times

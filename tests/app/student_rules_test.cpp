@@ -36,7 +36,8 @@ TEST(TopicSlots, ResultsMatchTheSubjectsTopicsByCode) {
   };
   for (const Row& r : rows) EXPECT_EQ(app::results_by_topic(r.topics, stored), r.expected) << r.what;
   // Empty slots (code 0) match nothing, also a topic code that is a multiple of 256.
-  EXPECT_EQ(app::results_by_topic(std::vector<int>{256}, slots({{0, {50, 1}}})), std::vector<TopicResult>{{}});
+  EXPECT_EQ(app::results_by_topic(std::vector<int>{256}, slots({{0, {50, 1}}})),
+            std::vector<TopicResult>{{}});
 }
 
 TEST(TopicSlots, StoredInTheSubjectsOrderTheRestEmpty) {
@@ -52,7 +53,8 @@ TEST(TopicSlots, RebaseKeepsTheCardsChangesAndTakesTheOthers) {
   const TopicSlots now = slots({{1, {}}, {2, {90, 7}}, {3, {}}});
   // The card took topic 1 and left the others as it read them.
   const std::vector<TopicResult> card = {{75, 8}, {}, {60, 5}};
-  EXPECT_EQ(app::rebase_topic_results(topics, card, read, now), (std::vector<TopicResult>{{75, 8}, {90, 7}, {}}));
+  EXPECT_EQ(app::rebase_topic_results(topics, card, read, now),
+            (std::vector<TopicResult>{{75, 8}, {90, 7}, {}}));
   // Both changed the same topic: the card's value is stored.
   const std::vector<TopicResult> card2 = {{}, {40, 8}, {60, 5}};
   EXPECT_EQ(app::rebase_topic_results(topics, card2, read, now), (std::vector<TopicResult>{{}, {40, 8}, {}}));

@@ -29,8 +29,8 @@ class StudentViews : public app_test::RecordsTest {
     return text(d_.pers_vars.F);
   }
   std::string protocol(int student, int topic) {
-    return std::string(student < 10 ? "000" : "00") + std::to_string(student) + "-" + (topic < 10 ? "0" : "") +
-           std::to_string(topic) + ".PRT";
+    return std::string(student < 10 ? "000" : "00") + std::to_string(student) + "-" +
+           (topic < 10 ? "0" : "") + std::to_string(topic) + ".PRT";
   }
 
   int algebra_ = 0, physics_ = 0;
@@ -56,7 +56,8 @@ TEST_F(StudentViews, RecalcUnderAFilterRecomputesOnlyThatSubject) {
   EXPECT_FALSE(s_.recalculation);
   for (int s : a_) EXPECT_EQ(final_of(s), "Отл");
   for (int s : b_) EXPECT_EQ(final_of(s), "?");
-  EXPECT_NE(harness::screen_text(h.script().last_frame()).find("Пересчитываю результаты..."), std::string::npos);
+  EXPECT_NE(harness::screen_text(h.script().last_frame()).find("Пересчитываю результаты..."),
+            std::string::npos);
   EXPECT_EQ(s_.test_flag.lock_record().held(), false);
 }
 

@@ -164,10 +164,10 @@ constexpr int kAllColumn = 4, kOneColumn = 16;
 TEST_F(StudentsListKeys, OrdersWithAndWithoutAFilter) {
   auto& s = h.script();
   const platform::Key alt_f4 = harness::key_named("Alt-F4").value();
-  s.expect_at(5, kAllColumn, "АБРАМОВ").expect_at(6, kAllColumn, "БОРИСОВ").press("Right");  // by subject
+  s.expect_at(5, kAllColumn, "АБРАМОВ").expect_at(6, kAllColumn, "БОРИСОВ").press("Right");   // by subject
   s.expect_at(6, kAllColumn, "ВАСИЛЬЕВ").expect_at(7, kAllColumn, "БОРИСОВ").press("Right");  // by grade
-  s.expect_at(5, kAllColumn, "БОРИСОВ").expect_at(7, kAllColumn, "АБРАМОВ").press("Left");   // by subject
-  s.expect_at(7, kAllColumn, "БОРИСОВ").press("End").press(alt_f4);                        // Физика
+  s.expect_at(5, kAllColumn, "БОРИСОВ").expect_at(7, kAllColumn, "АБРАМОВ").press("Left");    // by subject
+  s.expect_at(7, kAllColumn, "БОРИСОВ").press("End").press(alt_f4);                           // Физика
   s.expect("Студенты по предмету \"Физика\" :1 тем (1)").press("F5");
   s.expect("С п и с о к   с т у д е н т о в (3)").press("Home").press(alt_f4);
   // Algebra's students by name (the subject order gave way to it); Left and Right toggle
@@ -210,7 +210,8 @@ TEST_F(StudentsListKeys, DeletingAStudentHeldElsewhereIsRefused) {
 TEST_F(StudentsListKeys, TestingStationListsAStudentAddedElsewhere) {
   read_student(1);
   d_.pers_vars.P3.put(d_.PERS, cp("ГРИГОРЬЕВ"));
-  write_disk_record(d_.PERS, "PERS.DAT", 4, std::vector<std::uint8_t>(d_.PERS.record(), d_.PERS.record() + d_.PERS.RECLEN));
+  write_disk_record(d_.PERS, "PERS.DAT", 4,
+                    std::vector<std::uint8_t>(d_.PERS.record(), d_.PERS.record() + d_.PERS.RECLEN));
   h.script().expect_at(8, kAllColumn, "ГРИГОРЬЕВ").press("Esc");
   app::students_list(app::Mode::testing);
 }
@@ -219,7 +220,9 @@ TEST_F(StudentsListKeys, TestingStationListsAStudentAddedElsewhere) {
 TEST_F(StudentsListKeys, SheetAndImportAreReachedFromTheList) {
   auto& s = h.script();
   s.press("F6").expect("Выберите (F4) предмет, по которому печатать ведомость").press("Enter");
-  s.press(harness::key_named("Alt-F3").value()).expect("Для ввода из файла нужно установить предмет").press("Enter");
+  s.press(harness::key_named("Alt-F3").value())
+      .expect("Для ввода из файла нужно установить предмет")
+      .press("Enter");
   s.expect("С п и с о к   с т у д е н т о в (3)").press("Esc");
   app::students_list(app::Mode::manager);
 }

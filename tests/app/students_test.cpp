@@ -40,7 +40,8 @@ class Students : public app_test::RecordsTest {
     read_student(student);
     std::vector<SlotSpec> out;
     for (int i = 0; i < n; ++i)
-      out.push_back({d_.pers_vars.PTC[i].get(d_.PERS), d_.pers_vars.PTR[i].get(d_.PERS), d_.pers_vars.PTD[i].get(d_.PERS)});
+      out.push_back({d_.pers_vars.PTC[i].get(d_.PERS), d_.pers_vars.PTR[i].get(d_.PERS),
+                     d_.pers_vars.PTD[i].get(d_.PERS)});
     return out;
   }
   // Makes the topic of that code current in TMK.
@@ -58,7 +59,8 @@ class Students : public app_test::RecordsTest {
 
 TEST_F(Students, CardMatchesResultsToTheSubjectsTopicsAndStoreRewritesTheSlots) {
   const int subject = add_subject({"Математика", {{algebra_}, {geometry_}}});
-  const int ivanov = add_student({"ИВАНОВ", "Иван", "", subject, {{algebra_, 70, 101}, {geometry_, 80, 102}}});
+  const int ivanov =
+      add_student({"ИВАНОВ", "Иван", "", subject, {{algebra_, 70, 101}, {geometry_, 80, 102}}});
   // The subject gains Биология, between the two in the topics' order.
   rewrite_subject(subject, {"Математика", {{algebra_}, {biology_}, {geometry_}}});
   ASSERT_TRUE(app::GET_PERS(position_of(ivanov), 1));
@@ -145,9 +147,7 @@ TEST_F(Students, CardHoldsTheStudentsLockByte) {
   EXPECT_TRUE(support::LOCK_FILE_RANGE(other, static_cast<std::uint32_t>(student), 1));
 }
 
-TEST_F(Students, PositionOutsideTheListIsFatal) {
-  EXPECT_THROW(app::GET_PERS(1, 1), support::ProgramExit);
-}
+TEST_F(Students, PositionOutsideTheListIsFatal) { EXPECT_THROW(app::GET_PERS(1, 1), support::ProgramExit); }
 
 TEST_F(Students, TopicResults) {
   const int subject = add_subject({"Математика", {{algebra_}, {biology_}}});
@@ -159,7 +159,8 @@ TEST_F(Students, TopicResults) {
   EXPECT_EQ(topics()[0], (SlotSpec{algebra_, 60, 7}));
 
   // Annulled: its protocol erased, result and date cleared, the exam ungraded.
-  const std::string algebra_protocol = "000" + std::to_string(student) + "-0" + std::to_string(algebra_) + ".PRT";
+  const std::string algebra_protocol =
+      "000" + std::to_string(student) + "-0" + std::to_string(algebra_) + ".PRT";
   write_data_file(algebra_protocol);
   select_topic(algebra_);
   h.script().expect("Аннулировать результаты").expect("по теме \"Алгебра\"?").press("Enter");  // "Нет"
@@ -174,7 +175,8 @@ TEST_F(Students, TopicResults) {
   EXPECT_EQ(text(d_.pers_vars.B), "");
 
   // By hand: 150 is stored as 100 with today's date; the earlier test's protocol is erased.
-  const std::string biology_protocol = "000" + std::to_string(student) + "-0" + std::to_string(biology_) + ".PRT";
+  const std::string biology_protocol =
+      "000" + std::to_string(student) + "-0" + std::to_string(biology_) + ".PRT";
   write_data_file(biology_protocol);
   h.toolkit().CLEAR_ON_TYPE = true;
   select_topic(biology_);

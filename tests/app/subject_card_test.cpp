@@ -38,10 +38,10 @@ TEST_F(SubjectCard, ANewSubjectGetsItsTopicsWeightsAndCredits) {
       .expect_at(12, 41, "Назначенные темы :0")
       .expect("Зачеты :0")
       .expect_at(25, 1, "1Помощь 2Запись  3ЗапНов  4        5        6        7Восстан 8Очистка 9Выход");
-  s.type("Физика").press("Tab");                      // table 2
+  s.type("Физика").press("Tab");  // table 2
   s.press("Enter").expect_at(12, 41, "Назначенные темы :1").press("Enter");
   s.press("Tab").expect_at(25, 45, "6Удалить").press("Down").type("4").press("Tab");  // table 3, then 4
-  s.press("Tab").press("Tab").press("Tab").press("Tab");                               // round to table 4
+  s.press("Tab").press("Tab").press("Tab").press("Tab");                              // round to table 4
   s.type("2").press("Enter").type("Контрольная").press("Enter").type("50").press("Tab");
   s.expect("Зачеты :1").press("F2");
   EXPECT_EQ(open(0, app::kNewSubjectCard), 1);
@@ -73,7 +73,7 @@ TEST_F(SubjectCard, TopicsAreAssignedOnceAndRemovedInTheCard) {
   s.expect_at(12, 41, "Назначенные темы :1").press("Down").press("Enter");
   s.expect_at(12, 41, "Назначенные темы :2").press("Tab").press("F6");
   s.expect_at(12, 41, "Назначенные темы :1").press("F6");
-  s.expect_at(12, 41, "Назначенные темы :0").press("F6");    // nothing left: a beep
+  s.expect_at(12, 41, "Назначенные темы :0").press("F6");  // nothing left: a beep
   s.press("F2");
   open(p, app::kExistingSubjectCard);
   read_subject(p);

@@ -22,7 +22,7 @@ class SubjectsTest : public DatabasesTest {
  protected:
   SubjectsTest() {
     app::open_application_databases(s_, d_);
-    s_.recalculation = false;  // the empty grade scale asked for it
+    s_.recalculation = false;          // the empty grade scale asked for it
     h.toolkit().CLEAR_ON_TYPE = true;  // as the program runs
     h.toolkit().STAY_IN_FIELD = true;
   }

@@ -125,7 +125,8 @@ TEST_F(SubjectsList, DeletingTheFilteredSubjectLeavesNoFilterAndAnotherKeepsIt) 
   add_student("ИВАНОВ", physics);
   add_student("ПЕТРОВ", biology);
   app::SET_KAT_FILTER(biology);
-  h.script().press("Down").press("F8").expect("Удалять предмет Физика?").press("Enter");  // Биология, Физика, Химия
+  h.script().press("Down").press("F8").expect("Удалять предмет Физика?").press("Enter");  // Биология, Физика,
+                                                                                          // Химия
   h.script().press("Esc");
   app::subjects_list();
   EXPECT_EQ(d_.student_view.subject, biology);

@@ -43,8 +43,8 @@ TEST_F(SubjectsSession, ASubjectIsCreatedReopenedAndDeletedFromTheMainMenu) {
   });
   auto& s = h.script();
   s.press("Down").press("Down").press("Enter").expect("С П И С О К   П Р Е Д М Е Т О В");
-  s.press("F3").type("Физика").press("Tab").press("Enter");       // Алгебра assigned
-  s.press("Tab").type("3").press("Tab");                           // its weight
+  s.press("F3").type("Физика").press("Tab").press("Enter");  // Алгебра assigned
+  s.press("Tab").type("3").press("Tab");                     // its weight
   s.type("2").press("Enter").type("Реферат").press("Enter").type("40").press("F2");
   s.expect("1.Физика").expect("║    1    1").press("Enter");
   s.expect("Физика").expect("Реферат").expect("Алгебра                      3   10").press("Esc");

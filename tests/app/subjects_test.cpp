@@ -2,9 +2,9 @@
 // CLEAR_KAT), topics assigned and removed with their refusals, and the weight sums.
 #include <gtest/gtest.h>
 
+#include "app/records/subject_load.h"
 #include "app/records/subject_topics.h"
 #include "app/records/subject_weights.h"
-#include "app/records/subject_load.h"
 #include "support/fatal.h"
 #include "tests/app/subjects_fixture.h"
 #include "ui/boxes.h"
@@ -301,7 +301,11 @@ TEST_F(Subjects, WeightsThatWouldPassTheirSumAreRefusedWhereTheyAreTyped) {
 
     // The second topic's row: the other weighs 1, so 255 is refused and 254 taken.
     ASSERT_TRUE(db::GET_CASH(d_.TMK, 2));
-    h.script().type("255").press("Enter").expect("Сумма весов тем предмета не может быть больше 255").press("Enter");
+    h.script()
+        .type("255")
+        .press("Enter")
+        .expect("Сумма весов тем предмета не может быть больше 255")
+        .press("Enter");
     h.script().type("254").press("Up");
     ui::EDIT_TBL(topics, {}, 2, 2, key, changed);
     EXPECT_EQ(key, 72);

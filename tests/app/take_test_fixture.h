@@ -49,7 +49,8 @@ struct Topic {
 
 class TakeTestBase : public ::testing::Test {
  protected:
-  TakeTestBase() : runtime_scope_(runtime_), session_scope_(session_), registry_scope_(registry_), databases_scope_(d_) {
+  TakeTestBase()
+      : runtime_scope_(runtime_), session_scope_(session_), registry_scope_(registry_), databases_scope_(d_) {
     runtime_.file_mode = 0x42;
     runtime_.program_path = cp((h.program_dir() / "Zul_MAIN.PRG").string());
     for (const auto& e : fs::directory_iterator(ZUL_PROGRAM_DIR))

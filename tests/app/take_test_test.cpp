@@ -53,8 +53,9 @@ class TakeTest : public TakeTestBase {
   }
 
   void expect_protocol(const std::string& fixture_name) {
-    EXPECT_EQ(read_bytes(protocol(kStudent)), read_bytes(fixture(fixture_name))) << "protocol:\n"
-                                                                                 << testing::PrintToString(protocol_lines(kStudent));
+    EXPECT_EQ(read_bytes(protocol(kStudent)), read_bytes(fixture(fixture_name)))
+        << "protocol:\n"
+        << testing::PrintToString(protocol_lines(kStudent));
   }
   int named_beeps() {
     int n = 0;
@@ -67,7 +68,8 @@ TEST_F(TakeTest, TrialRunAsksInFileOrderAndScoresEveryKindOfQuestion) {
   const int topic = add_topic({});
   confirm_trial_form();
   Script& s = h.script();
-  s.expect_at(1, 1, "\"Три вопроса\" Вар-т 0; Вопрос #1 (1 из 3)").expect(" Осталось 3.0 минут на 3 вопросов");
+  s.expect_at(1, 1, "\"Три вопроса\" Вар-т 0; Вопрос #1 (1 из 3)")
+      .expect(" Осталось 3.0 минут на 3 вопросов");
   s.expect_absent("Отвечает").expect("Выберите правильный ответ и нажмите Enter");
   answer_right(1);
   s.expect("Ответ правильный").expect("Результат: 100%").press("Enter");
@@ -347,7 +349,12 @@ TEST_F(TakeTest, TrialFormShowsMarksOrIsLeft) {
   EXPECT_FALSE(reader_.proof_reading);  // given back
   EXPECT_EQ(d_.serv_vars.VMRK.get(d_.SERV), "x");
 
-  s.expect("Пробный опрос").press("F1").expect("позволяет пройти тест по теме так, как").press("Esc").expect("Пробный опрос").press("Esc");
+  s.expect("Пробный опрос")
+      .press("F1")
+      .expect("позволяет пройти тест по теме так, как")
+      .press("Esc")
+      .expect("Пробный опрос")
+      .press("Esc");
   EXPECT_EQ(take(0, topic), -1);
   EXPECT_FALSE(app::question_reader().file.is_open());
 }

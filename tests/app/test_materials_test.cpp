@@ -3,8 +3,8 @@
 // variant is what the test shows a student with that variant.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "app/testing/materials_parts.h"
 #include "app/testing/test_materials.h"
@@ -85,7 +85,8 @@ TEST(MaterialsParts, WhatTheKeyAndThePaperShowOfAQuestion) {
   EXPECT_EQ(t.lines, (std::vector<std::string>{cp(" Река?")}));  // the answer is not printed
   EXPECT_EQ(utf(t.answer), ".  Лена");
   EXPECT_EQ(app::printed_question(layout({"#Река?", "+ Лена"}, true), true, true).lines.size(), 2u);
-  const app::PrintedQuestion choice = app::printed_question(layout({"#Чётные?", "+ 2", "- 3", "+ 4"}, false), true, false);
+  const app::PrintedQuestion choice =
+      app::printed_question(layout({"#Чётные?", "+ 2", "- 3", "+ 4"}, false), true, false);
   EXPECT_EQ(choice.lines.size(), 4u);
   EXPECT_EQ(utf(choice.answer), "АВ");
   EXPECT_EQ(utf(app::printed_question(layout({"#Нет", "- 3"}, false), false, false).answer), "Ошибка");
@@ -133,7 +134,8 @@ TEST_F(Materials, VariantZeroPrintsTheQuestionsAsWrittenAndEachPartMatchesItsFix
   app::PRINT_TEST_MATERIALS(static_cast<std::uint16_t>(topic_));
   for (const char* part : {"1", "2", "3"}) {
     const std::string got = read_bytes(data_file(std::string("p") + part + ".txt"));
-    const std::string want = read_bytes(fs::path(ZUL_FIXTURES_DIR) / "materials" / (std::string("v0-part") + part + ".txt"));
+    const std::string want =
+        read_bytes(fs::path(ZUL_FIXTURES_DIR) / "materials" / (std::string("v0-part") + part + ".txt"));
     EXPECT_EQ(got, want) << "part " << part << ":\n" << got;
   }
   EXPECT_TRUE(h.printer().jobs.empty());

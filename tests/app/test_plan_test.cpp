@@ -48,11 +48,11 @@ TEST_F(TestPlan, TrialRuns) {
       {1, 4, 0, 10, 1, 4, 0},   // variant 0: in order
       {8, 5, 0, 10, 8, 10, 0},  // past the end: cut at the topic's last
       {0, 2, 0, 10, 1, 2, 0},   // first below 1
-      {20, 2, 0, 10, 10, 10, 0},
-      {1, 0, 0, 10, 1, 0, 0},   // no questions asked
+      {20, 2, 0, 10, 10, 10, 0}, {1, 0, 0, 10, 1, 0, 0},  // no questions asked
   };
   for (const Case& c : cases) {
-    const app::TrialPlan p = app::trial_plan(c.first, c.questions, static_cast<std::uint8_t>(c.variant), c.range, g);
+    const app::TrialPlan p =
+        app::trial_plan(c.first, c.questions, static_cast<std::uint8_t>(c.variant), c.range, g);
     SCOPED_TRACE(testing::Message() << c.first << " " << c.questions << " " << c.variant);
     EXPECT_EQ(p.first, c.want_first);
     EXPECT_EQ(p.last, c.want_last);
@@ -73,9 +73,9 @@ TEST(AnswerKeys, LettersInBothCasesAndTheLatinKeysAtTheirPlaces) {
     const char* key;
     int variant;
   };
-  const Case cases[] = {{"а", 1}, {"А", 1}, {"F", 1}, {"f", 1}, {"б", 2}, {",", 2}, {"в", 3}, {"d", 3},
+  const Case cases[] = {{"а", 1}, {"А", 1}, {"F", 1},  {"f", 1},  {"б", 2},  {",", 2},  {"в", 3},  {"d", 3},
                         {"и", 9}, {"B", 9}, {"к", 10}, {"r", 10}, {"о", 14}, {"j", 14}, {"п", 15}, {"G", 15},
-                        {";", 7}, {":", 7}, {"<", 2}, {"й", 0}, {"q", 0}, {"h", 0}, {" ", 0}, {"1", 0}};
+                        {";", 7}, {":", 7}, {"<", 2},  {"й", 0},  {"q", 0},  {"h", 0},  {" ", 0},  {"1", 0}};
   for (const Case& c : cases) EXPECT_EQ(app::variant_of_key(utf8_to_cp866(c.key)[0]), c.variant) << c.key;
 }
 
@@ -84,7 +84,8 @@ TEST(AnswerKeys, ExitKeysOfAQuestionSpareTheMenuMovingKeys) {
   app::add_variant_keys(keys, 8);
   for (const char* k : {"а", "А", "з", "З", "f", "F", ",", "p", "U", "t"})
     EXPECT_TRUE(keys.contains(static_cast<std::uint8_t>(utf8_to_cp866(k)[0]))) << k;
-  for (const char* k : {"и", "b", "P", "u"}) EXPECT_FALSE(keys.contains(static_cast<std::uint8_t>(utf8_to_cp866(k)[0]))) << k;
+  for (const char* k : {"и", "b", "P", "u"})
+    EXPECT_FALSE(keys.contains(static_cast<std::uint8_t>(utf8_to_cp866(k)[0]))) << k;
 }
 
 TEST(TestClock, SecondsOfTheDayAndMidnight) {

@@ -21,7 +21,12 @@ TEST_F(TopicsList, EditingOnlyTheTimeWritesWithoutACheck) {
   add_topic({"Три вопроса", "three", 3, 1.0, 0});
   Script& s = h.script();
   s.expect(std::string(kTitle) + "1").expect("Три вопроса").press("Enter");
-  s.expect("Enter - подтверждение; Esc - отказ").press("Tab").press("Tab").type("2.5").press("Tab").type("60");
+  s.expect("Enter - подтверждение; Esc - отказ")
+      .press("Tab")
+      .press("Tab")
+      .type("2.5")
+      .press("Tab")
+      .type("60");
   s.press("Enter").expect_absent("Проверка файла");
   leave();
   app::TOPICS_LIST();
@@ -140,7 +145,13 @@ TEST_F(TopicsList, OrdersSwitchKeepingTheCurrentTopic) {
   // By name А Б В, the current Б; Right: by file, Б first; Right: by count, Б second; Left:
   // by file again. The current topic stays Б in each.
   s.press("Down").press("Right").expect("1.Б ").press("F8").expect("Удалять тему Б?").press("Esc");
-  s.press("Right").expect("2.Б ").press("Left").expect("1.Б ").press("F8").expect("Удалять тему Б?").press("Esc");
+  s.press("Right")
+      .expect("2.Б ")
+      .press("Left")
+      .expect("1.Б ")
+      .press("F8")
+      .expect("Удалять тему Б?")
+      .press("Esc");
   leave();
   app::TOPICS_LIST();
   EXPECT_EQ(d_.QLS.NUMRECL, 3);

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/databases.h"
-#include "app/shell/exit_routine.h"
-#include "app/shell/open_databases.h"
 #include "app/session.h"
+#include "app/shell/exit_routine.h"
 #include "app/shell/manager_flag.h"
+#include "app/shell/open_databases.h"
 #include "app/workstation_flags.h"
 #include "db/open.h"
 #include "db/records.h"

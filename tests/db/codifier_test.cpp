@@ -134,7 +134,7 @@ TEST_F(Codifiers, AnIndexOnTheCodeFollowsTheMastersOrder) {
   open_both();
   subject("BIO");
   subject("CHEM");
-  subject("ART");  // K order: ART(3) BIO(1) CHEM(2)
+  subject("ART");    // K order: ART(3) BIO(1) CHEM(2)
   student("x1", 3);  // CHEM
   student("x2", 1);  // ART
   student("x3", 2);  // BIO
@@ -161,7 +161,8 @@ TEST_F(Codifiers, AnIndexOnTheCodeFollowsTheMastersOrder) {
   ASSERT_TRUE(SET_INDEX(k, desc, "KN\\", "D"));
   EXPECT_EQ(names(s), (std::vector<std::string>{"x3", "x1", "x2", "x4"}));
   // The same with a filter on the students: each part follows.
-  ASSERT_TRUE(set_filter(s, [this] { return get_str(s, 1) != "x1"; }, false));
+  ASSERT_TRUE(set_filter(
+      s, [this] { return get_str(s, 1) != "x1"; }, false));
   EXPECT_EQ(names(s), (std::vector<std::string>{"x3", "x2", "x4", "x1"}));
   USE_MAIN_INDEX(k);
   EXPECT_EQ(names(s), (std::vector<std::string>{"x2", "x4", "x3", "x1"}));
@@ -198,8 +199,8 @@ TEST_F(Codifiers, QueueSetCcAndLinkMessages) {
   for (const Case& c : cases) EXPECT_EQ(fatal_of([&] { SET_COD(s, c.name, k, false, 0); }), c.message);
   EXPECT_EQ(fatal_of([&] { BREAK_CON(s, 2); }), "BREAK_CON: ПОТЕРЯНА ССЫЛКА НА УПРАВЛЕНИЕ КОДИФИКАТОРОМ"_cp);
   // Closing the master first is refused; the slave, then the master, close.
-  EXPECT_EQ(fatal_of([&] { CLOSE_FILE(k); }),
-            std::string("Закрытие кодификатора "_cp) + path("K") + std::string(" с неразорванными связями"_cp));
+  EXPECT_EQ(fatal_of([&] { CLOSE_FILE(k); }), std::string("Закрытие кодификатора "_cp) + path("K") +
+                                                  std::string(" с неразорванными связями"_cp));
   EXPECT_EQ(k.user_count, 1);
   ASSERT_TRUE(CLOSE_FILE(s));
   EXPECT_EQ(k.user_count, 0);

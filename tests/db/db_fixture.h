@@ -54,7 +54,9 @@ inline Bytes def_bytes(const std::vector<VarSpec>& vars, int tblock = 0, int n =
 // engine, as the program sets it up: the run time with the program's file mode, a memory
 // budget, a registry.
 struct ChildEngine {
-  ChildEngine() : memory_scope(memory), runtime_scope(runtime), registry_scope(registry) { runtime.file_mode = 0x42; }
+  ChildEngine() : memory_scope(memory), runtime_scope(runtime), registry_scope(registry) {
+    runtime.file_mode = 0x42;
+  }
   support::Runtime runtime;
   support::MemoryBudget memory{64u << 20};
   support::MemoryScope memory_scope;
@@ -65,7 +67,8 @@ struct ChildEngine {
 
 class DbTest : public ::testing::Test {
  protected:
-  DbTest() : memory_(64u << 20), memory_scope_(memory_), runtime_scope_(runtime_), registry_scope_(registry_) {
+  DbTest()
+      : memory_(64u << 20), memory_scope_(memory_), runtime_scope_(runtime_), registry_scope_(registry_) {
     runtime_.file_mode = 0x42;
   }
 

@@ -89,8 +89,10 @@ TEST_F(Faults, RefusedWritesGiveTheirMessages) {
     open_f();
     append(1);
     const Bytes before = read_file("F.DAT");
-    if (c.reads_first) swap_handle(f.DATFILE, path("F.DAT"), platform::Access::read);
-    else swap_handle(f.DATFILE, "/dev/full");
+    if (c.reads_first)
+      swap_handle(f.DATFILE, path("F.DAT"), platform::Access::read);
+    else
+      swap_handle(f.DATFILE, "/dev/full");
     EXPECT_EQ(fatal_of([&] { c.call(*this); }), c.message + path("F")) << c.what;
     EXPECT_EQ(read_file("F.DAT"), before) << c.what;
     CLOSE_FILE(f);

@@ -14,10 +14,10 @@ namespace {
 
 // F S(4) inline, P3 S(20) by reference, P6 S(2) inline, N I(5), SQ I(4), RT R, DT D, BB B,
 // TX T + TN B, HH H, UU U.
-const std::vector<VarSpec> kVars = {
-    {"F", kTypeS, 5, 4},  {"P3", kTypeS, 21, 20}, {"P6", kTypeS, 3, 2},  {"N", kTypeI, 2, 5},
-    {"SQ", kTypeI, 2, 4}, {"RT", kTypeR, 6, 6, 1}, {"DT", kTypeD, 2, 8}, {"BB", kTypeB, 1, 3},
-    {"TX", kTypeT, 2, 0}, {"TN", kTypeB, 1, 3},   {"HH", kTypeH, 2, 4},  {"UU", kTypeU, 2, 0}};
+const std::vector<VarSpec> kVars = {{"F", kTypeS, 5, 4},  {"P3", kTypeS, 21, 20}, {"P6", kTypeS, 3, 2},
+                                    {"N", kTypeI, 2, 5},  {"SQ", kTypeI, 2, 4},   {"RT", kTypeR, 6, 6, 1},
+                                    {"DT", kTypeD, 2, 8}, {"BB", kTypeB, 1, 3},   {"TX", kTypeT, 2, 0},
+                                    {"TN", kTypeB, 1, 3}, {"HH", kTypeH, 2, 4},   {"UU", kTypeU, 2, 0}};
 enum { F = 1, P3, P6, N, SQ, RT, DT, BB, TX, TN, HH, UU };
 
 class Indexes : public DbTest {
@@ -57,8 +57,8 @@ TEST_F(Indexes, EqualKeysGoByPhysicalNumberAndAReusedNumberTakesTheSamePlace) {
   add(4, "IVANOV", std::string("Отл"_cp));
   // CP866: "О" 0x8E before "Х" 0x95.
   EXPECT_EQ(list(), (std::vector<int>{1, 2, 4, 3}));
-  ASSERT_TRUE(DELETE_RECORD(f, 2));  // physical 2
-  add(9, "IVANOV", std::string("Отл"_cp));           // takes number 2 and its old place
+  ASSERT_TRUE(DELETE_RECORD(f, 2));         // physical 2
+  add(9, "IVANOV", std::string("Отл"_cp));  // takes number 2 and its old place
   EXPECT_EQ(f.HREC, 2u);
   EXPECT_EQ(f.NOWrecL, 2);
   EXPECT_EQ(list(), (std::vector<int>{1, 2, 4, 3}));
@@ -89,7 +89,8 @@ TEST_F(Indexes, KeyListsAndTheirMessages) {
   EXPECT_EQ(a.postfix, "A");
   EXPECT_EQ(a.key_count, 1);
   EXPECT_EQ(f.CURINDEX, 1);
-  EXPECT_EQ(fatal_of([&] { SET_INDEX(f, b, "N/", "A"); }), "INDEX A ALREADY INSTALLED IN FILE " + path("P") + " AS #1");
+  EXPECT_EQ(fatal_of([&] { SET_INDEX(f, b, "N/", "A"); }),
+            "INDEX A ALREADY INSTALLED IN FILE " + path("P") + " AS #1");
   EXPECT_EQ(fatal_of([&] { SET_INDEX(f, b, "N/", "A-"); }), "SET_INDEX: ILLEGAL POSTFIX: A-");
   EXPECT_EQ(fatal_of([&] { SET_INDEX(f, b, "N/XX/", "B"); }), "INVALID LIST OF INDEX VARIABLES :N/XX/");
   struct Case {
@@ -98,8 +99,9 @@ TEST_F(Indexes, KeyListsAndTheirMessages) {
     char letter;
   } no_order[] = {{"TX/", "TX", 'T'}, {"N/HH/", "HH", 'H'}, {"UU\\", "UU", 'U'}};
   for (const Case& k : no_order)
-    EXPECT_EQ(fatal_of([&] { SET_INDEX(f, b, k.keys, "B"); }),
-              std::string("SET_INDEX: ") + k.name + " OF TYPE " + k.letter + " CAN'T BE A KEY IN FILE " + path("P"))
+    EXPECT_EQ(
+        fatal_of([&] { SET_INDEX(f, b, k.keys, "B"); }),
+        std::string("SET_INDEX: ") + k.name + " OF TYPE " + k.letter + " CAN'T BE A KEY IN FILE " + path("P"))
         << k.keys;
   EXPECT_EQ(f.NINDEX, 1);  // nothing of the refused ones was installed
   INDEX more[4];
@@ -111,7 +113,8 @@ TEST_F(Indexes, KeyListsAndTheirMessages) {
   USE_INDEX(f, a);
   EXPECT_EQ(f.LISTMAP[f.NOWrecL - 1], 1);
   EXPECT_EQ(f.LISTMAP[2], 3);
-  EXPECT_TRUE(set_filter(f, [] { return true; }, false));
+  EXPECT_TRUE(set_filter(
+      f, [] { return true; }, false));
   EXPECT_EQ(fatal_of([&] { SET_INDEX(f, c, "N/", "Z"); }),
             "SET_INDEX: ЗАПРЕЩЕНА УСТАНОВКА НОВЫХ ИНДЕКСОВ ПРИ УСТАНОВЛЕННОМ ФИЛЬТРЕ"_cp);
 }
@@ -145,14 +148,14 @@ TEST_F(Indexes, FindRecordGivesTheLeftmostAndFindRangeTheRun) {
 TEST_F(Indexes, SixRecordFilterExampleWithAppendsWritesAndDeletes) {
   open_p();
   for (int n = 1; n <= 6; ++n) add(n * 10);  // r1..r6, physical 1..6
-  ASSERT_TRUE(GET_RECORD(f, 4));           // current: r4
+  ASSERT_TRUE(GET_RECORD(f, 4));             // current: r4
   // Satisfied by r2 and r5 (and by the 35 appended below).
   const auto chosen = [this] { return get_int(f, N) == 20 || get_int(f, N) == 35 || get_int(f, N) == 50; };
   ASSERT_TRUE(set_filter(f, chosen, true));
   EXPECT_EQ(list(), (std::vector<int>{2, 5, 1, 3, 4, 6}));
   EXPECT_EQ(f.filtered_count(), 2);
   EXPECT_EQ(f.NUMRECL, 6);
-  EXPECT_EQ(f.NOWrecL, 2);  // r4 is filtered out: the last satisfying record
+  EXPECT_EQ(f.NOWrecL, 2);       // r4 is filtered out: the last satisfying record
   EXPECT_EQ(get_int(f, N), 40);  // the buffer is given back
   // A satisfying record between r2 and r5 goes to position 2.
   add(35);
@@ -205,7 +208,8 @@ TEST_F(Indexes, FilterFromAGivenBitmapAndWithoutACurrentRecord) {
 
 TEST_F(Indexes, PrefixSearchOnStringsNumbersAndTheirBounds) {
   open_p("P3/");
-  for (const char* s : {"Петров", "Иванов", "Иванова", "Сидоров", "Абрамов"}) add(0, platform::utf8_to_cp866(s));
+  for (const char* s : {"Петров", "Иванов", "Иванова", "Сидоров", "Абрамов"})
+    add(0, platform::utf8_to_cp866(s));
   // Record texts are upper-cased; the search text is taken as given.
   EXPECT_EQ(SFIND_IP(f, 0, 0, "ИВАН"_cp), 2);
   EXPECT_EQ(SFIND_IP(f, 3, 0, "ИВАН"_cp), 3);

@@ -23,7 +23,8 @@ constexpr int kRecLen = 207;
 
 std::string pad_of(int key, int gen) {
   std::string s;
-  for (int i = 0; i < 150 + (key + gen) % 49; ++i) s.push_back(static_cast<char>('A' + (key * 7 + gen * 3 + i) % 26));
+  for (int i = 0; i < 150 + (key + gen) % 49; ++i)
+    s.push_back(static_cast<char>('A' + (key * 7 + gen * 3 + i) % 26));
   return s;
 }
 

@@ -44,9 +44,9 @@ struct Key {
   int var;
   bool desc;
 };
-const std::vector<std::vector<Key>> kSlaveKeys = {
-    {{NM, false}, {AG, false}}, {{AG, true}, {NM, false}}, {{CD, false}, {NM, false}},
-    {{BT, false}, {SC, true}},  {{DT, false}, {FL, false}}, {{FL, true}, {CD, false}}};
+const std::vector<std::vector<Key>> kSlaveKeys = {{{NM, false}, {AG, false}}, {{AG, true}, {NM, false}},
+                                                  {{CD, false}, {NM, false}}, {{BT, false}, {SC, true}},
+                                                  {{DT, false}, {FL, false}}, {{FL, true}, {CD, false}}};
 const char* const kSlaveLists[] = {"NM/AG/", "AG\\NM/", "CD/NM/", "BT/SC\\", "DT/FL/", "FL\\CD/"};
 const std::vector<std::vector<Key>> kMasterKeys = {{{1, false}}, {{2, true}, {1, false}}};
 
@@ -105,7 +105,8 @@ class Model : public DbTest {
       case NM: {
         // CP866 byte order, independent of the engine: unsigned bytes, a prefix first.
         const std::string a = trimmed(x.nm), b = trimmed(y.nm);
-        return sign(std::vector<unsigned char>(a.begin(), a.end()), std::vector<unsigned char>(b.begin(), b.end()));
+        return sign(std::vector<unsigned char>(a.begin(), a.end()),
+                    std::vector<unsigned char>(b.begin(), b.end()));
       }
       case AG: return sign(x.ag, y.ag);
       case SC: return sign(x.sc, y.sc);
@@ -113,7 +114,8 @@ class Model : public DbTest {
       case DT: return sign(x.dt, y.dt);
       case CD: {
         if (x.cd == y.cd) return 0;
-        const auto px = places.count(x.cd) ? places.at(x.cd) : 0, py = places.count(y.cd) ? places.at(y.cd) : 0;
+        const auto px = places.count(x.cd) ? places.at(x.cd) : 0,
+                   py = places.count(y.cd) ? places.at(y.cd) : 0;
         return sign(px, py);
       }
       default: return sign(padded(x.fl, 3), padded(y.fl, 3));
@@ -150,7 +152,8 @@ class Model : public DbTest {
     // Every slave index, partitioned while the filter is on; the saved maps unpartitioned.
     for (int i = 0; i < 6; ++i) {
       INDEX& x = slave_index(i);
-      ASSERT_EQ(std::vector<int>(x.positions(), x.positions() + s.NUMRECL), slave_order(i, true)) << "index " << i;
+      ASSERT_EQ(std::vector<int>(x.positions(), x.positions() + s.NUMRECL), slave_order(i, true))
+          << "index " << i;
       if (filter_on) {
         const auto* saved = reinterpret_cast<const std::uint16_t*>(x.saved_map.data());
         ASSERT_EQ(std::vector<int>(saved, saved + s.NUMRECL), slave_order(i, false)) << "saved map " << i;
@@ -198,7 +201,8 @@ class Model : public DbTest {
   }
 
   std::string random_name() {
-    static const char kBytes[] = {' ', 'A', 'B', 'a', 'z', '0', '\x80', '\x8F', '\x9F', '\xA0', '\xAF', '\xE0', '\xEF', '\xF1'};
+    static const char kBytes[] = {' ',    'A',    'B',    'a',    'z',    '0',    '\x80',
+                                  '\x8F', '\x9F', '\xA0', '\xAF', '\xE0', '\xEF', '\xF1'};
     std::string n;
     const int len = static_cast<int>(rng() % 11);
     for (int i = 0; i < len; ++i) n.push_back(kBytes[rng() % sizeof kBytes]);
@@ -270,8 +274,10 @@ class Model : public DbTest {
       }
     } else {
       m_index = 1 - m_index;
-      if (m_index) USE_INDEX(m, mx);
-      else USE_MAIN_INDEX(m);
+      if (m_index)
+        USE_INDEX(m, mx);
+      else
+        USE_MAIN_INDEX(m);
     }
   }
 
@@ -307,8 +313,10 @@ class Model : public DbTest {
     } else if (op == 8) {  // another index
       const int was = current_h();
       s_index = static_cast<int>(rng() % 6);
-      if (s_index) USE_INDEX(s, sx[s_index - 1]);
-      else USE_MAIN_INDEX(s);
+      if (s_index)
+        USE_INDEX(s, sx[s_index - 1]);
+      else
+        USE_MAIN_INDEX(s);
       ASSERT_EQ(s.NOWrecL, was ? position_in(slave_order(s_index, true), was) : 0);
     } else {  // filter on or off
       const int was = current_h();
@@ -321,7 +329,8 @@ class Model : public DbTest {
         filter_mod = static_cast<int>(rng() % 3) + 2;
         filter_rest = static_cast<int>(rng() % filter_mod);
         const int mod = filter_mod, rest = filter_rest;
-        ASSERT_TRUE(set_filter(s, [this, mod, rest] { return get_int(s, AG) % mod == rest; }, rng() % 2));
+        ASSERT_TRUE(set_filter(
+            s, [this, mod, rest] { return get_int(s, AG) % mod == rest; }, rng() % 2));
         int count = 0;
         for (const auto& [h, r] : recs) count += satisfies(r);
         const bool keeps = was && satisfies(recs[was]);
@@ -339,9 +348,12 @@ class Model : public DbTest {
     for (int i = 0; i < 4; ++i) master_step(0);
     for (int step = 0; step < steps; ++step) {
       const int what = static_cast<int>(rng() % 14);
-      const std::string name = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " op " + std::to_string(what);
-      if (what < 10) slave_step(what);
-      else master_step(what - 10);
+      const std::string name =
+          "seed " + std::to_string(seed) + " step " + std::to_string(step) + " op " + std::to_string(what);
+      if (what < 10)
+        slave_step(what);
+      else
+        master_step(what - 10);
       if (HasFatalFailure()) return;
       check(name);
       if (HasFatalFailure()) return;

@@ -37,8 +37,8 @@ const Case kExact[] = {
     {10.0, {0x84, 0, 0, 0, 0, 0x20}},
     {100.0, {0x87, 0, 0, 0, 0, 0x48}},
     {-0.75, {0x80, 0, 0, 0, 0, 0xC0}},
-    {1.0 + 0x1p-39, {0x81, 1, 0, 0, 0, 0x00}},  // lowest mantissa bit
-    {0x1p-128, {0x01, 0, 0, 0, 0, 0x00}},       // smallest magnitude
+    {1.0 + 0x1p-39, {0x81, 1, 0, 0, 0, 0x00}},                 // lowest mantissa bit
+    {0x1p-128, {0x01, 0, 0, 0, 0, 0x00}},                      // smallest magnitude
     {0x1p127 - 0x1p87, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},  // largest
     {0.0, {0, 0, 0, 0, 0, 0}},
 };
@@ -64,11 +64,11 @@ TEST(Real48, MantissaRoundsToNearestTiesToEven) {
   } cases[] = {
       // 0.1 = 1.6 * 2^-4: 0.6 * 2^39 = ...332.8 rounds up to 0x4CCCCCCCCD
       {0.1, {0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}},
-      {1.0 + 0x1p-40, {0x81, 0, 0, 0, 0, 0}},                 // half: down to even 0
-      {1.0 + 3 * 0x1p-40, {0x81, 2, 0, 0, 0, 0}},             // half: up to even 2
-      {1.0 + 0x1p-40 + 0x1p-52, {0x81, 1, 0, 0, 0, 0}},       // above half: up
-      {1.0 + 0x1p-41, {0x81, 0, 0, 0, 0, 0}},                 // below half: down
-      {2.0 - 0x1p-41, {0x82, 0, 0, 0, 0, 0}},                 // carry into the exponent
+      {1.0 + 0x1p-40, {0x81, 0, 0, 0, 0, 0}},            // half: down to even 0
+      {1.0 + 3 * 0x1p-40, {0x81, 2, 0, 0, 0, 0}},        // half: up to even 2
+      {1.0 + 0x1p-40 + 0x1p-52, {0x81, 1, 0, 0, 0, 0}},  // above half: up
+      {1.0 + 0x1p-41, {0x81, 0, 0, 0, 0, 0}},            // below half: down
+      {2.0 - 0x1p-41, {0x82, 0, 0, 0, 0, 0}},            // carry into the exponent
       {-(2.0 - 0x1p-41), {0x82, 0, 0, 0, 0, 0x80}},
   };
   for (const auto& c : cases) {

@@ -34,7 +34,8 @@ class RecordJournalTest : public ::testing::Test {
 
   static std::size_t page() { return platform::page_size(); }
   static void write(const fs::path& p, const Bytes& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
   }
   static Bytes read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -81,7 +82,9 @@ TEST_F(RecordJournalTest, WritesAcrossAndWithinPagesLeaveTheJournalEmpty) {
     for (std::uint64_t at : {std::uint64_t{0}, std::uint64_t{page() - 50}, std::uint64_t{2 * page() - 207}}) {
       ASSERT_EQ(journal_.write(dat_, at, record.data(), record.size(), durable), 0);
       const Bytes dat = read(dat_name_);
-      EXPECT_EQ(Bytes(dat.begin() + static_cast<std::ptrdiff_t>(at), dat.begin() + static_cast<std::ptrdiff_t>(at + 207)), record);
+      EXPECT_EQ(Bytes(dat.begin() + static_cast<std::ptrdiff_t>(at),
+                      dat.begin() + static_cast<std::ptrdiff_t>(at + 207)),
+                record);
       EXPECT_EQ(fs::file_size(journal_path()), 0u);
     }
 }

@@ -2,9 +2,9 @@
 
 #include "db/cache.h"
 #include "db/current_record.h"
+#include "db/errors.h"
 #include "db/index.h"
 #include "db/text.h"
-#include "db/errors.h"
 #include "db_fixture.h"
 #include "platform/cp866.h"
 
@@ -50,9 +50,7 @@ class Records : public DbTest {
     ASSERT_TRUE(APPEND_RECORD(f));
     ASSERT_TRUE(CLOSE_FILE(f));
   }
-  std::vector<int> list_map() const {
-    return std::vector<int>(f.LISTMAP, f.LISTMAP + f.CAPACITY);
-  }
+  std::vector<int> list_map() const { return std::vector<int>(f.LISTMAP, f.LISTMAP + f.CAPACITY); }
 
   DBFILE f;
 };
@@ -69,8 +67,8 @@ TEST_F(Records, AppendKeepsKeyOrderAndWritesRecordsAsStored) {
   ASSERT_EQ(dat.size(), 2u * kRecLen);
   const Bytes first(dat.begin(), dat.begin() + kRecLen);
   // mark, KEY 7, NAME "Bob" in 11, CODE "XY" in 4, VAL 2.5 = 1.25 * 2^1
-  const Bytes expect = {0,    7, 0, 3, 'B', 'o', 'b', 0, 0, 0, 0, 0, 0, 0, 2, 'X', 'Y', 0,
-                        0x82, 0, 0, 0, 0,   0x20};
+  const Bytes expect = {0, 7, 0, 3,   'B', 'o', 'b',  0, 0, 0, 0, 0,
+                        0, 0, 2, 'X', 'Y', 0,   0x82, 0, 0, 0, 0, 0x20};
   EXPECT_EQ(first, expect);
 }
 
@@ -110,7 +108,7 @@ TEST_F(Records, DeleteThenAppendReusesTheNumberAndTheFileKeepsItsSize) {
   EXPECT_EQ(f.NUMRECL, 2);
   EXPECT_EQ(f.NOWrecL, 2);  // it was on the last record, which moved up
   EXPECT_EQ(f.HREC, 3u);
-  EXPECT_EQ(read_file("T.DAT")[kRecLen], 1);  // the mark of record 2, written alone
+  EXPECT_EQ(read_file("T.DAT")[kRecLen], 1);      // the mark of record 2, written alone
   EXPECT_EQ(read_file("T.DAT")[kRecLen + 1], 2);  // the rest stays as it was
   append(9);
   EXPECT_EQ(f.HREC, 2u);
@@ -198,9 +196,21 @@ TEST_F(Records, RefusedCallsLeaveEverythingAsItWas) {
       {[&] { PUT_RECORD(f, 3); }, "ill irec in PUT_RECORD:3"},
       {[&] { DELETE_RECORD(f, 0); }, "ill IREC in DELETE_RECORD:0 IN " + path("T")},
       {[&] { DELETE_RECORD(f, 3); }, "ill IREC in DELETE_RECORD:3 IN " + path("T")},
-      {[&] { f.NOWrecL = 0; PUTC_RECORD(f); }, "ill NOWrecL in PUTC_RECORD:0"},
-      {[&] { f.NOWrecL = 9; GETC_RECORD(f); }, "ill NOWrecL in GETC_RECORD:9"},
-      {[&] { f.NOWrecL = 9; DELETEC_RECORD(f); }, "ill NOWrecL in DELETEC_RECORD:9"},
+      {[&] {
+         f.NOWrecL = 0;
+         PUTC_RECORD(f);
+       },
+       "ill NOWrecL in PUTC_RECORD:0"},
+      {[&] {
+         f.NOWrecL = 9;
+         GETC_RECORD(f);
+       },
+       "ill NOWrecL in GETC_RECORD:9"},
+      {[&] {
+         f.NOWrecL = 9;
+         DELETEC_RECORD(f);
+       },
+       "ill NOWrecL in DELETEC_RECORD:9"},
       {[&] { HSEEK(f, 4); }, "ill irec in HSEEK :4 IN " + path("T")},
   };
   for (auto& c : cases) {
@@ -219,14 +229,16 @@ TEST_F(Records, ModesRefuseWhatTheyDoNotAllow) {
   DBFILE r;
   ASSERT_TRUE(open(r, "T", RDO, "NAME/", "KEY/"));
   EXPECT_EQ(fatal_of([&] { APPEND_RECORD(r); }), "PUT/DELETE ARE DISABLED IN MODE RDO IN FILE " + path("T"));
-  EXPECT_EQ(fatal_of([&] { DELETE_RECORD(r, 1); }), "PUT/DELETE ARE DISABLED IN MODE RDO IN FILE " + path("T"));
+  EXPECT_EQ(fatal_of([&] { DELETE_RECORD(r, 1); }),
+            "PUT/DELETE ARE DISABLED IN MODE RDO IN FILE " + path("T"));
   ASSERT_TRUE(GET_RECORD(r, 1));
   EXPECT_EQ(get_int(r, 1), 42);
   DBFILE m;
   ASSERT_TRUE(open(m, "T", MEM, "", "", 0, 0, "*"));
   EXPECT_EQ(m.CAPACITY, 0);
   EXPECT_FALSE(m.DATOPEN);
-  EXPECT_EQ(fatal_of([&] { GET_RECORD(m, 0); }), "GET/PUT/INDEX/FILTER ARE DISABLED IN MODE MEM IN FILE " + path("T"));
+  EXPECT_EQ(fatal_of([&] { GET_RECORD(m, 0); }),
+            "GET/PUT/INDEX/FILTER ARE DISABLED IN MODE MEM IN FILE " + path("T"));
   EXPECT_EQ(fatal_of([&] { PUT_RECORD(m, 0); }), "PUT/DELETE ARE DISABLED IN MODE MEM IN FILE " + path("T"));
   put_str(m, 2, "in memory");  // the buffer itself is there
   EXPECT_EQ(VAR_TEXT(m, 2), "in memory");
@@ -314,7 +326,8 @@ TEST_F(Records, MemoryModeTmmWritesNothingAndKeepsAllInTheCaches) {
     ASSERT_TRUE(APPEND_RECORD(t));
   }
   EXPECT_EQ(t.NRL, 3u);
-  EXPECT_EQ(fatal_of([&] { APPEND_RECORD(t); }), std::string("Слишком много записей в файле "_cp) + path("T"));
+  EXPECT_EQ(fatal_of([&] { APPEND_RECORD(t); }),
+            std::string("Слишком много записей в файле "_cp) + path("T"));
   ASSERT_TRUE(GET_RECORD(t, 1));
   EXPECT_EQ(get_str(t, 2), "n1");
   ASSERT_TRUE(DELETE_RECORD(t, 1));
@@ -329,9 +342,13 @@ TEST_F(Records, CachesHoldInlineAndTrimmedStrings) {
   ASSERT_TRUE(APPEND_RECORD(f));
   std::string v;
   ASSERT_TRUE(GETCASHVAL(f, 3, 1, v));
-  EXPECT_EQ(v, std::string("\x03" "AB ", 4));  // inline CODE, display length 3
+  EXPECT_EQ(v, std::string("\x03"
+                           "AB ",
+                           4));  // inline CODE, display length 3
   ASSERT_TRUE(GETCASHVAL(f, 2, 1, v));
-  EXPECT_EQ(v, std::string("\x02" "AB", 3));   // by reference, trimmed
+  EXPECT_EQ(v, std::string("\x02"
+                           "AB",
+                           3));  // by reference, trimmed
   ASSERT_TRUE(GET_CASH(f, 1));
   EXPECT_EQ(get_str(f, 2), "AB");
   EXPECT_EQ(get_str(f, 3), "AB ");

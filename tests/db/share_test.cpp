@@ -33,9 +33,9 @@ namespace fs = std::filesystem;
 
 // 1009-byte records: most of them cross a page boundary of the file, and each takes the
 // kernel long enough to copy that a read in the middle of a write is seen.
-const std::vector<VarSpec> kVars = {{"STA", kTypeI, 2, 3},    {"SEQ", kTypeI, 2, 5},   {"GEN", kTypeI, 2, 5},
-                                    {"P1", kTypeS, 250, 249}, {"P2", kTypeS, 250, 249}, {"P3", kTypeS, 250, 249},
-                                    {"P4", kTypeS, 250, 249}, {"SUM", kTypeI, 2, 5}};
+const std::vector<VarSpec> kVars = {
+    {"STA", kTypeI, 2, 3},    {"SEQ", kTypeI, 2, 5},    {"GEN", kTypeI, 2, 5},    {"P1", kTypeS, 250, 249},
+    {"P2", kTypeS, 250, 249}, {"P3", kTypeS, 250, 249}, {"P4", kTypeS, 250, 249}, {"SUM", kTypeI, 2, 5}};
 constexpr int kSta = 1, kSeq = 2, kGen = 3, kSum = 8;
 constexpr const char* kCash = "STA/SEQ/";
 constexpr const char* kIndex = "-STA/SEQ/";
@@ -67,10 +67,10 @@ bool sealed(const DBFILE& f) {
 
 // The child's part, as station `id`. Roles: "append" (`count` new records of station `id`),
 // "rewrite" (the records at positions p with p % stations == id % stations, again and
-// again until the file "stop" appears), "read" (`count` reads at random positions; the number of torn ones goes to the
-// file "torn-<id>"), "delete" (deletes position `count`), "delete-append" (the same, then
-// appends two records of station `id`). The first three open the file, say "ready-<id>" and
-// start at "go"; the deleting ones go at once.
+// again until the file "stop" appears), "read" (`count` reads at random positions; the number of torn ones
+// goes to the file "torn-<id>"), "delete" (deletes position `count`), "delete-append" (the same, then appends
+// two records of station `id`). The first three open the file, say "ready-<id>" and start at "go"; the
+// deleting ones go at once.
 TEST(DbStation, Run) {
   const fs::path dir = harness::env_text("ZUL_DB_STATION_DIR");
   if (dir.empty()) GTEST_SKIP() << "started by the DbShare tests only";
@@ -106,7 +106,8 @@ TEST(DbStation, Run) {
       for (int p = 1; p <= f.NUMRECL; ++p) {
         if (p % stations != id % stations) continue;
         ASSERT_TRUE(GET_RECORD(f, p));
-        make_record(f, static_cast<int>(get_int(f, kSta)), static_cast<int>(get_int(f, kSeq)), round % 30000 + 1);
+        make_record(f, static_cast<int>(get_int(f, kSta)), static_cast<int>(get_int(f, kSeq)),
+                    round % 30000 + 1);
         ASSERT_TRUE(PUTC_RECORD(f));
       }
   } else if (role == "read") {
@@ -151,8 +152,8 @@ class DbShare : public DbTest {
   // Waits for station `id` (1-based, in start order): it must end well.
   void finish(int id) {
     const platform::ChildExit e = children_[id - 1].wait();
-    EXPECT_TRUE(e.exited && e.code == 0) << roles_[id - 1] << " station " << id << ": exit " << e.code
-                                         << ", signal " << e.signal;
+    EXPECT_TRUE(e.exited && e.code == 0)
+        << roles_[id - 1] << " station " << id << ": exit " << e.code << ", signal " << e.signal;
   }
   void finish_all() {
     for (std::size_t i = 0; i < children_.size(); ++i)
@@ -357,7 +358,8 @@ TEST_F(DbShare, AppendRefusedUnderTheWriteLockFreesItBeforeTheErrorShows) {
     int lock = -1;  // what another handle got when it asked for the write lock
     void fatal(std::string_view message) override {
       platform::File other;
-      if (other.open(dat, platform::Access::read_write) == 0) lock = other.lock(internal::kWriteLockOffset, 1);
+      if (other.open(dat, platform::Access::read_write) == 0)
+        lock = other.lock(internal::kWriteLockOffset, 1);
       throw support::ProgramExit{std::string(message)};
     }
     void warning(std::string_view) override {}
@@ -366,7 +368,8 @@ TEST_F(DbShare, AppendRefusedUnderTheWriteLockFreesItBeforeTheErrorShows) {
   const support::ErrorReporterScope reporting(probe);
   CLEAR_RECORD(f);
   make_record(f, 0, 3, 1);
-  EXPECT_EQ(fatal_of([&] { APPEND_RECORD(f); }), std::string("Слишком много записей в файле "_cp) + path("S"));
+  EXPECT_EQ(fatal_of([&] { APPEND_RECORD(f); }),
+            std::string("Слишком много записей в файле "_cp) + path("S"));
   EXPECT_EQ(probe.lock, platform::dos::kOk);
 }
 
@@ -377,7 +380,8 @@ TEST_F(DbShare, ListReadAfreshKeepsItsIndexFilterAndCurrentRecord) {
   INDEX by_seq;
   open_with(f, 5);
   ASSERT_TRUE(SET_INDEX(f, by_seq, "SEQ\\", "D"));  // descending: 5 4 3 2 1
-  ASSERT_TRUE(set_filter(f, [&] { return get_int(f, kSeq) % 2 == 1; }, false));
+  ASSERT_TRUE(set_filter(
+      f, [&] { return get_int(f, kSeq) % 2 == 1; }, false));
   ASSERT_TRUE(GET_RECORD(f, 2));  // the odd ones first: 5 3 1, then 4 2
   ASSERT_EQ(get_int(f, kSeq), 3);
   station("delete-append", 5);  // deletes (0,5) from the main order; (1,1), (1,2) take 5, 6

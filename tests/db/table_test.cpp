@@ -17,17 +17,18 @@ namespace {
 // File F (slot 1) holds the variables the forms below name; file G (slot 2) holds another SN,
 // which a field never reaches since F comes first.
 const std::vector<VarSpec> kVarsF = {
-    {"SN", kTypeS, 31, 30},   {"MKH", kTypeB, 1, 3},   {"MKQ", kTypeI, 2, 4},  {"KN", kTypeS, 41, 40},
-    {"FIO", kTypeS, 21, 20},  {"SUM", kTypeR, 6, 10, 2}, {"DT", kTypeD, 2, 8},  {"N", kTypeI, 2, 3},
-    {"NB", kTypeB, 1, 3},     {"TXT", kTypeT, 2, 40},  {"TXTN", kTypeB, 1, 3}, {"PZ1", kTypeB, 1, 3},
-    {"PZ2", kTypeB, 1, 3},    {"PZ3", kTypeB, 1, 3},
+    {"SN", kTypeS, 31, 30},  {"MKH", kTypeB, 1, 3},     {"MKQ", kTypeI, 2, 4},  {"KN", kTypeS, 41, 40},
+    {"FIO", kTypeS, 21, 20}, {"SUM", kTypeR, 6, 10, 2}, {"DT", kTypeD, 2, 8},   {"N", kTypeI, 2, 3},
+    {"NB", kTypeB, 1, 3},    {"TXT", kTypeT, 2, 40},    {"TXTN", kTypeB, 1, 3}, {"PZ1", kTypeB, 1, 3},
+    {"PZ2", kTypeB, 1, 3},   {"PZ3", kTypeB, 1, 3},
 };
 
 // A field after loading, as "kK wW.D lL cC sS vV" with " ro" for display-only.
 std::string describe(const TableField& f) {
-  std::string s = "k" + std::to_string(f.kind) + " w" + std::to_string(f.width) + "." + std::to_string(f.decimals) +
-                  " l" + std::to_string(f.line) + " c" + std::to_string(f.column) + " s" + std::to_string(f.slot) +
-                  " v" + std::to_string(f.variable);
+  std::string s = "k" + std::to_string(f.kind) + " w" + std::to_string(f.width) + "." +
+                  std::to_string(f.decimals) + " l" + std::to_string(f.line) + " c" +
+                  std::to_string(f.column) + " s" + std::to_string(f.slot) + " v" +
+                  std::to_string(f.variable);
   if (f.display_only) s += " ro";
   return s;
 }
@@ -74,7 +75,9 @@ TEST_F(Table, ReadsTitleColoursAndLines) {
     std::array<std::uint8_t, 7> colours;
   } cases[] = {
       {"Карточка", "Карточка", kDefaultColours},
-      {"Карточка \\1F $70 0 4e", "Карточка ", {0x1F, 0x70, 0xE0, 0x4E, 0x1F, 0, 0}},  // the title follows slot 1
+      {"Карточка \\1F $70 0 4e",
+       "Карточка ",
+       {0x1F, 0x70, 0xE0, 0x4E, 0x1F, 0, 0}},  // the title follows slot 1
       {"\\0 0 0 0 2F 3E", "", {0x1B, 0x70, 0xE0, 0x1E, 0x2F, 0x3E, 0}},
       {"T\\   $FF", "T", {0xFF, 0x70, 0xE0, 0x1E, 0xFF, 0, 0}},
   };
@@ -114,7 +117,9 @@ TEST_F(Table, BindsFieldsAndCleansTheTemplate) {
       {" @MKH", {"k7 w3.0 l1 c1 s1 v2"}, "     "},
       {"#SN", {"k2 w30.0 l1 c1 s1 v1"}, std::string(30, ' ')},  // F's SN, not G's
       // Unbound: "[ ]" stays, "{ }" is hidden; the width counts both brackets.
-      {"  [ Записать ]  { Выход }", {"k8 w12.0 l1 c3 s0 v0", "k8 w9.0 l1 c17 s0 v0"}, "  [ Записать ]    Выход  "},
+      {"  [ Записать ]  { Выход }",
+       {"k8 w12.0 l1 c3 s0 v0", "k8 w9.0 l1 c17 s0 v0"},
+       "  [ Записать ]    Выход  "},
       {"[ без конца", {"k8 w11.0 l1 c1 s0 v0"}, "[ без конца"},
   };
   for (const auto& c : cases) {

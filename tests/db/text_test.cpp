@@ -43,7 +43,8 @@ TEST_F(Texts, RunsOfBlocksFirstFitAndPadding) {
   EXPECT_EQ(get_int(f, 3), 2);
   EXPECT_EQ(size_of("X.TXD"), 48u);
   const Bytes txd = read_file("X.TXD");
-  EXPECT_EQ(Bytes(txd.begin() + 16, txd.begin() + 22), (Bytes{3, 0, 3, 'a', 'b', 'c'}));  // trailing blanks dropped
+  EXPECT_EQ(Bytes(txd.begin() + 16, txd.begin() + 22),
+            (Bytes{3, 0, 3, 'a', 'b', 'c'}));  // trailing blanks dropped
   // Freeing the first run lets a one-block text take it (first fit, nothing written after it).
   ASSERT_TRUE(GET_RECORD(f, 1));
   ASSERT_TRUE(DELETE_TEXT(f));

@@ -9,9 +9,9 @@ namespace db::testing {
 namespace {
 
 // One variable of each type the handles take, and a numbered run N1..N3.
-const std::vector<VarSpec> kVars = {{"I", kTypeI, 2, 5},  {"R", kTypeR, 6, 7, 2}, {"B", kTypeB, 1, 3},
-                                    {"D", kTypeD, 2, 8},  {"S", kTypeS, 6, 5},    {"C", kTypeC, 2, 3},
-                                    {"H", kTypeH, 2, 5},  {"N1", kTypeB, 1, 3},   {"N2", kTypeB, 1, 3},
+const std::vector<VarSpec> kVars = {{"I", kTypeI, 2, 5}, {"R", kTypeR, 6, 7, 2}, {"B", kTypeB, 1, 3},
+                                    {"D", kTypeD, 2, 8}, {"S", kTypeS, 6, 5},    {"C", kTypeC, 2, 3},
+                                    {"H", kTypeH, 2, 5}, {"N1", kTypeB, 1, 3},   {"N2", kTypeB, 1, 3},
                                     {"N3", kTypeB, 1, 3}};
 
 class Variables : public DbTest {

@@ -34,8 +34,9 @@ TEST_F(OneFileE2E, StartsWithOnlyItsLaunchersBesideIt) {
   keys("m", "F1");
   ASSERT_TRUE(shows("m", "Главное меню - рабочее место преподавателя")) << screen("m");
   keys("m", "Escape");
-  ASSERT_TRUE(tmux_test::wait_until([&] { return screen("m").find("рабочее место преподавателя") == std::string::npos; }))
-      << screen("m");
+  ASSERT_TRUE(tmux_test::wait_until([&] {
+    return screen("m").find("рабочее место преподавателя") == std::string::npos;
+  })) << screen("m");
   keys("m", "Escape");
   ASSERT_TRUE(shows("m", "Подтвердите выход")) << screen("m");
   keys("m", "Enter");

@@ -34,7 +34,8 @@ class StartupE2E : public TmuxTest {
 TEST_F(StartupE2E, SecondManagerIsWarnedAndNoLeavesTheDataAlone) {
   start("first", launcher("mgrstart"));
   ASSERT_TRUE(wait_until([&] { return fs::exists(data_ / "MNG.FLG"); })) << screen("first");
-  ASSERT_TRUE(wait_until([&] { return screen("first").find(kTitle) == std::string::npos; })) << screen("first");
+  ASSERT_TRUE(wait_until([&] { return screen("first").find(kTitle) == std::string::npos; }))
+      << screen("first");
   std::ofstream(data_ / "RECALC.FLG") << "x";
 
   start("second", launcher("mgrstart"));
@@ -86,7 +87,8 @@ TEST_F(StartupE2E, CtrlBreakLeavesItsReasonAndTheLauncherSees256) {
 TEST_F(StartupE2E, TerminationRequestEndsThroughTheExitRoutine) {
   const fs::path pid_file = dir_ / "main.pid";
   start("t", "sh -c 'echo $$ > " + pid_file.string() + "; exec \"$0\" \"$@\"' " +
-                 quote((fs::path(kProgramDir) / "Zul_MAIN.PRG").string()) + " DUNKEL '*' " + quote(data_.string()));
+                 quote((fs::path(kProgramDir) / "Zul_MAIN.PRG").string()) + " DUNKEL '*' " +
+                 quote(data_.string()));
   ASSERT_TRUE(shows("t", "Выберите студента для тестирования.")) << screen("t");
   const int pid = std::atoi(file_text(pid_file).c_str());
   ASSERT_GT(pid, 0);
@@ -98,7 +100,8 @@ TEST_F(StartupE2E, TerminationRequestEndsThroughTheExitRoutine) {
 }
 
 TEST_F(StartupE2E, MainProgramAloneRefusesACallWithoutItsKey) {
-  start("bare", quote((fs::path(kProgramDir) / "Zul_MAIN.PRG").string()) + " NOKEY '*' " + quote(data_.string()));
+  start("bare",
+        quote((fs::path(kProgramDir) / "Zul_MAIN.PRG").string()) + " NOKEY '*' " + quote(data_.string()));
   ASSERT_TRUE(shows("bare", "НЕДОПУСТИМЫЙ ВЫЗОВ")) << screen("bare");
   keys("bare", "Enter");
   EXPECT_EQ(exit_status("bare"), 0);

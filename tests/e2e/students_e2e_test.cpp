@@ -22,8 +22,8 @@ class StudentsE2E : public TmuxTest {
     const fs::path sources = fs::path(ZUL_FIXTURES_DIR).parent_path().parent_path() / "data" / "demo";
     if (!fs::exists(maker)) GTEST_SKIP() << "the demo data maker is not built";
     data_ = dir_ / "data";
-    const std::string make = quote(maker.string()) + " " + quote(sources.string()) + " " + quote(kProgramDir) + " " +
-                             quote(data_.string()) + " > /dev/null";
+    const std::string make = quote(maker.string()) + " " + quote(sources.string()) + " " +
+                             quote(kProgramDir) + " " + quote(data_.string()) + " > /dev/null";
     ASSERT_EQ(std::system(make.c_str()), 0) << make;
   }
   std::string launcher(const char* which) const {

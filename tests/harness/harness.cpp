@@ -22,7 +22,8 @@ Harness::Harness(HarnessOptions options) {
   machine_.environment = std::move(environment);
   platform_scope_ = std::make_unique<platform::PlatformScope>(machine_);
 
-  memory_ = std::make_unique<support::MemoryBudget>(options.memory_bytes.value_or(support::memory_budget_bytes(*environment_)));
+  memory_ = std::make_unique<support::MemoryBudget>(
+      options.memory_bytes.value_or(support::memory_budget_bytes(*environment_)));
   memory_scope_ = std::make_unique<support::MemoryScope>(*memory_);
   toolkit_ = std::make_unique<ui::Toolkit>(machine_, *memory_);
   toolkit_->interrupt_source = [this] { return console_->take_interrupt(); };
@@ -37,7 +38,8 @@ Harness::Harness(HarnessOptions options) {
 Harness::~Harness() {
   if (console_->steps_left() > 0)
     ADD_FAILURE() << "script: " << console_->steps_left() << " steps were never played:\n"
-                  << console_->describe_steps_left() << "screen now:\n" << dump();
+                  << console_->describe_steps_left() << "screen now:\n"
+                  << dump();
 }
 
 }  // namespace harness

@@ -24,8 +24,8 @@
 // the program waits and the script is used up, the test fails at once with the screen dump and
 // ScriptExhausted is thrown through the program (catch it, or let gtest report it); it never
 // hangs. It is no std::exception: a catch (...) in the program should rethrow what it does not
-// know, or the test goes on past the end of its script. Steps still unplayed when the Harness ends fail the test too (clear_script() first
-// when that is meant). Several Harness objects may not live at once.
+// know, or the test goes on past the end of its script. Steps still unplayed when the Harness ends fail the
+// test too (clear_script() first when that is meant). Several Harness objects may not live at once.
 #pragma once
 
 #include <filesystem>
@@ -43,8 +43,8 @@
 #include "platform/speaker.h"
 #include "support/memory.h"
 #include "tests/harness/scratch_dir.h"
-#include "tests/harness/scripted_console.h"
 #include "tests/harness/screen_text.h"
+#include "tests/harness/scripted_console.h"
 #include "ui/toolkit.h"
 
 namespace harness {
@@ -79,7 +79,9 @@ class Harness {
   // The screen buffer as it is now (not the last presented frame), as UTF-8.
   std::string screen_text() const { return harness::screen_text(machine_.screen); }
   std::string row(int y) const { return harness::row_text(machine_.screen, y); }
-  std::string cells(int y, int from, int to) const { return harness::cells_text(machine_.screen, y, from, to); }
+  std::string cells(int y, int from, int to) const {
+    return harness::cells_text(machine_.screen, y, from, to);
+  }
   std::string dump() const { return harness::screen_dump(machine_.screen); }
   bool screen_has(std::string_view utf8) const { return harness::screen_has(machine_.screen, utf8); }
   bool screen_has_at(int row, int column, std::string_view utf8) const {

@@ -26,7 +26,8 @@ struct HeadlessStation {
   // program_dir, data_dir: CP866, each ending in its separator.
   HeadlessStation(std::unique_ptr<platform::Console> console, app::Mode mode, const std::string& program_dir,
                   const std::string& data_dir)
-      : machine(platform::make_headless_platform(std::move(console))), platform_scope(*machine),
+      : machine(platform::make_headless_platform(std::move(console))),
+        platform_scope(*machine),
         toolkit(*machine, memory) {
     runtime.file_mode = 0x42;
     s.mode = mode;

@@ -26,11 +26,14 @@ std::string trimmed_row(const TextScreen& screen, int y) {
 
 std::string cells_text(const TextScreen& screen, int y, int from, int to) {
   std::string out;
-  for (int x = from; x <= to; ++x) platform::append_utf8(out, platform::cp866_screen_glyph(screen.char_at(x, y)));
+  for (int x = from; x <= to; ++x)
+    platform::append_utf8(out, platform::cp866_screen_glyph(screen.char_at(x, y)));
   return out;
 }
 
-std::string row_text(const TextScreen& screen, int y) { return cells_text(screen, y, 1, TextScreen::kColumns); }
+std::string row_text(const TextScreen& screen, int y) {
+  return cells_text(screen, y, 1, TextScreen::kColumns);
+}
 
 std::string screen_text(const TextScreen& screen) {
   std::string out;

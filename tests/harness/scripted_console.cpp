@@ -20,17 +20,30 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", {ascii::kEnter, false}},     {"Esc", {ascii::kEsc, false}},
-    {"Tab", {ascii::kTab, false}},         {"Backspace", {ascii::kBackspace, false}},
-    {"Space", {' ', false}},               {"Ctrl-Enter", {ascii::kCtrlEnter, false}},
+    {"Enter", {ascii::kEnter, false}},
+    {"Esc", {ascii::kEsc, false}},
+    {"Tab", {ascii::kTab, false}},
+    {"Backspace", {ascii::kBackspace, false}},
+    {"Space", {' ', false}},
+    {"Ctrl-Enter", {ascii::kCtrlEnter, false}},
     {"Ctrl-Backspace", {ascii::kCtrlBackspace, false}},
-    {"Home", {scan::kHome, true}}, {"End", {scan::kEnd, true}},    {"Up", {scan::kUp, true}},
-    {"Down", {scan::kDown, true}}, {"Left", {scan::kLeft, true}},  {"Right", {scan::kRight, true}},
-    {"PgUp", {scan::kPgUp, true}}, {"PgDn", {scan::kPgDn, true}},  {"Ins", {scan::kIns, true}},
-    {"Del", {scan::kDel, true}},   {"Shift-Tab", {scan::kShiftTab, true}},
-    {"Ctrl-Left", {scan::kCtrlLeft, true}},   {"Ctrl-Right", {scan::kCtrlRight, true}},
-    {"Ctrl-Home", {scan::kCtrlHome, true}},   {"Ctrl-End", {scan::kCtrlEnd, true}},
-    {"Ctrl-PgUp", {scan::kCtrlPgUp, true}},   {"Ctrl-PgDn", {scan::kCtrlPgDn, true}},
+    {"Home", {scan::kHome, true}},
+    {"End", {scan::kEnd, true}},
+    {"Up", {scan::kUp, true}},
+    {"Down", {scan::kDown, true}},
+    {"Left", {scan::kLeft, true}},
+    {"Right", {scan::kRight, true}},
+    {"PgUp", {scan::kPgUp, true}},
+    {"PgDn", {scan::kPgDn, true}},
+    {"Ins", {scan::kIns, true}},
+    {"Del", {scan::kDel, true}},
+    {"Shift-Tab", {scan::kShiftTab, true}},
+    {"Ctrl-Left", {scan::kCtrlLeft, true}},
+    {"Ctrl-Right", {scan::kCtrlRight, true}},
+    {"Ctrl-Home", {scan::kCtrlHome, true}},
+    {"Ctrl-End", {scan::kCtrlEnd, true}},
+    {"Ctrl-PgUp", {scan::kCtrlPgUp, true}},
+    {"Ctrl-PgDn", {scan::kCtrlPgDn, true}},
 };
 
 // The n of "F<n>" (1..10), or 0.
@@ -145,7 +158,9 @@ void ScriptedConsole::check(const Step& step) {
     case Step::Kind::expect_absent: ok = !screen_has(frame_, step.text); break;
     default: return;
   }
-  if (!ok) ADD_FAILURE() << "script: " << describe(step) << " failed on frame " << frames_ << ":\n" << screen_dump(frame_);
+  if (!ok)
+    ADD_FAILURE() << "script: " << describe(step) << " failed on frame " << frames_ << ":\n"
+                  << screen_dump(frame_);
 }
 
 std::optional<Key> ScriptedConsole::wait_key(int timeout_ms) {
@@ -160,7 +175,8 @@ std::optional<Key> ScriptedConsole::wait_key(int timeout_ms) {
     if (steps_.empty()) {
       const std::string dump = screen_dump(frame_);
       ADD_FAILURE() << "script: the program waits for a key and the script has none left; frame " << frames_
-                    << ":\n" << dump;
+                    << ":\n"
+                    << dump;
       throw ScriptExhausted{dump};
     }
     const Step step = steps_.front();
@@ -175,7 +191,9 @@ std::optional<Key> ScriptedConsole::wait_key(int timeout_ms) {
   }
 }
 
-bool ScriptedConsole::key_waiting() { return !steps_.empty() && steps_.front().kind == Step::Kind::type_ahead; }
+bool ScriptedConsole::key_waiting() {
+  return !steps_.empty() && steps_.front().kind == Step::Kind::type_ahead;
+}
 
 platform::Interrupt ScriptedConsole::take_interrupt() {
   if (pending_.empty()) return platform::Interrupt::none;
@@ -185,15 +203,14 @@ platform::Interrupt ScriptedConsole::take_interrupt() {
 }
 
 std::string ScriptedConsole::describe(const Step& step) {
-  auto key_text = [](Key k) {
-    return (k.extended ? "extended key " : "key ") + std::to_string(k.code);
-  };
+  auto key_text = [](Key k) { return (k.extended ? "extended key " : "key ") + std::to_string(k.code); };
   switch (step.kind) {
     case Step::Kind::key: return key_text(step.key);
     case Step::Kind::type_ahead: return "typed-ahead " + key_text(step.key);
     case Step::Kind::expect: return "expect \"" + step.text + "\"";
     case Step::Kind::expect_at:
-      return "expect \"" + step.text + "\" at row " + std::to_string(step.row) + " column " + std::to_string(step.column);
+      return "expect \"" + step.text + "\" at row " + std::to_string(step.row) + " column " +
+             std::to_string(step.column);
     case Step::Kind::expect_absent: return "expect no \"" + step.text + "\"";
     case Step::Kind::advance: return "advance the clock " + std::to_string(step.ms) + " ms";
     case Step::Kind::interrupt:

@@ -42,7 +42,8 @@ TEST_F(HelpErrors, DamagedFilesGiveTheirMessages) {
     std::function<void(HelpBytes&)> damage;
     std::string expected;
   } cases[] = {
-      {"start past the end", [](HelpBytes& x) { x.records[1].start = static_cast<std::uint32_t>(x.text.size()) + 10; },
+      {"start past the end",
+       [](HelpBytes& x) { x.records[1].start = static_cast<std::uint32_t>(x.text.size()) + 10; },
        "HELP_UT.POISKHELP: фрагмент <б> вне файла " + b() + ".txt"},
       {"text ends inside the article", [](HelpBytes& x) { x.text.resize(x.text.size() - 5); },
        "HELP_UT.POISKHELP: фрагмент <б> вне файла " + b() + ".txt"},
@@ -50,7 +51,10 @@ TEST_F(HelpErrors, DamagedFilesGiveTheirMessages) {
        "HELP_UT.POISKHELP: фрагмент <б> вне файла " + b() + ".txt"},
       {"no line end at all", [](HelpBytes& x) { x.records[1].length = 1; },
        "HELP_UT.POISKHELP: фрагмент <б> без заголовка в " + b() + ".txt"},
-      {"161 lines", [](HelpBytes& x) { x = helptest::compile({{"б", "Б", numbered_lines(160)}}); },
+      {"161 lines",
+       [](HelpBytes& x) {
+         x = helptest::compile({{"б", "Б", numbered_lines(160)}});
+       },
        "В  " + b() + ".txt  фрагмент <б> длинее 160 строк."},
       {"empty index", [](HelpBytes& x) { x.records.clear(); },
        "HELP_UT.GETPARAM :статьи <б> нет в HLP-файле <" + b() + "> "},
@@ -101,7 +105,8 @@ TEST_F(HelpErrors, ShortageOfMemory) {
     support::Charge taken = support::Charge::take(m.max_avail() - c.left);
     ASSERT_TRUE(taken);
     help::ArticleView view;
-    EXPECT_EQ(fatal_message([&] { help::MENUHELP("а"_cp, 2, 1, help::article_colours(), view, help::HelpKey::enter); }),
+    EXPECT_EQ(fatal_message(
+                  [&] { help::MENUHELP("а"_cp, 2, 1, help::article_colours(), view, help::HelpKey::enter); }),
               c.expected);
   }
 }
@@ -137,10 +142,20 @@ TEST_F(HelpErrors, OddArticlesShowWithoutFault) {
   for (int i = 0; i < 13; ++i) many += "@@б##";  // 65 characters, 13 links a line
   const std::string wide(79, 'w');
   install({
-      {"а", "А", {wide, std::string(75, 'x') + "@@нет##", many, many, many, many, many, many, many, many, many}},
+      {"а",
+       "А",
+       {wide, std::string(75, 'x') + "@@нет##", many, many, many, many, many, many, many, many, many}},
       {"б", "Б", {}},
   });
-  h.script().press("End").press("Up").press("Down").press("Right").press("Enter").expect("Б").press("Esc").press("Esc");
+  h.script()
+      .press("End")
+      .press("Up")
+      .press("Down")
+      .press("Right")
+      .press("Enter")
+      .expect("Б")
+      .press("Esc")
+      .press("Esc");
   help::HELP("а"_cp);
   EXPECT_EQ(h.toolkit().video_stack.depth(), 0u);
 }

@@ -1,6 +1,6 @@
 #include "help/help_index.h"
-#include "support/case.h"
 #include "platform/cp866.h"
+#include "support/case.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ std::string hand_record() {
   const std::string_view caption = "Главное меню"_cp;
   r[55] = static_cast<char>(caption.size());
   r.replace(56, caption.size(), caption);
-  r[135] = 7;                   // kind
+  r[135] = 7;                    // kind
   r[136] = 0x06, r[137] = 0x05;  // length 0x0506
   r[138] = 0x09, r[139] = 0x08;  // reserved
   return r;
@@ -71,9 +71,8 @@ TEST(HelpIndex, FindsArticleByNameInAnyLetterCase) {
     std::string_view query;
     int found;  // record number, -1 for none
   } cases[] = {
-      {"главное меню"_cp, 0},      {"ГЛАВНОЕ МЕНЮ"_cp, 0}, {"печать МАТЕРИАЛОВ"_cp, 1},
-      {"ЁЛКА"_cp, 2},              {"Ведомость"_cp, 3},     {"главное"_cp, -1},
-      {"главное меню "_cp, -1},    {""_cp, -1},
+      {"главное меню"_cp, 0}, {"ГЛАВНОЕ МЕНЮ"_cp, 0}, {"печать МАТЕРИАЛОВ"_cp, 1}, {"ЁЛКА"_cp, 2},
+      {"Ведомость"_cp, 3},    {"главное"_cp, -1},     {"главное меню "_cp, -1},    {""_cp, -1},
   };
   for (const Case& c : cases) {
     const help::IndexRecord* r = help::find_article(index, c.query);
@@ -109,8 +108,7 @@ TEST(HelpIndex, SplitsArticleIntoTitleAndText) {
     ArticleLines::Status status;
     std::vector<std::string> lines;
   } cases[] = {
-      {"plain", "skip me\r\nTitle\r\none\r\ntwo\r\n", ArticleLines::Status::ok,
-       {"Title", "one", "two"}},
+      {"plain", "skip me\r\nTitle\r\none\r\ntwo\r\n", ArticleLines::Status::ok, {"Title", "one", "two"}},
       {"empty text line kept", "x\r\nT\r\n\r\nb\r\n", ArticleLines::Status::ok, {"T", "", "b"}},
       {"last line without CR", "x\r\nT\r\ntail", ArticleLines::Status::ok, {"T", "tail"}},
       {"CR without LF", "x\rT\rb\r", ArticleLines::Status::ok, {"T", "b"}},

@@ -103,14 +103,19 @@ TEST(HelpScrollBar, MarkerRowFollowsTheView) {
       {130, 19},  // one line above the last view: 20 would be the frame below the bar
       {131, 19},  // page 8, the last view (131..150)
   };
-  for (const auto& c : cases) EXPECT_EQ(help::scroll_marker_row(c.first, 150, 20), c.row) << "first " << c.first;
+  for (const auto& c : cases)
+    EXPECT_EQ(help::scroll_marker_row(c.first, 150, 20), c.row) << "first " << c.first;
   EXPECT_EQ(help::scroll_marker_row(2, 21, 20), 19) << "two pages: the second view is the last";
 }
 
 TEST_F(HelpWindow, ScrollBarMarkerFollowsTheView) {
   // 60 lines, view 21..40 after one PgDn: marker at row 2 + round(20 * 21 / 40) = 13.
   install({{"60", "60", numbered_lines(60)}});
-  h.script().press("PgDn").expect_at(2, kText, "Строка 21").expect_at(2, kBar, "↑").expect_at(21, kBar, "↓")
+  h.script()
+      .press("PgDn")
+      .expect_at(2, kText, "Строка 21")
+      .expect_at(2, kBar, "↑")
+      .expect_at(21, kBar, "↓")
       .press("Esc");
   help::HELP("60"_cp);
   const platform::TextScreen& f = h.script().last_frame();
@@ -151,8 +156,8 @@ TEST_F(HelpWindow, KeysSelectTheLinkThatEnterFollows) {
       {{"End"}, "Статья Гамма"},
       {{"End", "Right"}, "Статья Альфа"},
       {{"Right"}, "Статья Бета"},
-      {{"Down"}, "Статья Гамма"},           // the link below, overlapping its columns
-      {{"Right", "Down"}, "Статья Бета"},   // nothing below Бета: it stays
+      {{"Down"}, "Статья Гамма"},          // the link below, overlapping its columns
+      {{"Right", "Down"}, "Статья Бета"},  // nothing below Бета: it stays
       {{"Down", "Up"}, "Статья Альфа"},
       {{"End", "Home"}, "Статья Альфа"},
       {{"PgDn", "x", "F2"}, "Статья Альфа"},  // not paged; other keys do nothing
@@ -200,16 +205,16 @@ TEST_F(HelpWindow, EscReturnsThroughTheArticlesWithTheirViewAndLink) {
   });
   h.script()
       .expect("Статья Икс")
-      .press("PgDn")      // lines 11..30: the links of lines 25 and 26 come into view
-      .press("Down")      // "Зет", under "Игрек"
+      .press("PgDn")  // lines 11..30: the links of lines 25 and 26 come into view
+      .press("Down")  // "Зет", under "Игрек"
       .press("Enter")
       .expect("Статья Зет")
-      .press("Right")     // "Омега"
+      .press("Right")  // "Омега"
       .press("Enter")
       .expect("Статья Омега")
       .press("Esc")
       .expect("Статья Зет")
-      .press("Enter")     // the link remembered from the visit
+      .press("Enter")  // the link remembered from the visit
       .expect("Статья Омега")
       .press("Esc")
       .press("Esc")
@@ -264,7 +269,8 @@ TEST_F(HelpWindow, HintLabelsAreGreyAndTheirSeparatorsBlank) {
   ui::PUT_STRING(1, 25, "под помощью"_cp);
   help::ArticleView view;
   h.script().press("F9");
-  EXPECT_EQ(help::MENUHELP("a", 2, 1, help::article_colours(), view, help::HelpKey::enter), help::HelpKey::f9);
+  EXPECT_EQ(help::MENUHELP("a", 2, 1, help::article_colours(), view, help::HelpKey::enter),
+            help::HelpKey::f9);
   const platform::TextScreen& f = h.script().last_frame();
   // " Помощь- F1/   Возврат- ESC/  Выход- F9" from column 2: the first "/" is in column 13.
   EXPECT_EQ(f.attr_at(1, 24), 0x07);

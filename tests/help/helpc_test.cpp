@@ -71,8 +71,7 @@ TEST_F(Helpc, WritesArticlesAsByteRangesAndLinksAsMarkers) {
       "конец\n"
       "\n\n");
   ASSERT_EQ(r.exit_code, 0) << r.messages;
-  const std::string first =
-      std::string("первая\r\nПервая статья\r\nСмотри @@Вторая##.\r\n"_cp);
+  const std::string first = std::string("первая\r\nПервая статья\r\nСмотри @@Вторая##.\r\n"_cp);
   const std::string second = std::string("вторая\r\nвторая\r\nконец\r\n"_cp);
   EXPECT_EQ(r.text, first + second);
 
@@ -115,8 +114,7 @@ TEST_F(Helpc, RefusesBadSources) {
     std::string source;
     std::string message;  // part of the error message
   } cases[] = {
-      {"161 lines with the title", article("long", 160),
-       ":1: error: article \"long\" has 161 lines"},
+      {"161 lines with the title", article("long", 160), ":1: error: article \"long\" has 161 lines"},
       {"link to no article", "=== a\nsee\nalso [[нет такой]]\n",
        ":3: error: link to \"нет такой\": there is no article"},
       {"same name in another case", "=== Тема\nx\n=== ТЕМА\ny\n", "already defined at line 1"},

@@ -1,7 +1,7 @@
 // The help file the build installs in the program directory.
 #include "help/help_index.h"
-#include "support/case.h"
 #include "platform/cp866.h"
+#include "support/case.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,9 @@ class ShippedHelp : public ::testing::Test {
 // The topic names the screens pass to the help, and the article F1 shows inside it.
 TEST_F(ShippedHelp, HasAnArticleForEveryScreenTopic) {
   for (std::string_view topic :
-       {"главное меню"_cp, "таблица оценок"_cp, "Печать материалов"_cp, "список тем"_cp,
-        "пробный опрос"_cp, "список предметов"_cp, "предметов"_cp, "список студентов"_cp,
-        "карточка студента"_cp, "протокола"_cp, "ведомость"_cp, "управление экраном"_cp})
+       {"главное меню"_cp, "таблица оценок"_cp, "Печать материалов"_cp, "список тем"_cp, "пробный опрос"_cp,
+        "список предметов"_cp, "предметов"_cp, "список студентов"_cp, "карточка студента"_cp, "протокола"_cp,
+        "ведомость"_cp, "управление экраном"_cp})
     EXPECT_NE(help::find_article(index_, topic), nullptr) << platform::cp866_to_utf8(topic);
 }
 
@@ -75,8 +75,7 @@ TEST_F(ShippedHelp, LinksFormOneConnectedHelp) {
     if (!reached.insert(name).second) continue;
     const help::IndexRecord* r = help::find_article(index_, name);
     ASSERT_NE(r, nullptr) << platform::cp866_to_utf8(name);
-    const help::ArticleLines a =
-        help::split_article(std::string_view(text_).substr(r->start, r->length));
+    const help::ArticleLines a = help::split_article(std::string_view(text_).substr(r->start, r->length));
     for (std::size_t i = 1; i < a.lines.size(); ++i)
       for (const help::Link& link : help::find_links(a.lines[i])) {
         EXPECT_NE(help::find_article(index_, link.target), nullptr)

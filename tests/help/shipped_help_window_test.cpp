@@ -22,7 +22,8 @@ TEST_F(ShippedHelpWindow, EveryArticleFitsItsWindow) {
     SCOPED_TRACE(name);
     help::ArticleView view;
     h.script().expect(platform::cp866_to_utf8(r.caption)).press("F9");
-    EXPECT_EQ(help::MENUHELP(r.name, 2, 1, help::article_colours(), view, help::HelpKey::enter), help::HelpKey::f9);
+    EXPECT_EQ(help::MENUHELP(r.name, 2, 1, help::article_colours(), view, help::HelpKey::enter),
+              help::HelpKey::f9);
     const platform::TextScreen& f = h.script().last_frame();
     int left = 0, right = 0;
     for (int x = 1; x <= platform::TextScreen::kColumns; ++x) {

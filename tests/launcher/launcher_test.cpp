@@ -88,7 +88,8 @@ TEST_F(Launcher, KeySettingOverridesTheBuiltInKey) {
   auto r = launch(prog / "mgrstart", {"/d"}, "", "\n", {{"ZUL_MANAGER_KEY", "BOSS42"}});
   expect_clean_exit(r);
   EXPECT_EQ(read_file(prog / "args"), "[BOSS42][*][/d]");
-  r = launch(prog / "teststart", {}, "", "\n", {{"ZUL_TESTING_KEY", "PUPIL7"}, {"ZUL_MANAGER_KEY", "BOSS42"}});
+  r = launch(prog / "teststart", {}, "", "\n",
+             {{"ZUL_TESTING_KEY", "PUPIL7"}, {"ZUL_MANAGER_KEY", "BOSS42"}});
   expect_clean_exit(r);
   EXPECT_EQ(read_file(prog / "args"), "[PUPIL7][*]");
 }
@@ -129,7 +130,9 @@ TEST_F(Launcher, MessageWaitsForEnter) {
   const std::string expected = "Ошибка 7 загрузки. Нажмите Enter...";
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   while (out.size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
-    struct pollfd p {child.out_fd(), POLLIN, 0};
+    struct pollfd p {
+      child.out_fd(), POLLIN, 0
+    };
     if (::poll(&p, 1, 100) == 1) {
       char buf[256];
       const ssize_t n = ::read(child.out_fd(), buf, sizeof buf);
@@ -150,7 +153,8 @@ TEST_F(Launcher, MessageWaitsForEnter) {
 TEST_F(Launcher, MainProgramIsFoundInTheLaunchersOwnDirectory) {
   // A long program directory with blanks and Cyrillic, far beyond the DOS 67 characters,
   // and a decoy main program in the current directory.
-  const fs::path long_prog = dir.path() / "Программы тестирования" / "Зорнавитель версия один точка ноль" / "bin";
+  const fs::path long_prog =
+      dir.path() / "Программы тестирования" / "Зорнавитель версия один точка ноль" / "bin";
   install(long_prog);
   const fs::path elsewhere = dir.path() / "elsewhere";
   write_script(elsewhere / "Zul_MAIN.PRG", fake_main("exit 9\n"));

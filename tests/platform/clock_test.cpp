@@ -11,8 +11,8 @@ using platform::ManualClock;
 
 std::string show(const DosDateTime& t) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d w%d %02d:%02d:%02d.%02d", t.year, t.month, t.day, t.day_of_week,
-                t.hour, t.minute, t.second, t.hundredths);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d w%d %02d:%02d:%02d.%02d", t.year, t.month, t.day,
+                t.day_of_week, t.hour, t.minute, t.second, t.hundredths);
   return buf;
 }
 
@@ -21,8 +21,10 @@ TEST(CivilDays, KnownDaysAndRoundTrip) {
   EXPECT_EQ(platform::days_from_civil(1980, 1, 1), 3652);
   EXPECT_EQ(platform::days_from_civil(2000, 3, 1), 11017);
   EXPECT_EQ(platform::days_from_civil(1969, 12, 31), -1);
-  EXPECT_EQ(show(platform::civil_from_days(platform::days_from_civil(2024, 2, 29), 0)), "2024-02-29 w4 00:00:00.00");
-  EXPECT_EQ(show(platform::civil_from_days(platform::days_from_civil(1900, 3, 1), 0)), "1900-03-01 w4 00:00:00.00");
+  EXPECT_EQ(show(platform::civil_from_days(platform::days_from_civil(2024, 2, 29), 0)),
+            "2024-02-29 w4 00:00:00.00");
+  EXPECT_EQ(show(platform::civil_from_days(platform::days_from_civil(1900, 3, 1), 0)),
+            "1900-03-01 w4 00:00:00.00");
   // Time of day beyond one day carries into the date, either way.
   EXPECT_EQ(show(platform::civil_from_days(0, 86'400'000 + 3'723'450)), "1970-01-02 w5 01:02:03.45");
   EXPECT_EQ(show(platform::civil_from_days(0, -10)), "1969-12-31 w3 23:59:59.99");
@@ -62,7 +64,8 @@ TEST(SystemClock, LocalTimeMonotonicScaleAndSleep) {
   struct tm local {};
   localtime_r(&before, &local);
   EXPECT_EQ(t.year, local.tm_year + 1900);
-  EXPECT_EQ(t.day_of_week, platform::civil_from_days(platform::days_from_civil(t.year, t.month, t.day), 0).day_of_week);
+  EXPECT_EQ(t.day_of_week,
+            platform::civil_from_days(platform::days_from_civil(t.year, t.month, t.day), 0).day_of_week);
   const int now_s = t.hour * 3600 + t.minute * 60 + t.second;
   const int then_s = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
   EXPECT_LE((now_s - then_s + 86400) % 86400, 2);  // midnight may pass in between

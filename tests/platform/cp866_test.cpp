@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <iconv.h>
+#include <cerrno>
 
 namespace {
 

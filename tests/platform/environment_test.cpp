@@ -39,15 +39,21 @@ TEST(Setting, WordsInAnyCaseElseTheDefault) {
     const char* value;  // nullptr: unset
     const char* word;
   } cases[] = {
-      {settings::kColors, nullptr, ""},   {settings::kColors, "MONO", "mono"}, {settings::kColors, "8", "8"},
-      {settings::kColors, "bogus", ""},   {settings::kSound, "Off", "off"},    {settings::kSound, "loud", "on"},
-      {settings::kSound, "", "on"},       {settings::kPrintEncoding, "CP866", "cp866"},
+      {settings::kColors, nullptr, ""},
+      {settings::kColors, "MONO", "mono"},
+      {settings::kColors, "8", "8"},
+      {settings::kColors, "bogus", ""},
+      {settings::kSound, "Off", "off"},
+      {settings::kSound, "loud", "on"},
+      {settings::kSound, "", "on"},
+      {settings::kPrintEncoding, "CP866", "cp866"},
       {settings::kPrintEncoding, "koi8-r", "utf-8"},
   };
   for (const auto& c : cases) {
     platform::MapEnvironment env;
     if (c.value) env.vars[c.setting.name] = c.value;
-    EXPECT_EQ(platform::setting_word(env, c.setting), c.word) << c.setting.name << "=" << (c.value ? c.value : "(unset)");
+    EXPECT_EQ(platform::setting_word(env, c.setting), c.word)
+        << c.setting.name << "=" << (c.value ? c.value : "(unset)");
   }
 }
 
@@ -63,12 +69,15 @@ TEST(Setting, UnknownValuesAreReportedOneMessageEach) {
   env.vars["ZUL_PRINT_ENCODING"] = "koi8-r";
   const std::vector<std::string> messages = platform::unknown_settings(env);
   ASSERT_EQ(messages.size(), 3u);
-  EXPECT_EQ(messages[0], "Непонятное значение переменной ZUL_COLORS=bogus (можно: 16, 8, mono); "
-                         "взято значение по умолчанию"_cp);
-  EXPECT_EQ(messages[1], "Непонятное значение переменной ZUL_SOUND=громко (можно: on, off, yes, no, 1, 0); "
-                         "взято значение по умолчанию on"_cp);
-  EXPECT_EQ(messages[2], "Непонятное значение переменной ZUL_PRINT_ENCODING=koi8-r (можно: utf-8, utf8, "
-                         "cp866); взято значение по умолчанию utf-8"_cp);
+  EXPECT_EQ(messages[0],
+            "Непонятное значение переменной ZUL_COLORS=bogus (можно: 16, 8, mono); "
+            "взято значение по умолчанию"_cp);
+  EXPECT_EQ(messages[1],
+            "Непонятное значение переменной ZUL_SOUND=громко (можно: on, off, yes, no, 1, 0); "
+            "взято значение по умолчанию on"_cp);
+  EXPECT_EQ(messages[2],
+            "Непонятное значение переменной ZUL_PRINT_ENCODING=koi8-r (можно: utf-8, utf8, "
+            "cp866); взято значение по умолчанию utf-8"_cp);
 }
 
 TEST(PlatformScope, InstallsAndRestoresNested) {

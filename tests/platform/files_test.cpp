@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <cerrno>
+#include <ctime>
 
 #include "platform/cp866.h"
 #include "tests/platform/os_test_util.h"
@@ -43,7 +43,7 @@ TEST_F(DosNames, EachExistingComponentIsFoundIgnoringCase) {
       {"data/оТвЕтЫ/Zul_MAIN.PRg", "Data/Ответы/Zul_MAIN.PRG"},
       {"ёлка\\ёж.TXT", "Ёлка/ЁЖ.txt"},
       {"data\\ответы\\new file.txt", "Data/Ответы/new file.txt"},  // missing: kept as written
-      {"data\\Missing\\Sub\\x.TXT", "Data/Missing/Sub/x.TXT"},    // below a missing one too
+      {"data\\Missing\\Sub\\x.TXT", "Data/Missing/Sub/x.TXT"},     // below a missing one too
       {"data\\\\ответы\\", "Data/Ответы/"},
       {"DATA/./ОТВЕТЫ/../ответы/ZUL_MAIN.PRG", "Data/./Ответы/../Ответы/Zul_MAIN.PRG"},
       {"ABC", "ABC"},  // an exact match wins over another case
@@ -182,8 +182,8 @@ TEST(DosErrors, ErrnoTable) {
   const struct {
     int err, dos;
   } cases[] = {
-      {ENOENT, 2}, {ENOTDIR, 3},  {EMFILE, 4}, {ENFILE, 4}, {EACCES, 5}, {EPERM, 5},
-      {EISDIR, 5}, {EROFS, 19},   {EBADF, 6},  {ENOMEM, 8}, {ENOSPC, 39}, {EEXIST, 80},
+      {ENOENT, 2},  {ENOTDIR, 3}, {EMFILE, 4}, {ENFILE, 4}, {EACCES, 5},  {EPERM, 5},
+      {EISDIR, 5},  {EROFS, 19},  {EBADF, 6},  {ENOMEM, 8}, {ENOSPC, 39}, {EEXIST, 80},
       {EAGAIN, 33}, {ENOLCK, 1},  {EIO, 31},   {EXDEV, 17}, {0, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(dos_error_from_errno(c.err), c.dos) << "errno " << c.err;
@@ -195,16 +195,35 @@ TEST(DosMask, MatchesAsDos) {
     const char* mask;
     bool match;
   } cases[] = {
-      {"TEST.QUE", "*.*", true},     {"TEST", "*.*", true},         {".profile", "*.*", true},
-      {"TEST.QUE", "*.que", true},   {"test.que", "*.QUE", true},   {"TEST.QUEX", "*.QUE", false},
-      {"TEST.QU", "*.QUE", false},   {"TEST", "*.", true},          {"TEST.QUE", "*.", false},
-      {"TEST", "*", true},           {"TEST.QUE", "*", false},      {"TEST.QUE", "T*.Q*", true},
-      {"TEST.QUE", "A*.*", false},   {"T1.QUE", "T?.QUE", true},    {"T.QUE", "T?.QUE", true},
-      {"T12.QUE", "T?.QUE", false},  {"T12.QUE", "T??.???", true},  {"T12.Q", "T??.???", true},
-      {"AC", "A?C", false},          {"ABC", "A?C", true},          {"ABCDEF", "A*F", true},  // "*" ends the part
-      {"0001-03.PRT", "?\?\?\?-\?\?.PRT", true}, {"0001-3.PRT", "?\?\?\?-\?\?.PRT", true},
-      {"ТЕСТ.que", "тест.*", true},  {"ёжик.txt", "ЁЖИК.TXT", true}, {"Ж.txt", "ж*", false},
-      {"A.B.C", "*.C", true},        {"A.B.C", "A.*", false},       {"", "*.*", false},
+      {"TEST.QUE", "*.*", true},
+      {"TEST", "*.*", true},
+      {".profile", "*.*", true},
+      {"TEST.QUE", "*.que", true},
+      {"test.que", "*.QUE", true},
+      {"TEST.QUEX", "*.QUE", false},
+      {"TEST.QU", "*.QUE", false},
+      {"TEST", "*.", true},
+      {"TEST.QUE", "*.", false},
+      {"TEST", "*", true},
+      {"TEST.QUE", "*", false},
+      {"TEST.QUE", "T*.Q*", true},
+      {"TEST.QUE", "A*.*", false},
+      {"T1.QUE", "T?.QUE", true},
+      {"T.QUE", "T?.QUE", true},
+      {"T12.QUE", "T?.QUE", false},
+      {"T12.QUE", "T??.???", true},
+      {"T12.Q", "T??.???", true},
+      {"AC", "A?C", false},
+      {"ABC", "A?C", true},
+      {"ABCDEF", "A*F", true},  // "*" ends the part
+      {"0001-03.PRT", "?\?\?\?-\?\?.PRT", true},
+      {"0001-3.PRT", "?\?\?\?-\?\?.PRT", true},
+      {"ТЕСТ.que", "тест.*", true},
+      {"ёжик.txt", "ЁЖИК.TXT", true},
+      {"Ж.txt", "ж*", false},
+      {"A.B.C", "*.C", true},
+      {"A.B.C", "A.*", false},
+      {"", "*.*", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::match_dos_mask(utf8_to_cp866(c.name), utf8_to_cp866(c.mask)), c.match)
@@ -297,8 +316,10 @@ TEST(DosTemporaryDirectory, EachCallMakesADirectoryOfItsOwnUnderTmpdir) {
   std::string a, b;
   const int ea = platform::make_temporary_directory("zul-t-", a);
   const int eb = platform::make_temporary_directory("zul-t-", b);
-  if (saved.empty()) ::unsetenv("TMPDIR");
-  else ::setenv("TMPDIR", saved.c_str(), 1);
+  if (saved.empty())
+    ::unsetenv("TMPDIR");
+  else
+    ::setenv("TMPDIR", saved.c_str(), 1);
   ASSERT_EQ(ea, 0);
   ASSERT_EQ(eb, 0);
   EXPECT_NE(a, b);

@@ -14,9 +14,16 @@ using Kind = DecodeResult::Kind;
 std::string printable(std::string_view s) {
   std::string out;
   for (unsigned char c : s) {
-    if (c == 0x1B) out += "ESC ";
-    else if (c >= 0x21 && c < 0x7F) { out += static_cast<char>(c); out += ' '; }
-    else { char buf[8]; std::snprintf(buf, sizeof buf, "%02X ", c); out += buf; }
+    if (c == 0x1B)
+      out += "ESC ";
+    else if (c >= 0x21 && c < 0x7F) {
+      out += static_cast<char>(c);
+      out += ' ';
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "%02X ", c);
+      out += buf;
+    }
   }
   return out;
 }
@@ -62,79 +69,151 @@ const std::vector<Case> kCases = {
     {"\x01", {ch(1)}},
     {std::string(1, '\0'), {ext(3)}},  // Ctrl-@
     // UTF-8 text arrives as CP866.
-    {"\xD0\x9F", {ch(0x8F)}},   // П
+    {"\xD0\x9F", {ch(0x8F)}},                    // П
     {"\xD0\x90\xD1\x8F", {ch(0x80), ch(0xEF)}},  // Ая
-    {"\xD1\x91", {ch(0xF1)}},   // ё
-    {"\xE2\x95\x90", {ch(0xCD)}},  // ═
-    {"\xE2\x82\xAC", {}},      // € is not in CP866: ignored
-    {"\xFF" "a", {ch('a')}},    // malformed byte dropped
+    {"\xD1\x91", {ch(0xF1)}},                    // ё
+    {"\xE2\x95\x90", {ch(0xCD)}},                // ═
+    {"\xE2\x82\xAC", {}},                        // € is not in CP866: ignored
+    {"\xFF"
+     "a",
+     {ch('a')}},  // malformed byte dropped
     // Function keys.
-    {"\x1BOP", {ext(59)}}, {"\x1BOQ", {ext(60)}}, {"\x1BOR", {ext(61)}}, {"\x1BOS", {ext(62)}},
-    {"\x1B[15~", {ext(63)}}, {"\x1B[17~", {ext(64)}}, {"\x1B[18~", {ext(65)}},
-    {"\x1B[19~", {ext(66)}}, {"\x1B[20~", {ext(67)}}, {"\x1B[21~", {ext(68)}},
-    {"\x1B[11~", {ext(59)}}, {"\x1B[14~", {ext(62)}},  // vt220/rxvt F1..F4
-    {"\x1B[[A", {ext(59)}}, {"\x1B[[B", {ext(60)}}, {"\x1B[[C", {ext(61)}},
-    {"\x1B[[D", {ext(62)}}, {"\x1B[[E", {ext(63)}},  // Linux console F1..F5
-    {"\x1B[23~", {ext(133)}}, {"\x1B[24~", {ext(134)}},  // F11, F12
+    {"\x1BOP", {ext(59)}},
+    {"\x1BOQ", {ext(60)}},
+    {"\x1BOR", {ext(61)}},
+    {"\x1BOS", {ext(62)}},
+    {"\x1B[15~", {ext(63)}},
+    {"\x1B[17~", {ext(64)}},
+    {"\x1B[18~", {ext(65)}},
+    {"\x1B[19~", {ext(66)}},
+    {"\x1B[20~", {ext(67)}},
+    {"\x1B[21~", {ext(68)}},
+    {"\x1B[11~", {ext(59)}},
+    {"\x1B[14~", {ext(62)}},  // vt220/rxvt F1..F4
+    {"\x1B[[A", {ext(59)}},
+    {"\x1B[[B", {ext(60)}},
+    {"\x1B[[C", {ext(61)}},
+    {"\x1B[[D", {ext(62)}},
+    {"\x1B[[E", {ext(63)}},  // Linux console F1..F5
+    {"\x1B[23~", {ext(133)}},
+    {"\x1B[24~", {ext(134)}},  // F11, F12
     // Modified function keys: Shift 84+, Ctrl 94+, Alt 104+.
-    {"\x1B[1;2P", {ext(84)}}, {"\x1B[15;2~", {ext(88)}}, {"\x1B[21;2~", {ext(93)}},
-    {"\x1B[1;5Q", {ext(95)}}, {"\x1B[20;5~", {ext(102)}},
-    {"\x1B[1;3R", {ext(106)}}, {"\x1B[1;3S", {ext(107)}}, {"\x1B[17;3~", {ext(109)}},
-    {"\x1B[19;3~", {ext(111)}}, {"\x1B[1;7P", {ext(104)}},  // Ctrl-Alt counts as Alt
-    {"\x1BO2P", {ext(84)}}, {"\x1BO1;3S", {ext(107)}},  // SS3 with a modifier
+    {"\x1B[1;2P", {ext(84)}},
+    {"\x1B[15;2~", {ext(88)}},
+    {"\x1B[21;2~", {ext(93)}},
+    {"\x1B[1;5Q", {ext(95)}},
+    {"\x1B[20;5~", {ext(102)}},
+    {"\x1B[1;3R", {ext(106)}},
+    {"\x1B[1;3S", {ext(107)}},
+    {"\x1B[17;3~", {ext(109)}},
+    {"\x1B[19;3~", {ext(111)}},
+    {"\x1B[1;7P", {ext(104)}},  // Ctrl-Alt counts as Alt
+    {"\x1BO2P", {ext(84)}},
+    {"\x1BO1;3S", {ext(107)}},  // SS3 with a modifier
     // Alternatives: Esc then a digit is F1..F10; Esc before an F-key is Alt-F-key.
-    {"\x1B" "1", {ext(59)}}, {"\x1B" "9", {ext(67)}}, {"\x1B" "0", {ext(68)}},
-    {"\x1B\x1BOR", {ext(106)}}, {"\x1B\x1BOS", {ext(107)}}, {"\x1B\x1B[17~", {ext(109)}},
-    {"\x1B\x1B[19~", {ext(111)}}, {"\x1B\x1B[21~", {ext(113)}},
+    {"\x1B"
+     "1",
+     {ext(59)}},
+    {"\x1B"
+     "9",
+     {ext(67)}},
+    {"\x1B"
+     "0",
+     {ext(68)}},
+    {"\x1B\x1BOR", {ext(106)}},
+    {"\x1B\x1BOS", {ext(107)}},
+    {"\x1B\x1B[17~", {ext(109)}},
+    {"\x1B\x1B[19~", {ext(111)}},
+    {"\x1B\x1B[21~", {ext(113)}},
     {"\x1B\x1B[A", {ext(72)}},  // Esc before another key: the key itself
     // Cursor block.
-    {"\x1B[A", {ext(72)}}, {"\x1B[B", {ext(80)}}, {"\x1B[C", {ext(77)}}, {"\x1B[D", {ext(75)}},
-    {"\x1BOA", {ext(72)}}, {"\x1BOB", {ext(80)}}, {"\x1BOC", {ext(77)}}, {"\x1BOD", {ext(75)}},
-    {"\x1B[H", {ext(71)}}, {"\x1B[F", {ext(79)}}, {"\x1BOH", {ext(71)}}, {"\x1BOF", {ext(79)}},
-    {"\x1B[1~", {ext(71)}}, {"\x1B[4~", {ext(79)}}, {"\x1B[7~", {ext(71)}}, {"\x1B[8~", {ext(79)}},
-    {"\x1B[5~", {ext(73)}}, {"\x1B[6~", {ext(81)}}, {"\x1B[2~", {ext(82)}}, {"\x1B[3~", {ext(83)}},
+    {"\x1B[A", {ext(72)}},
+    {"\x1B[B", {ext(80)}},
+    {"\x1B[C", {ext(77)}},
+    {"\x1B[D", {ext(75)}},
+    {"\x1BOA", {ext(72)}},
+    {"\x1BOB", {ext(80)}},
+    {"\x1BOC", {ext(77)}},
+    {"\x1BOD", {ext(75)}},
+    {"\x1B[H", {ext(71)}},
+    {"\x1B[F", {ext(79)}},
+    {"\x1BOH", {ext(71)}},
+    {"\x1BOF", {ext(79)}},
+    {"\x1B[1~", {ext(71)}},
+    {"\x1B[4~", {ext(79)}},
+    {"\x1B[7~", {ext(71)}},
+    {"\x1B[8~", {ext(79)}},
+    {"\x1B[5~", {ext(73)}},
+    {"\x1B[6~", {ext(81)}},
+    {"\x1B[2~", {ext(82)}},
+    {"\x1B[3~", {ext(83)}},
     {"\x1B[Z", {ext(15)}},
-    {"\x1B[1;5D", {ext(115)}}, {"\x1B[1;5C", {ext(116)}}, {"\x1B[1;5F", {ext(117)}},
-    {"\x1B[1;5H", {ext(119)}}, {"\x1B[5;5~", {ext(132)}}, {"\x1B[6;5~", {ext(118)}},
+    {"\x1B[1;5D", {ext(115)}},
+    {"\x1B[1;5C", {ext(116)}},
+    {"\x1B[1;5F", {ext(117)}},
+    {"\x1B[1;5H", {ext(119)}},
+    {"\x1B[5;5~", {ext(132)}},
+    {"\x1B[6;5~", {ext(118)}},
     {"\x1B[1;2A", {ext(72)}},  // Shift-Up is Up
-    {"\x1BOd", {ext(115)}}, {"\x1BOc", {ext(116)}},  // rxvt Ctrl-Left/Right
-    {"\x1B[7^", {ext(119)}}, {"\x1B[8^", {ext(117)}}, {"\x1B[2$", {ext(82)}},  // rxvt modified
-    {"\x1BOM", {ch(13)}},  // keypad Enter
+    {"\x1BOd", {ext(115)}},
+    {"\x1BOc", {ext(116)}},  // rxvt Ctrl-Left/Right
+    {"\x1B[7^", {ext(119)}},
+    {"\x1B[8^", {ext(117)}},
+    {"\x1B[2$", {ext(82)}},  // rxvt modified
+    {"\x1BOM", {ch(13)}},    // keypad Enter
     // Alt+letter by the physical key: Latin and Russian layouts, ESC prefix and 8-bit meta.
-    {"\x1Bm", {ext(50)}}, {"\x1B" "f", {ext(33)}}, {"\x1BM", {ext(50)}},
+    {"\x1Bm", {ext(50)}},
+    {"\x1B"
+     "f",
+     {ext(33)}},
+    {"\x1BM", {ext(50)}},
     {"\x1B\xD1\x8C", {ext(50)}},  // ESC ь
     {"\x1B\xD0\xB0", {ext(33)}},  // ESC а
     {"\x1B\xD0\xAC", {ext(50)}},  // ESC Ь (Shift held)
-    {"\xC3\xAD", {ext(50)}}, {"\xC3\xA6", {ext(33)}},  // U+00ED, U+00E6
-    {"\x1Bq", {ext(16)}}, {"\x1Bp", {ext(25)}}, {"\x1B" "a", {ext(30)}}, {"\x1Bl", {ext(38)}},
+    {"\xC3\xAD", {ext(50)}},
+    {"\xC3\xA6", {ext(33)}},  // U+00ED, U+00E6
+    {"\x1Bq", {ext(16)}},
+    {"\x1Bp", {ext(25)}},
+    {"\x1B"
+     "a",
+     {ext(30)}},
+    {"\x1Bl", {ext(38)}},
     {"\x1Bz", {ext(44)}},
     {"\x1B\xD0\xB9", {ext(16)}},  // й = Q
     {"\x1B\xD0\xB7", {ext(25)}},  // з = P
     {"\x1B\xD1\x84", {ext(30)}},  // ф = A
     {"\x1B\xD0\xB4", {ext(38)}},  // д = L
     {"\x1B\xD1\x8F", {ext(44)}},  // я = Z
-    {"\x1B[27;3;109~", {ext(50)}}, {"\x1B[109;3u", {ext(50)}},  // modifyOtherKeys / CSI u
+    {"\x1B[27;3;109~", {ext(50)}},
+    {"\x1B[109;3u", {ext(50)}},  // modifyOtherKeys / CSI u
     // Ctrl-Enter.
-    {"\x1B[27;5;13~", {ch(10)}}, {"\x1B[13;5u", {ch(10)}}, {"\x1B[13u", {ch(13)}},
-    {"\x1B[27;2;9~", {ext(15)}}, {"\x1B[97;5u", {ch(1)}}, {"\x1B[1080;1u", {ch(0xA8)}},  // и
+    {"\x1B[27;5;13~", {ch(10)}},
+    {"\x1B[13;5u", {ch(10)}},
+    {"\x1B[13u", {ch(13)}},
+    {"\x1B[27;2;9~", {ext(15)}},
+    {"\x1B[97;5u", {ch(1)}},
+    {"\x1B[1080;1u", {ch(0xA8)}},  // и
     // Ctrl with @ or ` (control code 0) is Ctrl-@, never the key code 0 of "time over".
-    {"\x1B[64;5u", {ext(3)}}, {"\x1B[96;5u", {ext(3)}}, {"\x1B[32;5u", {ext(3)}},
+    {"\x1B[64;5u", {ext(3)}},
+    {"\x1B[96;5u", {ext(3)}},
+    {"\x1B[32;5u", {ext(3)}},
     // Esc itself.
     {"\x1B", {ch(27)}},
     {"\x1B\x1B", {ch(27), ch(27)}},
     {"\x1B\r", {ch(27), ch(13)}},
     {"\x1B ", {ch(27), ch(' ')}},
-    {"\x1B[", {ext(26)}}, {"\x1BO", {ext(24)}},  // Alt-[ and Alt-O typed alone
+    {"\x1B[", {ext(26)}},
+    {"\x1BO", {ext(24)}},  // Alt-[ and Alt-O typed alone
     // Unknown and foreign sequences are consumed whole and give nothing.
     {"\x1B[99~x", {ch('x')}},
-    {"\x1B[?1;2cx", {ch('x')}},     // device attributes reply
-    {"\x1B[200~x", {ch('x')}},      // bracketed paste mark
-    {"\x1B[1 qx", {ch('x')}},       // intermediate byte
+    {"\x1B[?1;2cx", {ch('x')}},  // device attributes reply
+    {"\x1B[200~x", {ch('x')}},   // bracketed paste mark
+    {"\x1B[1 qx", {ch('x')}},    // intermediate byte
     {"\x1BOzx", {ch('x')}},
     {"\x1B[[Zx", {ch('x')}},
     {"\x1B[12;34;56;78;90;12Xx", {ch('x')}},
-    {"\x1B[1;5", {}},               // cut short by the time-out
-    {"\x1B[1\r", {ch(13)}},         // broken by a control byte
+    {"\x1B[1;5", {}},        // cut short by the time-out
+    {"\x1B[1\r", {ch(13)}},  // broken by a control byte
     {"\x1B[A\x1B[B\x1BOP", {ext(72), ext(80), ext(59)}},
 };
 
@@ -170,7 +249,7 @@ TEST(KeyDecoder, EraseCharDecidesBackspace) {
     std::uint8_t want;
   };
   const Row rows[] = {
-      {0x7F, "\x7F", 8}, {0x7F, "\x08", 127}, {0x08, "\x08", 8}, {0x08, "\x7F", 127},
+      {0x7F, "\x7F", 8},          {0x7F, "\x08", 127},    {0x08, "\x08", 8},        {0x08, "\x7F", 127},
       {0x7F, "\x1B[127;5u", 127}, {0x7F, "\x1B[127u", 8}, {0x08, "\x1B[127u", 127},
   };
   for (const Row& r : rows) {
@@ -182,8 +261,8 @@ TEST(KeyDecoder, EraseCharDecidesBackspace) {
 }
 
 TEST(KeyDecoder, IncompleteInputWaitsUntilTheTimeOut) {
-  const std::string prefixes[] = {"\x1B", "\x1B[", "\x1B[1;", "\x1BO", "\x1B\x1B", "\x1B\x1BO",
-                                  "\x1B[[", "\xD0", "\x1B\xD1", "\xE2\x95"};
+  const std::string prefixes[] = {"\x1B",      "\x1B[",  "\x1B[1;", "\x1BO",    "\x1B\x1B",
+                                  "\x1B\x1BO", "\x1B[[", "\xD0",    "\x1B\xD1", "\xE2\x95"};
   for (const std::string& p : prefixes) {
     EXPECT_EQ(decode_key(p, false).kind, Kind::need_more) << printable(p);
     const DecodeResult r = decode_key(p, true);

@@ -102,7 +102,9 @@ TEST_F(Locks, ConflictBetweenProcesses) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     File f;
-    char c = f.open(name, Access::read_write) == 0 && f.lock(3, 1) == 0 && f.lock(7, 1) == dos::kLockViolation ? 'y' : 'n';
+    char c = f.open(name, Access::read_write) == 0 && f.lock(3, 1) == 0 && f.lock(7, 1) == dos::kLockViolation
+                 ? 'y'
+                 : 'n';
     if (::write(from_child[1], &c, 1) != 1) ::_exit(1);
     if (::read(to_child[0], &c, 1) != 1) ::_exit(1);
     ::_exit(0);

@@ -19,7 +19,9 @@ class TempDir {
     return utf8_name.empty() ? path().string() : (path() / utf8_name).string();
   }
   // The same as CP866 text, as the program names files.
-  std::string dos(const std::string& utf8_name = "") const { return platform::utf8_to_cp866(host(utf8_name)); }
+  std::string dos(const std::string& utf8_name = "") const {
+    return platform::utf8_to_cp866(host(utf8_name));
+  }
 
  private:
   harness::ScratchDir dir_{"zul-os-"};

@@ -53,9 +53,12 @@ TEST_F(PowerCutTest, ACutLeavesWhatTheLostPagesSay) {
     std::string expected;
   } cases[] = {
       {"across pages, all lost", [p](PowerCutTest& t) { t.write(p - 10, 20); }, Lost::all, base},
-      {"across pages, none lost", [p](PowerCutTest& t) { t.write(p - 10, 20); }, Lost::none, with(base, p - 10, 20)},
-      {"across pages, tail lost", [p](PowerCutTest& t) { t.write(p - 10, 20); }, Lost::last_page, with(base, p - 10, 10)},
-      {"across pages, head lost", [p](PowerCutTest& t) { t.write(p - 10, 20); }, Lost::first_page, with(base, p, 10)},
+      {"across pages, none lost", [p](PowerCutTest& t) { t.write(p - 10, 20); }, Lost::none,
+       with(base, p - 10, 20)},
+      {"across pages, tail lost", [p](PowerCutTest& t) { t.write(p - 10, 20); }, Lost::last_page,
+       with(base, p - 10, 10)},
+      {"across pages, head lost", [p](PowerCutTest& t) { t.write(p - 10, 20); }, Lost::first_page,
+       with(base, p, 10)},
       {"synced, then all lost",
        [p](PowerCutTest& t) {
          t.write(p - 10, 20);
@@ -70,7 +73,8 @@ TEST_F(PowerCutTest, ACutLeavesWhatTheLostPagesSay) {
        },
        Lost::all, with(base, p - 10, 20)},
       {"growth, all lost", [p](PowerCutTest& t) { t.write(3 * p, p + 10); }, Lost::all, base},
-      {"growth, tail lost", [p](PowerCutTest& t) { t.write(3 * p, p + 10); }, Lost::last_page, with(base, 3 * p, p)},
+      {"growth, tail lost", [p](PowerCutTest& t) { t.write(3 * p, p + 10); }, Lost::last_page,
+       with(base, 3 * p, p)},
       {"growth, head lost", [p](PowerCutTest& t) { t.write(3 * p, p + 10); }, Lost::first_page,
        with(with(base, 3 * p, p, '\0'), 4 * p, 10)},
       {"truncation, all lost",

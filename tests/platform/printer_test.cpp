@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/cp866.h"
 #include "tests/platform/os_test_util.h"
@@ -58,10 +58,12 @@ class Spooler : public ::testing::Test {
     write_script(bin / "lpstat",
                  "d=$(dirname \"$0\")\n"
                  "case \"$1\" in\n"
-                 "  -r) if [ -f \"$d/down\" ]; then echo 'scheduler is not running'; else echo 'scheduler is running'; fi ;;\n"
+                 "  -r) if [ -f \"$d/down\" ]; then echo 'scheduler is not running'; else echo 'scheduler is "
+                 "running'; fi ;;\n"
                  "  -d) if [ -f \"$d/nodefault\" ]; then echo 'no system default destination'; "
                  "else echo 'system default destination: PDF'; fi ;;\n"
-                 "  -p) [ \"$2\" = PDF ] || { echo \"lpstat: Invalid destination name in list \\\"$2\\\".\" >&2; exit 1; }\n"
+                 "  -p) [ \"$2\" = PDF ] || { echo \"lpstat: Invalid destination name in list \\\"$2\\\".\" "
+                 ">&2; exit 1; }\n"
                  "      if [ -f \"$d/disabled\" ]; then echo 'printer PDF disabled since today -'; "
                  "else echo 'printer PDF is idle.  enabled since today'; fi ;;\n"
                  "  -a) [ \"$2\" = PDF ] || exit 1\n"

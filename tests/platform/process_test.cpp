@@ -45,7 +45,8 @@ TEST_F(LoadAndExecute, ReturnCodeHoldsExitCodeAndKind) {
 }
 
 TEST_F(LoadAndExecute, ArgumentsArriveSeparatelyAndAsUtf8) {
-  const std::string prog = program("for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$(dirname \"$0\")/args\"\n");
+  const std::string prog =
+      program("for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$(dirname \"$0\")/args\"\n");
   const auto r = load_and_execute(prog, {"LAMPOR", "*", utf8_to_cp866("/data/Мои данные"), ""});
   ASSERT_EQ(r.dos_error, 0);
   EXPECT_EQ(zul_test::read_file(dir.path() / "Prog" / "args"), "[LAMPOR][*][/data/Мои данные][]");
@@ -83,8 +84,8 @@ TEST(Spawn, CapturesOutputFeedsInputAndKillsAfterTimeout) {
   platform::SpawnOptions o;
   o.search_path = true;
   o.set_env = {{"ZUL_SPAWN_TEST", "value"}};
-  auto r = platform::run_and_capture({"sh", "-c", "cat; printf ' %s' \"$ZUL_SPAWN_TEST\"; echo err >&2; exit 4"}, o,
-                                     "input", 10s);
+  auto r = platform::run_and_capture(
+      {"sh", "-c", "cat; printf ' %s' \"$ZUL_SPAWN_TEST\"; echo err >&2; exit 4"}, o, "input", 10s);
   EXPECT_EQ(r.start_error, 0);
   EXPECT_EQ(r.out, "input value");
   EXPECT_EQ(r.err, "err\n");

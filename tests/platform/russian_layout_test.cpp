@@ -28,8 +28,8 @@ TEST(RussianLayout, ShiftedAndOtherKeys) {
     char key;
     std::string_view letter;  // CP866; empty: no letter there
   } cases[] = {
-      {'<', "Б"_cp}, {'>', "Ю"_cp}, {':', "Ж"_cp}, {'"', "Э"_cp}, {'{', "Х"_cp}, {'}', "Ъ"_cp},
-      {'`', "Ё"_cp}, {'~', "Ё"_cp}, {'q', "Й"_cp}, {'m', "Ь"_cp},
+      {'<', "Б"_cp}, {'>', "Ю"_cp}, {':', "Ж"_cp}, {'"', "Э"_cp}, {'{', "Х"_cp},
+      {'}', "Ъ"_cp}, {'`', "Ё"_cp}, {'~', "Ё"_cp}, {'q', "Й"_cp}, {'m', "Ь"_cp},
       {'1', ""},     {'/', ""},     {'\\', ""},    {' ', ""},     {'\0', ""},
   };
   for (const auto& c : cases) {
@@ -46,7 +46,8 @@ TEST(RussianLayout, EveryLetterOnAKeyOfItsOwn) {
     const char32_t key = platform::latin_key_of_cyrillic(small);
     ASSERT_NE(key, 0u) << static_cast<int>(small);
     EXPECT_EQ(platform::latin_key_of_cyrillic(capital), key);
-    EXPECT_EQ(cyrillic_at_key(static_cast<char>(key)), platform::unicode_to_cp866(capital)) << static_cast<int>(small);
+    EXPECT_EQ(cyrillic_at_key(static_cast<char>(key)), platform::unicode_to_cp866(capital))
+        << static_cast<int>(small);
   }
   EXPECT_EQ(platform::latin_key_of_cyrillic(U'x'), 0u);
 }

@@ -48,10 +48,10 @@ TEST(TextScreen, OffScreenWritesAreIgnored) {
 
 TEST(TextScreen, RunsAndBordersAreCutAtTheScreensEdges) {
   TextScreen s;
-  s.put_text(78, 1, "abcd", 0x1E);     // "abc" on the screen, "d" past its right edge
-  s.put_text(-1, 2, "abcd", 0x1E);     // "cd" from column 1
-  s.fill(79, 24, 85, 30, '#', 0x2F);   // the 2x2 corner only
-  s.fill(5, 5, 4, 5, '!', 0x2F);       // empty
+  s.put_text(78, 1, "abcd", 0x1E);    // "abc" on the screen, "d" past its right edge
+  s.put_text(-1, 2, "abcd", 0x1E);    // "cd" from column 1
+  s.fill(79, 24, 85, 30, '#', 0x2F);  // the 2x2 corner only
+  s.fill(5, 5, 4, 5, '!', 0x2F);      // empty
   s.draw_border(platform::kSingleBorder, 70, 20, 90, 22, 0x1F);  // right side off the screen
   EXPECT_EQ(row_text(s, 1, 77, 80), " abc");
   EXPECT_EQ(s.attr_at(79, 1), 0x1E);

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
+#include <filesystem>
 
 #include "platform/files.h"
 #include "tests/platform/os_test_util.h"

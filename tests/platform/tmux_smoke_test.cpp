@@ -40,9 +40,13 @@ class TmuxSmoke : public TmuxTest {
     fs::create_directories(d);
     const std::string script =
         "trap : INT\n"
-        "cd " + quote(d.string()) + "\n"
+        "cd " +
+        quote(d.string()) +
+        "\n"
         "stty -g > before\n"
-        "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' " + quote(kProbe) + " " + mode + "\n"
+        "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' " +
+        quote(kProbe) + " " + mode +
+        "\n"
         "echo $? > rc.tmp\n"
         "stty -g > after\n"
         "mv rc.tmp rc\n"
@@ -106,22 +110,23 @@ TEST_F(TmuxSmoke, DrawsTheFrameAndDecodesKeys) {
       }
     }
     const std::vector<int> want = {40, 44, 42, 46, 41, 45, 43, 47, 100, 104, 102, 106, 101, 105, 103, 107};
-    EXPECT_NE(std::search(backgrounds.begin(), backgrounds.end(), want.begin(), want.end()), backgrounds.end())
+    EXPECT_NE(std::search(backgrounds.begin(), backgrounds.end(), want.begin(), want.end()),
+              backgrounds.end())
         << row;
   }
   EXPECT_EQ(display("p", "#{cursor_x} #{cursor_y} #{alternate_on}"), "9 9 1");
 
   // tmux key names and the DOS codes they must give.
   const std::vector<std::pair<std::string, std::string>> table = {
-      {"F1", "e59"}, {"F2", "e60"}, {"F3", "e61"}, {"F4", "e62"}, {"F5", "e63"}, {"F6", "e64"},
-      {"F7", "e65"}, {"F8", "e66"}, {"F9", "e67"}, {"F10", "e68"}, {"S-F1", "e84"}, {"C-F2", "e95"},
-      {"M-F3", "e106"}, {"M-F4", "e107"}, {"M-F6", "e109"}, {"M-F8", "e111"},
-      {"Home", "e71"}, {"End", "e79"}, {"Up", "e72"}, {"Down", "e80"}, {"Left", "e75"}, {"Right", "e77"},
-      {"PPage", "e73"}, {"NPage", "e81"}, {"IC", "e82"}, {"DC", "e83"}, {"BTab", "e15"},
-      {"C-Left", "e115"}, {"C-Right", "e116"}, {"C-Home", "e119"}, {"C-End", "e117"},
-      {"M-m", "e50"}, {"M-f", "e33"}, {"M-ь", "e50"}, {"M-а", "e33"}, {"C-j", "c10"},
-      {"BSpace", "c8"}, {"C-h", "c127"}, {"Tab", "c9"}, {"a", "c97"}, {"Z", "c90"},
-      {"П", "c143"}, {"я", "c239"}, {"ё", "c241"}, {"═", "c205"},
+      {"F1", "e59"},     {"F2", "e60"},    {"F3", "e61"},      {"F4", "e62"},       {"F5", "e63"},
+      {"F6", "e64"},     {"F7", "e65"},    {"F8", "e66"},      {"F9", "e67"},       {"F10", "e68"},
+      {"S-F1", "e84"},   {"C-F2", "e95"},  {"M-F3", "e106"},   {"M-F4", "e107"},    {"M-F6", "e109"},
+      {"M-F8", "e111"},  {"Home", "e71"},  {"End", "e79"},     {"Up", "e72"},       {"Down", "e80"},
+      {"Left", "e75"},   {"Right", "e77"}, {"PPage", "e73"},   {"NPage", "e81"},    {"IC", "e82"},
+      {"DC", "e83"},     {"BTab", "e15"},  {"C-Left", "e115"}, {"C-Right", "e116"}, {"C-Home", "e119"},
+      {"C-End", "e117"}, {"M-m", "e50"},   {"M-f", "e33"},     {"M-ь", "e50"},      {"M-а", "e33"},
+      {"C-j", "c10"},    {"BSpace", "c8"}, {"C-h", "c127"},    {"Tab", "c9"},       {"a", "c97"},
+      {"Z", "c90"},      {"П", "c143"},    {"я", "c239"},      {"ё", "c241"},       {"═", "c205"},
   };
   std::string args, want;
   for (const auto& [name, code] : table) {
@@ -163,12 +168,17 @@ TEST_F(TmuxSmoke, AScrolledListIsRightOnTheTerminal) {
   for (int y = 4; y <= 18; ++y) {
     const std::string n = std::to_string(y + 2);
     EXPECT_EQ(row[y].find("║ Строка " + std::string(y + 2 < 10 ? "0" : "") + n), 3u) << y << ": " << row[y];
-    EXPECT_NE(row[y].find("║" + std::string(24, ' ') + "r" + (y < 10 ? "0" : "") + std::to_string(y)), std::string::npos)
+    EXPECT_NE(row[y].find("║" + std::string(24, ' ') + "r" + (y < 10 ? "0" : "") + std::to_string(y)),
+              std::string::npos)
         << y << ": " << row[y];
   }
   EXPECT_NE(row[3].find("╔═══"), std::string::npos) << row[3];
   EXPECT_NE(row[19].find("╚═══"), std::string::npos) << row[19];
-  ASSERT_TRUE(wait_until([&] { return file_text(out).find("\x1b" "D") != std::string::npos; })) << "no IND sent";
+  ASSERT_TRUE(wait_until([&] {
+    return file_text(out).find(
+               "\x1b"
+               "D") != std::string::npos;
+  })) << "no IND sent";
   keys("s", "Enter");
   expect_restored("s", 0, "Работа завершена");
 }
@@ -190,10 +200,14 @@ TEST_F(TmuxSmoke, EveryWayOutRestoresTheTerminal) {
   for (const Way& w : ways) start(w.name, w.mode);
   for (const Way& w : ways) ASSERT_TRUE(shows(w.name, "Проба терминала")) << w.name;
   for (const Way& w : ways) {
-    if (w.name == "ctrlc") keys(w.name, "C-c");
-    else if (w.name == "sigterm") send_signal(w.name, "TERM");
-    else if (w.name == "sighup") send_signal(w.name, "HUP");
-    else keys(w.name, "Enter");
+    if (w.name == "ctrlc")
+      keys(w.name, "C-c");
+    else if (w.name == "sigterm")
+      send_signal(w.name, "TERM");
+    else if (w.name == "sighup")
+      send_signal(w.name, "HUP");
+    else
+      keys(w.name, "Enter");
   }
   for (const Way& w : ways) expect_restored(w.name, w.rc, w.last_words);
 }

@@ -94,8 +94,10 @@ class MiniVt {
   std::vector<int> numbers(const std::string& p) {
     std::vector<int> v{0};
     for (char c : p) {
-      if (c == ';') v.push_back(0);
-      else v.back() = v.back() * 10 + (c - '0');
+      if (c == ';')
+        v.push_back(0);
+      else
+        v.back() = v.back() * 10 + (c - '0');
     }
     return v;
   }
@@ -136,18 +138,30 @@ class MiniVt {
         break;
       case 'm':
         for (int k : n) {
-          if (k == 0) pen_ = Cell{};
-          else if (k == 1) pen_.bold = true;
-          else if (k == 5) pen_.blink = true;
-          else if (k == 7) pen_.reverse = true;
-          else if (k == 22) pen_.bold = false;
-          else if (k == 25) pen_.blink = false;
-          else if (k == 27) pen_.reverse = false;
-          else if ((k >= 30 && k <= 37) || (k >= 90 && k <= 97)) pen_.fg = k;
-          else if ((k >= 40 && k <= 47) || (k >= 100 && k <= 107)) pen_.bg = k;
-          else if (k == 39) pen_.fg = -1;
-          else if (k == 49) pen_.bg = -1;
-          else FAIL() << "SGR " << k;
+          if (k == 0)
+            pen_ = Cell{};
+          else if (k == 1)
+            pen_.bold = true;
+          else if (k == 5)
+            pen_.blink = true;
+          else if (k == 7)
+            pen_.reverse = true;
+          else if (k == 22)
+            pen_.bold = false;
+          else if (k == 25)
+            pen_.blink = false;
+          else if (k == 27)
+            pen_.reverse = false;
+          else if ((k >= 30 && k <= 37) || (k >= 90 && k <= 97))
+            pen_.fg = k;
+          else if ((k >= 40 && k <= 47) || (k >= 100 && k <= 107))
+            pen_.bg = k;
+          else if (k == 39)
+            pen_.fg = -1;
+          else if (k == 49)
+            pen_.bg = -1;
+          else
+            FAIL() << "SGR " << k;
         }
         break;
       default: FAIL() << "unexpected control " << p << fin;
@@ -196,8 +210,7 @@ TEST(VtRenderer, OneCellChange) {
   const Frame a = blank_frame();
   Frame b = a;
   put(b, 40, 12, 'A', 0x1F);
-  EXPECT_EQ(visible(render_frame(&a, b, {})),
-            visible("\x1b[?25l\x1b[12;40H\x1b[0;97;44mA\x1b[1H\x1b[?25h"));
+  EXPECT_EQ(visible(render_frame(&a, b, {})), visible("\x1b[?25l\x1b[12;40H\x1b[0;97;44mA\x1b[1H\x1b[?25h"));
   EXPECT_EQ(render_frame(&b, b, {}), "");
 }
 
@@ -209,47 +222,104 @@ TEST(VtRenderer, ExactBytesOfSmallChanges) {
     std::string want;
   };
   auto hidden = [](Frame& f) { f.cursor_shape = TextScreen::kHiddenCursorShape; };
-  const Frame base = [&] { Frame f = blank_frame(); hidden(f); return f; }();
+  const Frame base = [&] {
+    Frame f = blank_frame();
+    hidden(f);
+    return f;
+  }();
   const Row rows[] = {
       {"gap of 3 rewritten",
-       [](Frame& f) { put(f, 10, 2, 'a', 0x07); put(f, 14, 2, 'b', 0x07); }, {},
+       [](Frame& f) {
+         put(f, 10, 2, 'a', 0x07);
+         put(f, 14, 2, 'b', 0x07);
+       },
+       {},
        "\x1b[2;10H\x1b[0;37;40ma   b"},
       {"gap of 5 jumped",
-       [](Frame& f) { put(f, 10, 2, 'a', 0x07); put(f, 16, 2, 'b', 0x07); }, {},
+       [](Frame& f) {
+         put(f, 10, 2, 'a', 0x07);
+         put(f, 16, 2, 'b', 0x07);
+       },
+       {},
        "\x1b[2;10H\x1b[0;37;40ma\x1b[5Cb"},
       {"next row: absolute move",
-       [](Frame& f) { put(f, 80, 2, 'a', 0x07); put(f, 1, 3, 'b', 0x07); }, {},
+       [](Frame& f) {
+         put(f, 80, 2, 'a', 0x07);
+         put(f, 1, 3, 'b', 0x07);
+       },
+       {},
        "\x1b[2;80H\x1b[0;37;40ma\x1b[3Hb"},
       {"one SGR per change, only what changed",
-       [](Frame& f) { put(f, 1, 1, 'a', 0x1E); put(f, 2, 1, 'b', 0x1E); put(f, 3, 1, 'c', 0x14); put(f, 4, 1, 'd', 0x74); }, {},
+       [](Frame& f) {
+         put(f, 1, 1, 'a', 0x1E);
+         put(f, 2, 1, 'b', 0x1E);
+         put(f, 3, 1, 'c', 0x14);
+         put(f, 4, 1, 'd', 0x74);
+       },
+       {},
        "\x1b[1H\x1b[0;93;44mab\x1b[31mc\x1b[47md"},
       {"bright background without blink",
-       [](Frame& f) { put(f, 1, 1, 'x', 0xF0); put(f, 2, 1, 'y', 0x8F); }, {},
+       [](Frame& f) {
+         put(f, 1, 1, 'x', 0xF0);
+         put(f, 2, 1, 'y', 0x8F);
+       },
+       {},
        "\x1b[1H\x1b[0;30;107mx\x1b[97;100my"},
       {"blink on: bit 7 blinks over a dark background",
-       [](Frame& f) { f.blink = true; put(f, 1, 1, 'x', 0x9E); put(f, 2, 1, 'y', 0x1E); }, {},
+       [](Frame& f) {
+         f.blink = true;
+         put(f, 1, 1, 'x', 0x9E);
+         put(f, 2, 1, 'y', 0x1E);
+       },
+       {},
        "\x1b[1H\x1b[0;5;93;44mx\x1b[25my"},
       {"8 colours: bright foreground bold, bright background lost",
-       [](Frame& f) { put(f, 1, 1, 'x', 0xCE); put(f, 2, 1, 'y', 0x47); }, {ColorMode::c8},
+       [](Frame& f) {
+         put(f, 1, 1, 'x', 0xCE);
+         put(f, 2, 1, 'y', 0x47);
+       },
+       {ColorMode::c8},
        "\x1b[1H\x1b[0;1;33;41mx\x1b[22;37my"},
       {"mono: coloured background reversed",
-       [](Frame& f) { put(f, 1, 1, 'x', 0x70); put(f, 2, 1, 'y', 0x0F); }, {ColorMode::mono},
+       [](Frame& f) {
+         put(f, 1, 1, 'x', 0x70);
+         put(f, 2, 1, 'y', 0x0F);
+       },
+       {ColorMode::mono},
        "\x1b[1H\x1b[0;7mx\x1b[1;27my"},
       {"CP866 text and PC glyphs as UTF-8",
-       [](Frame& f) { put(f, 1, 1, 0xC9, 7); put(f, 2, 1, 0xCD, 7); put(f, 3, 1, 0x8F, 7);
-                      put(f, 4, 1, 0x18, 7); put(f, 5, 1, 0x00, 7); put(f, 6, 1, 0x7F, 7); }, {},
+       [](Frame& f) {
+         put(f, 1, 1, 0xC9, 7);
+         put(f, 2, 1, 0xCD, 7);
+         put(f, 3, 1, 0x8F, 7);
+         put(f, 4, 1, 0x18, 7);
+         put(f, 5, 1, 0x00, 7);
+         put(f, 6, 1, 0x7F, 7);
+       },
+       {},
        "\x1b[1H\x1b[0;37;40m╔═П↑ ⌂"},
       {"origin offset for centring",
-       [](Frame& f) { put(f, 1, 1, 'a', 0x07); put(f, 3, 25, 'b', 0x07); }, {ColorMode::c16, 10, 2},
+       [](Frame& f) {
+         put(f, 1, 1, 'a', 0x07);
+         put(f, 3, 25, 'b', 0x07);
+       },
+       {ColorMode::c16, 10, 2},
        "\x1b[3;11H\x1b[0;37;40ma\x1b[27;13Hb"},
       {"cursor shown as a block",
-       [](Frame& f) { f.cursor_shape = 0x0010; f.cursor_x = 5; f.cursor_y = 7; }, {},
+       [](Frame& f) {
+         f.cursor_shape = 0x0010;
+         f.cursor_x = 5;
+         f.cursor_y = 7;
+       },
+       {},
        "\x1b[7;5H\x1b[2 q\x1b[?25h"},
       {"cursor shown as an underline",
-       [](Frame& f) { f.cursor_shape = 0x0607; }, {},
+       [](Frame& f) { f.cursor_shape = 0x0607; },
+       {},
        "\x1b[1H\x1b[4 q\x1b[?25h"},
       {"cursor shown on a terminal without DECSCUSR: no shape",
-       [](Frame& f) { f.cursor_shape = 0x0010; }, {.cursor_shapes = false},
+       [](Frame& f) { f.cursor_shape = 0x0010; },
+       {.cursor_shapes = false},
        "\x1b[1H\x1b[?25h"},
   };
   for (const Row& r : rows) {
@@ -286,10 +356,14 @@ TEST(VtRenderer, BlinkSwitchRedrawsOnlyBit7Cells) {
 }
 
 TEST(VtRenderer, CursorShapeMapping) {
-  struct Row { std::uint16_t shape; const char* want; };
+  struct Row {
+    std::uint16_t shape;
+    const char* want;
+  };
   const Row rows[] = {{0x0010, "\x1b[2 q"}, {0x0007, "\x1b[2 q"}, {0x000D, "\x1b[2 q"}, {0x0307, "\x1b[2 q"},
                       {0x0607, "\x1b[4 q"}, {0x0D0E, "\x1b[4 q"}, {0x0407, "\x1b[4 q"}};
-  for (const Row& r : rows) EXPECT_EQ(visible(cursor_shape_sequence(r.shape)), visible(r.want)) << std::hex << r.shape;
+  for (const Row& r : rows)
+    EXPECT_EQ(visible(cursor_shape_sequence(r.shape)), visible(r.want)) << std::hex << r.shape;
 }
 
 // Rows top..bottom of columns x1..x2 moved up (or down) by one as a window's text scrolls,
@@ -312,7 +386,8 @@ void random_change(Frame& f, std::mt19937& rng) {
   switch (pick(0, 6)) {
     case 0: {  // a run of text
       const int y = pick(1, 25), x = pick(1, 80), n = pick(1, 30), attr = pick(0, 255);
-      for (int k = 0; k < n && x + k <= 80; ++k) put(f, x + k, y, static_cast<std::uint8_t>(pick(0, 255)), attr);
+      for (int k = 0; k < n && x + k <= 80; ++k)
+        put(f, x + k, y, static_cast<std::uint8_t>(pick(0, 255)), attr);
       break;
     }
     case 1: {  // a highlight bar
@@ -321,21 +396,22 @@ void random_change(Frame& f, std::mt19937& rng) {
       break;
     }
     case 2:  // scattered cells
-      for (int k = pick(1, 12); k > 0; --k) put(f, pick(1, 80), pick(1, 25), static_cast<std::uint8_t>(pick(0, 255)), pick(0, 255));
+      for (int k = pick(1, 12); k > 0; --k)
+        put(f, pick(1, 80), pick(1, 25), static_cast<std::uint8_t>(pick(0, 255)), pick(0, 255));
       break;
     case 3:
       f.cursor_x = pick(1, 80);
       f.cursor_y = pick(1, 25);
       f.cursor_shape = std::array<std::uint16_t, 3>{0x0607, 0x0010, 0x2000}[pick(0, 2)];
       break;
-    case 4:
-      f.blink = !f.blink;
-      break;
+    case 4: f.blink = !f.blink; break;
     case 5: {  // rows cleared to one colour (blanks, some as byte 0), a few cells on them
       const int top = pick(1, 25), bottom = pick(top, 25), attr = pick(0, 255);
       for (int y = top; y <= bottom; ++y)
-        for (int x = 1; x <= 80; ++x) put(f, x, y, pick(0, 9) == 0 ? 0 : ' ', static_cast<std::uint8_t>(attr));
-      for (int k = pick(0, 8); k > 0; --k) put(f, pick(1, 80), pick(top, bottom), static_cast<std::uint8_t>(pick(0, 255)), pick(0, 255));
+        for (int x = 1; x <= 80; ++x)
+          put(f, x, y, pick(0, 9) == 0 ? 0 : ' ', static_cast<std::uint8_t>(attr));
+      for (int k = pick(0, 8); k > 0; --k)
+        put(f, pick(1, 80), pick(top, bottom), static_cast<std::uint8_t>(pick(0, 255)), pick(0, 255));
       break;
     }
     case 6:  // a list window scrolled by one row (the whole width, or columns of it), a new row written
@@ -393,7 +469,8 @@ TEST(VtRenderer, ErasingTerminalClearsARowInItsColour) {
   put(b, 40, 3, 'A', 0x1E);
   RenderOptions options{ColorMode::c16, 5, 0};
   options.erase_in_colour = true;
-  EXPECT_EQ(visible(render_frame(&a, b, options)), visible("\x1b[3;6H\x1b[0;37;44m\x1b[80X\x1b[39C\x1b[93mA"));
+  EXPECT_EQ(visible(render_frame(&a, b, options)),
+            visible("\x1b[3;6H\x1b[0;37;44m\x1b[80X\x1b[39C\x1b[93mA"));
   MiniVt vt(90, 25);
   vt.feed(render_frame(nullptr, a, options));
   vt.feed(render_frame(&a, b, options));
@@ -412,14 +489,20 @@ TEST(VtRenderer, ScrolledRowsGoOutAsAScroll) {
   Frame a = blank_frame();
   a.cursor_shape = TextScreen::kHiddenCursorShape;
   for (int y = 1; y <= 25; ++y)
-    for (int x = 1; x <= 80; ++x) put(a, x, y, static_cast<std::uint8_t>(x == 2 || x == 79 ? 0xBA : 'A' + (x + 3 * y) % 26), 0x1F);
+    for (int x = 1; x <= 80; ++x)
+      put(a, x, y, static_cast<std::uint8_t>(x == 2 || x == 79 ? 0xBA : 'A' + (x + 3 * y) % 26), 0x1F);
   for (bool up : {true, false}) {
     SCOPED_TRACE(up ? "up" : "down");
     Frame b = a;
     scroll_rows(b, 4, 18, 3, 78, up, 0x70);
     const std::string out = render_frame(&a, b, {ColorMode::c16, 5, 3});
     EXPECT_NE(out.find("\x1b[7;21r"), std::string::npos) << visible(out);
-    EXPECT_NE(out.find(up ? "\x1b" "D" : "\x1b" "M"), std::string::npos) << visible(out);
+    EXPECT_NE(out.find(up ? "\x1b"
+                            "D"
+                          : "\x1b"
+                            "M"),
+              std::string::npos)
+        << visible(out);
     EXPECT_LT(out.size(), 400u) << visible(out);  // cell by cell: 1,260
     MiniVt incremental(92, 31), full(92, 31);
     incremental.feed(render_frame(nullptr, a, {ColorMode::c16, 5, 3}));
@@ -431,8 +514,14 @@ TEST(VtRenderer, ScrolledRowsGoOutAsAScroll) {
   Frame c = a;
   for (int x = 3; x <= 78; ++x) put(c, x, 9, static_cast<std::uint8_t>('A' + (x + 27) % 26), 0x70);
   const std::string out = render_frame(&a, c, {});
-  EXPECT_EQ(out.find("\x1b" "D"), std::string::npos) << visible(out);
-  EXPECT_EQ(out.find("\x1b" "M"), std::string::npos) << visible(out);
+  EXPECT_EQ(out.find("\x1b"
+                     "D"),
+            std::string::npos)
+      << visible(out);
+  EXPECT_EQ(out.find("\x1b"
+                     "M"),
+            std::string::npos)
+      << visible(out);
 }
 
 TEST(VtRenderer, ColourOrderMapsDosToAnsi) {

@@ -32,7 +32,9 @@ void draw(TextScreen& s, const std::vector<std::string>& keys, int count) {
   s.put_text(5, 4, "Кириллица: АБВГДЕЁЖЗ абвгдеёжз"_cp, 0x1F);
   s.put_text(5, 5, "Рамки: ┌─┬─┐ │ ├─┼─┤ └─┴─┘"_cp, 0x1F);
   s.put_text(5, 6, "Цвета:"_cp, 0x1F);
-  for (int c = 0; c < 16; ++c) s.put_cell(12 + c, 6, static_cast<std::uint8_t>('0' + c % 10), static_cast<std::uint8_t>(c << 4 | (15 - c)));
+  for (int c = 0; c < 16; ++c)
+    s.put_cell(12 + c, 6, static_cast<std::uint8_t>('0' + c % 10),
+               static_cast<std::uint8_t>(c << 4 | (15 - c)));
   s.put_text(5, 7, "Стрелки: \x18\x19\x1a\x1b"_cp, 0x1F);
   s.put_text(1, 10, "Клавиш: "_cp, 0x70);
   s.put_text(9, 10, std::to_string(count), 0x70);
@@ -57,8 +59,8 @@ constexpr int kListTop = 4, kListBottom = 18, kListLeft = 5, kListRight = 44;
 void put_list_row(TextScreen& s, int y, int n) {
   static const std::string_view kNames[] = {"Иванов Иван"_cp, "Петрова Мария Сергеевна"_cp, "Ли"_cp,
                                             "Кузнецов Дмитрий"_cp, "Смирнова А. В."_cp};
-  std::string text = std::string(" Строка "_cp) + (n < 10 ? "0" : "") + std::to_string(n) + " " +
-                     std::string(kNames[n % 5]);
+  std::string text =
+      std::string(" Строка "_cp) + (n < 10 ? "0" : "") + std::to_string(n) + " " + std::string(kNames[n % 5]);
   text.resize(kListRight - kListLeft + 1, ' ');
   s.put_text(kListLeft, y, text, 0x1F);
 }
@@ -80,9 +82,7 @@ void scroll_list(TextScreen& s, int n) {
   put_list_row(s, kListBottom, n);
 }
 
-std::string key_name(platform::Key k) {
-  return (k.extended ? "e" : "c") + std::to_string(k.code);
-}
+std::string key_name(platform::Key k) { return (k.extended ? "e" : "c") + std::to_string(k.code); }
 
 }  // namespace
 
@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
         case platform::Interrupt::terminate:
           console->print_after_exit(std::string("Завершено по сигналу"_cp));
           return 0;
-        case platform::Interrupt::none:
-          continue;
+        case platform::Interrupt::none: continue;
       }
     }
     if (key->code == platform::ascii::kEnter && !key->extended) {

@@ -29,8 +29,8 @@ struct Carried {
 std::string program_carrying(std::string image, const std::vector<Carried>& files) {
   std::vector<AppendedEntry> entries;
   for (const Carried& f : files) {
-    entries.push_back({f.name, static_cast<std::uint32_t>(image.size()), static_cast<std::uint32_t>(f.bytes.size()),
-                       f.dos_time});
+    entries.push_back({f.name, static_cast<std::uint32_t>(image.size()),
+                       static_cast<std::uint32_t>(f.bytes.size()), f.dos_time});
     image += f.bytes;
   }
   const std::vector<std::uint8_t> table = encode_directory(entries);
@@ -71,9 +71,20 @@ class AppendedFilesTest : public ::testing::Test {
 
 TEST_F(AppendedFilesTest, TableWrittenByHandIsReadAndWrittenAlike) {
   // "ELF!" then a file of 5 bytes at offset 4, then one entry and the trailer.
-  const std::string tail = std::string("\x00\x0C" "HELP-ATS.TXT", 14) +
-                           std::string("\x04\x00\x00\x00" "\x05\x00\x00\x00" "\x00\x60\x21\x5A" "\x00\x00\x00\x00", 16) +
-                           std::string("\x01\x00" "\x0F\xF0\x0F\xF0", 6);
+  const std::string tail = std::string(
+                               "\x00\x0C"
+                               "HELP-ATS.TXT",
+                               14) +
+                           std::string(
+                               "\x04\x00\x00\x00"
+                               "\x05\x00\x00\x00"
+                               "\x00\x60\x21\x5A"
+                               "\x00\x00\x00\x00",
+                               16) +
+                           std::string(
+                               "\x01\x00"
+                               "\x0F\xF0\x0F\xF0",
+                               6);
   const std::string container = "ELF!Hi!\r\n" + tail;
   const AppendedEntry want{"HELP-ATS.TXT", 4, 5, 0x5A216000};
   EXPECT_EQ(parse_container(bytes_of(container)), std::vector<AppendedEntry>{want});
@@ -100,7 +111,9 @@ TEST_F(AppendedFilesTest, ProgramWithoutATableOpensEveryFileFromTheDisk) {
     std::string program;
   };
   const Case cases[] = {
-      {"an ordinary program", "\x7F" "ELF and the rest of an image"},
+      {"an ordinary program",
+       "\x7F"
+       "ELF and the rest of an image"},
       {"shorter than a trailer", std::string("\x0F\xF0\x0F", 3)},
       {"an empty file", ""},
       {"a wrong signature", image + std::string("\x01\x00\x0F\xF0\x0F\xF1", 6)},
@@ -124,7 +137,8 @@ TEST_F(AppendedFilesTest, CountsFromOneToAThousandAreTables) {
   EXPECT_EQ(read_through_file_access(in_prog("only.txt")), "one");
 
   std::vector<Carried> many(kMaxAppendedFiles);
-  for (std::size_t i = 0; i < many.size(); ++i) many[i] = {"F" + std::to_string(i + 1) + ".TXT", std::to_string(i + 1)};
+  for (std::size_t i = 0; i < many.size(); ++i)
+    many[i] = {"F" + std::to_string(i + 1) + ".TXT", std::to_string(i + 1)};
   ASSERT_TRUE(attach(program_carrying("image", many)));
   EXPECT_EQ(read_through_file_access(in_prog("f1000.txt")), "1000");
   EXPECT_EQ(read_through_file_access(in_prog("f1.txt")), "1");
@@ -138,7 +152,9 @@ TEST_F(AppendedFilesTest, TableLongerThanTheFileOrTheMemoryIsFatal) {
 
   MemoryBudget small(200);
   MemoryScope small_scope(small);
-  EXPECT_EQ(fatal_message([&] { attach(program_carrying("image", std::vector<Carried>(10, {"A.TXT", "a"}))); }),
+  EXPECT_EQ(fatal_message([&] {
+              attach(program_carrying("image", std::vector<Carried>(10, {"A.TXT", "a"})));
+            }),
             "Мало памяти для LIST OF FILES"_cp);
 }
 
@@ -155,18 +171,12 @@ TEST_F(AppendedFilesTest, NamesOfTheProgramDirectoryAreServedInAnyLetterCase) {
     std::string reads;
   };
   const Case cases[] = {
-      {in_prog("help-ats.txt"), "inside"},
-      {in_prog("HELP-ATS.TXT"), "inside"},
-      {in_prog("Help-Ats.Txt"), "inside"},
-      {in_prog("oc.def"), "def"},
-      {dir / "prog/./help-ats.txt", "inside"},
-      {dir / "other/../PROG/help-ats.txt", "inside"},
-      {dir / "prog\\help-ats.txt", "inside"},
-      {dir / "other/help-ats.txt", "other"},
-      {dir / "other/oc.def", "other def"},
-      {in_prog("nazv"), "name"},
-      {in_prog("help-ats"), "error 2"},
-      {in_prog("missing.txt"), "error 2"},
+      {in_prog("help-ats.txt"), "inside"},     {in_prog("HELP-ATS.TXT"), "inside"},
+      {in_prog("Help-Ats.Txt"), "inside"},     {in_prog("oc.def"), "def"},
+      {dir / "prog/./help-ats.txt", "inside"}, {dir / "other/../PROG/help-ats.txt", "inside"},
+      {dir / "prog\\help-ats.txt", "inside"},  {dir / "other/help-ats.txt", "other"},
+      {dir / "other/oc.def", "other def"},     {in_prog("nazv"), "name"},
+      {in_prog("help-ats"), "error 2"},        {in_prog("missing.txt"), "error 2"},
   };
   for (const Case& c : cases) EXPECT_EQ(read_through_file_access(c.name), c.reads) << c.name;
 }
@@ -183,7 +193,8 @@ TEST_F(AppendedFilesTest, ReadsStopAtTheSize) {
   EXPECT_EQ(done, 0u);  // at the end
   EXPECT_EQ(f.read_records_at(8, b, sizeof b, done), 0);
   EXPECT_EQ(std::string(b, done), "89");
-  EXPECT_EQ(fatal_message([&] { READ_BLOCK(f, b, 1); }), std::string("Ошибка чтения файла "_cp) + in_prog("a.txt"));
+  EXPECT_EQ(fatal_message([&] { READ_BLOCK(f, b, 1); }),
+            std::string("Ошибка чтения файла "_cp) + in_prog("a.txt"));
 
   ASSERT_TRUE(TRY_RESET_FILE(f, in_prog("a.txt"), 4));  // whole records of 4 bytes
   std::uint64_t records = 0;
@@ -231,7 +242,8 @@ TEST_F(AppendedFilesTest, ChangesAreRefusedWithFive) {
   EXPECT_EQ(done, 0u);
   EXPECT_EQ(f.truncate(), 5);
   EXPECT_FALSE(WRITE_STRING(f, "x"));
-  EXPECT_EQ(fatal_message([&] { WRITE_BLOCK(f, "x", 1); }), std::string("Ошибка записи файла "_cp) + in_prog("help-ats.txt"));
+  EXPECT_EQ(fatal_message([&] { WRITE_BLOCK(f, "x", 1); }),
+            std::string("Ошибка записи файла "_cp) + in_prog("help-ats.txt"));
   EXPECT_EQ(ERASE_FILE(in_prog("HELP-ATS.TXT")), 5);
   EXPECT_EQ(read_through_file_access(in_prog("help-ats.txt")), "inside");
   EXPECT_EQ(dir.read("prog/help-ats.txt"), "disk");

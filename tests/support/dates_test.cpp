@@ -17,10 +17,10 @@ constexpr std::uint16_t packed(int year_field, int month, int day) {
 TEST(PackedDates, PackWithTheCenturyPivot) {
   EXPECT_EQ(PACK_DATE(1, 2, 95), packed(95, 2, 1));
   EXPECT_EQ(PACK_DATE(5, 3, 5), packed(105, 3, 5));
-  EXPECT_EQ(PACK_DATE(1, 1, 0), packed(100, 1, 1));    // 00 is 2000
+  EXPECT_EQ(PACK_DATE(1, 1, 0), packed(100, 1, 1));       // 00 is 2000
   EXPECT_EQ(PACK_DATE(31, 12, 27), packed(127, 12, 31));  // 27 is 2027
-  EXPECT_EQ(PACK_DATE(1, 1, 28), packed(28, 1, 1));    // 28 is 1928
-  EXPECT_EQ(PACK_DATE(1, 1, 126), packed(126, 1, 1));  // counted from 1900
+  EXPECT_EQ(PACK_DATE(1, 1, 28), packed(28, 1, 1));       // 28 is 1928
+  EXPECT_EQ(PACK_DATE(1, 1, 126), packed(126, 1, 1));     // counted from 1900
   EXPECT_EQ(PACK_DATE(0, 0, 0), 0);
 }
 
@@ -80,16 +80,16 @@ TEST(PackedDates, ParseTypedDates) {
       // Four-digit years, as an 8-column date field lets them be typed (d.m.yyyy).
       {"1.2.1995", false, packed(95, 2, 1)},
       {"1.2.2026", false, packed(126, 2, 1)},
-      {"1/2/1905", false, packed(5, 2, 1)},   // 1905, not 2005
+      {"1/2/1905", false, packed(5, 2, 1)},  // 1905, not 2005
       {"1.1.1900", false, packed(0, 1, 1)},
       {"31.12.2027", false, packed(120, 12, 31)},  // cut to "31.12.20": 2020
       {"1.1.2027", false, packed(127, 1, 1)},
-      {"1.1.2028", true, 0},                  // beyond the packed form
+      {"1.1.2028", true, 0},  // beyond the packed form
       {"1.1.1899", true, 0},
-      {"1.1.1205", true, 0},                  // not 1.12.05
-      {"1.2.995", true, 0},                   // three digits are no year, not 2.9.95
+      {"1.1.1205", true, 0},  // not 1.12.05
+      {"1.2.995", true, 0},   // three digits are no year, not 2.9.95
       {"1.2 1995", false, packed(95, 2, 1)},
-      {"12.1995", true, 0},                   // no day
+      {"12.1995", true, 0},  // no day
       {"0.0.0000", false, 0},
       {"1995", true, 0},
   };

@@ -44,11 +44,15 @@ TEST_F(FileAccess, WarnAndFailFormsNameTheFileAndTheOperation) {
   EXPECT_EQ(env.reporter.warnings[0], ERROR_TEXT(2) + " " + missing + " (Reset)");
   EXPECT_EQ(env.reporter.warnings[0], std::string("(2) Не найден файл "_cp) + missing + " (Reset)");
 
-  EXPECT_EQ(fatal_message([&] { RESET_FILE_OR_FAIL(f, missing, 1); }), ERROR_TEXT(2) + " " + missing + " (Reset)");
-  EXPECT_EQ(fatal_message([&] { RESET_TEXT_OR_FAIL(f, missing); }), ERROR_TEXT(2) + " " + missing + " (Reset)");
+  EXPECT_EQ(fatal_message([&] { RESET_FILE_OR_FAIL(f, missing, 1); }),
+            ERROR_TEXT(2) + " " + missing + " (Reset)");
+  EXPECT_EQ(fatal_message([&] { RESET_TEXT_OR_FAIL(f, missing); }),
+            ERROR_TEXT(2) + " " + missing + " (Reset)");
   const std::string nowhere = dir / "no/such.PRT";
-  EXPECT_EQ(fatal_message([&] { REWRITE_TEXT_OR_FAIL(f, nowhere); }), ERROR_TEXT(3) + " " + nowhere + " (Rewrite)");
-  EXPECT_EQ(fatal_message([&] { REWRITE_FILE_OR_FAIL(f, nowhere, 1); }), ERROR_TEXT(3) + " " + nowhere + " (Rewrite)");
+  EXPECT_EQ(fatal_message([&] { REWRITE_TEXT_OR_FAIL(f, nowhere); }),
+            ERROR_TEXT(3) + " " + nowhere + " (Rewrite)");
+  EXPECT_EQ(fatal_message([&] { REWRITE_FILE_OR_FAIL(f, nowhere, 1); }),
+            ERROR_TEXT(3) + " " + nowhere + " (Rewrite)");
   EXPECT_EQ(fatal_message([&] { CREATE_EMPTY_FILE(nowhere); }), ERROR_TEXT(3) + " " + nowhere + " (Rewrite)");
 
   env.reporter.returning = true;  // a silent error mode: the fail forms come back with false
@@ -93,12 +97,14 @@ TEST_F(FileAccess, BlocksMoveWholeRecordsAndShortCountsAreFatal) {
   EXPECT_EQ(f.file_pos(n), 0);
   EXPECT_EQ(n, 3u);
   ASSERT_EQ(f.seek(2), 0);
-  EXPECT_EQ(fatal_message([&] { READ_BLOCK(f, b, 2); }), std::string("Ошибка чтения файла "_cp) + (dir / "r.dat"));
+  EXPECT_EQ(fatal_message([&] { READ_BLOCK(f, b, 2); }),
+            std::string("Ошибка чтения файла "_cp) + (dir / "r.dat"));
   ASSERT_EQ(f.seek(1), 0);
   ASSERT_EQ(f.truncate(), 0);
   EXPECT_EQ(dir.read("r.dat"), "aaaa");
   f.close();
-  EXPECT_EQ(fatal_message([&] { WRITE_BLOCK(f, "x", 1); }), std::string("Ошибка записи файла "_cp) + (dir / "r.dat"));
+  EXPECT_EQ(fatal_message([&] { WRITE_BLOCK(f, "x", 1); }),
+            std::string("Ошибка записи файла "_cp) + (dir / "r.dat"));
 }
 
 TEST_F(FileAccess, FileModeGivesTheAccessOfUntypedOpens) {
@@ -130,7 +136,9 @@ TEST_F(FileAccess, TextLinesEndAtAnyLineEndAndKeepSeventyNineCharacters) {
   EXPECT_EQ(lines, want);
   EXPECT_FALSE(READ_TEXT_LINE(f, line));
 
-  dir.write("z.txt", "a\r\nb\x1A" "c\r\n");  // a Ctrl-Z ends a DOS text file
+  dir.write("z.txt",
+            "a\r\nb\x1A"
+            "c\r\n");  // a Ctrl-Z ends a DOS text file
   ASSERT_TRUE(TRY_RESET_TEXT(f, dir / "z.txt"));
   lines.clear();
   while (READ_TEXT_LINE(f, line)) lines.push_back(line);
@@ -187,7 +195,9 @@ TEST_F(FileAccess, StringRecords) {
   EXPECT_EQ(text, std::string(255, 'z'));
   EXPECT_FALSE(READ_STRING(f, text, 255));  // no length byte left
 
-  dir.write("cut.TXD", "\x09" "abc");
+  dir.write("cut.TXD",
+            "\x09"
+            "abc");
   ASSERT_TRUE(TRY_RESET_FILE(f, dir / "cut.TXD", 1));
   EXPECT_FALSE(READ_STRING(f, text, 255));  // fewer bytes than the length
 }

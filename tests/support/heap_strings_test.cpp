@@ -84,14 +84,16 @@ TEST(StringTables, TooManyEntriesIsAShortageOfTheTable) {
 
 TEST(StringTables, SortInPlainCodePageOrder) {
   support_test::SupportEnv env;
-  const std::string_view items[] = {"ёж"_cp, "Яков"_cp, "абв"_cp, "Ёлка"_cp, "Абв"_cp, "ab"_cp, "a"_cp, "Б"_cp, "z"_cp};
+  const std::string_view items[] = {"ёж"_cp, "Яков"_cp, "абв"_cp, "Ёлка"_cp, "Абв"_cp,
+                                    "ab"_cp, "a"_cp,    "Б"_cp,   "z"_cp};
   StringTable t = NEW_DSTR_TABLE(10);
   for (int i = 0; i < 9; ++i) t.set(i + 1, items[i]);
   t.set(10, "!");
   SORT_TABLE(t, 1, 9);  // entry 10 stays out of the range
   std::vector<std::string_view> got;
   for (int i = 1; i <= 10; ++i) got.push_back(t.get(i));
-  const std::vector<std::string_view> want = {"a", "ab", "z", "Абв"_cp, "Б"_cp, "Яков"_cp, "абв"_cp, "Ёлка"_cp, "ёж"_cp, "!"};
+  const std::vector<std::string_view> want = {"a",       "ab",     "z",       "Абв"_cp, "Б"_cp,
+                                              "Яков"_cp, "абв"_cp, "Ёлка"_cp, "ёж"_cp,  "!"};
   EXPECT_EQ(got, want);
   SORT_TABLE(t, 0, 99);  // limited to the entries
   EXPECT_EQ(t[1], "!");

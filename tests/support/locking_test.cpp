@@ -101,8 +101,9 @@ TEST(LockProbe, TryLock) {
   env.runtime.file_mode = 0x42;
   DosFile f;
   ASSERT_TRUE(TRY_RESET_FILE(f, request.substr(0, p1), 1));
-  const bool locked = LOCK_FILE_RANGE(f, static_cast<std::uint32_t>(std::stoul(request.substr(p1 + 1, p2 - p1 - 1))),
-                                      static_cast<std::uint32_t>(std::stoul(request.substr(p2 + 1, p3 - p2 - 1))));
+  const bool locked =
+      LOCK_FILE_RANGE(f, static_cast<std::uint32_t>(std::stoul(request.substr(p1 + 1, p2 - p1 - 1))),
+                      static_cast<std::uint32_t>(std::stoul(request.substr(p2 + 1, p3 - p2 - 1))));
   ASSERT_EQ(WRITE_ONE_LINE(locked ? "1" : "0", request.substr(p3 + 1)), 0);
 }
 
@@ -112,7 +113,8 @@ class LockBetweenProcesses : public Locking {
   std::string other_station(std::uint32_t offset, std::uint32_t length) {
     const std::string answer = dir / "answer";
     std::filesystem::remove(answer);
-    const std::string request = flag() + "|" + std::to_string(offset) + "|" + std::to_string(length) + "|" + answer;
+    const std::string request =
+        flag() + "|" + std::to_string(offset) + "|" + std::to_string(length) + "|" + answer;
     ::setenv("ZUL_LOCK_PROBE", request.c_str(), 1);
     const platform::ExecResult r =
         platform::load_and_execute(platform::own_program_path(nullptr), {"--gtest_filter=LockProbe.TryLock"});
@@ -158,7 +160,8 @@ TEST(EraseFiles, ErasesByMaskInPassesOfAHundred) {
   EXPECT_EQ(r.passes, 3);  // 100, 100 and 50
   EXPECT_EQ(r.erased, 250);
   std::vector<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"0042-0001.TXT", "0042-dir.PRT", "0043-0001.PRT"}));
 }

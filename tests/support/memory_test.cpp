@@ -47,7 +47,8 @@ class Memory : public ::testing::Test {
   }
   static bool numbered_up_to(const Area& a, std::uint16_t count) {
     for (std::uint16_t i = 0; i < count; ++i)
-      if (a.data()[2 * i] != static_cast<std::uint8_t>(i) || a.data()[2 * i + 1] != static_cast<std::uint8_t>(i >> 8))
+      if (a.data()[2 * i] != static_cast<std::uint8_t>(i) ||
+          a.data()[2 * i + 1] != static_cast<std::uint8_t>(i >> 8))
         return false;
     return true;
   }
@@ -93,7 +94,8 @@ TEST_F(Memory, ShortageNamesTheArea) {
 TEST_F(Memory, NamesAreCutTo79Characters) {
   use_budget(0);
   const std::string name = std::string(79, 'N') + "XYZ";
-  EXPECT_EQ(fatal_message([&] { support::GET_AREA(1, name); }), std::string("Мало памяти для "_cp) + std::string(79, 'N'));
+  EXPECT_EQ(fatal_message([&] { support::GET_AREA(1, name); }),
+            std::string("Мало памяти для "_cp) + std::string(79, 'N'));
 }
 
 TEST_F(Memory, NoAreaIsLargerThan65521Bytes) {
@@ -184,8 +186,13 @@ TEST(MemoryBudgetSetting, KilobytesFromTheEnvironment) {
   const struct {
     const char* value;
     std::size_t bytes;
-  } cases[] = {{nullptr, fallback}, {"", fallback}, {"64", 65536}, {"0", fallback},
-               {"12k", fallback}, {"-5", fallback}, {"99999999999999999999999", std::size_t{1} << 32}};
+  } cases[] = {{nullptr, fallback},
+               {"", fallback},
+               {"64", 65536},
+               {"0", fallback},
+               {"12k", fallback},
+               {"-5", fallback},
+               {"99999999999999999999999", std::size_t{1} << 32}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "(unset)");
     platform::MapEnvironment env;

@@ -23,12 +23,16 @@ struct Packed {
 class Zulpack : public ::testing::Test {
  protected:
   Zulpack() {
-    dir_.write("Zul_MAIN.PRG", "\x7F" "ELF image");
-    fs::permissions(dir_.path() / "Zul_MAIN.PRG", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    dir_.write("Zul_MAIN.PRG",
+               "\x7F"
+               "ELF image");
+    fs::permissions(dir_.path() / "Zul_MAIN.PRG",
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   }
   // zulpack PROGRAM OUTPUT FILES (names inside the scratch directory).
   Packed pack(const std::string& program, const std::string& output, const std::vector<std::string>& files) {
-    std::string command = "\"" ZUL_BINARY_DIR "/tools/zulpack\" \"" + dir_ / program + "\" \"" + dir_ / output + "\"";
+    std::string command =
+        "\"" ZUL_BINARY_DIR "/tools/zulpack\" \"" + dir_ / program + "\" \"" + dir_ / output + "\"";
     for (const std::string& f : files) command += " \"" + dir_ / f + "\"";
     command += " 2>\"" + dir_ / "stderr" + "\"";
     const int status = std::system(command.c_str());
@@ -44,7 +48,9 @@ class Zulpack : public ::testing::Test {
 };
 
 TEST_F(Zulpack, AppendsTheFilesUnderTheirNamesInCapitals) {
-  const std::string image = "\x7F" "ELF image";
+  const std::string image =
+      "\x7F"
+      "ELF image";
   const std::string help = "Помощь\r\n";
   const std::string def("\x00\x01\x02", 3);
   dir_.write("help-ats.txt", help);
@@ -60,7 +66,8 @@ TEST_F(Zulpack, AppendsTheFilesUnderTheirNamesInCapitals) {
   ASSERT_EQ(platform::file_time(platform::utf8_to_cp866(dir_ / "OC.DEF"), want[1].dos_time), 0);
   EXPECT_EQ(support::parse_container(bytes("one.PRG")), want);
   EXPECT_EQ(dir_.read("one.PRG").substr(0, image.size() + help.size() + def.size()), image + help + def);
-  EXPECT_EQ(fs::status(dir_.path() / "one.PRG").permissions(), fs::status(dir_.path() / "Zul_MAIN.PRG").permissions());
+  EXPECT_EQ(fs::status(dir_.path() / "one.PRG").permissions(),
+            fs::status(dir_.path() / "Zul_MAIN.PRG").permissions());
 }
 
 TEST_F(Zulpack, RefusesWhatTheProgramCouldNotServe) {

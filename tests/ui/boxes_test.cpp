@@ -182,7 +182,10 @@ TEST_F(Boxes, ErrorAndWarningBoxesShowALongMessageWholeOnFurtherRows) {
   fill_screen();
   const std::string before = h.screen_text();
   const std::string path = "/home/" + std::string(100, 'd') + "/help-ats.frt";
-  h.script().expect_at(12, 1, "║ " + path.substr(0, 76) + " ║").expect_at(13, 3, path.substr(76) + " ").press("Esc");
+  h.script()
+      .expect_at(12, 1, "║ " + path.substr(0, 76) + " ║")
+      .expect_at(13, 3, path.substr(76) + " ")
+      .press("Esc");
   ui::WARNING_BOX(path);
   EXPECT_EQ(h.screen_text(), before);
 }

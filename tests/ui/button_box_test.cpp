@@ -37,33 +37,38 @@ TEST_F(ButtonBox, KeysChooseAButton) {
   } cases[] = {
       {{"Enter"}, 2, 2},
       {{"Esc"}, 1, 0},
-      {{"д"}, 2, 1},                        // a letter chooses at once, in either case
+      {{"д"}, 2, 1},  // a letter chooses at once, in either case
       {{"Д"}, 2, 1},
       {{"н"}, 1, 2},
-      {{"x", "F1", "Up", "Enter"}, 2, 2},   // other keys are ignored
-      {{"Left", "Enter"}, 1, 4},            // Left on the first wraps to the last
-      {{"Right", "Enter"}, 4, 1},           // Right on the last wraps to the first
+      {{"x", "F1", "Up", "Enter"}, 2, 2},  // other keys are ignored
+      {{"Left", "Enter"}, 1, 4},           // Left on the first wraps to the last
+      {{"Right", "Enter"}, 4, 1},          // Right on the last wraps to the first
       {{"Right", "Right", "Enter"}, 1, 3},
-      {{"Enter"}, 0, 1},                    // the default is clamped to 1..m
+      {{"Enter"}, 0, 1},  // the default is clamped to 1..m
       {{"Enter"}, 9, 4},
-      {{"о"}, 1, 3},                        // the first button whose letter matches wins
-      {{"l"}, 2, 1},                        // the keys of "Д" and "Н" with the Latin layout on
+      {{"о"}, 1, 3},  // the first button whose letter matches wins
+      {{"l"}, 2, 1},  // the keys of "Д" and "Н" with the Latin layout on
       {{"L"}, 2, 1},
       {{"y"}, 1, 2},
       {{"Y"}, 1, 2},
-      {{"j"}, 1, 3},                        // "О": the first of "Отмена" and "Ок"
-      {{"q", "Enter"}, 2, 2},               // "Й" starts no button
+      {{"j"}, 1, 3},           // "О": the first of "Отмена" and "Ок"
+      {{"q", "Enter"}, 2, 2},  // "Й" starts no button
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.keys.front() << " default " << c.default_button);
     keys(c.keys);
-    EXPECT_EQ(ui::BUTTON_BOX(0, 0x4F, 0x0F, "", cp("Вопрос"), cp("Да/Нет/Отмена/Ок"), c.default_button), c.result);
+    EXPECT_EQ(ui::BUTTON_BOX(0, 0x4F, 0x0F, "", cp("Вопрос"), cp("Да/Нет/Отмена/Ок"), c.default_button),
+              c.result);
   }
 }
 
 TEST_F(ButtonBox, AskYesNoGeometryAndHighlight) {
   // "/" + 18 characters: two lines, W = 20, columns 30..51, rows 10..15 (six rows).
-  h.script().expect_at(12, 32, "Подтвердите выход ").expect_at(14, 37, "Да   Нет").press("Right").press("Esc");
+  h.script()
+      .expect_at(12, 32, "Подтвердите выход ")
+      .expect_at(14, 37, "Да   Нет")
+      .press("Right")
+      .press("Esc");
   EXPECT_FALSE(ui::CONFIRM_EXIT());
 }
 
@@ -135,11 +140,8 @@ TEST_F(ButtonBox, YesNoQuestions) {
     int yes_no_esc;
   } cases[] = {
       {"Enter", false, false, -1},  // defaultYes false starts on "Нет"
-      {"Enter", true, true, 1},
-      {"д", false, true, 1},
-      {"Д", false, true, 1},
-      {"Н", true, false, -1},
-      {"Esc", true, false, 0},
+      {"Enter", true, true, 1},    {"д", false, true, 1},   {"Д", false, true, 1},
+      {"Н", true, false, -1},      {"Esc", true, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.key << " default " << c.default_yes);

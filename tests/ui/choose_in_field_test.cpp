@@ -27,8 +27,9 @@ class ChooseInField : public uitest::FormFiles {
   int y(int field) const { return t_.row + t_.field(field).line; }
 
   bool choose(int field, std::uint16_t& key) {
-    return ui::CHOOSE_IN_FIELD(t_, {13, 27}, static_cast<std::uint8_t>(x(field)), static_cast<std::uint8_t>(y(field)),
-                               static_cast<std::uint16_t>(field), kActive, key);
+    return ui::CHOOSE_IN_FIELD(t_, {13, 27}, static_cast<std::uint8_t>(x(field)),
+                               static_cast<std::uint8_t>(y(field)), static_cast<std::uint16_t>(field),
+                               kActive, key);
   }
   int beeps() {
     int n = 0;
@@ -80,7 +81,8 @@ TEST_F(ChooseInField, ResultAndLeavingKeys) {
   const struct {
     const char* keys;
     std::uint16_t key;
-  } cases[] = {{"Right", 77}, {"Ctrl-Right", 77}, {"Shift-Tab", 75}, {"Left", 75}, {"Ctrl-Left", 75}, {"Esc", 27}};
+  } cases[] = {{"Right", 77}, {"Ctrl-Right", 77}, {"Shift-Tab", 75},
+               {"Left", 75},  {"Ctrl-Left", 75},  {"Esc", 27}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     h.script().press(c.keys);
@@ -109,7 +111,8 @@ TEST_F(ChooseInField, ANumberIsFoundByItsDigits) {
   const int col = t.column + t.field(1).column, row = t.row + t.field(1).line;
   h.script().type("2").expect_at(row, col, "  2").type("0").expect_at(row, col, " 20").type("1").press("Esc");
   std::uint16_t key = 0;
-  EXPECT_TRUE(ui::CHOOSE_IN_FIELD(t, {27}, static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row), 1, kActive, key));
+  EXPECT_TRUE(ui::CHOOSE_IN_FIELD(t, {27}, static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row), 1,
+                                  kActive, key));
   EXPECT_EQ(db::get_int(k_, kv("KC")), 20);
   EXPECT_EQ(beeps(), 1);  // 201
   EXPECT_EQ(h.screen().cursor_x(), col + 3);

@@ -40,7 +40,9 @@ bool installed() {
   return ::access("/usr/sbin/cupsd", X_OK) == 0 && ::access("/usr/sbin/lpadmin", X_OK) == 0 &&
          ::access("/usr/bin/lp", X_OK) == 0 && ::access("/usr/lib/cups/backend/cups-pdf", F_OK) == 0;
 }
-bool scheduler_running() { return output_of("LC_ALL=C lpstat -r").find("scheduler is running") != std::string::npos; }
+bool scheduler_running() {
+  return output_of("LC_ALL=C lpstat -r").find("scheduler is running") != std::string::npos;
+}
 
 // The scheduler this test starts (in the foreground, as its child) and the queue it adds;
 // both are taken away at the end.
@@ -58,7 +60,8 @@ class Cups {
           "cups-client printer-driver-cups-pdf");
     if (!installed()) return "CUPS with cups-pdf cannot be installed here";
     if (!scheduler_running() && !start()) return "the scheduler did not start";
-    queue_added_ = run(std::string("lpadmin -p ") + kQueue + " -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd");
+    queue_added_ =
+        run(std::string("lpadmin -p ") + kQueue + " -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd");
     if (!queue_added_) return "the PDF queue could not be added";
     return {};
   }
@@ -149,7 +152,8 @@ TEST(RealSpooler, ReadyMeansTheQueueAcceptsAndARefusedJobIsPrintedOnceThePrinter
   if (!cups.own_scheduler()) GTEST_SKIP() << "the scheduler that ran already is not stopped";
   ASSERT_TRUE(ui::OPEN_PRINT(3, "Протокол"));
   EXPECT_TRUE(ui::PRINT_LINE("1"));
-  for (int i = 0; i < 80 && Cups::jobs() < before + 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  for (int i = 0; i < 80 && Cups::jobs() < before + 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
   const bool job_listed = Cups::jobs() == before + 2;
   printer.switch_on = [&cups] { EXPECT_TRUE(cups.start()); };
   h.script().expect("Ошибка печати").press("Enter").expect("Ошибка печати").press("Enter");
@@ -158,7 +162,8 @@ TEST(RealSpooler, ReadyMeansTheQueueAcceptsAndARefusedJobIsPrintedOnceThePrinter
   ui::END_PRINT();
   EXPECT_EQ(printer.opens, 3);
   EXPECT_GE(printer.not_ready, 3);
-  EXPECT_EQ(Cups::jobs() - before, job_listed ? 3 : 2) << "the new job is taken (the one given up stays listed)";
+  EXPECT_EQ(Cups::jobs() - before, job_listed ? 3 : 2)
+      << "the new job is taken (the one given up stays listed)";
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ namespace {
 class Draw : public harness::HarnessTest {
  protected:
   platform::TextScreen& s() { return h.screen(); }
-  std::array<int, 4> window() { return {s().window_left(), s().window_top(), s().window_right(), s().window_bottom()}; }
+  std::array<int, 4> window() {
+    return {s().window_left(), s().window_top(), s().window_right(), s().window_bottom()};
+  }
 };
 
 TEST_F(Draw, FramesDrawBordersInTheFrameColourAndKeepTheCurrentColour) {

@@ -19,7 +19,8 @@ TEST_F(EditLineTmux, CyrillicTypedAtTheTerminalReachesTheFieldAsCp866) {
   ASSERT_TRUE(fs::exists(kProbe)) << kProbe;
   const fs::path d = dir_ / "e";
   fs::create_directories(d);
-  std::ofstream(d / "run.sh") << "cd " << quote(d.string()) << "\n" << quote(kProbe) << "\necho $? > rc\nexec sleep 60\n";
+  std::ofstream(d / "run.sh") << "cd " << quote(d.string()) << "\n"
+                              << quote(kProbe) << "\necho $? > rc\nexec sleep 60\n";
   new_session("e", d / "run.sh");
   ASSERT_TRUE(shows("e", "Фамилия:")) << capture("e");
   keys("e", "-l " + quote("Иванов"));

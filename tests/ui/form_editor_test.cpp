@@ -26,8 +26,8 @@ enum Field { kP3 = 1, kAge, kSum, kDate, kSubject, kOk, kNote };
 class FormEditor : public uitest::FormFiles {
  protected:
   FormEditor() {
-    write_form("CARD", {"Студент", "P3:__________  AGE:###", "SUM:###.##  DT:##.##.##", "Предмет @KN", " 10.3&NOTE", "",
-                        "", " [ OK ]"});
+    write_form("CARD", {"Студент", "P3:__________  AGE:###", "SUM:###.##  DT:##.##.##", "Предмет @KN",
+                        " 10.3&NOTE", "", "", " [ OK ]"});
     EXPECT_TRUE(ui::LOAD_TBL(t_, "CARD"));
     db::CLEAR_RECORD(s_);
     db::CLEAR_TEXT(s_);
@@ -76,17 +76,15 @@ TEST_F(FormEditor, MovesByTheFormsGeometry) {
     const char* key;
     int to;
   } cases[] = {
-      {kP3, "Down", kSum},      // the next row, sharing columns
-      {kSum, "Up", kP3},
-      {kP3, "Enter", kAge},     // Enter on a value: the next field
-      {kP3, "Tab", kAge},
-      {kP3, "End", kNote},      {kAge, "Home", kP3},
-      {kP3, "Left", kNote},     // before the first: the last
-      {kSubject, "Right", kOk}, // through the chooser
-      {kOk, "Right", kNote},    {kOk, "Left", kSubject},
-      {kOk, "Tab", kNote},      {kOk, "Shift-Tab", kSubject},
-      {kOk, "Down", kP3},       // below the last line: the first again
-      {kNote, "Tab", kP3},      // the text window left towards the next field, then round
+      {kP3, "Down", kSum},                              // the next row, sharing columns
+      {kSum, "Up", kP3},         {kP3, "Enter", kAge},  // Enter on a value: the next field
+      {kP3, "Tab", kAge},        {kP3, "End", kNote},
+      {kAge, "Home", kP3},       {kP3, "Left", kNote},  // before the first: the last
+      {kSubject, "Right", kOk},                         // through the chooser
+      {kOk, "Right", kNote},     {kOk, "Left", kSubject},
+      {kOk, "Tab", kNote},       {kOk, "Shift-Tab", kSubject},
+      {kOk, "Down", kP3},   // below the last line: the first again
+      {kNote, "Tab", kP3},  // the text window left towards the next field, then round
       {kNote, "Shift-Tab", kOk},
   };
   for (const auto& c : cases) {
@@ -183,7 +181,7 @@ TEST_F(FormEditor, AListRowHandsUpAndDownBackToTheList) {
   EXPECT_EQ(db::get_str(s_, sv("P3")), cp("пётр      "));
   EXPECT_EQ(db::get_int(s_, sv("AGE")), 20);
   EXPECT_EQ(row.current, 2);
-  EXPECT_EQ(cells(8, 11, 17), "xпётр       20  x");  // the value, no letter of its spec beside it
+  EXPECT_EQ(cells(8, 11, 17), "xпётр       20  x");   // the value, no letter of its spec beside it
   EXPECT_EQ(cells(7, 11, 17), std::string(17, 'x'));  // no frame
   EXPECT_EQ(cells(9, 11, 17), std::string(17, 'x'));
   EXPECT_EQ(screen.window_left(), 11);  // the list's window is back

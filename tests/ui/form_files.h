@@ -73,7 +73,8 @@ class FormFiles : public ::testing::Test {
   // The screen's cells x..x + n - 1 of row y as UTF-8, and one cell's colour.
   std::string cells(int y, int x, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i) platform::append_utf8(out, platform::cp866_screen_glyph(h.screen().char_at(x + i, y)));
+    for (int i = 0; i < n; ++i)
+      platform::append_utf8(out, platform::cp866_screen_glyph(h.screen().char_at(x + i, y)));
     return out;
   }
   std::uint8_t attr(int x, int y) { return h.screen().attr_at(x, y); }
@@ -95,8 +96,8 @@ class FormFiles : public ::testing::Test {
   }
   bool open(db::DBFILE& f, const std::string& name, const std::string& cash, const std::string& index) {
     std::uint8_t* ref = nullptr;
-    return db::OPEN_FILE(f, (h.program_dir() / name).string(), (h.data_dir() / name).string(), ref, db::RW, 0, 10,
-                         cash, index);
+    return db::OPEN_FILE(f, (h.program_dir() / name).string(), (h.data_dir() / name).string(), ref, db::RW, 0,
+                         10, cash, index);
   }
 };
 

@@ -23,7 +23,8 @@ struct Place {
 
 // A table of `lines` template lines whose fields stand at the places.
 void make_table(db::TBL& t, const std::vector<Place>& places, int lines) {
-  t.PARPOL = support::GET_ZERO_AREA(static_cast<std::uint16_t>(places.size() * sizeof(db::TableField)), "PARPOL");
+  t.PARPOL =
+      support::GET_ZERO_AREA(static_cast<std::uint16_t>(places.size() * sizeof(db::TableField)), "PARPOL");
   t.fields = static_cast<std::uint16_t>(places.size());
   t.lines = static_cast<std::uint8_t>(lines);
   for (int i = 1; i <= t.fields; ++i) {
@@ -63,16 +64,38 @@ TEST_F(FormMoves, UpAndDownByRowsAndColumnGaps) {
       {"10 columns between: never reached", {{1, 1, 5}, {2, 16, 3}}, 3, 1, scan::kDown, 1},
       {"10 columns between, to the left", {{1, 16, 3}, {2, 1, 5}}, 3, 1, scan::kUp, 1},
       {"the overlapping one before the one 5 columns after",
-       {{1, 10, 5}, {2, 19, 4}, {2, 12, 5}}, 3, 1, scan::kDown, 3},
+       {{1, 10, 5}, {2, 19, 4}, {2, 12, 5}},
+       3,
+       1,
+       scan::kDown,
+       3},
       {"the same row is no candidate", {{1, 1, 5}, {1, 7, 5}}, 3, 1, scan::kDown, 1},
       {"two rows down sharing columns beats the next row one free column off",
-       {{1, 1, 5}, {2, 7, 3}, {3, 2, 3}}, 5, 1, scan::kDown, 3},
-      {"score tie: the lower number (next row, right after)", {{1, 1, 5}, {2, 6, 3}, {3, 2, 3}}, 5, 1, scan::kDown, 2},
-      {"score tie: the lower number (two rows down)", {{1, 1, 5}, {3, 2, 3}, {2, 6, 3}}, 5, 1, scan::kDown, 2},
+       {{1, 1, 5}, {2, 7, 3}, {3, 2, 3}},
+       5,
+       1,
+       scan::kDown,
+       3},
+      {"score tie: the lower number (next row, right after)",
+       {{1, 1, 5}, {2, 6, 3}, {3, 2, 3}},
+       5,
+       1,
+       scan::kDown,
+       2},
+      {"score tie: the lower number (two rows down)",
+       {{1, 1, 5}, {3, 2, 3}, {2, 6, 3}},
+       5,
+       1,
+       scan::kDown,
+       2},
       {"display-only fields are passed over", {{1, 1, 5}, {2, 1, 5, true}, {3, 1, 5}}, 3, 1, scan::kDown, 3},
       {"up: the row just above, sharing columns", {{1, 1, 5}, {2, 3, 3}, {3, 1, 5}}, 3, 3, scan::kUp, 2},
       {"up: two rows up sharing columns beats the row above 2 columns off",
-       {{1, 1, 5}, {2, 8, 3}, {3, 1, 5}}, 3, 3, scan::kUp, 1},
+       {{1, 1, 5}, {2, 8, 3}, {3, 1, 5}},
+       3,
+       3,
+       scan::kUp,
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,7 +116,7 @@ TEST_F(FormMoves, LeftAndRightInTheFormsOrderPassingDisplayOnlyFields) {
       {2, scan::kRight, 4},  // over the display-only 3
       {4, scan::kRight, 2},  // past the last: the first that can be visited
       {4, scan::kLeft, 2},
-      {2, scan::kLeft, 4},   // before the first: the last that can be visited
+      {2, scan::kLeft, 4},  // before the first: the last that can be visited
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.direction));

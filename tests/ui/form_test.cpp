@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "db/open.h"
-#include "db/variables.h"
 #include "db/registry.h"
 #include "db/table.h"
+#include "db/variables.h"
 #include "platform/cp866.h"
 #include "support/runtime.h"
 #include "tests/db/db_fixture.h"
@@ -32,11 +32,11 @@ std::string cp(std::string_view utf8) { return platform::utf8_to_cp866(utf8); }
 
 // Variables of file F, the only open file.
 const std::vector<VarSpec> kVars = {
-    {"SN", db::kTypeS, 31, 30}, {"FIO", db::kTypeS, 21, 20}, {"MKH", db::kTypeB, 1, 3},
-    {"RV", db::kTypeR, 6, 6, 2}, {"IV", db::kTypeI, 2, 4},   {"BV", db::kTypeB, 1, 3},
-    {"CV", db::kTypeC, 2, 3},    {"HV", db::kTypeH, 2, 5},   {"TV", db::kTypeT, 2, 10},
-    {"TVN", db::kTypeB, 1, 3},   {"UV", db::kTypeU, 4, 4},   {"DV", db::kTypeD, 2, 8},
-    {"PZ1", db::kTypeB, 1, 3},   {"PZ2", db::kTypeB, 1, 3},  {"PZ3", db::kTypeB, 1, 3},
+    {"SN", db::kTypeS, 31, 30},  {"FIO", db::kTypeS, 21, 20}, {"MKH", db::kTypeB, 1, 3},
+    {"RV", db::kTypeR, 6, 6, 2}, {"IV", db::kTypeI, 2, 4},    {"BV", db::kTypeB, 1, 3},
+    {"CV", db::kTypeC, 2, 3},    {"HV", db::kTypeH, 2, 5},    {"TV", db::kTypeT, 2, 10},
+    {"TVN", db::kTypeB, 1, 3},   {"UV", db::kTypeU, 4, 4},    {"DV", db::kTypeD, 2, 8},
+    {"PZ1", db::kTypeB, 1, 3},   {"PZ2", db::kTypeB, 1, 3},   {"PZ3", db::kTypeB, 1, 3},
 };
 
 class Form : public harness::HarnessTest {
@@ -59,7 +59,8 @@ class Form : public harness::HarnessTest {
   int var(const char* name) { return db::find_var(f_, name); }
   std::string cells(int y, int from, int to) {
     std::string out;
-    for (int x = from; x <= to; ++x) platform::append_utf8(out, platform::cp866_screen_glyph(h.screen().char_at(x, y)));
+    for (int x = from; x <= to; ++x)
+      platform::append_utf8(out, platform::cp866_screen_glyph(h.screen().char_at(x, y)));
     return out;
   }
   std::uint8_t attr(int x, int y) { return h.screen().attr_at(x, y); }
@@ -159,11 +160,11 @@ TEST_F(Form, FieldTextByType) {
   ASSERT_TRUE(ui::LOAD_TBL(t_, "TYPES"));
   db::DBFILE& f = f_;
   std::vector<std::pair<std::function<void()>, std::string>> cases = {
-      {[&] { db::put_real(f, var("RV"), 0.004); }, "      "},   // below half of 0.01: blank
+      {[&] { db::put_real(f, var("RV"), 0.004); }, "      "},  // below half of 0.01: blank
       {[&] { db::put_real(f, var("RV"), 0.006); }, "  0.01"},
       {[&] { db::put_real(f, var("RV"), -0.006); }, " -0.01"},
       {[&] { db::put_real(f, var("RV"), 1234.567); }, "1234.5"},  // wider than the field: cut
-      {[&] { db::put_int(f, var("IV"), 0); }, "    "},         // 0 is blank
+      {[&] { db::put_int(f, var("IV"), 0); }, "    "},            // 0 is blank
       {[&] { db::put_int(f, var("IV"), -5); }, "  -5"},
       {[&] { db::put_int(f, var("BV"), 200); }, "200"},
       {[&] { db::put_int(f, var("CV"), 17); }, " 17"},
@@ -172,11 +173,12 @@ TEST_F(Form, FieldTextByType) {
       {[&] {
          const std::uint8_t u[4] = {3, 0xFF, 0x07, 0x01};
          db::PUT_VAR(f, var("UV"), u);
-       }, "    "},  // U: bytes of no defined form, blank
+       },
+       "    "},  // U: bytes of no defined form, blank
       {[&] { db::put_str(f, var("SN"), cp("  Петров  ")); }, cp("Петров") + std::string(24, ' ')},
       {[&] { db::put_int(f, var("DV"), 95 * 512 + 2 * 32 + 1); }, " 1.02.95"},
       {[&] { db::put_int(f, var("DV"), 0); }, "  .  .  "},
-      {[] {}, "[ OK ]"},  // unbound: the template text
+      {[] {}, "[ OK ]"},                                              // unbound: the template text
       {[&] { db::put_int(f, var("TV"), 3); }, std::string(10, ' ')},  // T: a block number, blank
   };
   ASSERT_EQ(t_.fields, static_cast<int>(cases.size()));
@@ -262,7 +264,8 @@ TEST(ShippedForms, LoadAndDraw) {
   for (const char* name : {"OC", "SERV", "QLS", "KAT", "TMK", "PERS"}) {
     auto f = std::make_unique<db::DBFILE>();
     std::uint8_t* ref = nullptr;
-    ASSERT_TRUE(db::OPEN_FILE(*f, std::string(ZUL_PROGRAM_DIR "/") + name, "*", ref, db::MEM, 0, 0, "", "")) << name;
+    ASSERT_TRUE(db::OPEN_FILE(*f, std::string(ZUL_PROGRAM_DIR "/") + name, "*", ref, db::MEM, 0, 0, "", ""))
+        << name;
     files.push_back(std::move(f));
   }
   int forms = 0;

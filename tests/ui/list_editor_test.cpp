@@ -93,9 +93,11 @@ TEST_F(List, AnEmptyFileHasNoRowsAndOnlyExitKeysAct) {
 
 TEST_F(List, TheNumberColumnWidensToTheDigitsOfTheWholeFile) {
   open_files();
-  for (int i = 1; i <= 120; ++i) student((i < 10 ? "N00" : i < 100 ? "N0" : "N") + std::to_string(i), i <= 9 ? 5 : 50);
+  for (int i = 1; i <= 120; ++i)
+    student((i < 10 ? "N00" : i < 100 ? "N0" : "N") + std::to_string(i), i <= 9 ? 5 : 50);
   make_table();
-  ASSERT_TRUE(db::set_filter(s_, [this] { return db::get_int(s_, 2) < 10; }, false));
+  ASSERT_TRUE(db::set_filter(
+      s_, [this] { return db::get_int(s_, 2) < 10; }, false));
   ASSERT_EQ(s_.filtered_count(), 9);
   settings(true);
   // Nine rows want one digit; the first drawing makes it three (120 records): W = 3 + 36 + 1.
@@ -126,7 +128,8 @@ TEST_F(List, HeaderIsACentredTitleOrHeadingsOverTheColumns) {
 
 TEST_F(List, SearchByTyping) {
   open_files();
-  for (const char* name : {"ADAMS", "BAKER", "BROWN", "CLARK", "DAVIS", "Петров", "Сидоров"}) student(name, 30);
+  for (const char* name : {"ADAMS", "BAKER", "BROWN", "CLARK", "DAVIS", "Петров", "Сидоров"})
+    student(name, 30);
   make_table();
   settings(false, true);
   // Rows 3..9, the separator on 10, the search field on row 11 from column 3.
@@ -175,7 +178,13 @@ TEST_F(List, NumericSearchPrefixIsRightAligned) {
   settings(false, true);
   // The search field lies under AGE (columns 24..27 of the screen), the prefix right-aligned.
   h.script().expect_at(8, 22, "═╡    ╞═");
-  h.script().type("1").expect_at(8, 24, "   1").type("2").expect_at(8, 24, "  12").type("0").expect_at(8, 24, " 120");
+  h.script()
+      .type("1")
+      .expect_at(8, 24, "   1")
+      .type("2")
+      .expect_at(8, 24, "  12")
+      .type("0")
+      .expect_at(8, 24, " 120");
   h.script().press("Enter");
   EXPECT_EQ(choose().current, 4);
   EXPECT_EQ(buffer_name(), "D");
@@ -219,7 +228,7 @@ TEST_F(List, SearchColumnHeadingIsPaintedWhileSearching) {
   settings(false, true);
   h.script().press("Esc");
   choose({.header = "Фамилия/Лет/Предмет"});
-  EXPECT_EQ(frame_attr(3, 2), kSel);   // "Фамилия" over the search column
+  EXPECT_EQ(frame_attr(3, 2), kSel);  // "Фамилия" over the search column
   EXPECT_EQ(frame_attr(25, 2), kNorm);
   EXPECT_EQ(h.screen().attr_at(3, 2), kNorm);  // inactive again
 }
@@ -281,7 +290,11 @@ TEST_F(List, LayoutErrors) {
       {"24 rows", row_template(), false, {.max_rows = 30}, "МЕНЮ НЕ ЛЕЗЕТ НА ЭКРАН ПО ВЕРТ."},
       {"X 71 + W 37", row_template(), false, {.x = 70}, "МЕНЮ ВЫТАРЧИВАЕТ ПО ГОРИЗОНТАЛИ"},
       {"Y 21 + R 5", row_template(), false, {.y = 20, .last = 5}, "МЕНЮ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ"},
-      {"Y 20 + R 5 with the search row", row_template(), true, {.y = 19, .last = 5}, "МЕНЮ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ"},
+      {"Y 20 + R 5 with the search row",
+       row_template(),
+       true,
+       {.y = 19, .last = 5},
+       "МЕНЮ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -304,8 +317,9 @@ TEST_F(List, LayoutErrors) {
   ASSERT_TRUE(ui::LINE_FORM(form, row_template(), kSel, kNorm, kNorm));
   h.script().expect("ОШИБКА").press("Enter");
   std::int16_t current = 0, top = 0;
-  EXPECT_EQ(uitest::fatal_message([&] { ui::SHOW_LIST(s_, form, kSel, kNorm, 10, 2, 2, "", 0, 0, current, top); }),
-            "MakeString: TBL is not list-type !");
+  EXPECT_EQ(
+      uitest::fatal_message([&] { ui::SHOW_LIST(s_, form, kSel, kNorm, 10, 2, 2, "", 0, 0, current, top); }),
+      "MakeString: TBL is not list-type !");
   // Y 20 + R 5 fits without the search row.
   settings(false);
   make_table();

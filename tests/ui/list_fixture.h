@@ -27,8 +27,10 @@ using db::testing::VarSpec;
 using harness::cp;
 
 // Students S: SN S(20), AGE I(4), PCK C (a subject of K), NOTE S(10). Subjects K: KN S(10).
-inline const std::vector<VarSpec> kStudents = {
-    {"SN", db::kTypeS, 21, 20}, {"AGE", db::kTypeI, 2, 4}, {"PCK", db::kTypeC, 2, 3}, {"NOTE", db::kTypeS, 11, 10}};
+inline const std::vector<VarSpec> kStudents = {{"SN", db::kTypeS, 21, 20},
+                                               {"AGE", db::kTypeI, 2, 4},
+                                               {"PCK", db::kTypeC, 2, 3},
+                                               {"NOTE", db::kTypeS, 11, 10}};
 inline const std::vector<VarSpec> kSubjects = {{"KN", db::kTypeS, 11, 10}};
 
 // The rows' template: SN in columns 1..20, AGE in 22..25, the subject's KN in 27..36.
@@ -94,8 +96,8 @@ class ListTest : public boxtest::BoxTest {
   };
   Result choose(const Call& c) {
     Result r{c.current, c.top, 0};
-    ui::CHOOSE_LIST(s_, t_, c.keys, kSel, kNorm, c.max_rows, c.y, c.x, cp(c.header), c.first, c.last, r.current,
-                    r.top, r.key);
+    ui::CHOOSE_LIST(s_, t_, c.keys, kSel, kNorm, c.max_rows, c.y, c.x, cp(c.header), c.first, c.last,
+                    r.current, r.top, r.key);
     return r;
   }
   Result choose() { return choose(Call{}); }

@@ -38,22 +38,53 @@ TEST_F(ListHeaderTest, TitleOrColumnHeadings) {
     int want_width;
     bool headings;
   } cases[] = {
-      {"one piece is a centred title", "Выберите", name_and_number, 2, 22,
-       rule(7) + "Выберите" + rule(7), 22, false},
-      {"a title wider than the box widens it", "ABCDEFGHIJ", name_and_number, 0, 8, "ABCDEFGHIJ" + rule(1), 11, false},
+      {"one piece is a centred title", "Выберите", name_and_number, 2, 22, rule(7) + "Выберите" + rule(7), 22,
+       false},
+      {"a title wider than the box widens it", "ABCDEFGHIJ", name_and_number, 0, 8, "ABCDEFGHIJ" + rule(1),
+       11, false},
       {"no header: only the rule", "", name_and_number, 2, 22, rule(22), 22, false},
       {"each heading over its column, a numeric one ending with its field", "Name/N", name_and_number, 2, 22,
        rule(3) + " Name " + rule(9) + " N " + rule(1), 22, true},
-      {"a heading at column 1 has no blank before it", "AB/C", {{1, 5, false}, {8, 3, false}}, 0, 12,
-       "AB " + rule(3) + " C " + rule(3), 12, true},
-      {"the last heading widens the box", "A/Long heading", {{1, 3, false}, {5, 3, false}}, 0, 9,
-       "A " + rule(1) + " Long heading " + rule(1), 18, true},
-      {"a heading is cut to end by column 78", "A/" + std::string(20, 'h'), {{1, 3, false}, {70, 5, false}}, 0, 76,
-       "A " + rule(66) + " " + std::string(9, 'h') + " " + rule(1), 80, true},
-      {"a numeric heading longer than its field starts at column 1", "Total/B", {{2, 2, true}, {9, 2, false}}, 0,
-       12, "Total " + rule(1) + " B " + rule(2), 12, true},
-      {"pieces beyond the fields are dropped; an empty one heads nothing", "A//C/D", {{1, 2, false}, {4, 2, false}, {7, 2, false}},
-       0, 10, "A " + rule(3) + " C " + rule(2), 10, true},
+      {"a heading at column 1 has no blank before it",
+       "AB/C",
+       {{1, 5, false}, {8, 3, false}},
+       0,
+       12,
+       "AB " + rule(3) + " C " + rule(3),
+       12,
+       true},
+      {"the last heading widens the box",
+       "A/Long heading",
+       {{1, 3, false}, {5, 3, false}},
+       0,
+       9,
+       "A " + rule(1) + " Long heading " + rule(1),
+       18,
+       true},
+      {"a heading is cut to end by column 78",
+       "A/" + std::string(20, 'h'),
+       {{1, 3, false}, {70, 5, false}},
+       0,
+       76,
+       "A " + rule(66) + " " + std::string(9, 'h') + " " + rule(1),
+       80,
+       true},
+      {"a numeric heading longer than its field starts at column 1",
+       "Total/B",
+       {{2, 2, true}, {9, 2, false}},
+       0,
+       12,
+       "Total " + rule(1) + " B " + rule(2),
+       12,
+       true},
+      {"pieces beyond the fields are dropped; an empty one heads nothing",
+       "A//C/D",
+       {{1, 2, false}, {4, 2, false}, {7, 2, false}},
+       0,
+       10,
+       "A " + rule(3) + " C " + rule(2),
+       10,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,12 +115,12 @@ TEST(ListSearchPrefix, TypingBackspaceAndCompletion) {
     int width;
     std::string want;
   } completions[] = {
-      {"IV", "IVANOV IVAN  PETROVICH", 30, "IVANOV "},      // the word, then the blanks after it
+      {"IV", "IVANOV IVAN  PETROVICH", 30, "IVANOV "},  // the word, then the blanks after it
       {"IVANOV ", "IVANOV IVAN  PETROVICH", 30, "IVANOV IVAN  "},
-      {"IVANOV", "IVANOV IVAN", 30, "IVANOV IVAN"},          // the blanks there first
+      {"IVANOV", "IVANOV IVAN", 30, "IVANOV IVAN"},  // the blanks there first
       {"", "IVANOV IVAN", 30, "IVANOV "},
-      {"IVANOV IVAN", "IVANOV IVAN", 30, "IVANOV IVAN"},     // nothing more to take
-      {"IV", "IVANOV IVAN", 4, "IVAN"},                      // cut to the field's width
+      {"IVANOV IVAN", "IVANOV IVAN", 30, "IVANOV IVAN"},  // nothing more to take
+      {"IV", "IVANOV IVAN", 4, "IVAN"},                   // cut to the field's width
   };
   for (const auto& c : completions) {
     SCOPED_TRACE(c.prefix + "|" + c.value);

@@ -82,7 +82,8 @@ TEST_F(Menu, Geometry) {
     s().clrscr();
     h.script().press("Esc");
     run(c.items, 0, 0, c.max_rows, c.y, c.x, c.title);
-    EXPECT_EQ(find_frame(h.script().last_frame(), 201), c.frame) << harness::screen_dump(h.script().last_frame());
+    EXPECT_EQ(find_frame(h.script().last_frame(), 201), c.frame)
+        << harness::screen_dump(h.script().last_frame());
     EXPECT_EQ(find_frame(s(), 218), c.frame) << h.dump();  // single once it has ended
   }
 }
@@ -96,7 +97,7 @@ TEST_F(Menu, LayoutErrors) {
       {std::string(79, 'x'), 20, 0, 0, "МЕНЮ НЕ ЛЕЗЕТ НА ЭКРАН ПО ГОР."},  // W = 81
       {numbered(24), 30, 0, 0, "МЕНЮ НЕ ЛЕЗЕТ НА ЭКРАН ПО ВЕРТ."},
       {"abcdefghij", 20, 0, 70, "МЕНЮ ВЫТАРЧИВАЕТ ПО ГОРИЗОНТАЛИ"},  // X 71 + W 12 > 80
-      {numbered(5), 20, 20, 0, "МЕНЮ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ"},      // Y 21 + R 5 > 25
+      {numbered(5), 20, 20, 0, "МЕНЮ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ"},     // Y 21 + R 5 > 25
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -129,21 +130,21 @@ TEST_F(Menu, OpensWithTheCurrentItemCentredAndScrollsByOneRow) {
 TEST_F(Menu, MovesByTheKeys) {
   const struct {
     std::vector<const char*> keys;
-    std::int16_t sel;      // on entry
-    std::int16_t want;     // sel on return
+    std::int16_t sel;   // on entry
+    std::int16_t want;  // sel on return
     std::int16_t want_top;
   } cases[] = {
-      {{"Up"}, 0, 1, 0},                           // Up on the first item does nothing
-      {{"End", "Down"}, 0, 30, 20},                // nor Down on the last
-      {{"PgDn"}, -28, 30, 20},                     // PgDn near the end stops on the last item
-      {{"PgDn"}, -1, 11, 5},                       // one row past the last visible: centred
-      {{"PgDn", "PgDn"}, -1, 21, 15},              // not visible: centred
+      {{"Up"}, 0, 1, 0},               // Up on the first item does nothing
+      {{"End", "Down"}, 0, 30, 20},    // nor Down on the last
+      {{"PgDn"}, -28, 30, 20},         // PgDn near the end stops on the last item
+      {{"PgDn"}, -1, 11, 5},           // one row past the last visible: centred
+      {{"PgDn", "PgDn"}, -1, 21, 15},  // not visible: centred
       {{"PgUp"}, -3, 1, 0},
       {{"Ctrl-End", "Ctrl-Home"}, -15, 1, 0},
       {{"Home", "Up", "Down"}, -15, 2, 0},
-      {{"Up"}, -21, 20, 15},                       // 20 is visible: only the highlight moves
+      {{"Up"}, -21, 20, 15},                                // 20 is visible: only the highlight moves
       {{"Up", "Up", "Up", "Up", "Up", "Up"}, -21, 15, 14},  // scrolls down at 16
-      {{"Left", "Right", "Tab", "a"}, -5, 5, 0},    // other keys are ignored
+      {{"Left", "Right", "Tab", "a"}, -5, 5, 0},            // other keys are ignored
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.keys.front() << " from " << c.sel);
@@ -241,7 +242,7 @@ TEST_F(Menu, TransientBarAndBorderOnLeaving) {
   EXPECT_EQ(f.char_at(37, 10), 201);
   EXPECT_EQ(s().attr_at(39, 12), kNorm);  // removed on leaving
   EXPECT_EQ(s().char_at(37, 10), 218);
-  EXPECT_EQ(s().text_attr, 0x07);         // the colour of entry
+  EXPECT_EQ(s().text_attr, 0x07);  // the colour of entry
   EXPECT_EQ(s().window_right(), 80);
 
   h.toolkit().TRANSIENT_BAR = false;

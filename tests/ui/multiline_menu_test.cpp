@@ -16,8 +16,13 @@ namespace {
 
 using harness::cp;
 
-constexpr ui::MultilineColours kColours{
-    .current = 0x70, .normal = 0x1F, .current_marked = 0x74, .marked = 0x1C, .frame = 0x1B, .title = 0x1E, .text = 0x1A};
+constexpr ui::MultilineColours kColours{.current = 0x70,
+                                        .normal = 0x1F,
+                                        .current_marked = 0x74,
+                                        .marked = 0x1C,
+                                        .frame = 0x1B,
+                                        .title = 0x1E,
+                                        .text = 0x1A};
 using platform::ascii::kEnter;
 using platform::ascii::kEsc;
 
@@ -46,12 +51,12 @@ class Multiline : public boxtest::BoxTest {
     std::int16_t sel, top;
     std::uint16_t key;
   };
-  Result run(std::int16_t sel, ui::MultilineMode mode = ui::MultilineMode::interactive, std::span<bool> marks = {},
-             ui::KeySet keys = {kEnter, kEsc}, std::int16_t y = 0, std::int16_t x = 0, std::int16_t max_rows = 20,
-             std::string_view title = "") {
+  Result run(std::int16_t sel, ui::MultilineMode mode = ui::MultilineMode::interactive,
+             std::span<bool> marks = {}, ui::KeySet keys = {kEnter, kEsc}, std::int16_t y = 0,
+             std::int16_t x = 0, std::int16_t max_rows = 20, std::string_view title = "") {
     Result r{sel, 0, 0xFFFF};
-    ui::MULTILINE_MENU(lines_, keys, kColours, max_rows, count_, starts_, y, x, title, r.sel, r.top, r.key, mode,
-                       marks);
+    ui::MULTILINE_MENU(lines_, keys, kColours, max_rows, count_, starts_, y, x, title, r.sel, r.top, r.key,
+                       mode, marks);
     return r;
   }
 
@@ -104,13 +109,9 @@ TEST_F(Multiline, MovesWrapAround) {
     std::int16_t sel, want;
   } cases[] = {
       {{"Up"}, 0, 4},  // Up on item 1 goes to the last
-      {{"Down"}, -4, 1},
-      {{"Down", "Down"}, -1, 3},
-      {{"End", "Home"}, -2, 1},
-      {{"Ctrl-End"}, -2, 4},
-      {{"Ctrl-Home"}, 3, 1},
-      {{"Left", "x", "F3"}, -3, 3},  // other keys are ignored
-      {{"Enter"}, -9, 4},            // sel cut to count
+      {{"Down"}, -4, 1},     {{"Down", "Down"}, -1, 3},    {{"End", "Home"}, -2, 1}, {{"Ctrl-End"}, -2, 4},
+      {{"Ctrl-Home"}, 3, 1}, {{"Left", "x", "F3"}, -3, 3},  // other keys are ignored
+      {{"Enter"}, -9, 4},                                   // sel cut to count
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.keys.front() << " from " << c.sel);

@@ -35,7 +35,8 @@ TEST(PrintBytes, ConversionAndSpoolerStripping) {
       {support::PrintEncoding::cp866, true, std::string("Итог1"_cp) + "\x0c\r\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "cp866 " << (c.encoding == support::PrintEncoding::cp866) << " strip " << c.strip);
+    SCOPED_TRACE(::testing::Message()
+                 << "cp866 " << (c.encoding == support::PrintEncoding::cp866) << " strip " << c.strip);
     EXPECT_EQ(support::print_bytes(text, c.encoding, c.strip), c.expected);
   }
 }
@@ -54,7 +55,8 @@ TEST(PrintBytes, SettingsChooseEncodingAndSpooler) {
       {"koi8-r", "report.prn", support::PrintEncoding::utf8, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << (c.encoding ? c.encoding : "-") << " " << (c.printer ? c.printer : "-"));
+    SCOPED_TRACE(::testing::Message()
+                 << (c.encoding ? c.encoding : "-") << " " << (c.printer ? c.printer : "-"));
     platform::MapEnvironment env;
     if (c.encoding) env.vars["ZUL_PRINT_ENCODING"] = c.encoding;
     if (c.printer) env.vars["ZUL_PRINTER"] = c.printer;
@@ -128,11 +130,7 @@ TEST_F(PrintOutputTest, ReportFileInEitherEncodingEndsWithTheMessageBox) {
     scope_.reset();
     to_file(std::string("sheet-") + encoding + ".txt");
     const std::string name = output().file_name;
-    h.script()
-        .expect("Сообщение")
-        .expect("Данные выведены в файл")
-        .expect(name)
-        .press("Enter");
+    h.script().expect("Сообщение").expect("Данные выведены в файл").expect(name).press("Enter");
     ASSERT_TRUE(ui::OPEN_PRINT(3, "never written to a file"));
     EXPECT_TRUE(ui::PRINT_LINE("Ведомость"_cp));
     EXPECT_TRUE(ui::PRINT_LINES("Итого: 2"_cp, 2));
@@ -151,7 +149,10 @@ TEST_F(PrintOutputTest, ReportFileInEitherEncodingEndsWithTheMessageBox) {
 TEST_F(PrintOutputTest, SpoolerGetsUtf8WithoutControlBytes) {
   output();  // defaults: the spooler, UTF-8
   ASSERT_TRUE(ui::OPEN_PRINT(3, "Протокол"_cp));
-  EXPECT_TRUE(ui::PRINT_LINE("\x1b" "E" + std::string("Иванов"_cp) + "\x07"));
+  EXPECT_TRUE(
+      ui::PRINT_LINE("\x1b"
+                     "E" +
+                     std::string("Иванов"_cp) + "\x07"));
   EXPECT_TRUE(ui::PRINT_LINES("\x0c", 0));
   ui::END_PRINT();
   ASSERT_EQ(h.printer().jobs.size(), 1u);
@@ -163,10 +164,16 @@ TEST_F(PrintOutputTest, PrinterDeviceGetsControlBytesAndRawCp866WhenAsked) {
   h.environment().vars["ZUL_PRINTER"] = "/dev/usb/lp0";
   h.environment().vars["ZUL_PRINT_ENCODING"] = "cp866";
   output();
-  ASSERT_TRUE(ui::OPEN_PRINT(3, "\x1b" "@" + std::string("Ведомость"_cp)));
+  ASSERT_TRUE(ui::OPEN_PRINT(3,
+                             "\x1b"
+                             "@" +
+                                 std::string("Ведомость"_cp)));
   ui::END_PRINT();
   ASSERT_EQ(h.printer().jobs.size(), 1u);
-  EXPECT_EQ(h.printer().jobs[0], "\x1b" "@" + std::string("Ведомость\r\n"_cp));
+  EXPECT_EQ(h.printer().jobs[0],
+            "\x1b"
+            "@" +
+                std::string("Ведомость\r\n"_cp));
 }
 
 TEST_F(PrintOutputTest, PrinterNotReadyAsksBeforeAJobIsStarted) {
@@ -186,7 +193,12 @@ TEST_F(PrintOutputTest, PrinterNotReadyAsksBeforeAJobIsStarted) {
 TEST_F(PrintOutputTest, PrinterNotReadyAsksToRetryOrStop) {
   output();
   h.printer().ready_answer = false;  // every job refused
-  h.script().expect("Принтер не готов").press("Enter").expect("Принтер не готов").press("Right").press("Enter");
+  h.script()
+      .expect("Принтер не готов")
+      .press("Enter")
+      .expect("Принтер не готов")
+      .press("Right")
+      .press("Enter");
   EXPECT_FALSE(ui::OPEN_PRINT(3, "x"));
   EXPECT_EQ(error_beeps(), 2);
 
@@ -249,7 +261,9 @@ TEST_F(PrintOutputTest, EscPausesAndStopEndsThePrintout) {
   output();
   ASSERT_TRUE(ui::OPEN_PRINT(3, "1"));
   // Keys typed before the line: Esc among them pauses; the others are dropped.
-  h.script().type_ahead("a\x1b" "b");
+  h.script().type_ahead(
+      "a\x1b"
+      "b");
   h.script().expect("Печать приостановлена").press("Enter");
   EXPECT_TRUE(ui::PRINT_LINE("2"));
   EXPECT_TRUE(ui::PRINT_LINE("3")) << "nothing waiting: no question";

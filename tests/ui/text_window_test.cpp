@@ -34,9 +34,9 @@ class TextWindow : public harness::HarnessTest {
     std::uint16_t key = 0xFFFF;
   };
   // A window of 3 rows and 11 columns (lines of 10) at column 10, row 5.
-  Result run(Lines& lines, std::uint8_t mode = ui::kTextWindowEdit, std::int16_t current = 1, std::int16_t top = 0,
-             std::uint16_t max_lines = 0, ui::KeySet keys = {59, 0}, std::uint8_t height = 3, std::uint8_t width = 11,
-             std::uint8_t y = 5, std::uint8_t x = 10) {
+  Result run(Lines& lines, std::uint8_t mode = ui::kTextWindowEdit, std::int16_t current = 1,
+             std::int16_t top = 0, std::uint16_t max_lines = 0, ui::KeySet keys = {59, 0},
+             std::uint8_t height = 3, std::uint8_t width = 11, std::uint8_t y = 5, std::uint8_t x = 10) {
     Result r{false, current, top, 0};
     r.changed = ui::TEXT_WINDOW(lines, keys, max_lines, kEdit, kWindow, height, width, y, x, r.current, r.top,
                                 r.column, r.key, mode);
@@ -45,7 +45,8 @@ class TextWindow : public harness::HarnessTest {
   // The window's row r (from 1) as UTF-8.
   std::string row(int r) {
     std::string out;
-    for (int x = 10; x <= 20; ++x) platform::append_utf8(out, platform::cp866_screen_glyph(h.screen().char_at(x, 4 + r)));
+    for (int x = 10; x <= 20; ++x)
+      platform::append_utf8(out, platform::cp866_screen_glyph(h.screen().char_at(x, 4 + r)));
     return out;
   }
   int beeps() {
@@ -124,7 +125,12 @@ TEST_F(TextWindow, CtrlYOnTheOnlyLineIsAChangeAndTheTextIsNormalised) {
 TEST_F(TextWindow, TheWindowScrollsAndCentresTheCurrentLine) {
   Lines lines;
   for (int i = 1; i <= 9; ++i) lines.push_back("line " + std::to_string(i));
-  h.script().expect_at(5, 10, "line 5     ").press("Down").press("Down").expect_at(7, 10, "line 8     ").press("F1");
+  h.script()
+      .expect_at(5, 10, "line 5     ")
+      .press("Down")
+      .press("Down")
+      .expect_at(7, 10, "line 8     ")
+      .press("F1");
   const Result r = run(lines, ui::kTextWindowEdit, 6);
   EXPECT_EQ(r.current, 8);
   EXPECT_EQ(r.top, 5);
@@ -160,8 +166,10 @@ TEST_F(TextWindow, AWindowOffTheScreenIsFatal) {
   EXPECT_EQ(uitest::fatal_message([&] { run(lines, ui::kTextWindowEdit, 1, 0, 0, {}, 3, 11, 5, 70); }),
             "ТЕКСТ ВЫТАРЧИВАЕТ ПО ГОРИЗОНТАЛИ");
   h.script().press("Enter");
-  EXPECT_EQ(uitest::fatal_message([&] { run(lines, 0, 1, 0, 0, {}, 3, 11, 23, 10); }), "ТЕКСТ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ");
-  EXPECT_EQ(uitest::fatal_message([&] { run(lines, 0, 1, 0, 0, {}, 3, 11, 22, 69); }), "") << "x + width = 80, y + height = 25";
+  EXPECT_EQ(uitest::fatal_message([&] { run(lines, 0, 1, 0, 0, {}, 3, 11, 23, 10); }),
+            "ТЕКСТ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ");
+  EXPECT_EQ(uitest::fatal_message([&] { run(lines, 0, 1, 0, 0, {}, 3, 11, 22, 69); }), "")
+      << "x + width = 80, y + height = 25";
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ class ValueInput : public ::testing::Test {
     };
     const db::testing::Bytes def = db::testing::def_bytes(vars);
     const std::string path = (h.program_dir() / "VALS").string();
-    std::ofstream(path + ".DEF", std::ios::binary).write(reinterpret_cast<const char*>(def.data()), static_cast<std::streamsize>(def.size()));
+    std::ofstream(path + ".DEF", std::ios::binary)
+        .write(reinterpret_cast<const char*>(def.data()), static_cast<std::streamsize>(def.size()));
     std::uint8_t* ref = nullptr;
     EXPECT_TRUE(db::OPEN_FILE(f_, path, "*", ref, db::MEM, 0, 0, "", ""));
     db::CLEAR_RECORD(f_);
@@ -54,7 +55,8 @@ class ValueInput : public ::testing::Test {
   };
   Result inpval(int variable, int decimals = 0, bool upcase = false, ui::KeySet keys = kKeys) {
     Result r{};
-    r.taken = ui::INPVAL({&f_, variable, decimals, upcase, kActive, 7, {}}, keys, 20, 10, r.bytes, r.key, r.extended);
+    r.taken = ui::INPVAL({&f_, variable, decimals, upcase, kActive, 7, {}}, keys, 20, 10, r.bytes, r.key,
+                         r.extended);
     return r;
   }
   // The bytes stored, as the caller of INPVAL does.

@@ -24,7 +24,8 @@ db::Parlit var(std::uint8_t type, std::uint8_t width, std::uint8_t length, std::
 }
 
 const db::Parlit kInt = var(db::kTypeI, 2, 6), kByte = var(db::kTypeB, 1, 3), kCode = var(db::kTypeC, 2, 5),
-                 kReal = var(db::kTypeR, 6, 6, 2), kDate = var(db::kTypeD, 2, 8), kStr = var(db::kTypeS, 6, 5);
+                 kReal = var(db::kTypeR, 6, 6, 2), kDate = var(db::kTypeD, 2, 8),
+                 kStr = var(db::kTypeS, 6, 5);
 
 long as_integer(const ui::ConvertedValue& v, const db::Parlit& p) {
   if (p.type == db::kTypeB) return v.bytes.at(0);
@@ -44,13 +45,13 @@ TEST(ValueText, Integers) {
       {kInt, "-7", ValueRule::form, true, -7},
       {kInt, "", ValueRule::form, true, 0},
       {kInt, "   ", ValueRule::literal, false, 0},  // an empty text is no number here
-      {kInt, "1-2", ValueRule::form, false, 0},    // the editor lets the sign in anywhere
+      {kInt, "1-2", ValueRule::form, false, 0},     // the editor lets the sign in anywhere
       {kInt, "-", ValueRule::form, false, 0},
       {kInt, "--1", ValueRule::form, false, 0},
       {kInt, "1 2", ValueRule::form, false, 0},
       {kInt, "32767", ValueRule::form, true, 32767},
       {kInt, "-32768", ValueRule::form, true, -32768},
-      {kInt, "32768", ValueRule::form, false, 0},   // beyond the type, not its low 16 bits
+      {kInt, "32768", ValueRule::form, false, 0},  // beyond the type, not its low 16 bits
       {kInt, "99999", ValueRule::literal, false, 0},
       {kInt, "000000000012", ValueRule::form, true, 12},
       {kByte, "255", ValueRule::form, true, 255},
@@ -81,13 +82,13 @@ TEST(ValueText, RealsFitTheWidthAndAreRoundedInForms) {
       {"1000", 6, 2, ValueRule::form, false, 0},     // 10^(6 - 2 - 1)
       {"999.999", 6, 2, ValueRule::form, false, 0},  // rounded to 1000.00 it would not fit
       {"-99.99", 6, 2, ValueRule::form, true, -99.99},
-      {"-100", 6, 2, ValueRule::form, false, 0},     // the sign takes a column
+      {"-100", 6, 2, ValueRule::form, false, 0},  // the sign takes a column
       {"-99.999", 7, 2, ValueRule::form, true, -100.0},
       {"2.346", 6, 2, ValueRule::form, true, 2.35},
       {"-2.346", 6, 2, ValueRule::form, true, -2.35},
       {"2.346", 6, 2, ValueRule::literal, true, 2.346},  // as typed
-      {"1000", 6, 2, ValueRule::literal, false, 0},  // the width rule holds for both
-      {"123456", 6, 0, ValueRule::form, true, 123456},  // no decimals: no integer-part rule
+      {"1000", 6, 2, ValueRule::literal, false, 0},      // the width rule holds for both
+      {"123456", 6, 0, ValueRule::form, true, 123456},   // no decimals: no integer-part rule
       {"2.5", 6, 0, ValueRule::form, true, 3},
       {"", 6, 2, ValueRule::form, true, 0},
       {"", 6, 2, ValueRule::literal, false, 0},
@@ -98,7 +99,8 @@ TEST(ValueText, RealsFitTheWidthAndAreRoundedInForms) {
       {"1.2.3", 6, 2, ValueRule::form, false, 0},
       {"1-2", 6, 2, ValueRule::form, false, 0},
       {"1e5", 6, 2, ValueRule::form, false, 0},
-      {"9999999999999999999999999999999999999999", 40, 0, ValueRule::form, false, 0},  // beyond the 6-byte real
+      {"9999999999999999999999999999999999999999", 40, 0, ValueRule::form, false,
+       0},  // beyond the 6-byte real
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width) + "." + std::to_string(c.decimals));

@@ -76,7 +76,8 @@ TEST_F(VideoStack, InnerScreenIsRestoredBeforeOuter) {
 TEST_F(VideoStack, EntriesAreAreasOfTheStackAndCountAgainstMemory) {
   ui::PUSH_SCREEN();
   // Four entries, each a copy plus its node.
-  EXPECT_EQ(h.memory().used(), 3 * (1 + ui::VideoStack::kNodeBytes) + ui::SCREEN_BYTES() + ui::VideoStack::kNodeBytes);
+  EXPECT_EQ(h.memory().used(),
+            3 * (1 + ui::VideoStack::kNodeBytes) + ui::SCREEN_BYTES() + ui::VideoStack::kNodeBytes);
   ui::POP_SCREEN();
   EXPECT_EQ(h.memory().used(), 0u);
 }
@@ -93,12 +94,27 @@ TEST(VideoStackGroups, PopsCheckTheGroupAndTheDepth) {
   const std::string empty(std::string("Видеостек исчерпан!"_cp));
   const MisuseCase cases[] = {
       {"screen popped as a window", ui::PUSH_SCREEN, ui::POP_WINDOW, wrong},
-      {"two windows popped as a screen", [] { ui::PUSH_WINDOW(); ui::PUSH_WINDOW(); }, ui::POP_SCREEN, wrong},
+      {"two windows popped as a screen",
+       [] {
+         ui::PUSH_WINDOW();
+         ui::PUSH_WINDOW();
+       },
+       ui::POP_SCREEN, wrong},
       {"one window popped as a screen", ui::PUSH_WINDOW, ui::POP_SCREEN, empty},
       {"window popped from nothing", [] {}, ui::POP_WINDOW, empty},
       {"screen popped from nothing", [] {}, ui::POP_SCREEN, empty},
-      {"second screen pop", [] { ui::PUSH_SCREEN(); ui::POP_SCREEN(); }, ui::POP_SCREEN, empty},
-      {"second window pop", [] { ui::PUSH_WINDOW(); ui::POP_WINDOW(); }, ui::POP_WINDOW, empty},
+      {"second screen pop",
+       [] {
+         ui::PUSH_SCREEN();
+         ui::POP_SCREEN();
+       },
+       ui::POP_SCREEN, empty},
+      {"second window pop",
+       [] {
+         ui::PUSH_WINDOW();
+         ui::POP_WINDOW();
+       },
+       ui::POP_WINDOW, empty},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
