@@ -31,7 +31,6 @@ namespace {
 namespace scan = platform::scan;
 namespace ascii = platform::ascii;
 
-constexpr std::uint8_t kScreenColour = 14;
 constexpr int kNormalColour = 1;
 constexpr int kHighlightColour = 2;
 constexpr std::int16_t kMenuRow = 7, kMenuColumn = 32, kMenuRows = 10;

@@ -32,7 +32,6 @@ namespace ascii = platform::ascii;
 
 constexpr std::string_view kTemplate = ". #ZC    │ #ZMP"_cp;
 constexpr int kMaxGrades = 10;
-constexpr std::uint8_t kScreenColour = 14;
 constexpr std::int16_t kListRow = 5, kListRows = kMaxGrades;
 // Colour-set entries of the list: the field being edited, the other fields, rows and border.
 constexpr int kActiveColour = 3, kFieldColour = 8, kNormalColour = 1;

@@ -39,7 +39,6 @@ namespace ascii = platform::ascii;
 
 constexpr std::string_view kTemplate = ". #SN                            ║ #sfn    ║ $SQ      #SMQ   #SMP"_cp;
 constexpr int kMaxTopics = 99;
-constexpr std::uint8_t kScreenColour = 14;
 constexpr std::uint8_t kBarColour = 0x01;
 constexpr std::int16_t kListRow = 3, kListRows = 18;
 constexpr int kNormalColour = 1, kHighlightColour = 2;
