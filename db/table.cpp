@@ -316,7 +316,7 @@ void ADJ_TBL(TBL& t) {
     if (f.slot != 0) {
       // A prefix-form field's prefix and spec become blanks (the run the parser took, its
       // "*n" included). A field standing on the blank before its start character has its
-      // spec blanked too: its value covers only its display length, and the rest of the spec
+      // spec blanked too: its value covers only its display length, and the rest of its spec
       // left on the screen (" #P6" shows "P6" beside two initials) would be read as data. A
       // label stays as the field's caption.
       const int start = start_column_of(t, i);

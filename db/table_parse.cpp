@@ -36,7 +36,7 @@ std::uint8_t number_kind(int width, bool real, char first_letter) {
   return kFieldB;
 }
 
-// Label form: the name is the label before ":" or "|", the field is the spec itself.
+// Label form: the name is the label before ":" or "|", the field is its spec itself.
 void label_form(std::string_view line, std::size_t at, std::string_view spec, WrittenField& w) {
   std::size_t from = at - 1;
   while (from > 0 && is_label_letter(line[from - 1])) --from;
@@ -113,7 +113,7 @@ void numeric_prefix(std::string_view line, std::size_t at, WrittenField& w) {
     f.kind = kFieldI;  // "[" and "{"
 }
 
-// Prefix form: the name is the spec after its start character.
+// Prefix form: the name is its spec after the start character.
 void prefix_form(std::string_view line, std::size_t at, std::string_view spec, WrittenField& w) {
   const std::string_view name = spec.substr(1);
   if (name.size() > kFieldNameLength || !std::all_of(name.begin(), name.end(), is_identifier_char))

@@ -4,10 +4,10 @@
 // identifier characters (digits, Latin letters, "_"), start characters, "." and "*"; a
 // trailing "*n" repeats the field n times. The character before the start character decides:
 //   ":" or "|"  label form: the letters before it are the name; the field stands on the
-//               start character and is as wide as the spec ("|" makes it display-only);
+//               start character and is as wide as its spec ("|" makes it display-only);
 //   a digit     prefix form with a numeric prefix (the digits, "." and "*" before the start
 //               character): the prefix gives width and decimals, the field stands on the
-//               prefix's first character; the name is the spec after its start character;
+//               prefix's first character; the name is its spec after the start character;
 //   otherwise   prefix form without digits: kind 7 for "@", else 8 (type, width and
 //               decimals come from the variable when the table is bound); the field
 //               stands on the character before the start character.

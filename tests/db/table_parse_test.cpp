@@ -35,7 +35,7 @@ TEST(TableParse, FieldsOfALine) {
       {" #KN", {"KN k8 w0.0 c1"}},
       {"#KN", {"KN k8 w0.0 c1"}},          // at the line's start it stands on its "#"
       {"|#KN", {" k4 w3.0 c2 ro label"}},  // an empty label (the name binds to nothing)
-      // Label forms: the field is the spec, the label stays in front as the caption.
+      // Label forms: the field is its spec, the label stays in front as the caption.
       {"FIO|~~~~~~", {"FIO k2 w6.0 c5 ro label"}},
       {"SUM:###.##", {"SUM k1 w6.2 c5 label"}},
       {"DT:##.##.##", {"DT k3 w8.0 c4 label"}},
