@@ -2,7 +2,8 @@
 // topics each, every student with a result on every topic. RECALC of them all (without its
 // half-second pause) with nothing to change and with every student rewritten; a card opened
 // (GET_PERS mode 1: locked, read afresh, his subject loaded, his results matched) and stored
-// (put_pers: read afresh under the lock, names, grades, slots, the write).
+// (put_pers: read afresh under the lock, names, grades, slots, the write); the manager's
+// start-up on those files to its first frame (and the confirmed exit after it).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,12 +13,16 @@
 #include "app/databases.h"
 #include "app/records/recalc.h"
 #include "app/records/students.h"
+#include "app/shell/main_program.h"
 #include "app/workstation_flags.h"
 #include "db/records.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "support/memory.h"
+#include "support/runtime.h"
 #include "tests/harness/headless_station.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -52,49 +57,50 @@ struct Scratch {
   fs::path path;
 };
 
+// Writes the lab's topics, subjects and students into the station's databases.
+void fill(app::Databases& d) {
+  for (int t = 1; t <= kTopics; ++t) {
+    db::CLEAR_RECORD(d.QLS);
+    d.qls_vars.SN.put(d.QLS, "TOPIC " + std::to_string(t));
+    d.qls_vars.SFN.put(d.QLS, "T" + std::to_string(t));
+    db::APPEND_RECORD(d.QLS);
+  }
+  for (int k = 0; k < kSubjects; ++k) {
+    db::CLEAR_RECORD(d.KAT);
+    d.kat_vars.KN.put(d.KAT, "SUBJECT " + std::to_string(k));
+    d.kat_vars.KKT.put(d.KAT, kTopicsPerSubject);
+    for (int i = 0; i < kTopicsPerSubject; ++i) {
+      d.kat_vars.KTC[i].put(d.KAT, (k * 3 + i) % kTopics + 1);
+      d.kat_vars.KTH[i].put(d.KAT, 1 + i % 3);
+    }
+    d.kat_vars.KZN[0].put(d.KAT, "CREDIT");
+    d.kat_vars.KZM[0].put(d.KAT, 20);
+    d.kat_vars.KZV[0].put(d.KAT, 1);
+    d.kat_vars.KVE.put(d.KAT, 2);
+    d.kat_vars.KVZ.put(d.KAT, 1);
+    db::APPEND_RECORD(d.KAT);
+  }
+  const app::PersVars& v = d.pers_vars;
+  for (int n = 0; n < kStudents; ++n) {
+    const int k = n % kSubjects;
+    db::CLEAR_RECORD(d.PERS);
+    v.P3.put(d.PERS, "STUDENT" + std::to_string(n));
+    v.P4.put(d.PERS, "Ivan");
+    v.P6.put(d.PERS, "I");
+    v.PCK.put(d.PERS, k + 1);
+    for (int i = 0; i < kTopicsPerSubject; ++i) {
+      v.PTC[i].put(d.PERS, (k * 3 + i) % kTopics + 1);
+      v.PTR[i].put(d.PERS, 50 + (n + i * 7) % 51);
+      v.PTD[i].put(d.PERS, 0x5000);
+    }
+    v.PZ[0].put(d.PERS, n % 21);
+    db::APPEND_RECORD(d.PERS);
+  }
+}
+
 // A manager's station (headless) on its files in a scratch directory.
 struct Lab {
-  Lab() { fill(); }
-
-  void fill() {
-    for (int t = 1; t <= kTopics; ++t) {
-      db::CLEAR_RECORD(d.QLS);
-      d.qls_vars.SN.put(d.QLS, "TOPIC " + std::to_string(t));
-      d.qls_vars.SFN.put(d.QLS, "T" + std::to_string(t));
-      db::APPEND_RECORD(d.QLS);
-    }
-    for (int k = 0; k < kSubjects; ++k) {
-      db::CLEAR_RECORD(d.KAT);
-      d.kat_vars.KN.put(d.KAT, "SUBJECT " + std::to_string(k));
-      d.kat_vars.KKT.put(d.KAT, kTopicsPerSubject);
-      for (int i = 0; i < kTopicsPerSubject; ++i) {
-        d.kat_vars.KTC[i].put(d.KAT, (k * 3 + i) % kTopics + 1);
-        d.kat_vars.KTH[i].put(d.KAT, 1 + i % 3);
-      }
-      d.kat_vars.KZN[0].put(d.KAT, "CREDIT");
-      d.kat_vars.KZM[0].put(d.KAT, 20);
-      d.kat_vars.KZV[0].put(d.KAT, 1);
-      d.kat_vars.KVE.put(d.KAT, 2);
-      d.kat_vars.KVZ.put(d.KAT, 1);
-      db::APPEND_RECORD(d.KAT);
-    }
-    const app::PersVars& v = d.pers_vars;
-    for (int n = 0; n < kStudents; ++n) {
-      const int k = n % kSubjects;
-      db::CLEAR_RECORD(d.PERS);
-      v.P3.put(d.PERS, "STUDENT" + std::to_string(n));
-      v.P4.put(d.PERS, "Ivan");
-      v.P6.put(d.PERS, "I");
-      v.PCK.put(d.PERS, k + 1);
-      for (int i = 0; i < kTopicsPerSubject; ++i) {
-        v.PTC[i].put(d.PERS, (k * 3 + i) % kTopics + 1);
-        v.PTR[i].put(d.PERS, 50 + (n + i * 7) % 51);
-        v.PTD[i].put(d.PERS, 0x5000);
-      }
-      v.PZ[0].put(d.PERS, n % 21);
-      db::APPEND_RECORD(d.PERS);
-    }
-  }
+  Lab() { fill(d); }
 
   Scratch dir;  // outlives the station, which closes the files in it
   harness::HeadlessStation station{std::make_unique<SilentConsole>(), app::Mode::manager,
@@ -154,5 +160,42 @@ void BM_StoreCard(benchmark::State& state) {
 BENCHMARK(BM_StoreCard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A terminal on which the user leaves at once: Esc at the main menu, then Enter on "Да".
+class LeavingConsole final : public platform::Console {
+ public:
+  void present(const platform::TextScreen&) override { ++frames; }
+  std::optional<platform::Key> wait_key(int) override {
+    return platform::Key{keys++ % 2 == 0 ? platform::ascii::kEsc : platform::ascii::kEnter, false};
+  }
+  bool key_waiting() override { return false; }
+  void restore() override {}
+  void print_after_exit(const std::string&) override {}
+  int frames = 0, keys = 0;
+};
+
+void BM_ManagerStartUp(benchmark::State& state) {
+  Lab lab;
+  const std::string data_dir = platform::utf8_to_cp866(lab.dir.path.string());
+  for (auto _ : state) {
+    auto console = std::make_unique<LeavingConsole>();
+    const LeavingConsole& seen = *console;
+    std::unique_ptr<platform::Platform> machine = platform::make_headless_platform(std::move(console));
+    platform::PlatformScope platform_scope(*machine);
+    support::Runtime runtime;
+    runtime.program_path = std::string(ZUL_PROGRAM_DIR) + "/Zul_MAIN.PRG";
+    runtime.file_mode = 0x42;
+    support::RuntimeScope runtime_scope(runtime);
+    support::MemoryBudget memory(64u << 20);
+    support::MemoryScope memory_scope(memory);
+    ui::Toolkit toolkit(*machine, memory);
+    ui::ToolkitScope toolkit_scope(toolkit);
+    const app::ProgramEnd end = app::run_program({"LAMPOR", "*", data_dir});
+    // Two keys: Esc at the main menu and "Да"; an error box would have ended it at one.
+    if (end.exit_code != 0 || seen.keys != 2) state.SkipWithError("the program did not reach its main menu");
+  }
+  state.counters["students"] = kStudents;
+}
+BENCHMARK(BM_ManagerStartUp)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
