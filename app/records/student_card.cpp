@@ -42,7 +42,6 @@ namespace ascii = platform::ascii;
 enum Table { kHeader = 1, kCredits = 2, kTopics = 3 };
 constexpr int kTables = 3;
 constexpr int kMaxStudents = 1000;
-constexpr std::uint8_t kAltF6 = scan::kAltF1 + 5;
 
 constexpr int kNormalColour = 1, kHighlightColour = 2;
 constexpr std::string_view kTopicsTemplate = ". 24~SN                    #MKH #mkr #mkd";
@@ -161,7 +160,7 @@ class StudentCard {
     }
     if (table_ == kTopics) {
       keys.add(ascii::kEnter);
-      if (!testing_ && existing_) keys.add(scan::kF5).add(scan::kF6).add(kAltF6);
+      if (!testing_ && existing_) keys.add(scan::kF5).add(scan::kF6).add(scan::kAltF6);
     }
     return keys;
   }
@@ -213,7 +212,7 @@ class StudentCard {
       case ascii::kEnter: test_topic(); return true;
       case scan::kF5: view_protocol(); return true;
       case scan::kF6: annul(); return true;
-      case kAltF6: enter_result(); return true;
+      case scan::kAltF6: enter_result(); return true;
       default: return true;
     }
   }

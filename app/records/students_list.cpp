@@ -40,7 +40,6 @@ namespace ascii = platform::ascii;
 
 constexpr int kMaxStudents = 1000;
 constexpr int kNormalColour = 1, kHighlightColour = 2;
-constexpr std::uint8_t kAltF3 = scan::kAltF1 + 2, kAltF4 = scan::kAltF1 + 3, kAltF8 = scan::kAltF1 + 7;
 constexpr std::int16_t kRows = 15, kRow = 4;
 
 // The two layouts: all subjects, or the students of one.
@@ -125,10 +124,10 @@ class StudentsList {
 
   ui::KeySet exit_keys() const {
     ui::KeySet keys{ascii::kEnter, ascii::kEsc, scan::kF4, scan::kF9, scan::kLeft, scan::kRight};
-    keys.add(filtered() ? scan::kF5 : kAltF4);
+    keys.add(filtered() ? scan::kF5 : scan::kAltF4);
     if (manager_)
       for (std::uint8_t k :
-           {scan::kF1, scan::kF2, scan::kF3, scan::kF6, scan::kF7, scan::kF8, kAltF3, kAltF8})
+           {scan::kF1, scan::kF2, scan::kF3, scan::kF6, scan::kF7, scan::kF8, scan::kAltF3, scan::kAltF8})
         keys.add(k);
     return keys;
   }
@@ -164,12 +163,12 @@ class StudentsList {
       case scan::kRight:
         use_order(next_student_order(d().student_view.order, filtered(), key == scan::kRight));
         return true;
-      case kAltF4:
+      case scan::kAltF4:
         if (in_view() > 0) select(d().pers_vars.PCK.get(d().PERS));
         return true;
-      case kAltF8: remove_all(); return true;
+      case scan::kAltF8: remove_all(); return true;
       case scan::kF6: PRINT_SHEET(); return true;
-      case kAltF3: IMPORT_PERS(); return true;
+      case scan::kAltF3: IMPORT_PERS(); return true;
       case ascii::kEsc:
       case scan::kF9: {
         platform::TextScreen& s = platform::current().screen;

@@ -35,7 +35,7 @@ constexpr int kNormalColour = 1;
 constexpr int kHighlightColour = 2;
 constexpr std::int16_t kMenuRow = 7, kMenuColumn = 32, kMenuRows = 10;
 
-// Each screen is wired here, in one line, when it is built.
+// Each item and the screen it opens; the last, "Выход", asks CONFIRM_EXIT instead.
 const std::array<MainMenuItem, 6> kItems = {{
     {"Темы"_cp, TOPICS_LIST},
     {"Оценки"_cp, EDIT_GRADES},
@@ -67,15 +67,6 @@ void draw_screen() {
   ui::toolkit().KEY_BAR_TEXT = "Помощь/2/3/4/5/6/7/8/Выход"_cp;
 }
 
-// A screen that is not built yet says so and changes nothing.
-void show_not_ready(std::string_view title) {
-  ui::PUSH_SCREEN();
-  ui::MESSAGE_BOX(0, 0, session().colours.entry(kTitleColour), "",
-                  std::string("/Раздел \""_cp) + std::string(title) + std::string("\" ещё не готов./"_cp));
-  ui::WAIT_ANY_KEY();
-  ui::POP_SCREEN();
-}
-
 void confirm_exit() {
   if (ui::CONFIRM_EXIT()) EXIT_PROGRAM();
 }
@@ -83,12 +74,7 @@ void confirm_exit() {
 void open_item(std::int16_t item) {
   if (item < 1 || static_cast<std::size_t>(item) > kItems.size()) return;
   if (static_cast<std::size_t>(item) == kExitItem) return confirm_exit();
-  const MainMenuItem& chosen = kItems[static_cast<std::size_t>(item - 1)];
-  if (chosen.screen) {
-    chosen.screen();
-  } else {
-    show_not_ready(chosen.title);
-  }
+  kItems[static_cast<std::size_t>(item - 1)].screen();
 }
 
 }  // namespace

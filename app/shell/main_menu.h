@@ -8,8 +8,8 @@
 
 namespace app {
 
-// One item of the main menu: its title and the screen Enter opens on it (none: the screen is
-// not built yet, and Enter says so in a box). The last item, "Выход", asks CONFIRM_EXIT.
+// One item of the main menu: its title and the screen Enter opens on it. The last item,
+// "Выход", has none: it asks CONFIRM_EXIT.
 struct MainMenuItem {
   std::string_view title;  // CP866
   void (*screen)();
