@@ -1,5 +1,7 @@
 #include "db/record_journal.h"
 
+#include "db/lock_wait.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -72,19 +74,12 @@ int RecordJournal::open(std::string_view dat_name) {
 }
 
 int RecordJournal::lock() {
-  int e = file_.lock(0, 1);
-  if (e != platform::dos::kLockViolation) return e;
-  // The platform's clock, so that a test's hand-moved clock waits no real time; the engine also
-  // runs where no platform is installed (tools, its own tests), on the system's clock then.
-  std::unique_ptr<platform::Clock> own;
-  platform::Clock* clock = platform::has_current() ? platform::current().clock.get() : nullptr;
-  if (!clock) clock = (own = platform::make_system_clock()).get();
-  const std::int64_t start = clock->monotonic_ms();
-  while (e == platform::dos::kLockViolation && clock->monotonic_ms() - start < kLockWaitMs) {
-    clock->sleep_ms(1);
-    e = file_.lock(0, 1);
+  internal::LockWait wait(kLockWaitMs);
+  for (int attempt = 0;; ++attempt) {
+    const int e = file_.lock(0, 1);
+    if (e != platform::dos::kLockViolation || wait.passed()) return e;
+    wait.pause(attempt);
   }
-  return e;
 }
 
 void RecordJournal::unlock() { file_.unlock(0, 1); }

@@ -1,61 +1,29 @@
 #include "db/sharing.h"
 
+#include "db/lock_wait.h"
+
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 
 namespace db::internal {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kYields = 64;  // tries that only yield the processor before the first pause
-
 std::uint64_t offset_of(const DBFILE& f, std::uint32_t h) {
   return static_cast<std::uint64_t>(h - 1) * f.RECLEN;
-}
-
-// kLockWaitMs from its first question on: a read that never waits never reads the clock.
-class Deadline {
- public:
-  bool passed() {
-    const Clock::time_point now = Clock::now();
-    if (!started_) {
-      since_ = now;
-      started_ = true;
-    }
-    return now - since_ >= std::chrono::milliseconds(kLockWaitMs);
-  }
-
- private:
-  Clock::time_point since_{};
-  bool started_ = false;
-};
-
-// A pause between two tries: none for the first ones (a station holds what is waited for
-// mostly for microseconds), then sleeps that grow to a millisecond.
-void pause(int attempt) {
-  if (attempt < kYields) {
-    std::this_thread::yield();
-    return;
-  }
-  const int doubling = std::min(attempt - kYields, 5);
-  std::this_thread::sleep_for(std::chrono::microseconds(50 << doubling));
 }
 
 // Takes a lock of the .DAT, waiting for whoever holds it. The DOS code: kOk when held;
 // kLockViolation after kLockWaitMs.
 int take(platform::File& file, std::uint32_t offset, std::uint32_t length, bool shared) {
-  Deadline deadline;
+  LockWait wait(kLockWaitMs);
   for (int attempt = 0;; ++attempt) {
     const int e = shared ? file.lock_shared(offset, length) : file.lock(offset, length);
-    if (e != platform::dos::kLockViolation || deadline.passed()) return e;
-    pause(attempt);
+    if (e != platform::dos::kLockViolation || wait.passed()) return e;
+    wait.pause(attempt);
   }
 }
 
@@ -105,9 +73,9 @@ bool read_with_locks(DBFILE& f, std::uint64_t at, std::size_t n, std::uint8_t* o
 // The counter found odd: a writer is at work, or one was killed at work. A writer holds the
 // write lock while the counter is odd, so once the lock is free the counter is put right.
 // False after kLockWaitMs.
-bool wait_for_writer(DBFILE& f, std::uint32_t odd, int attempt, Deadline& deadline) {
-  if (deadline.passed()) return false;
-  if (attempt >= kYields) {
+bool wait_for_writer(DBFILE& f, std::uint32_t odd, int attempt, LockWait& wait) {
+  if (wait.passed()) return false;
+  if (!LockWait::yielding(attempt)) {
     platform::File& file = f.DATFILE.handle();
     if (f.write_locks > 0) {  // this station holds it: the odd counter is not its own
       put_right(f, odd);
@@ -120,17 +88,17 @@ bool wait_for_writer(DBFILE& f, std::uint32_t odd, int attempt, Deadline& deadli
       return true;
     }
   }
-  pause(attempt);
+  wait.pause(attempt);
   return true;
 }
 
 bool read_with_sequence(DBFILE& f, std::uint64_t at, std::size_t n, std::uint8_t* out) {
   auto seq = sequence_of(f);
-  Deadline deadline;
+  LockWait wait(kLockWaitMs);
   for (int attempt = 0;; ++attempt) {
     const std::uint32_t before = seq.load(std::memory_order_acquire);
     if (before & 1) {
-      if (!wait_for_writer(f, before, attempt, deadline)) return read_with_locks(f, at, n, out);
+      if (!wait_for_writer(f, before, attempt, wait)) return read_with_locks(f, at, n, out);
       continue;
     }
     std::size_t done = 0;
@@ -138,7 +106,7 @@ bool read_with_sequence(DBFILE& f, std::uint64_t at, std::size_t n, std::uint8_t
     std::atomic_thread_fence(std::memory_order_acquire);
     if (seq.load(std::memory_order_relaxed) == before) return true;
     // A write came in between: read again.
-    if (deadline.passed()) return read_with_locks(f, at, n, out);
+    if (wait.passed()) return read_with_locks(f, at, n, out);
   }
 }
 
