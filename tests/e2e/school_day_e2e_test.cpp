@@ -19,7 +19,6 @@ using tmux_test::file_text;
 using tmux_test::quote;
 using tmux_test::wait_until;
 
-const std::string kProgramDir = ZUL_PROGRAM_DIR;
 const fs::path kFixtures = fs::path(ZUL_FIXTURES_DIR) / "school_day";
 const std::string kManager = "manager", kStation = "station";
 const std::string kStudentsList = "Выберите студента для тестирования.";
@@ -82,22 +81,16 @@ std::string trimmed(std::string s) {
   return s.substr(lead);
 }
 
-class SchoolDayE2E : public TmuxTest {
+class SchoolDayE2E : public InstallationTest {
  protected:
   void SetUp() override {
-    TmuxTest::SetUp();
-    if (IsSkipped()) return;
-    for (const char* program : {"Zul_MAIN.PRG", "mgrstart", "teststart"})
-      ASSERT_TRUE(fs::exists(fs::path(kProgramDir) / program)) << "build the installation first: " << program;
-    data_ = dir_ / "data";
-    fs::create_directory(data_);
+    InstallationTest::SetUp();
     printer_ = dir_ / "printer.txt";
   }
 
-  // The launcher on the data directory; the printer is a file, the reports are UTF-8.
-  std::string launcher(const char* which) const {
-    return "ZUL_PRINTER=" + quote(printer_.string()) + " ZUL_PRINT_ENCODING=utf-8 " +
-           quote((fs::path(kProgramDir) / which).string()) + " " + quote(data_.string());
+  // The launcher with the printer in a file and the reports in UTF-8.
+  std::string printing_launcher(const char* which) const {
+    return "ZUL_PRINTER=" + quote(printer_.string()) + " ZUL_PRINT_ENCODING=utf-8 " + launcher(which);
   }
 
   // Sends tmux key names to the pane and waits until the screen shows `expect`.
@@ -146,7 +139,7 @@ class SchoolDayE2E : public TmuxTest {
   void answer(int k);
   void check_the_results();
 
-  fs::path data_, printer_;
+  fs::path printer_;
 };
 
 // Topics → F3: the question file named in lower case.
@@ -199,7 +192,7 @@ void SchoolDayE2E::import_students() {
 
 // The station beside the running manager: the second student of the list takes the test.
 void SchoolDayE2E::take_the_test() {
-  start(kStation, launcher("teststart"));
+  start(kStation, printing_launcher("teststart"));
   ASSERT_TRUE(awaits(kStation, kStudentsList));
   ASSERT_TRUE(press(kStation, "Down Enter", "Т Е С Т И Р О В А Н И Е"));
   ASSERT_NE(screen(kStation).find("ПЕТРОВА"), std::string::npos) << screen(kStation);
@@ -279,7 +272,7 @@ void SchoolDayE2E::check_the_results() {
   ASSERT_TRUE(press(kManager, "Enter", "Данные выведены в файл"));
   const std::string sheet = file_text(dir_ / "sheet.txt");
   EXPECT_EQ(masked_sheet(sheet), file_text(kFixtures / "sheet.txt")) << sheet;
-  const std::string nazv = file_text(fs::path(kProgramDir) / "nazv");
+  const std::string nazv = file_text(program_dir() / "nazv");
   EXPECT_EQ(trimmed(sheet.substr(0, sheet.find('\n'))),
             trimmed(platform::cp866_to_utf8(nazv.substr(0, nazv.find('\n')))));
   ASSERT_TRUE(press(kManager, "Enter", "2Обновл"));
@@ -288,7 +281,7 @@ void SchoolDayE2E::check_the_results() {
 }
 
 TEST_F(SchoolDayE2E, TopicSubjectStudentsTestAndSheetByKeys) {
-  start(kManager, launcher("mgrstart"));
+  start(kManager, printing_launcher("mgrstart"));
   ASSERT_TRUE(awaits(kManager, "Г Л А В Н О Е   М Е Н Ю"));
   for (const char* made : {"QLS.DAT", "KAT.DAT", "PERS.DAT", "OC.DAT"})
     EXPECT_TRUE(fs::exists(data_ / made)) << made;

@@ -11,25 +11,10 @@ using tmux_test::file_text;
 using tmux_test::quote;
 using tmux_test::wait_until;
 
-const std::string kProgramDir = ZUL_PROGRAM_DIR;
 const std::string kTitle = "\"ЗОРНАВИТЕЛЬ\" V1.0";
 const std::string kTwoManagers = "Кажется, кто-то уже работает с данными";
 
-class StartupE2E : public TmuxTest {
- protected:
-  void SetUp() override {
-    TmuxTest::SetUp();
-    if (IsSkipped()) return;
-    for (const char* program : {"Zul_MAIN.PRG", "mgrstart", "teststart"})
-      ASSERT_TRUE(fs::exists(fs::path(kProgramDir) / program)) << "build the installation first: " << program;
-    data_ = dir_ / "data";
-    fs::create_directory(data_);
-  }
-  std::string launcher(const char* which) const {
-    return quote((fs::path(kProgramDir) / which).string()) + " " + quote(data_.string());
-  }
-  fs::path data_;
-};
+using StartupE2E = InstallationTest;
 
 TEST_F(StartupE2E, SecondManagerIsWarnedAndNoLeavesTheDataAlone) {
   start("first", launcher("mgrstart"));
@@ -87,8 +72,7 @@ TEST_F(StartupE2E, CtrlBreakLeavesItsReasonAndTheLauncherSees256) {
 TEST_F(StartupE2E, TerminationRequestEndsThroughTheExitRoutine) {
   const fs::path pid_file = dir_ / "main.pid";
   start("t", "sh -c 'echo $$ > " + pid_file.string() + "; exec \"$0\" \"$@\"' " +
-                 quote((fs::path(kProgramDir) / "Zul_MAIN.PRG").string()) + " DUNKEL '*' " +
-                 quote(data_.string()));
+                 quote((program_dir() / "Zul_MAIN.PRG").string()) + " DUNKEL '*' " + quote(data_.string()));
   ASSERT_TRUE(shows("t", "Выберите студента для тестирования.")) << screen("t");
   const int pid = std::atoi(file_text(pid_file).c_str());
   ASSERT_GT(pid, 0);
@@ -100,8 +84,7 @@ TEST_F(StartupE2E, TerminationRequestEndsThroughTheExitRoutine) {
 }
 
 TEST_F(StartupE2E, MainProgramAloneRefusesACallWithoutItsKey) {
-  start("bare",
-        quote((fs::path(kProgramDir) / "Zul_MAIN.PRG").string()) + " NOKEY '*' " + quote(data_.string()));
+  start("bare", quote((program_dir() / "Zul_MAIN.PRG").string()) + " NOKEY '*' " + quote(data_.string()));
   ASSERT_TRUE(shows("bare", "НЕДОПУСТИМЫЙ ВЫЗОВ")) << screen("bare");
   keys("bare", "Enter");
   EXPECT_EQ(exit_status("bare"), 0);

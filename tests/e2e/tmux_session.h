@@ -40,4 +40,24 @@ class TmuxTest : public tmux_test::TmuxTest {
   }
 };
 
+// The installation as built (ZUL_PROGRAM_DIR) on a fresh, empty data directory dir/data.
+class InstallationTest : public TmuxTest {
+ protected:
+  void SetUp() override {
+    TmuxTest::SetUp();
+    if (IsSkipped()) return;
+    for (const char* program : {"Zul_MAIN.PRG", "mgrstart", "teststart"})
+      ASSERT_TRUE(fs::exists(program_dir() / program)) << "build the installation first: " << program;
+    data_ = dir_ / "data";
+    fs::create_directory(data_);
+  }
+  static fs::path program_dir() { return ZUL_PROGRAM_DIR; }
+  // The command line of a launcher ("mgrstart" or "teststart") on the data directory.
+  std::string launcher(const char* which) const {
+    return tmux_test::quote((program_dir() / which).string()) + " " + tmux_test::quote(data_.string());
+  }
+
+  fs::path data_;
+};
+
 }  // namespace e2e
