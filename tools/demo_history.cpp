@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "app/databases.h"
 #include "app/records/list_position.h"

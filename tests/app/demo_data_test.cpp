@@ -6,23 +6,23 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "app/databases.h"
 #include "app/records/list_position.h"
 #include "app/session.h"
-#include "app/shell/open_databases.h"
 #include "app/testing/protocol.h"
 #include "app/testing/question_index.h"
-#include "db/open.h"
 #include "db/records.h"
-#include "db/registry.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "support/case.h"
 #include "support/dates.h"
 #include "support/strings.h"
 #include "tests/app/app_fixture.h"
+#include "tests/harness/headless_station.h"
+#include "tests/harness/scripted_console.h"
 
 namespace app_test {
 namespace {
@@ -46,30 +46,23 @@ ToolRun make_demo_data(const fs::path& sources, const fs::path& target, const st
   return r;
 }
 
+std::string bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 const fs::path kSources = fs::path(ZUL_FIXTURES_DIR) / ".." / ".." / "data" / "demo";
 
 class DemoDataTest : public AppTest {
  protected:
   fs::path demo() const { return h.data_dir() / "demo-data"; }
 
-  // The demo directory's databases opened as the program opens them, to read its records.
-  struct OpenedDemo {
-    explicit OpenedDemo(DemoDataTest& t) {
-      t.runtime_.file_mode = 0x42;
-      s.program_dir = cp(t.h.program_dir()) + "/";
-      s.data_dir = cp(t.demo()) + "/";
-      app::open_application_databases(s, d);
-    }
-    ~OpenedDemo() { db::CLOSE_ALL(); }
-    OpenedDemo(const OpenedDemo&) = delete;
-    OpenedDemo& operator=(const OpenedDemo&) = delete;
-    app::Session s;
-    app::SessionScope session_scope{s};
-    db::Registry registry;
-    db::RegistryScope registry_scope{registry};
-    app::Databases d;
-    app::DatabasesScope databases_scope{d};
-  };
+  // The demo directory's databases opened as a station opens them, to read its records.
+  std::unique_ptr<harness::HeadlessStation> open_demo() {
+    return std::make_unique<harness::HeadlessStation>(std::make_unique<harness::ScriptedConsole>(h.clock()),
+                                                      app::Mode::manager, cp(h.program_dir()) + "/",
+                                                      cp(demo()) + "/");
+  }
 };
 
 TEST_F(DemoDataTest, BuiltDirectoryStartsTheManagerOnItsMenu) {
@@ -84,10 +77,6 @@ TEST_F(DemoDataTest, BuiltDirectoryStartsTheManagerOnItsMenu) {
 
   // No box at the start, and the recalculation that RECALC.FLG asks for finds every grade as
   // it stands; the list shows them, a card of the history its protocol.
-  const auto bytes = [](const fs::path& f) {
-    std::ifstream in(f, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
   const std::string students = bytes(demo() / "PERS.DAT");
   touch(demo() / "RECALC.FLG");
   h.script()
@@ -126,9 +115,9 @@ TEST_F(DemoDataTest, BuiltDirectoryStartsTheManagerOnItsMenu) {
 // the student card would have stored.
 TEST_F(DemoDataTest, HoldsInstalledTopicsWeightedSubjectsAndNormalisedStudents) {
   ASSERT_EQ(make_demo_data(kSources, demo()).exit_code, 0);
-  OpenedDemo o(*this);
-  const app::Session& s = o.s;
-  app::Databases& d = o.d;
+  const std::unique_ptr<harness::HeadlessStation> o = open_demo();
+  const app::Session& s = o->s;
+  app::Databases& d = o->d;
   EXPECT_FALSE(s.recalculation) << "the grade scale was there already";
   EXPECT_EQ(d.OC.NUMRECL, 3);
 
@@ -287,8 +276,8 @@ TEST_F(DemoDataTest, HistoryIsWhatTheProgramWrote) {
   }
   ASSERT_GE(history_students.size(), 12u);
 
-  OpenedDemo o(*this);
-  app::Databases& d = o.d;
+  const std::unique_ptr<harness::HeadlessStation> o = open_demo();
+  app::Databases& d = o->d;
   const app::PersVars& v = d.pers_vars;
   std::map<int, std::pair<std::string, int>> topics;  // code -> name, questions
   for (int p = 1; p <= d.QLS.NUMRECL && db::GET_RECORD(d.QLS, p); ++p)
@@ -354,10 +343,6 @@ TEST_F(DemoDataTest, SameSourcesAndDayGiveTheSameRecordsAndProtocols) {
   ASSERT_EQ(make_demo_data(kSources, demo(), kToday).exit_code, 0);
   const fs::path again = h.data_dir() / "again";
   ASSERT_EQ(make_demo_data(kSources, again, kToday).exit_code, 0);
-  const auto bytes = [](const fs::path& f) {
-    std::ifstream in(f, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
   ASSERT_EQ(names_in(demo()), names_in(again));
   for (const std::string& name : names_in(demo())) {
     if (name == "PERS.DAT" || fs::path(name).extension() == ".PRT") {
