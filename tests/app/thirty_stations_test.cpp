@@ -302,13 +302,13 @@ class ThirtyStations : public app_test::RecordsTest {
     expect_no_long_wait("manager", 0);
   }
 
-  // The station's lock waits: none ran out, the longest far below the locks' limits.
+  // The station's lock waits: none ran out, the longest below the shorter limit (the journal's).
   void expect_no_long_wait(const std::string& role, int student) {
     std::int64_t waits = -1, ran_out = -1, longest = -1;
     std::ifstream(station_file(dir_, "waits", role, student)) >> waits >> ran_out >> longest;
     EXPECT_GE(waits, 0) << role << " " << student << " reported no waits";
     EXPECT_EQ(ran_out, 0) << role << " " << student;
-    EXPECT_LT(longest, 500) << role << " " << student;
+    EXPECT_LT(longest, 1000) << role << " " << student;
     longest_wait_ = std::max(longest_wait_, longest);
     waits_ += waits;
   }
@@ -447,14 +447,20 @@ TEST_F(ThirtyStations, StationsKilledInTheirTestsLoseNothingJudged) {
   std::shuffle(order.begin(), order.end(), rng);
   order.resize(order.size() / 2);
   std::ofstream(dir_ / "go");
-  // Each one killed a moment after it began the test of a topic drawn for it, all at once.
+  // Each one killed, all at once, a moment after a drawn answer of the test of a drawn topic:
+  // in the middle of his answers, or as the test ends and its result is stored.
   std::vector<platform::ChildExit> ends(stations.size());
   std::vector<std::thread> killers;
   for (std::size_t i : order) {
     const int topic = topics_[rng() % topics_.size()].code;
-    const std::chrono::microseconds delay(rng() % 6000);
-    killers.emplace_back([&, i, topic, delay] {
-      harness::wait_for_file(station_file(dir_, "notes", "station", students_[i], topic), 10);
+    const std::size_t answers = rng() % kQuestions + 1;
+    const std::chrono::microseconds delay(rng() % 1500);
+    killers.emplace_back([&, i, topic, answers, delay] {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      // Looked for once a millisecond: a harder poll takes the stations' processor on 2 cores.
+      while (read_notes(dir_, "station", students_[i], topic).size() < answers &&
+             std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       std::this_thread::sleep_for(delay);
       ends[i] = stations[i].kill_at_once();
     });
