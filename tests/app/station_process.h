@@ -8,12 +8,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app/testing/grades.h"
 #include "app/testing/question_reader.h"
@@ -82,6 +85,29 @@ inline int station_student() { return std::atoi(harness::env_text("ZUL_STATION_S
 inline fs::path station_data() { return harness::env_text("ZUL_STATION_DATA"); }
 inline fs::path ready_file(const fs::path& dir, const std::string& role, int student) {
   return dir / ("ready-" + role + std::to_string(student));
+}
+
+// The child entry's part, when this process was started as a station: its workstation (a
+// manager's for the role "manager", else a testing station's) made, the ready_file made, the
+// parent's "go" awaited, then `work` run with the role, the student and the data directory,
+// and every warning or error box the workstation showed a failure. False, doing nothing, in
+// a run of the tests themselves.
+using StationWork =
+    std::function<void(Workstation&, const std::string& role, int student, const fs::path& dir)>;
+inline bool run_as_station(const StationWork& work) {
+  const std::string role = station_role();
+  if (role.empty()) return false;
+  const fs::path dir = station_data();
+  const int student = station_student();
+  Workstation w(role == "manager" ? app::Mode::manager : app::Mode::testing);
+  std::ofstream(ready_file(dir, role, student));
+  if (!harness::wait_for_file(dir / "go")) {
+    ADD_FAILURE() << "no go";
+    return true;
+  }
+  work(w, role, student, dir);
+  for (const std::string& alarm : w.console.alarms) ADD_FAILURE() << "a box:\n" << alarm;
+  return true;
 }
 
 // This program started again on the child entry (a test's full name) as the station of the

@@ -90,20 +90,16 @@ void run_busy_station(Workstation& w, int student, const fs::path& dir) {
 }
 
 TEST(Workstation, Run) {
-  const std::string role = station_process::station_role();
-  if (role.empty()) GTEST_SKIP() << "started by the Stations test only";
-  const fs::path dir = station_process::station_data();
-  const int student = station_process::station_student();
-  Workstation w(role == "manager" ? app::Mode::manager : app::Mode::testing);
-  std::ofstream(station_process::ready_file(dir, role, student));
-  ASSERT_TRUE(harness::wait_for_file(dir / "go"));
-  if (role == "manager")
-    run_manager(w, dir);
-  else if (role == "busy")
-    run_busy_station(w, student, dir);
-  else
-    run_station(w, student);
-  for (const std::string& alarm : w.console.alarms) ADD_FAILURE() << "a box:\n" << alarm;
+  const bool started = station_process::run_as_station(
+      [](Workstation& w, const std::string& role, int student, const fs::path& dir) {
+        if (role == "manager")
+          run_manager(w, dir);
+        else if (role == "busy")
+          run_busy_station(w, student, dir);
+        else
+          run_station(w, student);
+      });
+  if (!started) GTEST_SKIP() << "started by the Stations test only";
 }
 
 class Stations : public app_test::RecordsTest {};

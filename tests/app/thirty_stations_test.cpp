@@ -254,19 +254,15 @@ void run_manager(Workstation& w, const fs::path& dir) {
 }
 
 TEST(ThirtyStationsChild, Run) {
-  const std::string role = station_process::station_role();
-  if (role.empty()) GTEST_SKIP() << "started by the ThirtyStations tests only";
-  const fs::path dir = station_process::station_data();
-  const int student = station_process::station_student();
-  Workstation w(role == "manager" ? app::Mode::manager : app::Mode::testing);
-  std::ofstream(station_process::ready_file(dir, role, student));
-  ASSERT_TRUE(harness::wait_for_file(dir / "go"));
-  if (role == "manager")
-    run_manager(w, dir);
-  else
-    run_station(w, role, student, role == "station" ? kTopics : 1, dir);
-  report_waits(dir, role, student);
-  for (const std::string& alarm : w.console.alarms) ADD_FAILURE() << "a box:\n" << alarm;
+  const bool started = station_process::run_as_station(
+      [](Workstation& w, const std::string& role, int student, const fs::path& dir) {
+        if (role == "manager")
+          run_manager(w, dir);
+        else
+          run_station(w, role, student, role == "station" ? kTopics : 1, dir);
+        report_waits(dir, role, student);
+      });
+  if (!started) GTEST_SKIP() << "started by the ThirtyStations tests only";
 }
 
 // The lab's files: the topics with their question files, a subject of them (weights 1 and 2,
