@@ -378,6 +378,16 @@ class ThirtyStations : public app_test::RecordsTest {
       weights += topics_[t].weight;
     }
     EXPECT_EQ(v.PS.get(d_.PERS), results);
+    for (std::size_t t = topics_.size(); t < app::kMaxSubjectTopics; ++t)
+      EXPECT_EQ(v.PTC[t].get(d_.PERS) + v.PTR[t].get(d_.PERS) + v.PTD[t].get(d_.PERS), 0) << "slot " << t;
+    // No credits: none scored, the credit part "-", the final the exam's.
+    for (const db::IntVar& score : v.PZ) EXPECT_EQ(score.get(d_.PERS), 0);
+    EXPECT_EQ(v.PZP.get(d_.PERS), 0);
+    EXPECT_EQ(text(v.D), "-");
+    EXPECT_EQ(v.PI.get(d_.PERS), v.PE.get(d_.PERS));
+    EXPECT_EQ(text(v.F), text(v.B));
+    const int final_date = v.PDT.get(d_.PERS);
+    EXPECT_TRUE(final_date == 0 || final_date == support::TODAY()) << final_date;
     if (results == kTopics) {
       const int exam = static_cast<int>(std::lround(static_cast<double>(sum) / weights));
       EXPECT_EQ(v.PE.get(d_.PERS), exam);
@@ -386,6 +396,8 @@ class ThirtyStations : public app_test::RecordsTest {
       EXPECT_TRUE(grade == utf(app::GRADE_TEXT(static_cast<std::uint8_t>(exam))) ||
                   grade == utf(app::GRADE_TEXT(static_cast<std::uint8_t>(exam - kGradeShift))))
           << grade;
+    } else {
+      EXPECT_EQ(v.PE.get(d_.PERS), 0);
     }
     return results;
   }
