@@ -30,7 +30,9 @@
 #include "app/records/protocol_files.h"
 #include "app/records/recalc.h"
 #include "app/records/students.h"
+#include "app/records/students_list.h"
 #include "app/records/topic_results.h"
+#include "app/shell/card_forms.h"
 #include "app/testing/grades.h"
 #include "app/testing/protocol.h"
 #include "app/testing/question_reader.h"
@@ -40,6 +42,7 @@
 #include "db/records.h"
 #include "db/reread.h"
 #include "support/dates.h"
+#include "support/runtime.h"
 #include "tests/app/records_fixture.h"
 #include "tests/app/station_process.h"
 #include "ui/boxes.h"
@@ -222,35 +225,59 @@ void run_station(Workstation& w, const std::string& role, int student, int topic
   for (const std::string& s : answers.unexpected) ADD_FAILURE() << "the student did not expect:\n" << s;
 }
 
-// The manager at the students list until "stop": the list read afresh and paged through, a
-// card opened and stored (a student held at a station passed over), all recalculated.
+// The card forms, loaded from the program directory as the start-up loads them.
+struct CardForms {
+  CardForms(support::Runtime& runtime, const std::string& program_dir) {
+    runtime.program_path = program_dir + "Zul_MAIN.PRG";  // the forms are read beside it
+    app::load_card_forms(forms);
+  }
+  ~CardForms() { app::free_card_forms(forms); }
+  app::Forms forms;
+  app::FormsScope scope{forms};
+};
+
+// The manager until "stop" (and at least twice): the students list by keys (read afresh,
+// paged, a student's card opened and stored, a student held at a station passed over), then
+// every student recalculated on the manager's own scale.
 void run_manager(Workstation& w, const fs::path& dir) {
-  w.console.answer = [](const platform::TextScreen& s) {
-    return platform::Key{
-        harness::screen_has(s, "заблокирована") ? platform::ascii::kEsc : platform::ascii::kEnter, false};
-  };
+  const CardForms cards(w.station.runtime, w.s.program_dir);
   station_process::shift_grades(w.d.grades, kGradeShift);
+  const auto key = [](const char* name) { return harness::key_named(name).value(); };
+  std::deque<platform::Key> keys;
+  int stored = 0;
+  std::vector<std::string> unexpected;
+  w.console.answer = [&](const platform::TextScreen& s) {
+    if (harness::screen_has(s, "заблокирована")) return key("Esc");  // "Повторить ?": no
+    if (keys.empty()) {
+      unexpected.push_back(harness::screen_text(s));
+      return key("Esc");
+    }
+    const platform::Key k = keys.front();
+    keys.pop_front();
+    if (k == key("F2") && harness::screen_has(s, "Р Е Д А К Т И Р О В А Н И Е")) ++stored;
+    return k;
+  };
   db::DBFILE& pers = w.d.PERS;
   const app::PersVars& v = w.d.pers_vars;
   int passes = 0;
-  for (; !fs::exists(dir / "stop"); ++passes) {
-    ASSERT_TRUE(db::reread_list(pers));
+  for (; passes < 2 || !fs::exists(dir / "stop"); ++passes) {
+    keys = {key("F2"), key("PgDn"), key("PgUp")};
+    for (int down = 0; down < passes % kStations; ++down) keys.push_back(key("Down"));
+    for (const char* name : {"Enter", "F2", "Esc"}) keys.push_back(key(name));
+    app::students_list(app::Mode::manager);
+    ASSERT_TRUE(keys.empty()) << "pass " << passes;
+    // The list's lines, as the list reads them, whole.
     ASSERT_EQ(pers.NUMRECL, kStations);
     for (int p = 1; p <= pers.NUMRECL; ++p) {
       ASSERT_TRUE(db::GET_CASH(pers, p));
       ASSERT_EQ(platform::cp866_to_utf8(v.P3.get(pers)).rfind("СТАНЦИЯ", 0), 0u) << "position " << p;
       ASSERT_EQ(platform::cp866_to_utf8(v.P6.get(pers)), "ИИ") << "position " << p;
     }
-    int p = passes % pers.NUMRECL + 1;
-    if (app::GET_PERS(p, 1)) {
-      ASSERT_TRUE(app::put_pers(p, 1));
-    }
-    app::UNLOCK_STUDENT();
     w.s.recalculation = true;
     app::recalc_view();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  std::ofstream(dir / "passes") << passes;
+  for (const std::string& screen : unexpected) ADD_FAILURE() << "the manager did not expect:\n" << screen;
+  std::ofstream(dir / "passes") << passes << " " << stored;
 }
 
 TEST(ThirtyStationsChild, Run) {
@@ -292,9 +319,12 @@ class ThirtyStations : public app_test::RecordsTest {
   void stop_manager(platform::ChildProcess& manager) {
     std::ofstream(dir_ / "stop");
     EXPECT_TRUE(finished(manager)) << "the manager failed";
-    int passes = 0;
-    std::ifstream(dir_ / "passes") >> passes;
-    EXPECT_GT(passes, 0);
+    int passes = 0, stored = 0;
+    std::ifstream(dir_ / "passes") >> passes >> stored;
+    EXPECT_GE(passes, 2);
+    EXPECT_GT(stored, 0) << "the manager stored no card";
+    std::printf("the manager: %d passes through the list and the recalculation, %d cards stored\n", passes,
+                stored);
     expect_no_long_wait("manager", 0);
   }
 
