@@ -495,7 +495,7 @@ TEST_F(ThirtyStations, StationsKilledInTheirTestsLoseNothingJudged) {
     const std::chrono::microseconds delay(rng() % 1500);
     killers.emplace_back([&, i, topic, answers, delay] {
       const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      // Looked for once a millisecond: a harder poll takes the stations' processor on 2 cores.
+      // Looked for once a millisecond, a light load beside the thirty stations.
       while (read_notes(dir_, "station", students_[i], topic).size() < answers &&
              std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
