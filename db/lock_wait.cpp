@@ -1,8 +1,21 @@
 #include "db/lock_wait.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/platform.h"
+
+namespace db {
+namespace {
+
+// One thread waits in a process; the record is touched only on the way out of a wait.
+LockWaitRecord record;
+
+}  // namespace
+
+LockWaitRecord lock_wait_record() { return record; }
+
+}  // namespace db
 
 namespace db::internal {
 
@@ -17,7 +30,15 @@ platform::Clock& LockWait::clock() {
 bool LockWait::passed() {
   const std::int64_t now = clock().monotonic_ms();
   if (since_ < 0) since_ = now;
-  return now - since_ >= limit_ms_;
+  if (now - since_ < limit_ms_) return false;
+  ran_out_ = true;
+  return true;
+}
+
+void LockWait::note_end() {
+  ++record.waits;
+  if (ran_out_) ++record.ran_out;
+  record.longest_ms = std::max(record.longest_ms, clock().monotonic_ms() - since_);
 }
 
 void LockWait::pause(int attempt) {

@@ -9,6 +9,21 @@
 
 #include "platform/clock.h"
 
+namespace db {
+
+// What this process's waits for a lock held elsewhere (the journal's, the records', the write
+// lock of a .DAT) have come to since it started: how many there were, how many ran out their
+// limit (the work went on without the lock, or under the slower record locks), and the
+// longest, in ms of the platform's clock. A lock taken at the first try is no wait.
+struct LockWaitRecord {
+  std::int64_t waits = 0;
+  std::int64_t ran_out = 0;
+  std::int64_t longest_ms = 0;
+};
+LockWaitRecord lock_wait_record();
+
+}  // namespace db
+
 namespace db::internal {
 
 class LockWait {
@@ -16,6 +31,12 @@ class LockWait {
   static constexpr int kYields = 64;  // a station holds what is waited for mostly for microseconds
 
   explicit LockWait(std::int64_t limit_ms) : limit_ms_(limit_ms) {}
+  // A wait that happened goes into the process's record (lock_wait_record).
+  ~LockWait() {
+    if (since_ >= 0) note_end();
+  }
+  LockWait(const LockWait&) = delete;
+  LockWait& operator=(const LockWait&) = delete;
 
   // Whether the limit has run out, counted from the first question: a wait that never
   // happens never reads the clock.
@@ -27,9 +48,11 @@ class LockWait {
 
  private:
   platform::Clock& clock();
+  void note_end();
 
   std::int64_t limit_ms_;
   std::int64_t since_ = -1;
+  bool ran_out_ = false;
   platform::Clock* clock_ = nullptr;
   std::unique_ptr<platform::Clock> own_;
 };

@@ -371,6 +371,11 @@ void ChildProcess::kill_and_reap() {
   restore_interrupts();
 }
 
+ChildExit ChildProcess::kill_at_once() {
+  if (running()) ::kill(pid_, SIGKILL);
+  return wait();
+}
+
 int write_all(int fd, std::string_view bytes, std::size_t& done) {
   done = 0;
   while (done < bytes.size()) {

@@ -61,6 +61,10 @@ class ChildProcess {
   std::optional<ChildExit> try_wait();
   // Ends the child (SIGTERM, then SIGKILL after a short grace) and reaps it.
   void kill_and_reap();
+  // Ends the child at once, wherever it is (SIGKILL: nothing of it runs afterwards, as when
+  // its machine is switched off but with the written data kept), and reaps it. How it ended:
+  // by the signal, or by its own exit when it was over already.
+  ChildExit kill_at_once();
 
  private:
   void close_pipes();

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,14 +25,11 @@
 #include "app/testing/grades.h"
 #include "app/testing/protocol.h"
 #include "db/records.h"
-#include "platform/process.h"
-#include "platform/spawn.h"
 #include "support/dates.h"
 #include "support/runtime.h"
 #include "tests/app/records_fixture.h"
+#include "tests/app/station_process.h"
 #include "tests/harness/child_files.h"
-#include "tests/harness/headless_station.h"
-#include "tests/harness/screen_text.h"
 
 namespace {
 
@@ -45,39 +41,7 @@ constexpr int kTopics = 6;
 
 int result_for(int student, int topic) { return 40 + (student * 7 + topic * 13) % 61; }
 
-// A terminal whose user answers every question with Enter (the default button: "Да" to
-// "Повторить ?"), and which notes any warning or error box it is shown.
-class AnsweringConsole final : public platform::Console {
- public:
-  void present(const platform::TextScreen& screen) override {
-    const std::string text = harness::screen_text(screen);
-    for (const char* bad : {"ПРЕДУПРЕЖДЕНИЕ", "ОШИБКА"})
-      if (text.find(bad) != std::string::npos) alarms.push_back(text);
-  }
-  std::optional<platform::Key> wait_key(int) override {
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-    return platform::Key{platform::ascii::kEnter, false};
-  }
-  bool key_waiting() override { return false; }
-  void restore() override {}
-  void print_after_exit(const std::string&) override {}
-  std::vector<std::string> alarms;
-};
-
-// A workstation process whose user answers Enter to everything, on the test's directories.
-struct Workstation {
-  explicit Workstation(app::Mode mode)
-      : station(std::make_unique<AnsweringConsole>(), mode,
-                platform::utf8_to_cp866(harness::env_text("ZUL_STATION_PROGRAM")) + "/",
-                platform::utf8_to_cp866(harness::env_text("ZUL_STATION_DATA")) + "/"),
-        answers(static_cast<AnsweringConsole&>(*station.machine->console)),
-        s(station.s),
-        d(station.d) {}
-  harness::HeadlessStation station;
-  AnsweringConsole& answers;
-  app::Session& s;
-  app::Databases& d;
-};
+using station_process::Workstation;
 
 // A testing station: its student through every topic, one card each.
 void run_station(Workstation& w, int student) {
@@ -101,9 +65,7 @@ void run_station(Workstation& w, int student) {
 // The manager: every student recalculated until "stop", on a scale whose grades start 7 %
 // higher than the file's.
 void run_manager(Workstation& w, const fs::path& dir) {
-  app::GradeLookup& g = w.d.grades;
-  for (int p = 255; p >= 7; --p) g.grade_of[p] = g.grade_of[p - 7];
-  for (int p = 0; p < 7; ++p) g.grade_of[p] = 0;
+  station_process::shift_grades(w.d.grades, 7);
   int passes = 0;
   while (!fs::exists(dir / "stop")) {
     w.s.recalculation = true;
@@ -127,37 +89,17 @@ void run_busy_station(Workstation& w, int student, const fs::path& dir) {
   }
 }
 
-// This program started again as the station of the role for the student, on the test's
-// directories; returns once it is ready.
-platform::ChildProcess start_station(const std::string& role, int student, const fs::path& dir,
-                                     const fs::path& program_dir) {
-  const std::string self = platform::cp866_to_utf8(platform::own_program_path(nullptr));
-  platform::ChildProcess child;
-  platform::SpawnOptions options;
-  options.set_env = {{"ZUL_STATION_ROLE", role},
-                     {"ZUL_STATION_STUDENT", std::to_string(student)},
-                     {"ZUL_STATION_DATA", dir.string()},
-                     {"ZUL_STATION_PROGRAM", program_dir.string()}};
-  EXPECT_EQ(child.start({self, "--gtest_filter=Workstation.Run"}, options), 0);
-  EXPECT_TRUE(harness::wait_for_file(dir / ("ready-" + role + std::to_string(student))));
-  return child;
-}
-
 TEST(Workstation, Run) {
-  const std::string role = harness::env_text("ZUL_STATION_ROLE");
-  if (role.empty()) GTEST_SKIP() << "started by the Stations test only";
-  const fs::path dir = harness::env_text("ZUL_STATION_DATA");
-  Workstation w(role == "manager" ? app::Mode::manager : app::Mode::testing);
-  std::ofstream(dir / ("ready-" + role + harness::env_text("ZUL_STATION_STUDENT")));
-  ASSERT_TRUE(harness::wait_for_file(dir / "go"));
-  const int student = std::atoi(harness::env_text("ZUL_STATION_STUDENT").c_str());
-  if (role == "manager")
-    run_manager(w, dir);
-  else if (role == "busy")
-    run_busy_station(w, student, dir);
-  else
-    run_station(w, student);
-  for (const std::string& alarm : w.answers.alarms) ADD_FAILURE() << "a box:\n" << alarm;
+  const bool started = station_process::run_as_station(
+      [](Workstation& w, const std::string& role, int student, const fs::path& dir) {
+        if (role == "manager")
+          run_manager(w, dir);
+        else if (role == "busy")
+          run_busy_station(w, student, dir);
+        else
+          run_station(w, student);
+      });
+  if (!started) GTEST_SKIP() << "started by the Stations test only";
 }
 
 class Stations : public app_test::RecordsTest {};
@@ -175,7 +117,7 @@ TEST_F(Stations, EveryResultStoredWhileTheManagerRecalculates) {
 
   const fs::path dir = h.data_dir();
   const auto start = [&](const std::string& role, int student) {
-    return start_station(role, student, dir, h.program_dir());
+    return station_process::start_station("Workstation.Run", role, student, dir, h.program_dir());
   };
   platform::ChildProcess manager = start("manager", 0);
   std::vector<platform::ChildProcess> children;
@@ -249,7 +191,9 @@ TEST_F(Stations, AListImportedWhileTheStationsStoreTheirCards) {
   d_.serv_vars.VANS.put(d_.SERV, cp((dir / "l.txt").string()));
 
   std::vector<platform::ChildProcess> children;
-  for (int student : stations) children.push_back(start_station("busy", student, dir, h.program_dir()));
+  for (int student : stations)
+    children.push_back(
+        station_process::start_station("Workstation.Run", "busy", student, dir, h.program_dir()));
   std::ofstream(dir / "go");
   h.script().press("Enter").expect("прочитано " + std::to_string(kImported) + " человек").press("Enter");
   app::IMPORT_PERS();

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "db/lock_wait.h"
 #include "journal_entry.h"
 #include "platform/platform.h"
 #include "tests/harness/scratch_dir.h"
@@ -78,6 +79,7 @@ TEST_F(RecordJournalTest, EntryCutShortIsDroppedAndTheRecordStaysAsItWas) {
 
 TEST_F(RecordJournalTest, WritesAcrossAndWithinPagesLeaveTheJournalEmpty) {
   const Bytes record(207, 'w');
+  const db::LockWaitRecord before = db::lock_wait_record();
   for (bool durable : {false, true})
     for (std::uint64_t at : {std::uint64_t{0}, std::uint64_t{page() - 50}, std::uint64_t{2 * page() - 207}}) {
       ASSERT_EQ(journal_.write(dat_, at, record.data(), record.size(), durable), 0);
@@ -87,6 +89,7 @@ TEST_F(RecordJournalTest, WritesAcrossAndWithinPagesLeaveTheJournalEmpty) {
                 record);
       EXPECT_EQ(fs::file_size(journal_path()), 0u);
     }
+  EXPECT_EQ(db::lock_wait_record().waits, before.waits);  // a lock taken at once is no wait
 }
 
 TEST_F(RecordJournalTest, AJournalHeldTooLongIsWaitedForOnThePlatformsClock) {
@@ -99,10 +102,16 @@ TEST_F(RecordJournalTest, AJournalHeldTooLongIsWaitedForOnThePlatformsClock) {
   ASSERT_EQ(holder.open(journal_path().string(), platform::Access::read_write), 0);
   ASSERT_EQ(holder.lock(0, 1), 0);
   const Bytes record(207, 'w');
+  const db::LockWaitRecord before = db::lock_wait_record();
   ASSERT_EQ(journal_.write(dat_, page() - 50, record.data(), record.size(), false), 0);
   // The wait went by on the hand-moved clock, and the write went on without the journal.
   EXPECT_GE(hand.monotonic_ms(), 1000);
   EXPECT_EQ(read(dat_name_)[page()], 'w');
+  // ... and the process's record of waits tells it.
+  const db::LockWaitRecord after = db::lock_wait_record();
+  EXPECT_EQ(after.waits, before.waits + 1);
+  EXPECT_EQ(after.ran_out, before.ran_out + 1);
+  EXPECT_GE(after.longest_ms, 1000);
 }
 
 TEST_F(RecordJournalTest, WriterFirstFinishesWhatAKilledWriterLeft) {

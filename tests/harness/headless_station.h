@@ -1,13 +1,16 @@
 // A workstation of the application without a terminal: what the program sets up before its
-// first screen (a machine of test implementations around the given console, memory, toolkit,
-// run time with the shared file mode, the session in a mode on a program and a data
-// directory, the engine) with test.FLG and the application's files open. For the child
-// processes of multi-station tests and for the benchmarks; header-only, so that a benchmark
-// needs no test library.
+// first screen (a machine of test implementations around the given console, on a clock of
+// real time, memory, toolkit, run time with the shared file mode, the session in a mode on a
+// program and a data directory, the engine) with test.FLG and the application's files open.
+// For the child processes of multi-station tests and for the benchmarks; header-only, so that
+// a benchmark needs no test library.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/databases.h"
 #include "app/session.h"
@@ -15,6 +18,7 @@
 #include "app/workstation_flags.h"
 #include "db/open.h"
 #include "db/registry.h"
+#include "platform/clock.h"
 #include "platform/platform.h"
 #include "support/memory.h"
 #include "support/runtime.h"
@@ -22,13 +26,45 @@
 
 namespace harness {
 
+// The clock of a station process, which shares locks with other processes: real time passes
+// (a sleep sleeps, the monotonic scale is the machine's), so that a wait for a lock another
+// process holds lasts as long as it says; the date and time are a ManualClock's from its
+// start, moved on by that real time, so that "today" is one day in every process of a test.
+class StationClock final : public platform::Clock {
+ public:
+  platform::DosDateTime now() override {
+    catch_up();
+    return date_.now();
+  }
+  std::int64_t monotonic_ms() override {
+    catch_up();
+    return date_.monotonic_ms();
+  }
+  void sleep_ms(unsigned ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+ private:
+  void catch_up() {
+    const auto real =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+    date_.advance_ms(real.count() - date_.monotonic_ms());
+  }
+  platform::ManualClock date_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// The headless machine of a station: test implementations around the console, on a
+// StationClock.
+inline std::unique_ptr<platform::Platform> station_platform(std::unique_ptr<platform::Console> console) {
+  std::unique_ptr<platform::Platform> p = platform::make_headless_platform(std::move(console));
+  p->clock = std::make_unique<StationClock>();
+  return p;
+}
+
 struct HeadlessStation {
   // program_dir, data_dir: CP866, each ending in its separator.
   HeadlessStation(std::unique_ptr<platform::Console> console, app::Mode mode, const std::string& program_dir,
                   const std::string& data_dir)
-      : machine(platform::make_headless_platform(std::move(console))),
-        platform_scope(*machine),
-        toolkit(*machine, memory) {
+      : machine(station_platform(std::move(console))), platform_scope(*machine), toolkit(*machine, memory) {
     runtime.file_mode = 0x42;
     s.mode = mode;
     s.program_dir = program_dir;
