@@ -185,10 +185,7 @@ void BM_AnswerToNextFrame(benchmark::State& state) {
     app::TAKE_TEST(1, static_cast<std::uint16_t>(b.topic_position), 0, result);
     if (result != 100) {
       std::string rows;
-      for (int y = 1; y <= 25; ++y) {
-        for (int x = 1; x <= 80; ++x) rows += static_cast<char>(b.machine->screen.char_at(x, y));
-        rows += "\n";
-      }
+      for (int y = 1; y <= platform::TextScreen::kRows; ++y) rows += b.machine->screen.text(y) + "\n";
       fprintf(stderr, "result %d\n%s\n", result, platform::cp866_to_utf8(rows).c_str());
       state.SkipWithError("the test did not run to its end");
     }

@@ -50,6 +50,12 @@ void TextScreen::draw_border(const BorderChars& b, int x1, int y1, int x2, int y
 
 std::uint8_t TextScreen::char_at(int x, int y) const { return on_screen(x, y) ? video_[offset(x, y)] : ' '; }
 
+std::string TextScreen::text(int y, int x1, int x2) const {
+  std::string r;
+  for (int x = x1; x <= x2; ++x) r += static_cast<char>(char_at(x, y));
+  return r;
+}
+
 std::uint8_t TextScreen::attr_at(int x, int y) const {
   return on_screen(x, y) ? video_[offset(x, y) + 1] : 0x07;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -38,6 +39,9 @@ class TextScreen {
   void put_attr(int x, int y, std::uint8_t attr);
   std::uint8_t char_at(int x, int y) const;
   std::uint8_t attr_at(int x, int y) const;
+  // The characters (CP866) of cells x1..x2 of row y, by default the whole row, read as char_at
+  // reads them.
+  std::string text(int y, int x1 = 1, int x2 = kColumns) const;
   // Built on put_cell, so off the screen nothing is written: the cells x1..x2 of rows y1..y2
   // (none when x2 < x1 or y2 < y1); the bytes of a text from (x, y) rightwards; the border of
   // the box with corners (x1, y1) and (x2, y2).

@@ -34,13 +34,6 @@ namespace ascii = platform::ascii;
 constexpr platform::Key kEnter{ascii::kEnter, false};
 constexpr std::string_view kDontKnow = "НЕ ЗНАЮ"_cp;  // a wrong typed answer
 
-// Row y of the screen, CP866.
-std::string row_of(const platform::TextScreen& s, int y) {
-  std::string row;
-  for (int x = 1; x <= platform::TextScreen::kColumns; ++x) row += static_cast<char>(s.char_at(x, y));
-  return row;
-}
-
 bool shows(const std::string& screen, std::string_view text) {
   return screen.find(text) != std::string::npos;
 }
@@ -76,7 +69,7 @@ class ScriptedStudent {
   // The key for the screen the program waits on; nothing for a screen he does not know.
   std::optional<platform::Key> key_for(const platform::TextScreen& s) {
     std::string screen;
-    for (int y = 1; y <= platform::TextScreen::kRows; ++y) screen += row_of(s, y) + "\n";
+    for (int y = 1; y <= platform::TextScreen::kRows; ++y) screen += s.text(y) + "\n";
     if (shows(screen, "Конец опроса."_cp)) {
       finished_ = true;
       return kEnter;
@@ -84,7 +77,7 @@ class ScriptedStudent {
     if (shows(screen, "Ответ правильный"_cp) || shows(screen, "Ответ неправильный"_cp) ||
         shows(screen, "Ответ неполный"_cp) || shows(screen, "Будете сдавать тест ?"_cp))
       return kEnter;
-    const std::string header = row_of(s, 1);
+    const std::string header = s.text(1);
     std::size_t at = 0;
     const int q = number_after(header, "Вопрос #"_cp, at);
     const int k = number_after(header, " (", at);

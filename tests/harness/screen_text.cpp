@@ -10,12 +10,6 @@ namespace harness {
 namespace {
 using platform::TextScreen;
 
-std::string row_bytes(const TextScreen& screen, int y) {
-  std::string r;
-  for (int x = 1; x <= TextScreen::kColumns; ++x) r += static_cast<char>(screen.char_at(x, y));
-  return r;
-}
-
 // Row y as UTF-8 without its trailing blanks.
 std::string trimmed_row(const TextScreen& screen, int y) {
   std::string r = row_text(screen, y);
@@ -80,14 +74,14 @@ bool screen_has(const TextScreen& screen, std::string_view utf8) {
   const auto wanted = screen_bytes(utf8);
   if (!wanted) return false;
   for (int y = 1; y <= TextScreen::kRows; ++y)
-    if (row_bytes(screen, y).find(*wanted) != std::string::npos) return true;
+    if (screen.text(y).find(*wanted) != std::string::npos) return true;
   return false;
 }
 
 bool screen_has_at(const TextScreen& screen, int row, int column, std::string_view utf8) {
   const auto wanted = screen_bytes(utf8);
   if (!wanted || row < 1 || row > TextScreen::kRows || column < 1) return false;
-  const std::string r = row_bytes(screen, row);
+  const std::string r = screen.text(row);
   return static_cast<std::size_t>(column - 1) + wanted->size() <= r.size() &&
          r.compare(static_cast<std::size_t>(column - 1), wanted->size(), *wanted) == 0;
 }

@@ -5,20 +5,14 @@
 namespace {
 using platform::TextScreen;
 
-std::string row_text(const TextScreen& s, int y, int x1, int x2) {
-  std::string r;
-  for (int x = x1; x <= x2; ++x) r += static_cast<char>(s.char_at(x, y));
-  return r;
-}
-
 TEST(TextScreen, WriteWrapsAndScrollsInsideTheWindow) {
   TextScreen s;
   s.set_window(10, 5, 13, 6);
   s.text_attr = 0x1E;
   s.write("abcdefghij");
   // 4 columns, 2 rows: "abcd" scrolled away, "efgh" on row 5, "ij" on row 6.
-  EXPECT_EQ(row_text(s, 5, 10, 13), "efgh");
-  EXPECT_EQ(row_text(s, 6, 10, 13), "ij  ");
+  EXPECT_EQ(s.text(5, 10, 13), "efgh");
+  EXPECT_EQ(s.text(6, 10, 13), "ij  ");
   EXPECT_EQ(s.attr_at(10, 5), 0x1E);
   EXPECT_EQ(s.char_at(9, 5), ' ');  // outside the window untouched
   EXPECT_EQ(s.wherex(), 3);
@@ -31,11 +25,11 @@ TEST(TextScreen, InsertAndDeleteLineStayInTheWindow) {
   s.write("one\r\ntwo\r\nthree");
   s.gotoxy(1, 2);
   s.insline();
-  EXPECT_EQ(row_text(s, 2, 1, 3), "   ");
-  EXPECT_EQ(row_text(s, 3, 1, 3), "two");
+  EXPECT_EQ(s.text(2, 1, 3), "   ");
+  EXPECT_EQ(s.text(3, 1, 3), "two");
   s.delline();
-  EXPECT_EQ(row_text(s, 2, 1, 3), "two");
-  EXPECT_EQ(row_text(s, 3, 1, 3), "   ");
+  EXPECT_EQ(s.text(2, 1, 3), "two");
+  EXPECT_EQ(s.text(3, 1, 3), "   ");
 }
 
 TEST(TextScreen, OffScreenWritesAreIgnored) {
@@ -53,15 +47,15 @@ TEST(TextScreen, RunsAndBordersAreCutAtTheScreensEdges) {
   s.fill(79, 24, 85, 30, '#', 0x2F);  // the 2x2 corner only
   s.fill(5, 5, 4, 5, '!', 0x2F);      // empty
   s.draw_border(platform::kSingleBorder, 70, 20, 90, 22, 0x1F);  // right side off the screen
-  EXPECT_EQ(row_text(s, 1, 77, 80), " abc");
+  EXPECT_EQ(s.text(1, 77, 80), " abc");
   EXPECT_EQ(s.attr_at(79, 1), 0x1E);
-  EXPECT_EQ(row_text(s, 2, 1, 3), "cd ");
-  EXPECT_EQ(row_text(s, 24, 78, 80), " ##");
-  EXPECT_EQ(row_text(s, 25, 78, 80), " ##");
+  EXPECT_EQ(s.text(2, 1, 3), "cd ");
+  EXPECT_EQ(s.text(24, 78, 80), " ##");
+  EXPECT_EQ(s.text(25, 78, 80), " ##");
   EXPECT_EQ(s.char_at(5, 5), ' ');
-  EXPECT_EQ(row_text(s, 20, 69, 72), " \xDA\xC4\xC4");
-  EXPECT_EQ(row_text(s, 21, 69, 71), " \xB3 ");
-  EXPECT_EQ(row_text(s, 22, 79, 80), "\xC4\xC4");
+  EXPECT_EQ(s.text(20, 69, 72), " \xDA\xC4\xC4");
+  EXPECT_EQ(s.text(21, 69, 71), " \xB3 ");
+  EXPECT_EQ(s.text(22, 79, 80), "\xC4\xC4");
   EXPECT_EQ(s.attr_at(80, 22), 0x1F);
 }
 }  // namespace
