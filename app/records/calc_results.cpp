@@ -20,7 +20,8 @@ std::vector<TopicScore> topic_scores(Databases& d) {
   std::vector<TopicScore> topics;
   for (int i = 1; i <= d.TMK.NUMRECL; ++i) {
     if (!db::GET_CASH(d.TMK, i)) break;
-    topics.push_back({byte_of(d.tmk_vars.MKH.get(d.TMK)), byte_of(d.tmk_vars.MKR.get(d.TMK))});
+    topics.push_back(
+        {byte_of(d.tmk_vars.MKH.get(d.TMK)), byte_of(d.tmk_vars.MKR.get(d.TMK)), d.tmk_vars.MKD.get(d.TMK)});
   }
   return topics;
 }

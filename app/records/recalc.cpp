@@ -7,6 +7,7 @@
 #include "app/elsewhere.h"
 #include "app/records/calc_results.h"
 #include "app/records/list_position.h"
+#include "app/records/student_filter.h"
 #include "app/records/students.h"
 #include "app/session.h"
 #include "app/workstation_flags.h"
@@ -22,6 +23,24 @@ namespace {
 
 constexpr std::uint8_t kBoxColour = 0x70;
 constexpr unsigned kPauseMs = 500;
+
+// The work under the box "ПОДОЖДИТЕ", which stands half a second after it.
+template <class Work>
+void under_wait_box(Work work) {
+  ui::PUSH_SCREEN();
+  ui::MESSAGE_BOX(0, 0, kBoxColour, "", "ПОДОЖДИТЕ./Пересчитываю результаты..."_cp);
+  platform::Platform& machine = platform::current();
+  machine.console->present(machine.screen);  // no key is waited for while it stands
+  work();
+  machine.clock->sleep_ms(kPauseMs);
+  ui::POP_SCREEN();
+}
+
+// The rules changed for every student, whatever subject the students list shows.
+void recalc_every_student() {
+  const AllStudentsScope all;
+  recalc_view();
+}
 
 }  // namespace
 
@@ -44,14 +63,18 @@ void recalc_view() {
 void RECALC() {
   Session& s = session();
   if (!s.recalculation) return;
-  ui::PUSH_SCREEN();
-  ui::MESSAGE_BOX(0, 0, kBoxColour, "", "ПОДОЖДИТЕ./Пересчитываю результаты..."_cp);
-  platform::Platform& machine = platform::current();
-  machine.console->present(machine.screen);  // no key is waited for while it stands
-  recalc_view();
-  machine.clock->sleep_ms(kPauseMs);
-  ui::POP_SCREEN();
+  under_wait_box(recalc_every_student);
   s.recalculation = false;
+}
+
+void recalc_on_request() {
+  Session& s = session();
+  if (s.recalculation || databases().student_view.subject == 0) {
+    s.recalculation = true;
+    RECALC();
+    return;
+  }
+  under_wait_box(recalc_view);
 }
 
 }  // namespace app

@@ -1,19 +1,25 @@
-// Recomputing the grades of every student of the current view, when the rules changed (the
-// grade scale, the topics, a subject) or RECALC.FLG asked for it at start-up.
+// Recomputing the students' grades, when the rules changed (the grade scale, the topics, a
+// subject) or RECALC.FLG asked for it at start-up, and when the teacher asks for it.
 #pragma once
 
 namespace app {
 
 // When the recalculation flag is set: the box "ПОДОЖДИТЕ./Пересчитываю результаты..." while
-// recalc_view runs, half a second more, then the flag cleared. Nothing otherwise.
+// every student is recomputed, whatever subject the students list shows (the rules changed
+// for all of them), half a second more, then the flag cleared. Nothing otherwise.
 void RECALC();
 
-// Every student of the view (the filter's subject, or all), each locked and read afresh with
-// his subject (GET_PERS mode 1: a student held at another workstation asks whether to wait,
-// and is passed over on "Нет"), his grades computed and, when they changed, his record
-// rewritten. The students are taken as the view held them at the start, each found again by
-// his code: rewriting one moves him in a list ordered by final grade, and loading a subject
-// may move students in a list ordered by subject.
+// "Пересч" in the students list: the students of its view recomputed under the same box. A
+// recalculation the flag still owes covers every student and clears it (RECALC); the view
+// alone leaves the flag as it was.
+void recalc_on_request();
+
+// Every student of the current view (the filter's subject, or all), each locked and read
+// afresh with his subject (GET_PERS mode 1: a student held at another workstation asks
+// whether to wait, and is passed over on "Нет"), his grades computed and, when they changed,
+// his record rewritten. The students are taken as the view held them at the start, each
+// found again by his code: rewriting one moves him in a list ordered by final grade, and
+// loading a subject may move students in a list ordered by subject.
 void recalc_view();
 
 }  // namespace app

@@ -24,15 +24,18 @@ Part exam_part(const SubjectRules& rules, const GradeLookup& grades, std::uint8_
   std::uint8_t n = 0;
   std::uint8_t weights = 0;
   std::uint16_t sum = 0;
+  bool all_counting_taken = true;
   for (const TopicScore& t : rules.topics) {
-    if (t.result == 0) continue;
+    if (!topic_taken(t.result, t.date)) {
+      if (t.weight != 0) all_counting_taken = false;
+      continue;
+    }
     ++n;
     weights = static_cast<std::uint8_t>(weights + t.weight);
     sum = static_cast<std::uint16_t>(sum + t.weight * t.result);
   }
   passed = n;
-  // Every topic needs a result, weight 0 or not, before the exam is graded.
-  if (weights == 0 || n < rules.topics.size()) return {};
+  if (weights == 0 || !all_counting_taken) return {};
   const std::uint8_t percent = rounded_quotient(sum, weights);
   return {percent, grade_text(grades, percent)};
 }
@@ -81,6 +84,8 @@ Part final_part(const SubjectRules& rules, const Part& exam, const Part& credit,
 }
 
 }  // namespace
+
+bool topic_taken(std::uint8_t result, std::uint16_t date) { return date != 0 || result != 0; }
 
 bool compute_results(const SubjectRules& rules, const std::array<std::uint8_t, kCreditSlots>& scores,
                      const GradeLookup& grades, std::uint16_t today, StudentResults& results) {

@@ -2,10 +2,12 @@
 // exam part from the topics and their weights, the credit part from the credit scores, the
 // final grade from the two with the subject's part weights. A pure function of its inputs.
 //
-// A result of 0 counts as no result. The sums of weights are 8-bit and wrap at 256, the
-// weighted sums 16-bit (subjects keep their weights inside both). Two texts stand outside the
-// grade scale: "+" (passed without a grade) and "-" (the subject has no credits); the empty
-// text is no grade.
+// A topic is taken once a test on it took place (it has a result date), whatever its score: a
+// test of 0 % is taken. The exam is graded when every topic that counts (weight not 0) is
+// taken; a practice topic (weight 0) never holds a grade back. The sums of weights are 8-bit
+// and wrap at 256, the weighted sums 16-bit (subjects keep their weights inside both). Two
+// texts stand outside the grade scale: "+" (passed without a grade) and "-" (the subject has
+// no credits); the empty text is no grade.
 #pragma once
 
 #include <array>
@@ -24,8 +26,12 @@ inline constexpr std::string_view kNoCreditsText = "-";
 
 struct TopicScore {
   std::uint8_t weight = 0;
-  std::uint8_t result = 0;  // 0..100 %, 0 = none
+  std::uint8_t result = 0;  // 0..100 %
+  std::uint16_t date = 0;   // the day of the result, 0 = none
 };
+
+// Whether the student took the topic: a result date, or a result stored without one.
+bool topic_taken(std::uint8_t result, std::uint16_t date);
 
 struct CreditRule {
   bool named = false;  // a credit is in this slot (its name is not empty)
@@ -44,7 +50,7 @@ struct SubjectRules {
 
 // The derived values on a student record.
 struct StudentResults {
-  std::uint8_t passed = 0;  // topics with a result (PS)
+  std::uint8_t passed = 0;  // topics taken, practice topics included (PS)
   std::uint8_t exam_percent = 0;
   std::string exam_text;
   std::uint8_t credit_percent = 0;

@@ -96,7 +96,8 @@ std::vector<SheetLine> sheet_lines(std::string_view institution, const SheetSubj
   for (const SheetStudent& s : students) {
     if (!on_sheet(s.final_date, o)) continue;
     lines.push_back({sheet_student_line(s), 1});
-    ++counts[scale.grade_of[s.final_percent]];
+    // A student without a final grade is not attested, even on a scale with a grade from 0 %.
+    ++counts[support::trimmed(s.final_grade).empty() ? 0 : scale.grade_of[s.final_percent]];
   }
   lines.push_back({std::string(kTableBottom), 2});
   for (std::string& t : sheet_totals(scale, counts, o)) lines.push_back({std::move(t), 1});

@@ -71,7 +71,8 @@ std::string sheet_student_line(const SheetStudent& s);
 std::vector<std::string> sheet_totals(const GradeLookup& scale, const std::array<int, 11>& counts,
                                       const SheetOptions& options);
 
-// The whole sheet.
+// The whole sheet. The totals count each student printed under the grade of his final
+// percent, or under grade 0 ("Не аттестовано") when he has no final grade.
 std::vector<SheetLine> sheet_lines(std::string_view institution, const SheetSubject& subject,
                                    const std::vector<SheetStudent>& students, const GradeLookup& scale,
                                    const SheetOptions& options);

@@ -55,4 +55,12 @@ std::string subject_name(int code) {
   return from_cached_subject(d, code, [&] { return d.kat_vars.KN.get(d.KAT); });
 }
 
+AllStudentsScope::AllStudentsScope() : selected_(databases().student_view.subject) {
+  if (selected_ != 0) SET_KAT_FILTER(0);
+}
+
+AllStudentsScope::~AllStudentsScope() {
+  if (selected_ != 0) SET_KAT_FILTER(selected_);
+}
+
 }  // namespace app

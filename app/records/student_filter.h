@@ -15,4 +15,17 @@ void SET_KAT_FILTER(int code);
 // The name of the subject with this code, from its cached values (empty for none).
 std::string subject_name(int code);
 
+// Every student in the view for the lifetime of the scope (the filter lifted), and the
+// subject that was selected selected again at its end.
+class AllStudentsScope {
+ public:
+  AllStudentsScope();
+  ~AllStudentsScope();
+  AllStudentsScope(const AllStudentsScope&) = delete;
+  AllStudentsScope& operator=(const AllStudentsScope&) = delete;
+
+ private:
+  int selected_;
+};
+
 }  // namespace app

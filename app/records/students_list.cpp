@@ -154,10 +154,7 @@ class StudentsList {
       case scan::kF3: add(); return true;
       case scan::kF4: choose_filter(); return true;
       case scan::kF5: select(0); return true;
-      case scan::kF7:
-        session().recalculation = true;
-        RECALC();
-        return true;
+      case scan::kF7: recalc_on_request(); return true;
       case scan::kF8: remove(); return true;
       case scan::kLeft:
       case scan::kRight:

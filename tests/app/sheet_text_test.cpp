@@ -155,6 +155,17 @@ TEST(SheetText, UngradedPrintedWithEmptyColumnsAndCountedInGradeZero) {
   EXPECT_EQ(t[3], "Подпись зорнавителя:_____________________" + pad("Не аттестовано", 19) + "      1");
 }
 
+// On a scale with a grade from 0 %, a student graded 0 % counts under that grade and one
+// without a final grade (percent 0 too) under "Не аттестовано".
+TEST(SheetText, ScaleFromZeroCountsTheUngradedAsNotAttested) {
+  const auto t = totals(sheet({student(1, "Андреев", "", 0, 0), student(2, "Борисов", "Неуд", 0, kMay10)},
+                              scale({{"Неуд", 0}, {"Уд", 51}}), options(0, 0, true)));
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_TRUE(t[0].ends_with("Уд    0")) << t[0];
+  EXPECT_EQ(t[1], std::string(60, ' ') + "Неуд  1");
+  EXPECT_TRUE(t[2].ends_with("Не аттестовано      1")) << t[2];
+}
+
 TEST(SheetText, UngradedLeftOutGiveNoNotAttestedLine) {
   const auto t = totals(sheet({student(1, "Андреев", "", 0, 0)}, kStandard, options(0, 0, false)));
   ASSERT_EQ(t.size(), 3u);

@@ -5,6 +5,7 @@
 #include "app/records/recalc.h"
 #include "app/records/student_delete.h"
 #include "app/records/student_filter.h"
+#include "app/testing/grade_editor.h"
 #include "db/index.h"
 #include "db/records.h"
 #include "tests/app/records_fixture.h"
@@ -49,16 +50,69 @@ TEST_F(StudentViews, FilterSelectsTheSubjectsStudentsWithItsCaption) {
   EXPECT_EQ(d_.student_view.caption, "");
 }
 
-TEST_F(StudentViews, RecalcUnderAFilterRecomputesOnlyThatSubject) {
+// The rules changed for every student: a recalculation under a filter covers them all, and
+// the view keeps its subject.
+TEST_F(StudentViews, RecalcUnderAFilterRecomputesEveryStudentAndKeepsTheFilter) {
   app::SET_KAT_FILTER(algebra_);
   s_.recalculation = true;
   app::RECALC();
   EXPECT_FALSE(s_.recalculation);
   for (int s : a_) EXPECT_EQ(final_of(s), "Отл");
-  for (int s : b_) EXPECT_EQ(final_of(s), "?");
+  for (int s : b_) EXPECT_EQ(final_of(s), "Отл");
+  EXPECT_EQ(d_.student_view.subject, algebra_);
+  EXPECT_TRUE(d_.PERS.filter_on);
+  EXPECT_EQ(d_.PERS.filtered_count(), 3);
+  EXPECT_EQ(utf(d_.student_view.caption), "\"Алгебра\" :1 тем");
   EXPECT_NE(harness::screen_text(h.script().last_frame()).find("Пересчитываю результаты..."),
             std::string::npos);
   EXPECT_EQ(s_.test_flag.lock_record().held(), false);
+}
+
+// Leaving the grade scale after a change, with the students list on one subject.
+TEST_F(StudentViews, AChangedGradeScaleRecomputesEveryStudentUnderAFilter) {
+  s_.recalculate_results = app::RECALC;
+  app::SET_KAT_FILTER(physics_);
+  h.script().press("F7").press("Esc");  // the standard scale put in: a change
+  app::EDIT_GRADES();
+  EXPECT_FALSE(s_.recalculation);
+  for (int s : a_) EXPECT_EQ(final_of(s), "Отл");
+  for (int s : b_) EXPECT_EQ(final_of(s), "Отл");
+  EXPECT_EQ(d_.PERS.filtered_count(), 2);
+}
+
+// "Пересч" under a filter recomputes the students shown and leaves the flag clear; with a
+// recalculation still owed it covers every student and settles it.
+TEST_F(StudentViews, RecalcOnRequestUnderAFilterOwesNothingItDidNotDo) {
+  app::SET_KAT_FILTER(algebra_);
+  app::recalc_on_request();
+  EXPECT_FALSE(s_.recalculation);
+  for (int s : a_) EXPECT_EQ(final_of(s), "Отл");
+  for (int s : b_) EXPECT_EQ(final_of(s), "?");
+  EXPECT_NE(harness::screen_text(h.script().last_frame()).find("Пересчитываю результаты..."),
+            std::string::npos);
+
+  s_.recalculation = true;  // owed to a change of the rules
+  app::recalc_on_request();
+  EXPECT_FALSE(s_.recalculation);
+  for (int s : b_) EXPECT_EQ(final_of(s), "Отл");
+  EXPECT_EQ(d_.PERS.filtered_count(), 3);
+}
+
+// The results as the student's record holds them: a test of 0 % (it has its date) is taken,
+// and a practice topic of weight 0 not taken holds no grade back.
+TEST_F(StudentViews, RecalcGradesAZeroTestBesideAnUntakenPracticeTopic) {
+  const int a = add_topic("Логика"), b = add_topic("Графы"), c = add_topic("Циклы"),
+            p = add_topic("Практикум");
+  const int subject = add_subject({"Информатика", {{a}, {b}, {c}, {p, 0}}});
+  const std::uint16_t day = 0x5000;
+  const int student = add_student({"КОЗЛОВ", "", "", subject, {{a, 0, day}, {b, 100, day}, {c, 100, day}}});
+  s_.recalculation = true;
+  app::RECALC();
+  read_student(student);
+  EXPECT_EQ(d_.pers_vars.PS.get(d_.PERS), 3);
+  EXPECT_EQ(d_.pers_vars.PE.get(d_.PERS), 67);
+  EXPECT_EQ(text(d_.pers_vars.B), "Хор");
+  EXPECT_EQ(text(d_.pers_vars.F), "Хор");
 }
 
 TEST_F(StudentViews, RecalcDoesNothingWithoutTheFlag) {

@@ -166,4 +166,28 @@ TEST_F(SubjectsList, LeavingAfterAChangeRecomputesTheStudents) {
   EXPECT_EQ(d_.pers_vars.F.get(d_.PERS), "");
 }
 
+// The students list shows another subject: leaving after a change still recomputes the
+// changed subject's students, and the students list keeps its subject.
+TEST_F(SubjectsList, LeavingRecomputesTheStudentsWhateverSubjectTheStudentsListShows) {
+  const int physics = d_.KAT.NUMRECL + 1;
+  add_subject("Физика");
+  const int chemistry = d_.KAT.NUMRECL + 1;
+  add_subject("Химия");
+  add_student("ИВАНОВ", physics);
+  d_.pers_vars.F.put(d_.PERS, cp("Отл"));  // a grade no result gives any more
+  ASSERT_TRUE(db::PUTC_RECORD(d_.PERS));
+  add_student("ПЕТРОВ", chemistry);
+  app::SET_KAT_FILTER(chemistry);
+  h.script().press("Enter").expect("Физика").press("Shift-Tab").press("Enter").type("Реферат").press("F2");
+  h.script().press("Esc");
+  app::subjects_list();
+  EXPECT_FALSE(s_.recalculation);
+  EXPECT_EQ(d_.student_view.subject, chemistry);
+  EXPECT_EQ(d_.PERS.filtered_count(), 1);
+  app::SET_KAT_FILTER(physics);
+  ASSERT_TRUE(db::GET_RECORD(d_.PERS, 1));
+  EXPECT_EQ(utf8(d_.pers_vars.P3.get(d_.PERS)), "ИВАНОВ");
+  EXPECT_EQ(d_.pers_vars.F.get(d_.PERS), "");
+}
+
 }  // namespace
