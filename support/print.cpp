@@ -132,6 +132,13 @@ void PrintOutput::abort() {
 
 bool PrintOutput::printer_ready() { return device().ready(); }
 
+PrintFileScope::PrintFileScope(PrintOutput& out, std::string file_name)
+    : out_(out), chosen_(out.file_name) {
+  if (out_.to_file) out_.file_name = std::move(file_name);
+}
+
+PrintFileScope::~PrintFileScope() { out_.file_name = std::move(chosen_); }
+
 PrintOutput& print_output() {
   return platform::Installed<PrintOutput>::get("support::PrintOutput is not installed");
 }

@@ -89,6 +89,21 @@ class PrintOutput {
   bool refused_ = false;
 };
 
+// For the lifetime of the scope a printout into a file goes into `file_name`; the output file
+// that the last report form chose is given back afterwards. Nothing changes while the output
+// goes to the printer.
+class PrintFileScope {
+ public:
+  PrintFileScope(PrintOutput& out, std::string file_name);
+  ~PrintFileScope();
+  PrintFileScope(const PrintFileScope&) = delete;
+  PrintFileScope& operator=(const PrintFileScope&) = delete;
+
+ private:
+  PrintOutput& out_;
+  std::string chosen_;
+};
+
 // The installed print output; using it with none installed is a programming error
 // (std::logic_error).
 PrintOutput& print_output();

@@ -60,6 +60,9 @@ int ASK_YES_NO_ESC(std::string_view question, bool default_yes);
 bool CONFIRM_EXIT();
 // "Удалять " + what + "?", default yes (what is cut to 79 characters).
 bool CONFIRM_DELETE(std::string_view what);
+// The same question before deleting many records at once, default "Нет": a single Enter
+// deletes nothing.
+bool CONFIRM_DELETE_ALL(std::string_view what);
 // "Данные изменены. Записывать их ": 1 write, -1 discard, 0 back to editing.
 int CONFIRM_SAVE();
 

@@ -138,9 +138,17 @@ int ASK_YES_NO_ESC(std::string_view question, bool default_yes) {
 
 bool CONFIRM_EXIT() { return ASK_YES_NO("Подтвердите выход "_cp, true); }
 
-bool CONFIRM_DELETE(std::string_view what) {
-  return ASK_YES_NO(std::string("Удалять "_cp) + std::string(what.substr(0, 79)) + "?", true);
+namespace {
+
+bool ask_delete(std::string_view what, bool default_yes) {
+  return ASK_YES_NO(std::string("Удалять "_cp) + std::string(what.substr(0, 79)) + "?", default_yes);
 }
+
+}  // namespace
+
+bool CONFIRM_DELETE(std::string_view what) { return ask_delete(what, true); }
+
+bool CONFIRM_DELETE_ALL(std::string_view what) { return ask_delete(what, false); }
 
 int CONFIRM_SAVE() {
   PUSH_SCREEN();

@@ -7,7 +7,9 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "support/file_access.h"
+#include "support/file_helpers.h"
 #include "support/heap_strings.h"
+#include "support/print.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
 #include "ui/menu.h"
@@ -39,7 +41,19 @@ int read_protocol(std::string_view file_name, support::StringTable& lines) {
   return error != 0 ? 0 : count;
 }
 
-void print_protocol(const support::StringTable& lines, int count) {
+// The file a protocol is printed into when the last report form chose a file: beside that
+// file, named after the protocol with ".txt" ("0001-03.txt"), so that the report's own file is
+// never overwritten.
+std::string print_file(std::string_view report_file, std::string_view protocol_file) {
+  std::string name(protocol_file.substr(protocol_file.find_last_of("/\\") + 1));
+  name = name.substr(0, name.rfind('.')) + ".txt";
+  return support::directory_of(report_file) + name;
+}
+
+// Printed where the last report went: the printer, or a file of its own.
+void print_protocol(std::string_view file_name, const support::StringTable& lines, int count) {
+  support::PrintOutput& out = support::print_output();
+  const support::PrintFileScope own_file(out, print_file(out.file_name, file_name));
   if (!ui::OPEN_PRINT(kPrintTimeOut, "")) return;
   bool whole = ui::PRINT_TEXT_KEY("", platform::ascii::kEsc) == 0 &&
                ui::PRINT_TEXT_KEY(kTitle, platform::ascii::kEsc) == 0;
@@ -77,7 +91,7 @@ void VIEW_PROTOCOL(std::string_view file_name) {
     if (key == platform::scan::kF1)
       help::HELP("протокола"_cp);
     else if (key == platform::scan::kF7)
-      print_protocol(lines, count);
+      print_protocol(file_name, lines, count);
     else
       break;
   }

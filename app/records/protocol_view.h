@@ -8,7 +8,9 @@ namespace app {
 // Reads the protocol file (at most 510 lines of at most 79 characters, each trimmed) and
 // shows it in the menu "Протокол тестирования" (20 rows, keys Помощь, Печать, Выход): F1 its
 // help, F7 prints an empty line, the title and the lines (Esc stops the printing), Esc or F9
-// leaves. A file that cannot be opened or read, or holds no line, gives the warning
+// leaves. The printout goes where the last report form chose: the printer, or, when that was
+// a file, a file of its own in the same directory named after the protocol ("0001-03.txt"),
+// so that the report's file is never overwritten. A file that cannot be opened or read, or holds no line, gives the warning
 // "Протокол утерян".
 void VIEW_PROTOCOL(std::string_view file_name);
 

@@ -11,6 +11,7 @@
 #include "app/forms.h"
 #include "app/records/calc_results.h"
 #include "app/records/protocol_view.h"
+#include "app/records/protocols_owed.h"
 #include "app/records/student_rules.h"
 #include "app/records/students.h"
 #include "app/records/topic_results.h"
@@ -97,6 +98,7 @@ class StudentCard {
 
   // Step 1: the student (again), then everything drawn. False when the card cannot open.
   bool load() {
+    owed_.clear();
     if (!GET_PERS(p_, existing_ ? 1 : 0)) return false;
     changed_ = false;
     topics_current_ = topics_top_ = 0;
@@ -200,7 +202,7 @@ class StudentCard {
       case ascii::kTab: return switch_table(table_ % kTables + 1);
       case scan::kShiftTab: return switch_table((table_ + kTables - 2) % kTables + 1);
       case scan::kF1: help::HELP("карточка студента"_cp); return true;
-      case scan::kF2: return !put_pers(p_, existing_ ? 1 : 0);
+      case scan::kF2: return !store();
       case scan::kF3: store_and_start_new(); return true;
       case scan::kF4: choose_subject(); return true;
       case scan::kF7: return load();
@@ -227,12 +229,19 @@ class StudentCard {
     return true;
   }
 
+  // put_pers, and on success the protocols its changes made obsolete erased.
+  bool store() {
+    if (!put_pers(p_, existing_ ? 1 : 0)) return false;
+    owed_.erase_all();
+    return true;
+  }
+
   bool topic_chosen() const { return d().TMK.NUMRECL > 0 && topics_current_ > 0; }
   bool topic_has_date() const { return topic_chosen() && d().tmk_vars.MKD.get(d().TMK) != 0; }
 
   void store_and_start_new() {
     if (d().PERS.NUMRECL >= kMaxStudents) return ui::WARNING_BOX("НЕЛЬЗЯ БОЛЬШЕ ПЕРСОНАЛА"_cp);
-    if (!put_pers(p_, existing_ ? 1 : 0)) return;
+    if (!store()) return;
     existing_ = false;
     load();
   }
@@ -250,6 +259,8 @@ class StudentCard {
     ui::FREE_TBL(line);
     if (key == ascii::kEnter && d().KAT.NUMRECL > 0) {
       db::SET_CC(d().PERS);
+      // The topics' results are read again from the record: changes to them are given up.
+      owed_.clear();
       GET_PERS(p_, 2);
       if (d().pers_vars.PCK.get(d().PERS) != before) changed_ = true;
     } else {
@@ -260,6 +271,7 @@ class StudentCard {
   }
 
   void blank() {
+    owed_.clear();
     GET_PERS(p_, 0);
     changed_ = true;
     topics_current_ = topics_top_ = 0;
@@ -270,9 +282,9 @@ class StudentCard {
   // after the question in manager mode.
   bool may_leave() {
     if (!changed_) return true;
-    if (testing_) return put_pers(p_, existing_ ? 1 : 0);
+    if (testing_) return store();
     switch (ui::CONFIRM_SAVE()) {
-      case 1: return put_pers(p_, existing_ ? 1 : 0);
+      case 1: return store();
       case -1: return true;
       default: return false;
     }
@@ -282,7 +294,7 @@ class StudentCard {
   bool turn_page(std::uint16_t key) {
     if (changed_) {
       const int answer = ui::CONFIRM_SAVE();
-      if (answer == 0 || (answer == 1 && !put_pers(p_, 1))) return true;
+      if (answer == 0 || (answer == 1 && !store())) return true;
     }
     const int next = key == scan::kPgUp ? p_ - 1 : p_ + 1;
     if (next < 1 || next > d().PERS.filtered_count()) {
@@ -309,19 +321,26 @@ class StudentCard {
     ui::toolkit().KEY_BAR_TEXT = key_bar;
     redraw_topics();
     if (!store_topic_result(result)) return;
+    // The test wrote its protocol over the one an earlier change of this card made obsolete.
+    owed_.keep(topic_protocol_file());
     compute_and_show();
     changed_ = true;
-    if (testing_ && put_pers(p_, 1)) changed_ = false;
+    if (testing_ && store()) changed_ = false;
   }
 
   void view_protocol() {
     if (!topic_has_date() || d().QLS.NOWrecL == 0) return ui::BEEP_ERROR();
-    VIEW_PROTOCOL(topic_protocol_file());
+    const std::string file = topic_protocol_file();
+    // A result entered by hand over the test: its protocol no longer stands for it.
+    if (owed_.owed(file)) return ui::BEEP_ERROR();
+    VIEW_PROTOCOL(file);
   }
 
   void annul() {
     if (!topic_has_date()) return ui::BEEP_ERROR();
+    const std::string file = topic_protocol_file();
     if (!annul_result(support::trimmed(d().qls_vars.SN.get(d().QLS)))) return;
+    owed_.add(file);
     redraw_topics();
     compute_and_show();
     changed_ = true;
@@ -329,7 +348,10 @@ class StudentCard {
 
   void enter_result() {
     if (!topic_chosen()) return ui::BEEP_ERROR();
+    const bool tested = topic_has_date();
+    const std::string file = topic_protocol_file();
     if (!manual_result()) return;
+    if (tested) owed_.add(file);
     redraw_topics();
     compute_and_show();
     changed_ = true;
@@ -340,6 +362,7 @@ class StudentCard {
   bool testing_;
   int table_;
   bool changed_ = false;
+  ProtocolsOwed owed_;
   std::int16_t topics_current_ = 0, topics_top_ = 0;
   db::TBL topics_;
   bool ready_;

@@ -3,7 +3,8 @@
 //   2 the credit scores, form ED-zch at (3, 41) under "Зачеты";
 //   3 the topics of his subject with his results, 10 rows from row 11, column 31, under
 //     "Темы экзамена": Enter starts the test on the topic; in manager mode F5 shows its
-//     protocol, F6 annuls its result, Alt-F6 enters one by hand.
+//     protocol, F6 annuls its result, Alt-F6 enters one by hand (the protocol of a result
+//     annulled or replaced goes when the card is stored, and only then).
 // In manager mode Tab and Shift-Tab go between the tables, F2 stores and leaves, F3 stores
 // and goes on with a new student (at most 1000), F4 chooses his subject, F7 reloads, F8
 // blanks the card, PgUp and PgDn go to the neighbouring students of the view (a chirp at

@@ -255,7 +255,7 @@ class StudentsList {
     } else {
       what += "по всем предметам"_cp;
     }
-    if (ui::CONFIRM_DELETE(what)) delete_students_of_view();
+    if (ui::CONFIRM_DELETE_ALL(what)) delete_students_of_view();
     current_ = 0;
   }
 

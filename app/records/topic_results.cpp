@@ -10,7 +10,6 @@
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "support/dates.h"
-#include "support/file_helpers.h"
 #include "support/numbers.h"
 #include "ui/boxes.h"
 #include "ui/form_editor.h"
@@ -43,7 +42,6 @@ bool annul_result(std::string_view topic_name) {
       std::string("Аннулировать результаты /по теме "_cp) + "\"" + std::string(topic_name) + "\"?";
   if (!ui::ASK_YES_NO(question, false)) return false;
   Databases& d = databases();
-  support::ERASE_QUIET(topic_protocol_file());
   d.tmk_vars.MKR.put(d.TMK, 0);
   d.tmk_vars.MKD.put(d.TMK, 0);
   return db::PUTC_RECORD(d.TMK);
@@ -59,7 +57,6 @@ bool manual_result() {
   ui::EDIT_TBL(form, {platform::ascii::kEnter, platform::ascii::kEsc}, kFormRow, kFormColumn, key, changed);
   db::free_table(form);
   if (key != platform::ascii::kEnter) return false;
-  if (d.tmk_vars.MKD.get(d.TMK) != 0) support::ERASE_QUIET(topic_protocol_file());
   return store_topic_result(support::CLAMP(d.serv_vars.VNQ.get(d.SERV), 0, 100));
 }
 

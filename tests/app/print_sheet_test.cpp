@@ -1,6 +1,7 @@
 // Printing the examination sheet: the form, the question, the printout into a file compared
 // whole with its fixture, the stops.
 #include "app/records/print_sheet.h"
+#include "app/records/protocol_view.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,27 @@ TEST_F(PrintSheet, EscDuringThePrintoutStopsItWithoutTheMessage) {
   // that the data were written.
   EXPECT_EQ(sheet(), "");
   EXPECT_EQ(h.script().steps_left(), 0u);
+}
+
+// A protocol printed after the sheet went to a file goes to a file of its own beside it,
+// named after the protocol: the sheet stays whole.
+TEST_F(PrintSheet, AProtocolPrintedAfterTheSheetKeepsTheSheet) {
+  options(sheet_file().string(), kMay10, 0);
+  h.script().press("Enter").expect("Данные выведены в файл").press("Enter");
+  app::PRINT_SHEET();
+  const std::string printed_sheet = sheet();
+  ASSERT_NE(printed_sheet.find("По предмету Информатика"), std::string::npos);
+
+  write_data_file("0003-07.PRT", {"ИВАНОВ Иван", "Реки 22 декабря 2026 года"});
+  const std::filesystem::path own = h.data_dir() / "0003-07.txt";
+  h.script().expect("Протокол тестирования").press("F7");
+  h.script().expect("Данные выведены в файл").expect("0003-07.txt").press("Enter").press("Esc");
+  app::VIEW_PROTOCOL(cp((h.data_dir() / "0003-07.PRT").string()));
+  EXPECT_EQ(sheet(), printed_sheet);
+  EXPECT_EQ(bytes_of(own), "\r\nПротокол тестирования\r\nИВАНОВ Иван\r\nРеки 22 декабря 2026 года\r\n");
+  // The next report without a form of its own still follows the sheet's choice.
+  EXPECT_TRUE(print_.to_file);
+  EXPECT_EQ(print_.file_name, cp(sheet_file().string()));
 }
 
 }  // namespace

@@ -205,6 +205,17 @@ TEST_F(StudentsListKeys, DeletingAStudentHeldElsewhereIsRefused) {
   EXPECT_EQ(position_of(2), 0);
 }
 
+// Deleting every student of the view asks with "Нет" as the default: Enter deletes nobody.
+TEST_F(StudentsListKeys, DeletingTheWholeViewNeedsAnExplicitYes) {
+  const platform::Key alt_f8 = harness::key_named("Alt-F8").value();
+  auto& s = h.script();
+  s.press(alt_f8).expect("Удалять 3 студентов по по всем предметам?").press("Enter");
+  s.expect("С п и с о к   с т у д е н т о в (3)").press(alt_f8).type("Д");
+  s.expect("С п и с о к   с т у д е н т о в (0)").press("Esc");
+  app::students_list(app::Mode::manager);
+  EXPECT_EQ(d_.PERS.NUMRECL, 0);
+}
+
 // The manager added a student after this testing station read its list: the station's list
 // shows him.
 TEST_F(StudentsListKeys, TestingStationListsAStudentAddedElsewhere) {

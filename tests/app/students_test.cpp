@@ -158,7 +158,8 @@ TEST_F(Students, TopicResults) {
   EXPECT_FALSE(app::store_topic_result(-1));
   EXPECT_EQ(topics()[0], (SlotSpec{algebra_, 60, 7}));
 
-  // Annulled: its protocol erased, result and date cleared, the exam ungraded.
+  // Annulled: result and date cleared, the exam ungraded; the protocol waits for the card's
+  // store (the card erases it then).
   const std::string algebra_protocol =
       "000" + std::to_string(student) + "-0" + std::to_string(algebra_) + ".PRT";
   write_data_file(algebra_protocol);
@@ -168,13 +169,13 @@ TEST_F(Students, TopicResults) {
   EXPECT_TRUE(data_file_exists(algebra_protocol));
   h.script().type("Д");
   EXPECT_TRUE(app::annul_result(cp("Алгебра")));
-  EXPECT_FALSE(data_file_exists(algebra_protocol));
+  EXPECT_TRUE(data_file_exists(algebra_protocol));
   EXPECT_EQ(topics()[0], (SlotSpec{algebra_, 0, 0}));
   app::CALC_RESULTS();
   EXPECT_EQ(d_.pers_vars.PE.get(d_.PERS), 0);
   EXPECT_EQ(text(d_.pers_vars.B), "");
 
-  // By hand: 150 is stored as 100 with today's date; the earlier test's protocol is erased.
+  // By hand: 150 is stored as 100 with today's date; the earlier test's protocol is left too.
   const std::string biology_protocol =
       "000" + std::to_string(student) + "-0" + std::to_string(biology_) + ".PRT";
   write_data_file(biology_protocol);
@@ -185,7 +186,7 @@ TEST_F(Students, TopicResults) {
   EXPECT_TRUE(data_file_exists(biology_protocol));
   h.script().expect("Введите результат(0-100 %):100").type("150").press("Enter");
   EXPECT_TRUE(app::manual_result());
-  EXPECT_FALSE(data_file_exists(biology_protocol));
+  EXPECT_TRUE(data_file_exists(biology_protocol));
   EXPECT_EQ(topics()[1], (SlotSpec{biology_, 100, today_}));
 }
 

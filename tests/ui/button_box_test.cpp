@@ -161,6 +161,8 @@ TEST_F(ButtonBox, YesNoQuestions) {
 TEST_F(ButtonBox, ConfirmationsAskTheirQuestions) {
   h.script().expect(" Предупреждение ").expect("Удалять тему Физика?").press("Enter");
   EXPECT_TRUE(ui::CONFIRM_DELETE(cp("тему Физика")));
+  h.script().expect("Удалять 3 студентов?").press("Enter");
+  EXPECT_FALSE(ui::CONFIRM_DELETE_ALL(cp("3 студентов")));
   h.script().expect("Данные изменены. Записывать их").press("Esc");
   EXPECT_EQ(ui::CONFIRM_SAVE(), 0);
   h.script().press("Right").press("Enter");
