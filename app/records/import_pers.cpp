@@ -62,8 +62,9 @@ bool read_list(std::string_view name, ListFile& list) {
   int error = 0;
   switch (read_list_lines(file, lines, error)) {
     case ListRead::too_big:
-      ui::WARNING_BOX(std::string("Файл списка слишком велик (больше "_cp) + support::LONG_STR(kMaxListMegabytes) +
-                      std::string(" Мбайт или "_cp) + support::LONG_STR(static_cast<int>(kMaxListLines)) +
+      ui::WARNING_BOX(std::string("Файл списка слишком велик (больше "_cp) +
+                      support::LONG_STR(kMaxListMegabytes) + std::string(" Мбайт или "_cp) +
+                      support::LONG_STR(static_cast<int>(kMaxListLines)) +
                       std::string(" строк), не прочитан: "_cp) + std::string(name));
       return false;
     case ListRead::failed:
@@ -132,7 +133,8 @@ void IMPORT_PERS() {
   std::string file;
   ListFile list;
   {
-    const SettingScope<std::string> key_bar(ui::toolkit().KEY_BAR_TEXT, std::string("Enter - ввод; Esc - отказ"_cp));
+    const SettingScope<std::string> key_bar(ui::toolkit().KEY_BAR_TEXT,
+                                            std::string("Enter - ввод; Esc - отказ"_cp));
     if (!ask_list(subject_name, file, list)) return;
   }
 

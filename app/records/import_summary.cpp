@@ -29,9 +29,7 @@ std::string line_numbers(const std::vector<int>& lines) {
 
 }  // namespace
 
-bool ImportTally::anything_to_say() const {
-  return read > 0 || !refused.empty() || unread_lines > 0;
-}
+bool ImportTally::anything_to_say() const { return read > 0 || !refused.empty() || unread_lines > 0; }
 
 std::string refusal_reason(const RefusedLine& r) {
   switch (r.fault) {
@@ -59,7 +57,8 @@ std::string import_summary_text(const ImportTally& t, std::string_view file, std
     text += std::string("/Баллы вне 0..255 не записаны (оставлен 0) в строках: "_cp) +
             line_numbers(t.out_of_range_lines);
   if (!t.not_number_lines.empty())
-    text += std::string("/Вместо балла не число (оставлен 0) в строках: "_cp) + line_numbers(t.not_number_lines);
+    text +=
+        std::string("/Вместо балла не число (оставлен 0) в строках: "_cp) + line_numbers(t.not_number_lines);
   if (t.unread_lines > 0)
     text += std::string("/Больше "_cp) + support::LONG_STR(kMaxStudents) +
             std::string(" студентов записать нельзя: не прочитано строк: "_cp) +

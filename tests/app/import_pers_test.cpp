@@ -13,8 +13,8 @@
 #include "db/index.h"
 #include "support/print.h"
 #include "support/runtime.h"
-#include "ui/print_output.h"
 #include "tests/app/records_fixture.h"
+#include "ui/print_output.h"
 
 namespace app_test {
 namespace {
@@ -52,7 +52,10 @@ class ImportPers : public RecordsTest {
   // The form is open; Enter reads the file.
   void enter_file() { h.script().expect("Вводим студентов по предмету \"Физика\"").press("Enter"); }
   void summary(const std::string& read) {
-    h.script().expect("прочитано " + read + " человек").expect("для экзамена по предмету Физика").press("Enter");
+    h.script()
+        .expect("прочитано " + read + " человек")
+        .expect("для экзамена по предмету Физика")
+        .press("Enter");
   }
 
   // Every student of the file as row_of gives him, sorted.
@@ -279,21 +282,21 @@ TEST_P(ImportListFile, StoresAndSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ImportListFile,
-    ::testing::Values(
-        ListCase{"NoPatronymicTheScoreStaysAScore",
-                 {"Вв Гг 300", "Дд Ее 5 4"},
-                 {"прочитано 2 человек", "Баллы вне 0..255 не записаны (оставлен 0) в строках: 1"},
-                 {"ВВ|Гг||Г|0 0 0 0 0", "ДД|Ее||Е|5 4 0 0 0"}},
-        ListCase{"ScoresLeftZeroNamedByTheirLines",
-                 {"Аа Бб Вв 5", "Гг Дд Ее 300 -1", "Жж Зз Ии x 4", "Кк Лл Мм 256 y"},
-                 {"Баллы вне 0..255 не записаны (оставлен 0) в строках: 2, 4",
-                  "Вместо балла не число (оставлен 0) в строках: 3, 4"},
-                 {"АА|Бб|Вв|БВ|5 0 0 0 0", "ГГ|Дд|Ее|ДЕ|0 0 0 0 0", "ЖЖ|Зз|Ии|ЗИ|0 4 0 0 0",
-                  "КК|Лл|Мм|ЛМ|0 0 0 0 0"}},
-        ListCase{"ANumberForTheSurnameRefusesTheLine",
-                 {"1 Иванов Иван", "Петров"},
-                 {"прочитано 1 человек", "строка 1: число вместо фамилии"},
-                 {"ПЕТРОВ||||0 0 0 0 0"}}),
+    ::testing::Values(ListCase{"NoPatronymicTheScoreStaysAScore",
+                               {"Вв Гг 300", "Дд Ее 5 4"},
+                               {"прочитано 2 человек",
+                                "Баллы вне 0..255 не записаны (оставлен 0) в строках: 1"},
+                               {"ВВ|Гг||Г|0 0 0 0 0", "ДД|Ее||Е|5 4 0 0 0"}},
+                      ListCase{"ScoresLeftZeroNamedByTheirLines",
+                               {"Аа Бб Вв 5", "Гг Дд Ее 300 -1", "Жж Зз Ии x 4", "Кк Лл Мм 256 y"},
+                               {"Баллы вне 0..255 не записаны (оставлен 0) в строках: 2, 4",
+                                "Вместо балла не число (оставлен 0) в строках: 3, 4"},
+                               {"АА|Бб|Вв|БВ|5 0 0 0 0", "ГГ|Дд|Ее|ДЕ|0 0 0 0 0", "ЖЖ|Зз|Ии|ЗИ|0 4 0 0 0",
+                                "КК|Лл|Мм|ЛМ|0 0 0 0 0"}},
+                      ListCase{"ANumberForTheSurnameRefusesTheLine",
+                               {"1 Иванов Иван", "Петров"},
+                               {"прочитано 1 человек", "строка 1: число вместо фамилии"},
+                               {"ПЕТРОВ||||0 0 0 0 0"}}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ImportPers, TheSortOrderOfTheListIsRestored) {

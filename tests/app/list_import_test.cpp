@@ -49,7 +49,8 @@ std::string parsed(const std::string& cp866_line) {
   for (std::uint8_t v : s.scores) scores += (scores.empty() ? "" : " ") + std::to_string(v);
   return cp866_to_utf8(s.name.surname + "|" + s.name.first_name + "|" + s.name.patronymic + "|" +
                        s.name.initials) +
-         "|" + scores + "|" + std::to_string(s.scores_out_of_range) + "|" + std::to_string(s.scores_not_numbers);
+         "|" + scores + "|" + std::to_string(s.scores_out_of_range) + "|" +
+         std::to_string(s.scores_not_numbers);
 }
 
 class ListLineTest : public ::testing::Test {
@@ -225,7 +226,8 @@ TEST_F(ListReadTest, AFileBeyondTheSizeLimitIsRefused) {
   struct Case {
     std::size_t bytes;
     app::ListRead want;
-  } const cases[] = {{app::kMaxListBytes, app::ListRead::ok}, {app::kMaxListBytes + 1, app::ListRead::too_big}};
+  } const cases[] = {{app::kMaxListBytes, app::ListRead::ok},
+                     {app::kMaxListBytes + 1, app::ListRead::too_big}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     const auto lines = read(line + std::string(c.bytes - line.size(), 'x'), c.want);
