@@ -1,5 +1,6 @@
 // Sets one of the toolkit's hooks (time_over, on_interrupt) for the lifetime of a scope and
-// puts back the one it found.
+// puts back the one it found; SettingScope does the same for a program-wide setting
+// (KEY_BAR_TEXT, SPLIT_TRIM), so that what one screen sets never stays for the next.
 #pragma once
 
 #include <utility>
@@ -21,5 +22,8 @@ class HookScope {
   Hook& slot_;
   Hook previous_;
 };
+
+template <class Setting>
+using SettingScope = HookScope<Setting>;
 
 }  // namespace app

@@ -1,8 +1,9 @@
 // Fuzzes the reading of a student list file: the input is the file. Its lines are read as the
 // import reads them, decoded (encoding, control bytes) and each made into a student or
 // refused. A student that comes out has every name whole (the file's words in the case rule
-// of the store, never cut), within its field, without control bytes or foreign marks, with
-// its initials from the names; a file with a control byte gives no line at all.
+// of the store, never cut), within its field, without control bytes or foreign marks, never
+// a number, with its initials from the names; a line that begins with a number is refused;
+// a file with a control byte gives no line at all.
 #include "app/records/list_file.h"
 #include "app/records/list_line.h"
 #include "app/records/person_names.h"
@@ -72,9 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   support::StringTable words = support::NEW_DSTR_TABLE(app::kListWords);
   for (const app::ListLine& line : decoded.lines) {
     const app::ParsedListLine p = app::parse_list_line(line.text, words);
-    if (p.empty || p.fault != app::LineFault::none) continue;
+    if (p.empty) continue;
+    if (app::number_word(first_word(line.text)))
+      require(p.fault == app::LineFault::no_surname || p.fault == app::LineFault::long_line);
+    if (p.fault != app::LineFault::none) continue;
     const app::PersonName& n = p.student.name;
     require(!n.surname.empty());
+    for (const std::string* name : {&n.surname, &n.first_name, &n.patronymic})
+      require(!app::number_word(*name));
     require(clean_name(n.surname) && clean_name(n.first_name) && clean_name(n.patronymic));
     require(n.surname == first_word(line.text));
     const app::PersonName again = app::normalised_name(n.surname, n.first_name, n.patronymic);

@@ -501,6 +501,11 @@ bool directory_exists(std::string_view name) {
   return ::stat(host_path(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool special_file(std::string_view name) {
+  struct stat st {};
+  return ::stat(host_path(name).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 int file_id(std::string_view name, FileId& id) {
   id = {};
   const std::string host = host_path(name);

@@ -111,6 +111,9 @@ int make_directory(std::string_view name);
 int make_temporary_directory(std::string_view prefix, std::string& made);
 bool file_exists(std::string_view name);  // a regular file
 bool directory_exists(std::string_view name);
+// A name that reaches neither a file nor a directory but a FIFO, a device or a socket:
+// opening or reading one may wait for ever, or never come to an end.
+bool special_file(std::string_view name);
 
 // What an existing file or directory is, whatever name reaches it (letter case, ".", "..",
 // links): two names of the same thing have equal ids.

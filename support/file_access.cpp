@@ -1,5 +1,7 @@
 #include "support/file_access.h"
 
+#include <algorithm>
+
 #include "platform/cp866.h"
 #include "support/appended_files.h"
 #include "support/error_text.h"
@@ -68,6 +70,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
   in_ = std::move(other.in_);
   in_pos_ = std::exchange(other.in_pos_, 0);
   in_eof_ = std::exchange(other.in_eof_, false);
+  in_left_ = std::exchange(other.in_left_, kUnlimited);
   return *this;
 }
 
@@ -82,6 +85,7 @@ int DosFile::assign(std::string_view name, std::uint32_t record_size, Mode mode,
   in_.clear();
   in_pos_ = 0;
   in_eof_ = false;
+  in_left_ = kUnlimited;
   const int code = open();
   if (code == 0) mode_ = mode;
   return code;
@@ -199,15 +203,18 @@ int DosFile::read_records_at(std::uint64_t at, void* buffer, std::size_t records
 }
 
 int DosFile::fill_buffer() {
-  in_.resize(kTextBuffer);
+  in_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kTextBuffer, in_left_)));
   in_pos_ = 0;
   std::size_t got = 0;
-  const int code = read_bytes(in_.data(), in_.size(), got);
+  const int code = in_.empty() ? 0 : read_bytes(in_.data(), in_.size(), got);
   in_.resize(got);
+  if (in_left_ != kUnlimited) in_left_ -= got;
   if (code != 0) return code;
   if (got == 0) in_eof_ = true;
   return 0;
 }
+
+void DosFile::limit_input(std::uint64_t bytes) { in_left_ = bytes; }
 
 bool DosFile::at_eof(int& error) {
   error = 0;

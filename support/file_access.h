@@ -91,6 +91,11 @@ class DosFile {
   // kept, the rest of the line is skipped.
   bool read_line(std::string& line, std::size_t max_kept, int& error);
   bool at_eof(int& error);
+  // A text file read as if it ended after `bytes` bytes from here on, so that a file without
+  // end (a growing file, a device) cannot hold the reader; input_limit_reached() tells that
+  // the reading came to the limit. Every assign lifts the limit.
+  void limit_input(std::uint64_t bytes);
+  bool input_limit_reached() const { return in_left_ == 0; }
   int write_line(std::string_view line);  // the line and CR LF
   int write_text(std::string_view text);
 
@@ -116,6 +121,8 @@ class DosFile {
   std::vector<char> in_;  // text input buffer
   std::size_t in_pos_ = 0;
   bool in_eof_ = false;
+  std::uint64_t in_left_ = kUnlimited;  // bytes the text input may still read
+  static constexpr std::uint64_t kUnlimited = ~std::uint64_t{0};
 };
 
 // Opening and creating. Warn and fail forms report ERROR_TEXT(code) + " " + name +

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "app/databases.h"
+#include "app/hook_scope.h"
 #include "app/records/import_summary.h"
 #include "app/records/list_file.h"
 #include "app/records/list_store.h"
+#include "app/records/student_limit.h"
 #include "app/records/students.h"
 #include "app/records/subject_load.h"
 #include "app/session.h"
@@ -14,6 +16,7 @@
 #include "db/search.h"
 #include "db/table.h"
 #include "platform/cp866.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "support/error_text.h"
 #include "support/file_access.h"
@@ -45,6 +48,11 @@ struct NameForm {
 
 // The list file's lines; false, after a warning, when the file gives none to read.
 bool read_list(std::string_view name, ListFile& list) {
+  // A FIFO or a device would hold the program at the open or in reading, past any key.
+  if (platform::special_file(name)) {
+    ui::WARNING_BOX(std::string("Файл списка - устройство или канал, а не файл: "_cp) + std::string(name));
+    return false;
+  }
   support::DosFile file;
   if (!support::TRY_RESET_TEXT(file, name)) {
     ui::WARNING_BOX(std::string("Нет файла списка: "_cp) + std::string(name));
@@ -54,7 +62,10 @@ bool read_list(std::string_view name, ListFile& list) {
   int error = 0;
   switch (read_list_lines(file, lines, error)) {
     case ListRead::too_big:
-      ui::WARNING_BOX(std::string("Файл списка слишком велик: "_cp) + std::string(name));
+      ui::WARNING_BOX(std::string("Файл списка слишком велик (больше "_cp) +
+                      support::LONG_STR(kMaxListMegabytes) + std::string(" Мбайт или "_cp) +
+                      support::LONG_STR(static_cast<int>(kMaxListLines)) +
+                      std::string(" строк), не прочитан: "_cp) + std::string(name));
       return false;
     case ListRead::failed:
       ui::WARNING_BOX(support::ERROR_TEXT(static_cast<std::uint16_t>(error)) + " " + std::string(name));
@@ -94,27 +105,13 @@ bool ask_list(std::string_view subject_name, std::string& name, ListFile& list) 
 }
 
 void show_summary(const ImportTally& tally, std::string_view file, std::string_view subject) {
-  if (tally.read == 0 && tally.refused.empty()) return;
+  if (!tally.anything_to_say()) return;
   ui::BEEP_DONE();
   ui::PUSH_SCREEN();
   ui::MESSAGE_BOX(0, 0, kSummaryColour, "", import_summary_text(tally, file, subject));
   ui::WAIT_ANY_KEY();
   ui::POP_SCREEN();
 }
-
-// The key bar for the time of the import; the one before it comes back.
-class KeyBarScope {
- public:
-  explicit KeyBarScope(std::string_view text) : saved_(ui::toolkit().KEY_BAR_TEXT) {
-    ui::toolkit().KEY_BAR_TEXT = text;
-  }
-  ~KeyBarScope() { ui::toolkit().KEY_BAR_TEXT = saved_; }
-  KeyBarScope(const KeyBarScope&) = delete;
-  KeyBarScope& operator=(const KeyBarScope&) = delete;
-
- private:
-  std::string saved_;
-};
 
 }  // namespace
 
@@ -125,18 +122,24 @@ void IMPORT_PERS() {
     ui::WARNING_BOX("Для ввода из файла нужно установить предмет"_cp);
     return;
   }
+  if (d.PERS.NUMRECL >= kMaxStudents) {
+    ui::WARNING_BOX(std::string("Студентов уже "_cp) + support::LONG_STR(kMaxStudents) +
+                    std::string(", больше записать нельзя"_cp));
+    return;
+  }
   load_subject_by_code(static_cast<std::uint32_t>(subject));
   const std::string subject_name = support::trimmed(d.kat_vars.KN.get(d.KAT));
 
   std::string file;
   ListFile list;
   {
-    const KeyBarScope key_bar("Enter - ввод; Esc - отказ"_cp);
+    const SettingScope<std::string> key_bar(ui::toolkit().KEY_BAR_TEXT,
+                                            std::string("Enter - ввод; Esc - отказ"_cp));
     if (!ask_list(subject_name, file, list)) return;
   }
 
   db::DBFILE& pers = d.PERS;
-  support::runtime().split_trim = true;
+  const SettingScope<bool> split_trim(support::runtime().split_trim, true);
   GET_PERS(0, 0);
   db::SET_ACCESS(pers, kWithinFilter);
   db::INDEX& order = *pers.indexes[pers.CURINDEX];

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/records/student_limit.h"
 #include "platform/cp866.h"
 #include "support/numbers.h"
 #include "ui/box_text.h"
@@ -16,12 +17,25 @@ std::string code_point_text(char32_t cp) {
   return text;
 }
 
+// "3, 7, 9": the first kRefusalsNamed numbers, then " и еще " + how many more.
+std::string line_numbers(const std::vector<int>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size() && i < kRefusalsNamed; ++i)
+    text += (i == 0 ? "" : ", ") + support::LONG_STR(lines[i]);
+  if (lines.size() > kRefusalsNamed)
+    text += std::string(" и еще "_cp) + support::LONG_STR(static_cast<int>(lines.size() - kRefusalsNamed));
+  return text;
+}
+
 }  // namespace
+
+bool ImportTally::anything_to_say() const { return read > 0 || !refused.empty() || unread_lines > 0; }
 
 std::string refusal_reason(const RefusedLine& r) {
   switch (r.fault) {
     case LineFault::long_line: return std::string("строка длиннее 255 знаков"_cp);
     case LineFault::long_name: return std::string("фамилия, имя или отчество длиннее 20 знаков"_cp);
+    case LineFault::no_surname: return std::string("число вместо фамилии"_cp);
     case LineFault::foreign_letter:
       if (r.foreign == 0xFFFD) return std::string("испорченный знак UTF-8 в имени"_cp);
       return std::string("знак "_cp) + code_point_text(r.foreign) +
@@ -36,12 +50,20 @@ std::string import_summary_text(const ImportTally& t, std::string_view file, std
   std::string text = std::string("Из файла "_cp) + ui::path_in_box(file);
   if (t.read > 0)
     text += std::string(" прочитано "_cp) + support::LONG_STR(t.read) + std::string(" человек"_cp) +
-            std::string("/для экзамена по теме "_cp) + ui::path_in_box(subject);
+            std::string("/для экзамена по предмету "_cp) + ui::path_in_box(subject);
   else
     text += std::string(" не прочитано ни одного человека"_cp);
-  if (t.lines_out_of_range > 0)
+  if (!t.out_of_range_lines.empty())
     text += std::string("/Баллы вне 0..255 не записаны (оставлен 0) в строках: "_cp) +
-            support::LONG_STR(t.lines_out_of_range);
+            line_numbers(t.out_of_range_lines);
+  if (!t.not_number_lines.empty())
+    text +=
+        std::string("/Вместо балла не число (оставлен 0) в строках: "_cp) + line_numbers(t.not_number_lines);
+  if (t.unread_lines > 0)
+    text += std::string("/Больше "_cp) + support::LONG_STR(kMaxStudents) +
+            std::string(" студентов записать нельзя: не прочитано строк: "_cp) +
+            support::LONG_STR(t.unread_lines) + std::string(", со строки "_cp) +
+            support::LONG_STR(t.first_unread_line);
   if (!t.refused.empty()) {
     text += std::string("/Не прочитано строк: "_cp) + support::LONG_STR(static_cast<int>(t.refused.size()));
     for (std::size_t i = 0; i < t.refused.size() && i < kRefusalsNamed; ++i)

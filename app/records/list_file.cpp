@@ -98,7 +98,7 @@ ListFile decode_list(const std::vector<RawListLine>& lines) {
 ListRead read_list_lines(support::DosFile& file, std::vector<RawListLine>& lines, int& error) {
   lines.clear();
   error = 0;
-  std::size_t total = 0;
+  file.limit_input(kMaxListBytes + 1);
   int number = 0;
   std::string line;
   while (file.read_line(line, kListLineKept + 1, error)) {
@@ -108,13 +108,13 @@ ListRead read_list_lines(support::DosFile& file, std::vector<RawListLine>& lines
     raw.number = number;
     raw.cut = line.size() > kListLineKept;
     if (raw.cut) line.resize(kListLineKept);
-    total += line.size();
-    if (total > kMaxListBytes || lines.size() == kMaxListLines) return ListRead::too_big;
+    if (lines.size() == kMaxListLines) return ListRead::too_big;
     raw.bytes = std::move(line);
     lines.push_back(std::move(raw));
     line.clear();
   }
-  return error == 0 ? ListRead::ok : ListRead::failed;
+  if (error != 0) return ListRead::failed;
+  return file.input_limit_reached() ? ListRead::too_big : ListRead::ok;
 }
 
 }  // namespace app

@@ -22,9 +22,10 @@ namespace app {
 // Bytes of a line kept when it is read: enough for any line the import reads (255
 // characters, in UTF-8 up to two bytes each) and a look past them; the rest is skipped.
 inline constexpr std::size_t kListLineKept = 1024;
-// The most a list file may hold, in bytes of its lines and in lines that are not blank: far
-// beyond a list of 1000 students, and little enough to keep in memory.
-inline constexpr std::size_t kMaxListBytes = std::size_t{8} << 20;
+// The most a list file may hold, in bytes and in lines that are not blank: far beyond a
+// list of 1000 students, and little enough to keep in memory and to read at once.
+inline constexpr int kMaxListMegabytes = 8;
+inline constexpr std::size_t kMaxListBytes = std::size_t{kMaxListMegabytes} << 20;
 inline constexpr std::size_t kMaxListLines = 100'000;
 // Stands in the CP866 text for a character the file has and CP866 lacks. Files holding the
 // byte itself are no lists (see above), so the mark is never the file's own.
@@ -63,7 +64,8 @@ ListFile decode_list(const std::vector<RawListLine>& lines);
 enum class ListRead : std::uint8_t { ok, too_big, failed };
 
 // Reads the lines of a text file opened for input (up to its end or a Ctrl-Z), leaving out
-// the blank ones (spaces and tabs only); too_big when they pass kMaxListBytes or
+// the blank ones (spaces and tabs only); too_big when the file holds more than kMaxListBytes
+// (it is read no further, so a file without end cannot hold the reader) or the lines pass
 // kMaxListLines, failed on a read error (code in `error`).
 ListRead read_list_lines(support::DosFile& file, std::vector<RawListLine>& lines, int& error);
 

@@ -46,6 +46,11 @@ ScoreWord credit_score(std::string_view word, std::uint8_t& score) {
   return ScoreWord::valid;
 }
 
+bool number_word(std::string_view word) {
+  if (!word.empty() && (word.front() == '-' || word.front() == '+')) word.remove_prefix(1);
+  return !word.empty() && word.front() >= '0' && word.front() <= '9';
+}
+
 ParsedListLine parse_list_line(std::string_view line, support::StringTable& words) {
   ParsedListLine parsed;
   std::string text(line);
@@ -72,8 +77,14 @@ ParsedListLine parse_list_line(std::string_view line, support::StringTable& word
     }
   }
 
+  int name_words = 0;
+  while (name_words < std::min(w, kNameWords) && !number_word(words.get(name_words + 1))) ++name_words;
+  if (name_words == 0) {
+    parsed.fault = LineFault::no_surname;
+    return parsed;
+  }
   std::array<std::string, kNameWords> names;
-  for (int i = 1; i <= std::min(w, kNameWords); ++i) {
+  for (int i = 1; i <= name_words; ++i) {
     names[static_cast<std::size_t>(i - 1)] = words[i];
     const LineFault fault = name_fault(names[static_cast<std::size_t>(i - 1)]);
     if (fault != LineFault::none && (parsed.fault == LineFault::none || fault == LineFault::foreign_letter))
@@ -83,10 +94,15 @@ ParsedListLine parse_list_line(std::string_view line, support::StringTable& word
 
   ListStudent& s = parsed.student;
   s.name = normalised_name(names[0], names[1], names[2]);
-  for (int k = kNameWords + 1; k <= w; ++k) {
+  const int last_score = std::min(w, name_words + static_cast<int>(kCreditSlots));
+  for (int k = name_words + 1; k <= last_score; ++k) {
     std::uint8_t score = 0;
-    if (credit_score(words.get(k), score) == ScoreWord::out_of_range) ++s.scores_out_of_range;
-    s.scores[static_cast<std::size_t>(k - kNameWords - 1)] = score;
+    switch (credit_score(words.get(k), score)) {
+      case ScoreWord::out_of_range: ++s.scores_out_of_range; break;
+      case ScoreWord::not_a_number: ++s.scores_not_numbers; break;
+      case ScoreWord::valid: break;
+    }
+    s.scores[static_cast<std::size_t>(k - name_words - 1)] = score;
   }
   return parsed;
 }

@@ -56,8 +56,13 @@ void store_list_students(const ListFile& list, ImportTally& tally) {
   const PersVars& v = d.pers_vars;
   const int subject = d.student_view.subject;
   support::StringTable words = support::NEW_DSTR_TABLE(kListWords);
-  for (const ListLine& line : list.lines) {
-    if (pers.NUMRECL >= kMaxStudents) break;
+  for (std::size_t i = 0; i < list.lines.size(); ++i) {
+    const ListLine& line = list.lines[i];
+    if (pers.NUMRECL >= kMaxStudents) {
+      tally.unread_lines = static_cast<int>(list.lines.size() - i);
+      tally.first_unread_line = line.number;
+      break;
+    }
     const ParsedListLine parsed = parse_list_line(line.text, words);
     if (parsed.empty) continue;
     if (parsed.fault != LineFault::none) {
@@ -81,7 +86,8 @@ void store_list_students(const ListFile& list, ImportTally& tally) {
       break;
     }
     ++tally.read;
-    if (s.scores_out_of_range > 0) ++tally.lines_out_of_range;
+    if (s.scores_out_of_range > 0) tally.out_of_range_lines.push_back(line.number);
+    if (s.scores_not_numbers > 0) tally.not_number_lines.push_back(line.number);
   }
   support::FREE_TABLE(words);
 }

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "app/records/list_store.h"
 #include "app/records/student_filter.h"
 #include "db/index.h"
+#include "support/print.h"
 #include "support/runtime.h"
 #include "tests/app/records_fixture.h"
+#include "ui/print_output.h"
 
 namespace app_test {
 namespace {
@@ -40,7 +44,7 @@ class ImportPers : public RecordsTest {
   }
   std::filesystem::path list_path() const { return h.data_dir() / "l.txt"; }
   // CP866 lines with CR LF.
-  static std::string cp866_lines(std::initializer_list<std::string> utf8) {
+  static std::string cp866_lines(const std::vector<std::string>& utf8) {
     std::string out;
     for (const std::string& l : utf8) out += platform::utf8_to_cp866(l) + "\r\n";
     return out;
@@ -48,7 +52,10 @@ class ImportPers : public RecordsTest {
   // The form is open; Enter reads the file.
   void enter_file() { h.script().expect("Вводим студентов по предмету \"Физика\"").press("Enter"); }
   void summary(const std::string& read) {
-    h.script().expect("прочитано " + read + " человек").expect("для экзамена по теме Физика").press("Enter");
+    h.script()
+        .expect("прочитано " + read + " человек")
+        .expect("для экзамена по предмету Физика")
+        .press("Enter");
   }
 
   // Every student of the file as row_of gives him, sorted.
@@ -97,7 +104,6 @@ TEST_F(ImportPers, LinesBecomeStudentsOfTheSubjectWithNamesNormalisedAndScores) 
   // Stored through put_pers: the credits graded from the scores (one missing: no grade yet).
   ASSERT_TRUE(db::GET_RECORD(d_.PERS, 2));
   EXPECT_EQ(d_.pers_vars.D.get(d_.PERS), "");
-  EXPECT_TRUE(support::runtime().split_trim);  // the import leaves the switch on
 }
 
 TEST_F(ImportPers, TheSameFullNameInTheSubjectIsAskedAboutAndNothingElse) {
@@ -172,7 +178,7 @@ TEST_F(ImportPers, RefusedLinesAndScoresOutOfRangeAreNamedInTheSummary) {
       "Абвгдеёжзийклмнопрсту\n"
       "Петров Петр Петрович 300 7\n");
   enter_file();
-  h.script().expect("прочитано 1 человек").expect("Баллы вне 0..255 не записаны (оставлен 0) в строках: 1");
+  h.script().expect("прочитано 1 человек").expect("Баллы вне 0..255 не записаны (оставлен 0) в строках: 3");
   h.script().expect("Не прочитано строк: 2").expect("строка 1: знак U+0406 в имени, его нет в кодировке 866");
   h.script().expect("строка 2: фамилия, имя или отчество длиннее 20 знаков").press("Enter");
   app::IMPORT_PERS();
@@ -196,15 +202,102 @@ TEST_F(ImportPers, AFileThatIsNoTextIsRefusedWhole) {
   EXPECT_TRUE(students().empty());
 }
 
-TEST_F(ImportPers, ReadingStopsAtAThousandStudents) {
+TEST_F(ImportPers, ReadingStopsAtAThousandStudentsAndSaysWhatIsLeft) {
   for (int i = 0; i < app::kMaxStudents - 2; ++i) add_student({"Х" + std::to_string(i), "", "", history_});
   app::SET_KAT_FILTER(physics_);
-  list_file(cp866_lines({"Андреев", "Борисов", "Васильев"}));
+  list_file(cp866_lines({"Андреев", "", "Борисов", "Васильев", "Григорьев"}));
   enter_file();
+  h.script().expect("Больше 1000 студентов записать нельзя: не прочитано строк: 2, со строки 4");
   summary("2");
   app::IMPORT_PERS();
   EXPECT_EQ(d_.PERS.NUMRECL, app::kMaxStudents);
 }
+
+TEST_F(ImportPers, WithAThousandStudentsAltF3SaysSoAndAsksNothing) {
+  for (int i = 0; i < app::kMaxStudents; ++i) add_student({"Х" + std::to_string(i), "", "", history_});
+  app::SET_KAT_FILTER(physics_);
+  list_file(cp866_lines({"Андреев"}));
+  h.script().expect("Студентов уже 1000, больше записать нельзя").press("Enter");
+  app::IMPORT_PERS();
+  EXPECT_EQ(d_.PERS.NUMRECL, app::kMaxStudents);
+}
+
+// A device or a FIFO is no list: reading one would never end, opening a FIFO no one writes
+// would wait for ever.
+TEST_F(ImportPers, ADeviceOrAFifoIsRefusedAndTheFormStaysOpen) {
+  const std::filesystem::path fifo = h.data_dir() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& name : {std::string("/dev/zero"), fifo.string()}) {
+    SCOPED_TRACE(name);
+    d_.serv_vars.VANS.put(d_.SERV, cp(name));
+    enter_file();
+    h.script().expect("Файл списка - устройство или канал, а не файл").press("Enter");
+    h.script().expect("Вводим студентов").press("Esc");
+    app::IMPORT_PERS();
+  }
+  EXPECT_TRUE(students().empty());
+}
+
+// The splitter's trimming switch that the import turns on: a box shown after it splits its
+// text as before, a path in it keeping its leading "/".
+TEST_F(ImportPers, APathInABoxAfterTheImportKeepsItsSlash) {
+  list_file(cp866_lines({"Андреев"}));
+  enter_file();
+  summary("1");
+  app::IMPORT_PERS();
+  support::PrintOutput print;
+  const support::PrintOutputScope print_scope(print);
+  print.to_file = true;
+  print.file_name = cp((h.data_dir() / "sheet.txt").string());
+  h.script().expect("Данные выведены в файл").expect((h.data_dir() / "sheet.txt").string()).press("Enter");
+  ASSERT_TRUE(ui::OPEN_PRINT(3, "sheet"));
+  EXPECT_TRUE(ui::PRINT_LINE("line"));
+  ui::END_PRINT();
+}
+
+// Small list files (CP866 lines) and what the import stores and says of them.
+struct ListCase {
+  const char* name;
+  std::vector<std::string> lines;
+  std::vector<std::string> said;    // texts of the summary
+  std::vector<std::string> stored;  // surname|first name|patronymic|initials|scores
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportListFile : public ImportPers, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ImportListFile, StoresAndSays) {
+  const ListCase& c = GetParam();
+  list_file(cp866_lines(c.lines));
+  enter_file();
+  auto& script = h.script();
+  for (const std::string& text : c.said) script.expect(text);
+  script.expect("для экзамена по предмету Физика").press("Enter");
+  app::IMPORT_PERS();
+  std::vector<std::string> want;
+  for (std::string row : c.stored) want.push_back(row.insert(row.rfind('|'), "|" + std::to_string(physics_)));
+  EXPECT_EQ(students(), sorted(want));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ImportListFile,
+    ::testing::Values(ListCase{"NoPatronymicTheScoreStaysAScore",
+                               {"Вв Гг 300", "Дд Ее 5 4"},
+                               {"прочитано 2 человек",
+                                "Баллы вне 0..255 не записаны (оставлен 0) в строках: 1"},
+                               {"ВВ|Гг||Г|0 0 0 0 0", "ДД|Ее||Е|5 4 0 0 0"}},
+                      ListCase{"ScoresLeftZeroNamedByTheirLines",
+                               {"Аа Бб Вв 5", "Гг Дд Ее 300 -1", "Жж Зз Ии x 4", "Кк Лл Мм 256 y"},
+                               {"Баллы вне 0..255 не записаны (оставлен 0) в строках: 2, 4",
+                                "Вместо балла не число (оставлен 0) в строках: 3, 4"},
+                               {"АА|Бб|Вв|БВ|5 0 0 0 0", "ГГ|Дд|Ее|ДЕ|0 0 0 0 0", "ЖЖ|Зз|Ии|ЗИ|0 4 0 0 0",
+                                "КК|Лл|Мм|ЛМ|0 0 0 0 0"}},
+                      ListCase{"ANumberForTheSurnameRefusesTheLine",
+                               {"1 Иванов Иван", "Петров"},
+                               {"прочитано 1 человек", "строка 1: число вместо фамилии"},
+                               {"ПЕТРОВ||||0 0 0 0 0"}}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ImportPers, TheSortOrderOfTheListIsRestored) {
   db::USE_INDEX(d_.PERS, d_.pers_by_grade);

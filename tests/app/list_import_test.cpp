@@ -31,7 +31,7 @@ std::vector<std::string> texts(const app::ListFile& f) {
 }
 
 // What a line gives: "-" for an empty line, the fault's name for a refused one, otherwise
-// surname|first name|patronymic|initials|scores|scores out of range (UTF-8).
+// surname|first name|patronymic|initials|scores|scores out of range|scores no numbers (UTF-8).
 std::string parsed(const std::string& cp866_line) {
   support::StringTable words = support::NEW_DSTR_TABLE(app::kListWords);
   const app::ParsedListLine p = app::parse_list_line(cp866_line, words);
@@ -39,6 +39,7 @@ std::string parsed(const std::string& cp866_line) {
   switch (p.fault) {
     case app::LineFault::long_line: return "long line";
     case app::LineFault::long_name: return "long name";
+    case app::LineFault::no_surname: return "no surname";
     case app::LineFault::foreign_letter: return "foreign letter";
     case app::LineFault::control_byte: return "control byte";
     case app::LineFault::none: break;
@@ -48,7 +49,8 @@ std::string parsed(const std::string& cp866_line) {
   for (std::uint8_t v : s.scores) scores += (scores.empty() ? "" : " ") + std::to_string(v);
   return cp866_to_utf8(s.name.surname + "|" + s.name.first_name + "|" + s.name.patronymic + "|" +
                        s.name.initials) +
-         "|" + scores + "|" + std::to_string(s.scores_out_of_range);
+         "|" + scores + "|" + std::to_string(s.scores_out_of_range) + "|" +
+         std::to_string(s.scores_not_numbers);
 }
 
 class ListLineTest : public ::testing::Test {
@@ -62,22 +64,31 @@ TEST_F(ListLineTest, WordsNamesAndScores) {
     std::string line;  // UTF-8
     const char* want;
   } const cases[] = {
-      {"иванов", "ИВАНОВ||||0 0 0 0 0|0"},
+      {"иванов", "ИВАНОВ||||0 0 0 0 0|0|0"},
       {"   ", "-"},
       {"", "-"},
-      {"  Петров   пётр  ильич   5    x   7  ", "ПЕТРОВ|Пётр|Ильич|ПИ|5 0 7 0 0|0"},
-      {"Сидоров\tСидор\tСидорович\t4\t\t3", "СИДОРОВ|Сидор|Сидорович|СС|4 3 0 0 0|0"},
-      {"Ли Вэй", "ЛИ|Вэй||В|0 0 0 0 0|0"},
-      {"А Б В 1 2 3 4 5 6 7 8", "А|Б|В|БВ|1 2 3 4 5|0"},  // after the eighth word: ignored
-      {"А Б В 255 0 007 +9 -0", "А|Б|В|БВ|255 0 7 9 0|0"},
-      {"А Б В 256 -1 99999999999999999999 5, 1e3", "А|Б|В|БВ|0 0 0 0 0|3"},
-      {"Абвгдеёжзийклмнопрст Б", "АБВГДЕЁЖЗИЙКЛМНОПРСТ|Б||Б|0 0 0 0 0|0"},  // 20 letters fit
+      {"  Петров   пётр  ильич   5    x   7  ", "ПЕТРОВ|Пётр|Ильич|ПИ|5 0 7 0 0|0|1"},
+      {"Сидоров\tСидор\tСидорович\t4\t\t3", "СИДОРОВ|Сидор|Сидорович|СС|4 3 0 0 0|0|0"},
+      {"Ли Вэй", "ЛИ|Вэй||В|0 0 0 0 0|0|0"},
+      {"А Б В 1 2 3 4 5 6 7 8", "А|Б|В|БВ|1 2 3 4 5|0|0"},  // after the eighth word: ignored
+      {"А Б В 255 0 007 +9 -0", "А|Б|В|БВ|255 0 7 9 0|0|0"},
+      {"А Б В 256 -1 99999999999999999999 5, 1e3", "А|Б|В|БВ|0 0 0 0 0|3|2"},
+      // A number is never a name: the scores start after the names there are.
+      {"Вв Гг 300", "ВВ|Гг||Г|0 0 0 0 0|1|0"},
+      {"Вв 5 4", "ВВ||||5 4 0 0 0|0|0"},
+      {"Вв -1 +2", "ВВ||||0 2 0 0 0|1|0"},
+      {"Вв 1 2 3 4 5 6 7", "ВВ||||1 2 3 4 5|0|0"},  // five credits: the rest ignored
+      {"Вв Гг 5 Дд", "ВВ|Гг||Г|5 0 0 0 0|0|1"},
+      {"Вв 5, Дд", "ВВ||||0 0 0 0 0|0|2"},
+      {"12 Иванов Иван", "no surname"},
+      {"-1 Иванов", "no surname"},
+      {"Абвгдеёжзийклмнопрст Б", "АБВГДЕЁЖЗИЙКЛМНОПРСТ|Б||Б|0 0 0 0 0|0|0"},  // 20 letters fit
       {"Абвгдеёжзийклмнопрсту Б", "long name"},
       {"А Абвгдеёжзийклмнопрсту", "long name"},
       {"А Б Абвгдеёжзийклмнопрсту 5", "long name"},
-      {"А Б В Абвгдеёжзийклмнопрсту", "А|Б|В|БВ|0 0 0 0 0|0"},  // a long score word is no score
+      {"А Б В Абвгдеёжзийклмнопрсту", "А|Б|В|БВ|0 0 0 0 0|0|1"},  // a long score word is no score
       {"Ива\x01нов", "foreign letter"},
-      {"Иванов Иван Иванович 5\x01 4", "ИВАНОВ|Иван|Иванович|ИИ|0 4 0 0 0|0"},  // a score word is no name
+      {"Иванов Иван Иванович 5\x01 4", "ИВАНОВ|Иван|Иванович|ИИ|0 4 0 0 0|0|1"},  // a score word is no name
       {"Иванов Ив\x01ан", "foreign letter"},
       {"Иванов\x02 Иван", "control byte"},
       {"Ива\x02нов Ив\x01ан", "foreign letter"},
@@ -91,13 +102,13 @@ TEST_F(ListLineTest, LinesOverTwoHundredFiftyFiveCharactersReadOnlyWhenTheCutCha
     std::string line;
     const char* want;
   } const cases[] = {
-      {name + std::string(300, ' ') + "примечание", "ИВАНОВ|Иван|Иванович|ИИ|5 4 3 2 1|0"},  // after word 8
-      {name + " " + std::string(300, 'x'), "ИВАНОВ|Иван|Иванович|ИИ|5 4 3 2 1|0"},
+      {name + std::string(300, ' ') + "примечание", "ИВАНОВ|Иван|Иванович|ИИ|5 4 3 2 1|0|0"},  // after word 8
+      {name + " " + std::string(300, 'x'), "ИВАНОВ|Иван|Иванович|ИИ|5 4 3 2 1|0|0"},
       {std::string(250, ' ') + "Иванов Иван", "long line"},                   // the name would be cut
       {std::string(300, ' ') + "Иванов", "long line"},                        // and here lost
       {"Иванов Иван Иванович" + std::string(233, ' ') + "123", "long line"},  // a score cut to "12"
       {"Иванов Иван Иванович" + std::string(231, ' ') + "12" + std::string(10, ' '),
-       "ИВАНОВ|Иван|Иванович|ИИ|12 0 0 0 0|0"},
+       "ИВАНОВ|Иван|Иванович|ИИ|12 0 0 0 0|0|0"},
   };
   for (const Case& c : cases) EXPECT_EQ(parsed(utf8_to_cp866(c.line)), c.want) << c.line.size();
 }
@@ -105,7 +116,7 @@ TEST_F(ListLineTest, LinesOverTwoHundredFiftyFiveCharactersReadOnlyWhenTheCutCha
 TEST_F(ListLineTest, ThousandsOfWordsGiveTheFirstEight) {
   std::string line = "Петров Петр Петрович";
   for (int i = 0; i < 5000; ++i) line += " " + std::to_string(i % 300);
-  EXPECT_EQ(parsed(utf8_to_cp866(line)), "ПЕТРОВ|Петр|Петрович|ПП|0 1 2 3 4|0");
+  EXPECT_EQ(parsed(utf8_to_cp866(line)), "ПЕТРОВ|Петр|Петрович|ПП|0 1 2 3 4|0|0");
 }
 
 TEST(ListFile, EncodingOfTheLines) {
@@ -208,26 +219,50 @@ TEST_F(ListReadTest, TooManyLinesAreRefused) {
   read(many, app::ListRead::too_big);
 }
 
-TEST(ImportSummary, CountsScoresAndRefusals) {
+// A file is read no further than the limit, whatever its lines: one long line is skipped to
+// its end only within it.
+TEST_F(ListReadTest, AFileBeyondTheSizeLimitIsRefused) {
+  const std::string line = "Иванов Иван\n";
+  struct Case {
+    std::size_t bytes;
+    app::ListRead want;
+  } const cases[] = {{app::kMaxListBytes, app::ListRead::ok},
+                     {app::kMaxListBytes + 1, app::ListRead::too_big}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const auto lines = read(line + std::string(c.bytes - line.size(), 'x'), c.want);
+    if (c.want == app::ListRead::ok) {
+      EXPECT_EQ(lines.size(), 2u);
+    }
+  }
+}
+
+TEST(ImportSummary, NamesTheLinesOfScoresLeftZeroRefusalsAndTheLinesLeftAtTheLimit) {
   app::ImportTally t;
   t.read = 3;
-  t.lines_out_of_range = 1;
+  t.out_of_range_lines = {3, 9};
+  for (int line = 1; line <= 12; ++line) t.not_number_lines.push_back(line);
   t.refused = {{4, app::LineFault::long_name, 0},
                {7, app::LineFault::foreign_letter, U'\u0456'},
                {8, app::LineFault::foreign_letter, 0xFFFD},
-               {9, app::LineFault::long_line, 0}};
+               {9, app::LineFault::long_line, 0},
+               {10, app::LineFault::no_surname, 0}};
+  t.unread_lines = 48;
+  t.first_unread_line = 1203;
   std::string text = app::import_summary_text(t, "/home/u/list.txt", utf8_to_cp866("Физика"));
   std::replace(text.begin(), text.end(), '\0', '|');  // the path's "/" are kept apart from line breaks
   EXPECT_EQ(cp866_to_utf8(text),
-            "Из файла |home|u|list.txt прочитано 3 человек/для экзамена по теме Физика"
-            "/Баллы вне 0..255 не записаны (оставлен 0) в строках: 1"
-            "/Не прочитано строк: 4"
+            "Из файла |home|u|list.txt прочитано 3 человек/для экзамена по предмету Физика"
+            "/Баллы вне 0..255 не записаны (оставлен 0) в строках: 3, 9"
+            "/Вместо балла не число (оставлен 0) в строках: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 и еще 2"
+            "/Больше 1000 студентов записать нельзя: не прочитано строк: 48, со строки 1203"
+            "/Не прочитано строк: 5"
             "/строка 4: фамилия, имя или отчество длиннее 20 знаков"
             "/строка 7: знак U+0456 в имени, его нет в кодировке 866"
             "/строка 8: испорченный знак UTF-8 в имени"
-            "/строка 9: строка длиннее 255 знаков");
-  t.read = 0;
-  t.lines_out_of_range = 0;
+            "/строка 9: строка длиннее 255 знаков"
+            "/строка 10: число вместо фамилии");
+  t = {};
   t.refused.assign(12, {1, app::LineFault::control_byte, 0});
   const std::string none = cp866_to_utf8(app::import_summary_text(t, "l", "x"));
   EXPECT_TRUE(none.starts_with("Из файла l не прочитано ни одного человека/Не прочитано строк: 12/строка 1:"))
