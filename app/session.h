@@ -42,6 +42,11 @@ struct Session {
   // start-up; empty while none is installed. The question bank reaches it only through
   // run_recalculation (app/recalculation.h), so that it never depends on the results room.
   std::function<void()> recalculate_results;
+  // What the results room lets go of before a topic is deleted (release_topic: the topic out
+  // of every subject, the students' results on it, its protocols kept under other names),
+  // installed the same way; true when the topic's record may go. The question bank reaches
+  // it only through release_topic_references (app/topic_references.h).
+  std::function<bool(int code)> release_topic;
   // RECALC.FLG and ZERON.FLG were found at start-up (cleared once they are erased).
   bool recalc_file_found = false;
   bool zeron_file_found = false;

@@ -19,6 +19,7 @@
 #include "app/testing/take_test.h"
 #include "db/codifier.h"
 #include "db/records.h"
+#include "db/reread.h"
 #include "help/help.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
@@ -308,6 +309,7 @@ class StudentCard {
   // Enter on a topic: its test, the result stored with today's date.
   void test_topic() {
     if (!topic_chosen()) return ui::BEEP_ERROR();
+    if (testing_ && !topic_still_offered()) return;
     Databases& db = d();
     if (retake_refused(testing_, db.kat_vars.KPER.get(db.KAT), db.tmk_vars.MKD.get(db.TMK),
                        db.tmk_vars.MKH.get(db.TMK)))
@@ -326,6 +328,33 @@ class StudentCard {
     compute_and_show();
     changed_ = true;
     if (testing_ && store()) changed_ = false;
+  }
+
+  // A testing station keeps its card open while the manager works: before a test the subject
+  // and its topics are read afresh from the files, and the topic under the cursor is tested
+  // only while the subject still has it and it is still the same topic (a deleted topic's
+  // code passes to the next one installed). Otherwise the student is told, and the card shows
+  // the subject as it is now.
+  bool topic_still_offered() {
+    Databases& db = d();
+    const int code = db.tmk_vars.MKC.get(db.TMK);
+    const std::string name = support::trimmed(db.qls_vars.SN.get(db.QLS));
+    const std::string file = db.qls_vars.SFN.get(db.QLS);
+    db::reread_list(db.QLS);
+    db::reread_list(db.KAT);
+    const bool loaded = GET_PERS(p_, 2);
+    for (int i = 1; loaded && i <= db.TMK.NUMRECL; ++i) {
+      if (!db::GET_RECORD(db.TMK, i) || db.tmk_vars.MKC.get(db.TMK) != code) continue;
+      if (support::trimmed(db.qls_vars.SN.get(db.QLS)) != name || db.qls_vars.SFN.get(db.QLS) != file) break;
+      topics_current_ = static_cast<std::int16_t>(-i);  // drawn afresh: the list may have changed
+      return true;
+    }
+    ui::WARNING_BOX(std::string("Тема "_cp) + "\"" + name + "\"" +
+                    std::string(" удалена из предмета./Список тем обновлен."_cp));
+    topics_current_ = topics_top_ = 0;
+    compute_and_show();
+    draw();
+    return false;
   }
 
   void view_protocol() {

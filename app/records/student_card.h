@@ -11,7 +11,10 @@
 // either end), Esc and F9 leave asking to store a changed card; F1 is the help "карточка
 // студента". At a testing station only the topics table is active, Esc leaves, a topic
 // passed is refused unless the subject allows retakes, and the card is stored after each
-// test and on leaving.
+// test and on leaving. Before a test the station reads the subject and its topics afresh: a
+// topic the manager took out of the subject or deleted meanwhile is refused with "Тема " +
+// '"' + name + '"' + " удалена из предмета./Список тем обновлен.", and the card shows the
+// subject as it is now.
 #pragma once
 
 namespace app {

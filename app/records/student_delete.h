@@ -11,10 +11,8 @@ namespace app {
 bool delete_student();
 
 // Deletes every student of the view (the filter's subject, or all), first to last, each
-// under his lock. While another workstation holds a student, the box "Запись " + surname +
-// " " + initials + " заблокирована/Жду освобождения.../Esc - прекратить" stays and the lock is
-// tried again every half second; Esc gives up, leaving him and the students after him. True
-// when the view was emptied.
+// under his lock. A student another workstation holds is waited for (lock_student_waiting);
+// Esc gives up, leaving him and the students after him. True when the view was emptied.
 bool delete_students_of_view();
 
 }  // namespace app

@@ -75,9 +75,10 @@ class StudentsList {
   void run() {
     if (!ready_) return;
     for (;;) {
-      // A testing station has no F2: it reads the list afresh whenever it shows it, so that a
-      // student the manager added since is there to be found.
-      if (!manager_) db::reread_list(d().PERS);
+      // A testing station has no F2: it reads the files afresh whenever it shows the list, so
+      // that a student the manager added since is there to be found, and his subject and its
+      // topics (the caption's count of topics among them) are as the manager left them.
+      if (!manager_) read_station_files();
       draw();
       const std::uint16_t key = choose();
       if (!act(key)) return;
@@ -201,6 +202,15 @@ class StudentsList {
     student_card(p, true, !manager_);
     current_ = static_cast<std::int16_t>(p);
     UNLOCK_STUDENT();
+  }
+
+  void read_station_files() {
+    Databases& db = d();
+    db::reread_list(db.QLS);
+    db::reread_list(db.KAT);
+    db::reread_list(db.PERS);
+    const int subject = db.student_view.subject;
+    SET_KAT_FILTER(db.KAT.cmap_at(static_cast<std::uint32_t>(subject)) != 0 ? subject : 0);  // still there?
   }
 
   // F2: the file read afresh, to show what other workstations changed; the order by name.

@@ -7,7 +7,8 @@
 //   recalculated, F8 the student deleted (under his lock, after the question), Left and Right
 //   another order, Alt-F4 the subject of the student under the cursor as the filter, Alt-F8
 //   every student of the view deleted; F6 (the sheet) and Alt-F3 (the import) do nothing yet.
-//   Esc and F9 leave. A testing station reads the list afresh each time it shows it.
+//   Esc and F9 leave. A testing station reads the students, the subjects and the topics
+//   afresh each time it shows the list (the filter's caption counts the topics as they are).
 #pragma once
 
 #include "app/session.h"

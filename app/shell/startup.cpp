@@ -5,6 +5,7 @@
 #include "app/databases.h"
 #include "app/forms.h"
 #include "app/records/recalc.h"
+#include "app/records/topic_deletion.h"
 #include "app/shell/banner.h"
 #include "app/shell/card_forms.h"
 #include "app/shell/command_line.h"
@@ -48,9 +49,10 @@ void start_up(Session& s) {
   t.CLEAR_ON_TYPE = true;  // typing replaces a value, once the program has started
   t.STAY_IN_FIELD = true;
   s.colours = colour_set(display_of(t.adapter));
-  // The question bank's screens run the recalculation through the session (they do not
-  // reach into the results room).
+  // The question bank's screens run the recalculation and let go of a deleted topic's
+  // results through the session (they do not reach into the results room).
   s.recalculate_results = RECALC;
+  s.release_topic = release_topic;
   s.program_dir = support::PROGRAM_DIR();
   s.proof_reading = proof_reading_of(s.params);
   question_reader().proof_reading = s.proof_reading;

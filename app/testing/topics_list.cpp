@@ -15,6 +15,7 @@
 #include "app/testing/test_materials.h"
 #include "app/testing/topic_check.h"
 #include "app/testing/topic_record.h"
+#include "app/topic_references.h"
 #include "db/index.h"
 #include "db/records.h"
 #include "help/help.h"
@@ -89,6 +90,14 @@ class TopicsList {
   }
 
   TopicRecord topic() { return TopicRecord(d_.QLS, d_.qls_vars); }
+
+  // The list position of the topic of this code (its record number), 0 when it is not listed.
+  int position_of(std::uint32_t code) const {
+    const std::uint16_t* list = d_.QLS.LISTMAP;
+    const std::uint16_t* end = list + d_.QLS.NUMRECL;
+    const std::uint16_t* at = std::find(list, end, code);
+    return at == end ? 0 : static_cast<int>(at - list) + 1;
+  }
 
   // Acts on the key that ended the list; true when the list is left.
   bool key_done(std::uint16_t key) {
@@ -204,9 +213,8 @@ class TopicsList {
         std::string("Проверка файла "_cp) + ui::path_in_box(s_.data_dir) + std::string(8, ' ') + ".que");
     const std::vector<std::uint16_t> codes(d_.QLS.LISTMAP, d_.QLS.LISTMAP + d_.QLS.NUMRECL);
     for (const std::uint16_t code : codes) {
-      const std::uint16_t* list_end = d_.QLS.LISTMAP + d_.QLS.NUMRECL;
-      const std::uint16_t* at = std::find(static_cast<const std::uint16_t*>(d_.QLS.LISTMAP), list_end, code);
-      if (at == list_end || !db::GET_RECORD(d_.QLS, static_cast<int>(at - d_.QLS.LISTMAP) + 1)) continue;
+      const int at = position_of(code);
+      if (at == 0 || !db::GET_RECORD(d_.QLS, at)) continue;
       TopicRecord t = topic();
       const TopicCheck result = check_topic_file(t);
       db::PUTC_RECORD(d_.QLS);
@@ -215,10 +223,21 @@ class TopicsList {
     draw_screen();
   }
 
+  // F8: the topic's code is freed for the next topic installed, so what names the code goes
+  // first (release_topic_references); the question file stays.
   void delete_topic() {
     db::GET_RECORD(d_.QLS, current_);
     if (!ui::CONFIRM_DELETE(std::string("тему "_cp) + support::trimmed(d_.qls_vars.SN.get(d_.QLS)))) return;
-    if (!db::DELETEC_RECORD(d_.QLS)) return;
+    const std::uint32_t code = d_.QLS.HREC;
+    const bool released = release_topic_references(static_cast<int>(code));
+    // The work on subjects and students read other topics: the topic is found again by its code.
+    const int position = position_of(code);
+    if (!released || position == 0 || !db::GET_RECORD(d_.QLS, position) || !db::DELETEC_RECORD(d_.QLS)) {
+      s_.recalculation = true;  // subjects may have lost the topic
+      draw_screen();
+      return;
+    }
+    current_ = static_cast<std::int16_t>(position);
     go_to(std::min<int>(current_, d_.QLS.NUMRECL));
     ui::CLEAR_FROM_ROW(kScreenColour, 3);
     s_.recalculation = true;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/forms.h"
+#include "app/shell/card_forms.h"
 #include "app/testing/grades.h"
 #include "app/testing/question_reader.h"
 #include "app/testing/test_clock.h"
@@ -25,6 +27,7 @@
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
+#include "support/runtime.h"
 #include "tests/harness/child_files.h"
 #include "tests/harness/headless_station.h"
 #include "tests/harness/screen_text.h"
@@ -77,6 +80,20 @@ struct Workstation {
   AnsweringConsole& console;
   app::Session& s;
   app::Databases& d;
+};
+
+// The card forms, loaded from the program directory as the start-up loads them, for a
+// station that opens cards.
+struct CardForms {
+  CardForms(support::Runtime& runtime, const std::string& program_dir) {
+    runtime.program_path = program_dir + "Zul_MAIN.PRG";  // the forms are read beside it
+    app::load_card_forms(forms);
+  }
+  ~CardForms() { app::free_card_forms(forms); }
+  CardForms(const CardForms&) = delete;
+  CardForms& operator=(const CardForms&) = delete;
+  app::Forms forms;
+  app::FormsScope scope{forms};
 };
 
 // The child's role ("" in a run of the tests themselves), student and data directory.

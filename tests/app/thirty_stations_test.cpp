@@ -32,7 +32,6 @@
 #include "app/records/students.h"
 #include "app/records/students_list.h"
 #include "app/records/topic_results.h"
-#include "app/shell/card_forms.h"
 #include "app/testing/grades.h"
 #include "app/testing/protocol.h"
 #include "app/testing/question_reader.h"
@@ -225,22 +224,11 @@ void run_station(Workstation& w, const std::string& role, int student, int topic
   for (const std::string& s : answers.unexpected) ADD_FAILURE() << "the student did not expect:\n" << s;
 }
 
-// The card forms, loaded from the program directory as the start-up loads them.
-struct CardForms {
-  CardForms(support::Runtime& runtime, const std::string& program_dir) {
-    runtime.program_path = program_dir + "Zul_MAIN.PRG";  // the forms are read beside it
-    app::load_card_forms(forms);
-  }
-  ~CardForms() { app::free_card_forms(forms); }
-  app::Forms forms;
-  app::FormsScope scope{forms};
-};
-
 // The manager until "stop" (and at least twice): the students list by keys (read afresh,
 // paged, a student's card opened and stored, a student held at a station passed over), then
 // every student recalculated on the manager's own scale.
 void run_manager(Workstation& w, const fs::path& dir) {
-  const CardForms cards(w.station.runtime, w.s.program_dir);
+  const station_process::CardForms cards(w.station.runtime, w.s.program_dir);
   station_process::shift_grades(w.d.grades, kGradeShift);
   const auto key = [](const char* name) { return harness::key_named(name).value(); };
   std::deque<platform::Key> keys;
