@@ -97,10 +97,7 @@ void SHOW_CORRECT_ANSWERS(TestState& t, std::string& message) {
     if (text.size() > 1) text[1] = '+';
     r.lines.set(line, text);
   }
-  std::int16_t sel = 0;
-  std::uint16_t key = 0;
-  show_question(t.colours, ui::MultilineMode::draw_only, {},
-                std::span<bool>(t.marks.data(), static_cast<std::size_t>(r.variant_count)), sel, key);
+  draw_question(t.colours, std::span<bool>(t.marks.data(), static_cast<std::size_t>(r.variant_count)), 0);
   message += std::string("/Правильные ответы помечены \"+\""_cp);
 }
 

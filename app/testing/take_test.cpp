@@ -259,11 +259,10 @@ class TestRun {
     reader_.lines.set(line, support::fitted_right(v.VANS.get(d_.SERV), static_cast<int>(kTypedAnswerChars)));
     s.gotoxy(1, platform::TextScreen::kRows);
     ui::WRITE_CENTERED("Введите ответ и нажмите Enter. Esc-Выход"_cp);
-    std::int16_t sel = 0;
-    std::uint16_t key = 0;
-    show_question(st_.colours, ui::MultilineMode::draw_only, {}, {}, sel, key);
+    draw_question(st_.colours, {}, 0);
     const ScreenCell at = first_variant_cell();
     const ui::KeySet exits{ascii::kEnter, ascii::kEsc, 0};
+    std::uint16_t key = 0;
     for (;;) {
       s.gotoxy(at.x, at.y);
       ui::INPLITVAL(d_.SERV, v.VANS.number(), kAnswerColour, exits, key);
@@ -288,20 +287,22 @@ class TestRun {
     add_variant_keys(exits, count);
     std::int16_t sel = 0;
     for (;;) {
-      std::uint16_t key = 0;
-      show_question(st_.colours, ui::MultilineMode::interactive, exits, marks, sel, key);
-      if (key == 0) return {false, stopped()};
-      if (key == ascii::kEsc) {
+      const platform::Key key = ask_question(st_.colours, exits, marks, sel);
+      // Only the keys of the set answer: an extended key of the same code (F2 is "<", the
+      // Latin key of "б") leaves the menu where it was.
+      if (key.extended) continue;
+      if (key.code == 0) return {false, stopped()};
+      if (key.code == ascii::kEsc) {
         if (stop_asked()) return {false, Ending::interrupted};
         sel = static_cast<std::int16_t>(-sel);
         continue;
       }
-      if (key == ascii::kEnter) {
+      if (key.code == ascii::kEnter) {
         if (std::none_of(marks.begin(), marks.end(), [](bool m) { return m; }))
           marks[static_cast<std::size_t>(sel - 1)] = true;
         return judge_choice_answer();
       }
-      const int variant = key <= 0xFF ? variant_of_key(static_cast<char>(key)) : 0;
+      const int variant = variant_of_key(static_cast<char>(key.code));
       if (variant < 1 || variant > count) {
         support::fatal_error(std::string("Неверный выход из вопроса: "_cp) + support::LONG_STR(q));
         return {false, Ending::interrupted};
@@ -309,7 +310,7 @@ class TestRun {
       marks[static_cast<std::size_t>(variant - 1)] = !marks[static_cast<std::size_t>(variant - 1)];
       sel = static_cast<std::int16_t>(-variant);
       if (reader_.correct_count == 1) {
-        show_question(st_.colours, ui::MultilineMode::draw_only, {}, marks, sel, key);
+        draw_question(st_.colours, marks, sel);
         return judge_choice_answer();
       }
     }

@@ -110,6 +110,42 @@ TEST_F(TakeTest, SpaceOnlyMarksAndEnterWithNothingMarkedTakesTheHighlight) {
   EXPECT_EQ(heard, (std::vector<platform::Tone>{{50, 200}, {100, 200}, {50, 200}}));
 }
 
+TEST_F(TakeTest, NoExtendedKeyAnswersOrMarksAChoiceQuestion) {
+  // Every extended key, one to a question of 14 variants, before the letters that answer it
+  // right: on a question with one right variant and on one with two. An extended key whose
+  // scan code is the code of a variant's key (F1 ";" of "ж", F2 "<" of "б", F10 "D" of "в",
+  // Left "K" of "л", Ctrl-PgUp "Д") neither answers nor marks.
+  struct Case {
+    const char* file;
+    std::string variants;  // the marks, in file order
+    const char* letters;   // the right answer: its letters, then Enter where they only mark
+    bool enter;
+  };
+  const Case cases[] = {{"one", "+-------------", "а", false}, {"two", "++------------", "аб", true}};
+  constexpr int kKeys = 255;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string text;
+    for (int q = 1; q <= kKeys; ++q) {
+      text += "#" + std::to_string(q) + "\r\n";
+      for (const char mark : c.variants) text += std::string(1, mark) + " x\r\n";
+    }
+    std::ofstream(fs::path(utf(session_.data_dir)) / (std::string(c.file) + ".que"), std::ios::binary) << text;
+    const int topic = add_topic({c.file, c.file, kKeys, 0, 0});
+    confirm_trial_form();
+    Script& s = h.script();
+    for (int code = 1; code <= kKeys; ++code) {
+      s.expect("(" + std::to_string(code) + " из 255)");
+      s.press(platform::Key{static_cast<std::uint8_t>(code), true}).expect_absent("Ответ");
+      s.type(c.letters);
+      if (c.enter) s.press("Enter");
+      s.expect("Ответ правильный").press("Enter");
+    }
+    s.expect("Конец опроса.").expect("Результат: 100%").press("Enter");
+    EXPECT_EQ(take(0, topic), 100);
+  }
+}
+
 TEST_F(TakeTest, StudentNormalEndWritesTheProtocol) {
   const auto [topic, order] = student_test();
   Script& s = h.script();
