@@ -114,14 +114,18 @@ TEST_F(TakeTest, NoExtendedKeyAnswersOrMarksAChoiceQuestion) {
   // Every extended key, one to a question of 14 variants, before the letters that answer it
   // right: on a question with one right variant and on one with two. An extended key whose
   // scan code is the code of a variant's key (F1 ";" of "ж", F2 "<" of "б", F10 "D" of "в",
-  // Left "K" of "л", Ctrl-PgUp "Д") neither answers nor marks.
+  // Left "K" of "л", Ctrl-PgUp "Д") neither answers nor marks; "P" and "u", the codes of
+  // Down and Ctrl-End, answer "з" and "г".
   struct Case {
     const char* file;
     std::string variants;  // the marks, in file order
     const char* letters;   // the right answer: its letters, then Enter where they only mark
     bool enter;
   };
-  const Case cases[] = {{"one", "+-------------", "а", false}, {"two", "++------------", "аб", true}};
+  const Case cases[] = {{"one", "+-------------", "а", false},
+                        {"two", "++------------", "аб", true},
+                        {"ze", "-------+------", "P", false},
+                        {"ge", "---+----------", "u", false}};
   constexpr int kKeys = 255;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
