@@ -25,7 +25,7 @@ bool feedback_box(std::uint8_t colour, std::string_view message) {
   return key == 0 && !extended;
 }
 
-void book(TestState& t, double points, std::string mark) {
+void book(TestState& t, Points points, std::string mark) {
   t.score += points;
   t.answered = t.k;
   t.outcome_mark = std::move(mark);
@@ -40,14 +40,14 @@ std::string RESULT_TEXT(TestState& t) {
 }
 
 bool JUDGE_RIGHT(TestState& t) {
-  book(t, 1.0, "+");
+  book(t, Points::whole(1), "+");
   if (!t.feedback) return false;
   ui::BEEP_DONE();
   return feedback_box(t.colours.right, std::string("Ответ правильный/"_cp) + RESULT_TEXT(t));
 }
 
 bool JUDGE_WRONG(TestState& t) {
-  book(t, 0.0, "-");
+  book(t, {}, "-");
   if (!t.feedback) return false;
   std::string message = std::string("Ответ неправильный ! "_cp) + RESULT_TEXT(t);
   SHOW_CORRECT_ANSWERS(t, message);

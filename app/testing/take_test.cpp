@@ -112,7 +112,7 @@ class TestRun {
         previous(what);
       });
 
-    st_.score = 0;
+    st_.score = {};
     t.KEY_BAR_TEXT.clear();
     t.TOGGLE_KEY = platform::Key{' ', false};
     START_TEST_CLOCK(static_cast<std::uint32_t>(total_seconds_));

@@ -134,7 +134,8 @@ TEST_F(TakeTest, NoExtendedKeyAnswersOrMarksAChoiceQuestion) {
       text += "#" + std::to_string(q) + "\r\n";
       for (const char mark : c.variants) text += std::string(1, mark) + " x\r\n";
     }
-    std::ofstream(fs::path(utf(session_.data_dir)) / (std::string(c.file) + ".que"), std::ios::binary) << text;
+    std::ofstream(fs::path(utf(session_.data_dir)) / (std::string(c.file) + ".que"), std::ios::binary)
+        << text;
     const int topic = add_topic({c.file, c.file, kKeys, 0, 0});
     confirm_trial_form();
     Script& s = h.script();
@@ -148,6 +149,21 @@ TEST_F(TakeTest, NoExtendedKeyAnswersOrMarksAChoiceQuestion) {
     s.expect("Конец опроса.").expect("Результат: 100%").press("Enter");
     EXPECT_EQ(take(0, topic), 100);
   }
+}
+
+TEST_F(TakeTest, ExactHalfOfAPerCentRoundsUp) {
+  // 3 of 4 correct variants marked, then five right answers and four wrong ones: 5.75 of 10
+  // points, 57.5 %.
+  std::string text = "#1\r\n+ a\r\n+ b\r\n+ c\r\n+ d\r\n- e\r\n";
+  for (int q = 2; q <= 10; ++q) text += "#" + std::to_string(q) + "\r\n- a\r\n+ b\r\n";
+  std::ofstream(fs::path(utf(session_.data_dir)) / "half.que", std::ios::binary) << text;
+  const int topic = add_topic({"Половина", "half", 10, 0, 0});
+  confirm_trial_form();
+  Script& s = h.script();
+  s.type("абв").press("Enter").expect("Ответ неполный :3 из 4. Результат: 75%").press("Enter");
+  for (int q = 2; q <= 10; ++q) s.type(q <= 6 ? "б" : "а").press("Enter");
+  s.expect("Конец опроса.").expect("Результат: 58%").press("Enter");
+  EXPECT_EQ(take(0, topic), 58);
 }
 
 TEST_F(TakeTest, StudentNormalEndWritesTheProtocol) {
