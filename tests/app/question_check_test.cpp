@@ -88,6 +88,7 @@ TEST_F(TopicCheck, OneFilePerErrorKind) {
       {"no_variants.que", "нет вариантов в вопросе #1:  Вопрос без вариантов\r\n"},
       {"empty.que", "нет вариантов в вопросе #1: \r\nПустой вопрос #1: \r\n"},
       {"no_correct.que", "не указан верный ответ в вопросе #1:  Что верно?\r\n"},
+      {"long_answer.que", "ответ длиннее 40 знаков в вопросе #2:  2. Ответ в сорок один знак\r\n"},
   };
   for (const auto& c : cases) {
     FakeTopic t = topic_for(c.fixture, "x");
