@@ -100,6 +100,7 @@ class TestRun {
       }
       return TEST_TIME_OVER();
     });
+    HookScope<std::function<bool()>> tick_hook(t.clock_tick, [this] { return show_time_left(); });
     std::optional<HookScope<std::function<void(platform::Interrupt)>>> break_hook;
     if (!st_.trial() && session().mode == Mode::testing)
       break_hook.emplace(t.on_interrupt, [this, previous = t.on_interrupt](platform::Interrupt what) {
@@ -232,13 +233,33 @@ class TestRun {
                    support::LONG_STR(q) + " (" + support::LONG_STR(st_.k) + std::string(" из "_cp) +
                    support::LONG_STR(st_.n) + ")",
                kInfoColour);
+    s.put_text(1, 2, second_row(), kInfoColour);
+    question_shown_ = true;
+  }
+
+  // The header's second row: the student, and with a time limit the time left for the
+  // questions left.
+  std::string second_row() const {
     std::string second;
     if (!st_.trial()) second = std::string("Отвечает "_cp) + surname_ + " " + initials_ + ".";
     if (total_seconds_ != 0)
       second += std::string(" Осталось "_cp) + support::REAL_STR(TEST_TIME_LEFT() / 60.0, 1) +
                 std::string(" минут на "_cp) + support::LONG_STR(st_.n - st_.k + 1) +
                 std::string(" вопросов"_cp);
-    s.put_text(1, 2, second, kInfoColour);
+    return second;
+  }
+
+  // The clock's tick while a question waits for the student: the time left follows the
+  // clock (the row is compared with the screen, so a box that gave back an older row is
+  // mended too). True when the row was drawn.
+  bool show_time_left() {
+    if (!question_shown_ || total_seconds_ == 0 || !test_clock().running()) return false;
+    platform::TextScreen& s = platform::current().screen;
+    const std::string row = second_row();
+    if (s.text(2) == support::fitted_right(row, platform::TextScreen::kColumns)) return false;
+    s.fill(1, 2, platform::TextScreen::kColumns, 2, ' ', kScreenColour);
+    s.put_text(1, 2, row, kInfoColour);
+    return true;
   }
 
   Asked judged(bool ended_by_key0) const {
@@ -323,6 +344,7 @@ class TestRun {
   }
 
   void finish(Ending e) {
+    question_shown_ = false;
     START_TEST_CLOCK(0);
     interrupt_unreported_ = false;
     ui::CLEAR_FROM_ROW(kScreenColour, 1);
@@ -361,6 +383,7 @@ class TestRun {
   Protocol protocol_;
   bool interrupted_ = false;           // the student pressed Ctrl-Break
   bool interrupt_unreported_ = false;  // ... and no key wait has ended with key 0 for it yet
+  bool question_shown_ = false;        // a question's screen, with its header, is up
 };
 
 }  // namespace

@@ -288,7 +288,7 @@ TEST_F(TakeTest, NoTimeLimitAndMoreQuestionsWantedThanTheTopicHas) {
   Script& s = h.script();
   s.expect("Здравствуйте, Иван Петрович!").expect("Вам предстоит ответить на 3 вопросов");
   s.expect("по теме \"Три вопроса\"").expect("без ограничения времени.").press("Enter");
-  s.expect_absent("Осталось").expect("Отвечает ИВАНОВ ИП.").advance_ms(86'400'000);
+  s.expect_absent("Осталось").expect("Отвечает ИВАНОВ ИП.").advance_ms(86'400'000).expect_absent("Осталось");
   for (int i = 0; i < 3; ++i) s.press("Enter").press("Enter");
   s.expect("Конец опроса.").press("Enter");
   take(kStudent, topic, 99);
@@ -363,6 +363,26 @@ TEST_F(TakeTest, TimeLeftIsCountedAcrossMidnight) {
   s.expect("Осталось 1.5 минут на 2 вопросов").advance_ms(91'000);
   s.expect("Ваше время истекло,").press("Enter");
   EXPECT_EQ(take(0, topic), 33);
+}
+
+TEST_F(TakeTest, TimeLeftCountsDownWhileTheStudentThinks) {
+  // Three minutes for three questions; the row follows the clock in the answer menu, in a
+  // feedback box and in the typed answer, and a new question goes on from there.
+  const int topic = add_topic({});
+  confirm_trial_form();
+  Script& s = h.script();
+  s.expect("Осталось 3.0 минут на 3 вопросов").advance_ms(6'000);
+  s.expect("Осталось 2.9 минут на 3 вопросов").advance_ms(30'000);
+  s.expect("Осталось 2.4 минут на 3 вопросов");
+  answer_right(1);
+  s.expect("Ответ правильный").advance_ms(6'000).expect("Осталось 2.3 минут на 3 вопросов").press("Enter");
+  s.expect("Осталось 2.3 минут на 2 вопросов");
+  answer_right(2);
+  s.press("Enter");
+  s.type("Ле").advance_ms(60'000).expect("Осталось 1.3 минут на 1 вопросов").expect_at(9, 19, "Ле");
+  s.type("на").press("Enter").press("Enter");
+  s.expect("Конец опроса.").expect_absent("Осталось").press("Enter");
+  EXPECT_EQ(take(0, topic), 100);
 }
 
 TEST_F(TakeTest, TrialRunOffersTheQuestionCountModulo256) {
