@@ -21,6 +21,7 @@ std::optional<platform::Key> wait_for_key(bool watch_time) {
     if (poll_interrupt()) presented = false;  // the hook may have drawn
     const bool timed = watch_time && t.time_over;
     if (timed && t.time_over()) return std::nullopt;
+    if (timed && t.clock_tick && t.clock_tick()) presented = false;
     if (!presented) {
       machine.console->present(machine.screen);
       presented = true;

@@ -11,7 +11,8 @@ namespace ui {
 
 // Waits for a key: ch = key = its code, extended as read. When the test's time limit runs out
 // (the toolkit's time_over hook, polled at least every 100 ms) it returns at once with all
-// three cleared: key 0, reported once.
+// three cleared: key 0, reported once. Meanwhile the toolkit's clock_tick hook may draw the
+// time left; the screen is shown again when it has.
 void GET_KEY(std::uint8_t& ch, std::uint8_t& key, bool& extended);
 
 // Reads keys, dropping characters of code 32 and above, until a control character or an

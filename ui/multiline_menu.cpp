@@ -63,7 +63,7 @@ class MultilineMenu {
     redraw_area();
   }
 
-  std::uint16_t run(const KeySet& exit_keys, std::int16_t& sel, std::int16_t& top) {
+  std::uint16_t run(const KeySet& exit_keys, std::int16_t& sel, std::int16_t& top, bool& extended_out) {
     menu_key_bar(colours_.normal, exit_keys);
     draw_box(kDoubleMenuBorder);
     top_ = top;
@@ -87,19 +87,11 @@ class MultilineMenu {
         move_to(current_ == count_ ? 1 : current_ + 1);
         continue;
       }
+      if (extended && handle_move(code)) continue;
       if (exit_keys.contains(code)) {
         key = code;
+        extended_out = extended;
         break;
-      }
-      if (!extended) continue;
-      switch (code) {
-        case scan::kHome:
-        case scan::kCtrlHome: move_to(1); break;
-        case scan::kUp: move_to(current_ == 1 ? count_ : current_ - 1); break;
-        case scan::kEnd:
-        case scan::kCtrlEnd: move_to(count_); break;
-        case scan::kDown: move_to(current_ == count_ ? 1 : current_ + 1); break;
-        default: break;
       }
     }
 
@@ -119,6 +111,19 @@ class MultilineMenu {
   int top() const { return top_; }
 
  private:
+  // An extended key that moves the highlight moves it; false for any other key.
+  bool handle_move(std::uint8_t code) {
+    switch (code) {
+      case scan::kHome:
+      case scan::kCtrlHome: move_to(1); return true;
+      case scan::kUp: move_to(current_ == 1 ? count_ : current_ - 1); return true;
+      case scan::kEnd:
+      case scan::kCtrlEnd: move_to(count_); return true;
+      case scan::kDown: move_to(current_ == count_ ? 1 : current_ + 1); return true;
+      default: return false;
+    }
+  }
+
   static TextScreen& screen() { return platform::current().screen; }
 
   int area_row(int line) const { return line - starts_[0] + 1; }  // 1..rows_ when shown
@@ -203,7 +208,8 @@ void MULTILINE_MENU(const support::StringTable& lines, const KeySet& exit_keys,
                     const MultilineColours& colours, std::int16_t max_rows, std::int16_t count,
                     std::span<const std::int16_t> starts, std::int16_t y, std::int16_t x,
                     std::string_view title, std::int16_t& sel, std::int16_t& top, std::uint16_t& key,
-                    MultilineMode mode, std::span<bool> marks) {
+                    bool& extended, MultilineMode mode, std::span<bool> marks) {
+  extended = false;
   if (!starts_valid(lines, count, starts) ||
       (!marks.empty() && marks.size() < static_cast<std::size_t>(count))) {
     ERROR_BOX("MULTILINE_MENU: ILL STARTS"_cp);
@@ -225,7 +231,7 @@ void MULTILINE_MENU(const support::StringTable& lines, const KeySet& exit_keys,
     menu.draw_only(sel);
     top = static_cast<std::int16_t>(menu.top());
   } else {
-    key = menu.run(exit_keys, sel, top);
+    key = menu.run(exit_keys, sel, top, extended);
   }
   FULL_WINDOW();
   s.text_attr = entry_colour;

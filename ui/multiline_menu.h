@@ -30,9 +30,12 @@ enum class MultilineMode : std::uint8_t { draw_only = 0, interactive = 2 };
 // Mode draw_only draws the box (single border) and returns; interactive runs the menu:
 //   Up/Down go to the previous/next item with wrap-around, Home/Ctrl-Home the first,
 //   End/Ctrl-End the last; with marks (one flag per item, marks[k - 1]; empty: none) the
-//   toolkit's TOGGLE_KEY flips the current item's mark and goes to the next item; any key
-//   whose code is in exit_keys ends the menu, printable ones too (key 0, the test's time
-//   running out, when 0 is in the set).
+//   toolkit's TOGGLE_KEY flips the current item's mark and goes to the next item; any other
+//   key whose code is in exit_keys ends the menu, printable ones too (key 0, the test's time
+//   running out, when 0 is in the set). The moving keys always move: their scan codes may
+//   stand in the set for the characters of the same code ("P" is Down's 80).
+// key, extended: the code of the key that ended the menu and whether it was an extended key
+// (an ordinary key and an extended one of the same code are told apart by the caller).
 // sel: on entry 0 or -n start at item 1 or n, drawing the items; +n continue at item n of
 // the menu already on the screen (when it is above top). On return the current item.
 // top: the scroll position, 0 whenever the items are drawn (they never scroll).
@@ -42,6 +45,6 @@ void MULTILINE_MENU(const support::StringTable& lines, const KeySet& exit_keys,
                     const MultilineColours& colours, std::int16_t max_rows, std::int16_t count,
                     std::span<const std::int16_t> starts, std::int16_t y, std::int16_t x,
                     std::string_view title, std::int16_t& sel, std::int16_t& top, std::uint16_t& key,
-                    MultilineMode mode, std::span<bool> marks = {});
+                    bool& extended, MultilineMode mode, std::span<bool> marks = {});
 
 }  // namespace ui

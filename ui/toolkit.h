@@ -74,6 +74,10 @@ struct Toolkit {
   // The test clock: true once when the time limit has run out (the hook stops its clock when
   // it reports it). Polled by GET_KEY at least every 100 ms while it waits. Empty: no clock.
   std::function<bool()> time_over;
+  // While a key wait watches the test clock, called each time it polls (before it first
+  // shows the screen, then at least every 100 ms), so that the screen can show the time
+  // left as it runs. True when it has drawn: the wait shows the screen again. Empty: none.
+  std::function<bool()> clock_tick;
 
   // Where pending interrupts come from (platform::take_interrupt when empty).
   std::function<platform::Interrupt()> interrupt_source;

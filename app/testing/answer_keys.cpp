@@ -4,17 +4,12 @@
 
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
-#include "platform/keys.h"
 #include "platform/russian_layout.h"
 #include "support/case.h"
 
 namespace app {
 namespace {
 
-namespace scan = platform::scan;
-// The answer menu's moving keys.
-constexpr std::uint8_t kMovingKeys[] = {scan::kHome, scan::kUp,      scan::kEnd,
-                                        scan::kDown, scan::kCtrlEnd, scan::kCtrlHome};
 // The letters go one past the most variants a question has.
 constexpr int kLetters = kMaxVariants + 1;
 
@@ -38,10 +33,7 @@ int variant_of_key(char key) {
 void add_variant_keys(ui::KeySet& keys, int count) {
   for (int code = ' ' + 1; code <= 0xFF; ++code) {
     const int v = variant_of_key(static_cast<char>(code));
-    if (v < 1 || v > count) continue;
-    bool moving = false;
-    for (const std::uint8_t m : kMovingKeys) moving = moving || code == m;
-    if (!moving) keys.add(static_cast<std::uint8_t>(code));
+    if (v >= 1 && v <= count) keys.add(static_cast<std::uint8_t>(code));
   }
 }
 

@@ -11,10 +11,9 @@ namespace app {
 // The variant (1..15) a key names; 0 when it names none.
 int variant_of_key(char key);
 
-// Adds the keys that name variants 1..count (both cases, both layouts) to the set, except
-// the codes of the answer menu's moving keys: the menu ends on a code of its set whether
-// the key was extended or not, so "P" (80) would take Down's place, "u" (117) Ctrl-End's.
-// Those two Latin keys answer in the other case only.
+// Adds the codes of the keys that name variants 1..count (both cases, both layouts) to the
+// set. They are character codes: an extended key of the same code (F1 is ";", Down "P")
+// names no variant, and the answer menu tells the two apart.
 void add_variant_keys(ui::KeySet& keys, int count);
 
 }  // namespace app

@@ -25,7 +25,7 @@ bool feedback_box(std::uint8_t colour, std::string_view message) {
   return key == 0 && !extended;
 }
 
-void book(TestState& t, double points, std::string mark) {
+void book(TestState& t, Points points, std::string mark) {
   t.score += points;
   t.answered = t.k;
   t.outcome_mark = std::move(mark);
@@ -40,14 +40,14 @@ std::string RESULT_TEXT(TestState& t) {
 }
 
 bool JUDGE_RIGHT(TestState& t) {
-  book(t, 1.0, "+");
+  book(t, Points::whole(1), "+");
   if (!t.feedback) return false;
   ui::BEEP_DONE();
   return feedback_box(t.colours.right, std::string("Ответ правильный/"_cp) + RESULT_TEXT(t));
 }
 
 bool JUDGE_WRONG(TestState& t) {
-  book(t, 0.0, "-");
+  book(t, {}, "-");
   if (!t.feedback) return false;
   std::string message = std::string("Ответ неправильный ! "_cp) + RESULT_TEXT(t);
   SHOW_CORRECT_ANSWERS(t, message);
@@ -97,10 +97,7 @@ void SHOW_CORRECT_ANSWERS(TestState& t, std::string& message) {
     if (text.size() > 1) text[1] = '+';
     r.lines.set(line, text);
   }
-  std::int16_t sel = 0;
-  std::uint16_t key = 0;
-  show_question(t.colours, ui::MultilineMode::draw_only, {},
-                std::span<bool>(t.marks.data(), static_cast<std::size_t>(r.variant_count)), sel, key);
+  draw_question(t.colours, std::span<bool>(t.marks.data(), static_cast<std::size_t>(r.variant_count)), 0);
   message += std::string("/Правильные ответы помечены \"+\""_cp);
 }
 

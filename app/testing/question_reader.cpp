@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/testing/scoring.h"
 #include "platform/cp866.h"
 #include "support/case.h"
 #include "support/fatal.h"
@@ -56,6 +57,9 @@ std::string question_error_text(QuestionError e, char32_t character, int line) {
     case QuestionError::no_variants: return std::string("нет вариантов в вопросе"_cp);
     case QuestionError::empty: return std::string("Пустой вопрос"_cp);
     case QuestionError::no_correct: return std::string("не указан верный ответ в вопросе"_cp);
+    case QuestionError::long_answer:
+      return std::string("ответ длиннее "_cp) + support::LONG_STR(static_cast<std::int32_t>(kTypedAnswerChars)) +
+             std::string(" знаков в вопросе"_cp);
     case QuestionError::not_in_cp866: {
       std::string code;  // U+ and at least 4 hex digits
       int shift = 12;
@@ -116,6 +120,10 @@ QuestionLayout split_question(std::span<const char> bytes, bool proof_reading) {
     if (q.lines.empty()) q.errors.push_back(QuestionError::empty);
   } else if (q.correct_count == 0) {
     q.errors.push_back(QuestionError::no_correct);
+  } else if (q.variants == 1 &&
+             correct_typed_answer(q.lines[static_cast<std::size_t>(q.variant_start[1] - 1)]).size() >
+                 kTypedAnswerChars) {
+    q.errors.push_back(QuestionError::long_answer);
   }
   q.variant_start[0] = 1;
   q.variant_start[static_cast<std::size_t>(q.variants) + 1] = static_cast<int>(q.lines.size()) + 1;

@@ -25,14 +25,17 @@ enum class ReportMode : std::uint8_t {
   listing = 2,  // a line in the error listing
 };
 
-// The errors of one question, in the order they are found. not_in_cp866: a character of a
-// UTF-8 file that the program's text cannot hold (found when the question is converted).
+// The errors of one question, in the order they are found. long_answer: the correct answer
+// of a typed question is longer than a student can type (kTypedAnswerChars). not_in_cp866:
+// a character of a UTF-8 file that the program's text cannot hold (found when the question
+// is converted).
 enum class QuestionError : std::uint8_t {
   many_lines,
   many_variants,
   no_variants,
   empty,
   no_correct,
+  long_answer,
   not_in_cp866
 };
 // The message of an error, without the question's number; not_in_cp866 names the character
@@ -58,7 +61,8 @@ char variant_letter(int variant);
 // lone CR (a last line without its end is taken too), at most 75 characters kept of each;
 // variants lettered, or marked in proof-reading mode; continuation lines indented; trailing
 // blanks removed and lines cut to 73 characters. Stops at the 17th line and at the 15th
-// variant (neither is kept).
+// variant (neither is kept). The errors follow: no variants, an empty question, none
+// correct, a typed answer too long to type.
 QuestionLayout split_question(std::span<const char> bytes, bool proof_reading);
 
 struct QuestionReader {

@@ -6,6 +6,7 @@
 #include "app/testing/question_reader.h"
 #include "ui/box_text.h"
 #include "ui/menu_layout.h"
+#include "ui/multiline_menu.h"
 
 namespace app {
 namespace {
@@ -22,17 +23,31 @@ std::array<std::int16_t, kMaxVariants + 1> item_starts(const QuestionReader& r) 
   return starts;
 }
 
-}  // namespace
-
-void show_question(const TestColours& colours, ui::MultilineMode mode, const ui::KeySet& exit_keys,
-                   std::span<bool> marks, std::int16_t& sel, std::uint16_t& key) {
+void run_menu(const TestColours& colours, ui::MultilineMode mode, const ui::KeySet& exit_keys,
+              std::span<bool> marks, std::int16_t& sel, std::uint16_t& key, bool& extended) {
   const QuestionReader& r = question_reader();
   const auto starts = item_starts(r);
   std::int16_t top = 0;
   ui::MULTILINE_MENU(
       r.lines, exit_keys, colours.menu, kMaxRows, static_cast<std::int16_t>(r.variant_count),
       std::span<const std::int16_t>(starts.data(), static_cast<std::size_t>(r.variant_count) + 1),
-      kTopBorderRow, 0, "", sel, top, key, mode, marks);
+      kTopBorderRow, 0, "", sel, top, key, extended, mode, marks);
+}
+
+}  // namespace
+
+void draw_question(const TestColours& colours, std::span<bool> marks, std::int16_t sel) {
+  std::uint16_t key = 0;
+  bool extended = false;
+  run_menu(colours, ui::MultilineMode::draw_only, {}, marks, sel, key, extended);
+}
+
+platform::Key ask_question(const TestColours& colours, const ui::KeySet& exit_keys, std::span<bool> marks,
+                           std::int16_t& sel) {
+  std::uint16_t key = 0;
+  bool extended = false;
+  run_menu(colours, ui::MultilineMode::interactive, exit_keys, marks, sel, key, extended);
+  return {static_cast<std::uint8_t>(key), extended};
 }
 
 ScreenCell first_variant_cell() {

@@ -7,17 +7,21 @@
 #include <span>
 
 #include "app/testing/test_state.h"
+#include "platform/keys.h"
 #include "ui/key_set.h"
-#include "ui/multiline_menu.h"
 
 namespace app {
 
-// MULTILINE_MENU on the question: draw_only draws it and returns; interactive runs it with
-// the exit keys and marks (one flag per variant), sel and key as MULTILINE_MENU has them.
-void show_question(const TestColours& colours, ui::MultilineMode mode, const ui::KeySet& exit_keys,
-                   std::span<bool> marks, std::int16_t& sel, std::uint16_t& key);
+// MULTILINE_MENU on the question, drawn only: its marks (one flag per variant; empty: none)
+// shown, sel as MULTILINE_MENU has it.
+void draw_question(const TestColours& colours, std::span<bool> marks, std::int16_t sel);
 
-// Where the text of variant 1's first line begins on the screen when show_question draws the
+// MULTILINE_MENU on the question, run: the key that ended it, with its extended flag, and
+// sel as MULTILINE_MENU has it.
+platform::Key ask_question(const TestColours& colours, const ui::KeySet& exit_keys, std::span<bool> marks,
+                           std::int16_t& sel);
+
+// Where the text of variant 1's first line begins on the screen when draw_question draws the
 // question (column, row; 1-based).
 struct ScreenCell {
   int x = 0, y = 0;

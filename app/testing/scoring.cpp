@@ -8,14 +8,23 @@
 #include "support/strings.h"
 
 namespace app {
+namespace {
 
-double Outcome::points() const {
+// num / den rounded to the nearest whole number, halves away from zero; den above 0.
+std::int64_t rounded_ratio(std::int64_t num, std::int64_t den) {
+  const std::int64_t magnitude = (2 * (num < 0 ? -num : num) + den) / (2 * den);
+  return num < 0 ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+Points Outcome::points() const {
   switch (verdict) {
-    case Verdict::right: return 1.0;
-    case Verdict::wrong: return 0.0;
-    case Verdict::incomplete: return b > 0 ? static_cast<double>(a) / b : 0.0;
+    case Verdict::right: return Points::whole(1);
+    case Verdict::wrong: return {};
+    case Verdict::incomplete: return Points::fraction(a, b);
   }
-  return 0.0;
+  return {};
 }
 
 std::string Outcome::mark() const {
@@ -61,9 +70,9 @@ bool typed_answer_right(std::string_view typed, std::string_view correct) {
   return typed_answer_text(typed) == correct;
 }
 
-int result_percent(double score, int answered) {
-  if (answered == 0) return 0;
-  return static_cast<int>(std::round(score / answered * 100.0));
+int result_percent(Points score, int answered) {
+  if (answered <= 0) return 0;
+  return static_cast<int>(rounded_ratio(score.units() * 100, answered * Points::kUnitsPerPoint));
 }
 
 std::string result_text(int percent) {
@@ -71,8 +80,8 @@ std::string result_text(int percent) {
   return std::string("Результат: "_cp) + support::LONG_STR(percent) + "%";
 }
 
-bool minimum_out_of_reach(double score, int k, int n, int minimum) {
-  return k < n && score + static_cast<double>(n - k) < static_cast<double>(minimum);
+bool minimum_out_of_reach(Points score, int k, int n, int minimum) {
+  return k < n && score + Points::whole(n - k) < Points::whole(minimum);
 }
 
 int seconds_per_question(double minutes) {
@@ -84,7 +93,7 @@ int seconds_per_question(double minutes) {
 }
 
 int minimum_right(int minimum_percent, int n) {
-  return static_cast<int>(std::round(static_cast<double>(minimum_percent) / 100.0 * n));
+  return static_cast<int>(rounded_ratio(static_cast<std::int64_t>(minimum_percent) * n, 100));
 }
 
 std::string time_text(std::int32_t total_seconds) {

@@ -100,6 +100,7 @@ class TestRun {
       }
       return TEST_TIME_OVER();
     });
+    HookScope<std::function<bool()>> tick_hook(t.clock_tick, [this] { return show_time_left(); });
     std::optional<HookScope<std::function<void(platform::Interrupt)>>> break_hook;
     if (!st_.trial() && session().mode == Mode::testing)
       break_hook.emplace(t.on_interrupt, [this, previous = t.on_interrupt](platform::Interrupt what) {
@@ -112,7 +113,7 @@ class TestRun {
         previous(what);
       });
 
-    st_.score = 0;
+    st_.score = {};
     t.KEY_BAR_TEXT.clear();
     t.TOGGLE_KEY = platform::Key{' ', false};
     START_TEST_CLOCK(static_cast<std::uint32_t>(total_seconds_));
@@ -232,13 +233,33 @@ class TestRun {
                    support::LONG_STR(q) + " (" + support::LONG_STR(st_.k) + std::string(" из "_cp) +
                    support::LONG_STR(st_.n) + ")",
                kInfoColour);
+    s.put_text(1, 2, second_row(), kInfoColour);
+    question_shown_ = true;
+  }
+
+  // The header's second row: the student, and with a time limit the time left for the
+  // questions left.
+  std::string second_row() const {
     std::string second;
     if (!st_.trial()) second = std::string("Отвечает "_cp) + surname_ + " " + initials_ + ".";
     if (total_seconds_ != 0)
       second += std::string(" Осталось "_cp) + support::REAL_STR(TEST_TIME_LEFT() / 60.0, 1) +
                 std::string(" минут на "_cp) + support::LONG_STR(st_.n - st_.k + 1) +
                 std::string(" вопросов"_cp);
-    s.put_text(1, 2, second, kInfoColour);
+    return second;
+  }
+
+  // The clock's tick while a question waits for the student: the time left follows the
+  // clock (the row is compared with the screen, so a box that gave back an older row is
+  // mended too). True when the row was drawn.
+  bool show_time_left() {
+    if (!question_shown_ || total_seconds_ == 0 || !test_clock().running()) return false;
+    platform::TextScreen& s = platform::current().screen;
+    const std::string row = second_row();
+    if (s.text(2) == support::fitted_right(row, platform::TextScreen::kColumns)) return false;
+    s.fill(1, 2, platform::TextScreen::kColumns, 2, ' ', kScreenColour);
+    s.put_text(1, 2, row, kInfoColour);
+    return true;
   }
 
   Asked judged(bool ended_by_key0) const {
@@ -259,11 +280,10 @@ class TestRun {
     reader_.lines.set(line, support::fitted_right(v.VANS.get(d_.SERV), static_cast<int>(kTypedAnswerChars)));
     s.gotoxy(1, platform::TextScreen::kRows);
     ui::WRITE_CENTERED("Введите ответ и нажмите Enter. Esc-Выход"_cp);
-    std::int16_t sel = 0;
-    std::uint16_t key = 0;
-    show_question(st_.colours, ui::MultilineMode::draw_only, {}, {}, sel, key);
+    draw_question(st_.colours, {}, 0);
     const ScreenCell at = first_variant_cell();
     const ui::KeySet exits{ascii::kEnter, ascii::kEsc, 0};
+    std::uint16_t key = 0;
     for (;;) {
       s.gotoxy(at.x, at.y);
       ui::INPLITVAL(d_.SERV, v.VANS.number(), kAnswerColour, exits, key);
@@ -288,20 +308,22 @@ class TestRun {
     add_variant_keys(exits, count);
     std::int16_t sel = 0;
     for (;;) {
-      std::uint16_t key = 0;
-      show_question(st_.colours, ui::MultilineMode::interactive, exits, marks, sel, key);
-      if (key == 0) return {false, stopped()};
-      if (key == ascii::kEsc) {
+      const platform::Key key = ask_question(st_.colours, exits, marks, sel);
+      // Only the keys of the set answer: an extended key of the same code (F2 is "<", the
+      // Latin key of "б") leaves the menu where it was.
+      if (key.extended) continue;
+      if (key.code == 0) return {false, stopped()};
+      if (key.code == ascii::kEsc) {
         if (stop_asked()) return {false, Ending::interrupted};
         sel = static_cast<std::int16_t>(-sel);
         continue;
       }
-      if (key == ascii::kEnter) {
+      if (key.code == ascii::kEnter) {
         if (std::none_of(marks.begin(), marks.end(), [](bool m) { return m; }))
           marks[static_cast<std::size_t>(sel - 1)] = true;
         return judge_choice_answer();
       }
-      const int variant = key <= 0xFF ? variant_of_key(static_cast<char>(key)) : 0;
+      const int variant = variant_of_key(static_cast<char>(key.code));
       if (variant < 1 || variant > count) {
         support::fatal_error(std::string("Неверный выход из вопроса: "_cp) + support::LONG_STR(q));
         return {false, Ending::interrupted};
@@ -309,7 +331,7 @@ class TestRun {
       marks[static_cast<std::size_t>(variant - 1)] = !marks[static_cast<std::size_t>(variant - 1)];
       sel = static_cast<std::int16_t>(-variant);
       if (reader_.correct_count == 1) {
-        show_question(st_.colours, ui::MultilineMode::draw_only, {}, marks, sel, key);
+        draw_question(st_.colours, marks, sel);
         return judge_choice_answer();
       }
     }
@@ -322,6 +344,7 @@ class TestRun {
   }
 
   void finish(Ending e) {
+    question_shown_ = false;
     START_TEST_CLOCK(0);
     interrupt_unreported_ = false;
     ui::CLEAR_FROM_ROW(kScreenColour, 1);
@@ -360,6 +383,7 @@ class TestRun {
   Protocol protocol_;
   bool interrupted_ = false;           // the student pressed Ctrl-Break
   bool interrupt_unreported_ = false;  // ... and no key wait has ended with key 0 for it yet
+  bool question_shown_ = false;        // a question's screen, with its header, is up
 };
 
 }  // namespace

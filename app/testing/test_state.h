@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/testing/question_index.h"
+#include "app/testing/scoring.h"
 #include "ui/multiline_menu.h"
 
 namespace app {
@@ -32,7 +33,7 @@ struct TestState {
   int k = 0;         // the question being asked, 1..n
   int answered = 0;  // the divisor of the result
   int minimum = 0;   // right answers needed
-  double score = 0;
+  Points score;
   std::uint8_t variant = 0;
   bool feedback = true;
   bool weighted = false;  // the topic carries a weight in the student's subject

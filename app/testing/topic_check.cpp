@@ -73,9 +73,13 @@ TopicCheck check(TopicFields& topic) {
   if (support::trimmed(topic.name()).empty()) {
     // The title is read afresh: a usable index spares the scan that would have found it.
     std::string title = read_question_title(path, encoding);
-    if (title.size() > kTopicNameChars) title.resize(kTopicNameChars);
+    const bool cut = title.size() > kTopicNameChars;
+    if (cut) title.resize(kTopicNameChars);
     support::TRIM_RIGHT(title);
     topic.set_name(title);
+    if (cut)
+      support::warning(std::string("Название темы длиннее "_cp) + support::LONG_STR(kTopicNameChars) +
+                       std::string(" знаков и сокращено до \""_cp) + title + "\"");
   }
   result.clean = true;
   return result;

@@ -17,7 +17,8 @@ struct TopicCheck {
 };
 
 // The check: when the file opens and every question reads without error, the listing is
-// deleted, SQ := n and an empty name takes the file's title (30 characters). Otherwise
+// deleted, SQ := n and an empty name takes the file's title (30 characters; a longer title
+// is cut, and a warning says so). Otherwise
 // SQ := 0; with errors the listing stays and a box tells their number until a command key
 // closes it (the check of all topics stops when that key is Esc). The screen is restored.
 TopicCheck check_topic_file(TopicFields& topic);

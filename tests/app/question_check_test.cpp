@@ -44,12 +44,22 @@ TEST_F(TopicCheck, NameFromTitleEvenWithAValidIndex) {
   EXPECT_EQ(no_title.sn, "");
 }
 
-TEST_F(TopicCheck, LongTitleCutTo30) {
+TEST_F(TopicCheck, LongTitleCutTo30WithAWarning) {
   write_que("long", que_text({"Очень длинное название темы для проверки", "#1", "+ да"}));
   FakeTopic t;
   t.sfn = "long";
   ASSERT_TRUE(app::CHECK_TOPIC_FILE(t));
   EXPECT_EQ(utf(t.sn), "Очень длинное название темы дл");
+  EXPECT_EQ(reporter.warnings,
+            (std::vector<std::string>{
+                "Название темы длиннее 30 знаков и сокращено до \"Очень длинное название темы дл\""}));
+  // A title of 30 fits without a word.
+  write_que("fits", que_text({"Название ровно в тридцать букв", "#1", "+ да"}));
+  FakeTopic fits;
+  fits.sfn = "fits";
+  ASSERT_TRUE(app::CHECK_TOPIC_FILE(fits));
+  EXPECT_EQ(utf(fits.sn), "Название ровно в тридцать букв");
+  EXPECT_EQ(reporter.warnings.size(), 1u);
 }
 
 TEST_F(TopicCheck, ErrorsGoToTheListingAndTheBox) {
@@ -88,6 +98,7 @@ TEST_F(TopicCheck, OneFilePerErrorKind) {
       {"no_variants.que", "нет вариантов в вопросе #1:  Вопрос без вариантов\r\n"},
       {"empty.que", "нет вариантов в вопросе #1: \r\nПустой вопрос #1: \r\n"},
       {"no_correct.que", "не указан верный ответ в вопросе #1:  Что верно?\r\n"},
+      {"long_answer.que", "ответ длиннее 40 знаков в вопросе #2:  2. Ответ в сорок один знак\r\n"},
   };
   for (const auto& c : cases) {
     FakeTopic t = topic_for(c.fixture, "x");

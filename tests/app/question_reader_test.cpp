@@ -116,6 +116,9 @@ TEST(QuestionSplit, Limits) {
       {"only empty lines", {"#", "", "   "}, {QuestionError::no_variants, QuestionError::empty}, 0},
       {"no +", {"#?", "- a", "- b"}, {QuestionError::no_correct}, 3},
       {"two + and three -", {"#?", "+ a", "- b", "+ c", "- d", "- e"}, {}, 6},
+      {"typed answer of 40 between blanks", {"#?", "+  " + std::string(40, 'x') + "  "}, {}, 2},
+      {"typed answer of 41", {"#?", "+ " + std::string(41, 'x')}, {QuestionError::long_answer}, 2},
+      {"choice variant of 41", {"#?", "+ " + std::string(41, 'x'), "- b"}, {}, 3},
   };
   for (const auto& c : cases) {
     const auto q = split(c.lines);

@@ -110,6 +110,62 @@ TEST_F(TakeTest, SpaceOnlyMarksAndEnterWithNothingMarkedTakesTheHighlight) {
   EXPECT_EQ(heard, (std::vector<platform::Tone>{{50, 200}, {100, 200}, {50, 200}}));
 }
 
+TEST_F(TakeTest, NoExtendedKeyAnswersOrMarksAChoiceQuestion) {
+  // Every extended key, one to a question of 14 variants, before the letters that answer it
+  // right: on a question with one right variant and on one with two. An extended key whose
+  // scan code is the code of a variant's key (F1 ";" of "ж", F2 "<" of "б", F10 "D" of "в",
+  // Left "K" of "л", Ctrl-PgUp "Д") neither answers nor marks; "P" and "u", the codes of
+  // Down and Ctrl-End, answer "з" and "г".
+  struct Case {
+    const char* file;
+    std::string variants;  // the marks, in file order
+    const char* letters;   // the right answer: its letters, then Enter where they only mark
+    bool enter;
+  };
+  const Case cases[] = {{"one", "+-------------", "а", false},
+                        {"two", "++------------", "аб", true},
+                        {"ze", "-------+------", "P", false},
+                        {"ge", "---+----------", "u", false}};
+  constexpr int kKeys = 255;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string text;
+    for (int q = 1; q <= kKeys; ++q) {
+      text += "#" + std::to_string(q) + "\r\n";
+      for (const char mark : c.variants) text += std::string(1, mark) + " x\r\n";
+    }
+    std::ofstream(fs::path(utf(session_.data_dir)) / (std::string(c.file) + ".que"), std::ios::binary)
+        << text;
+    const int topic = add_topic({c.file, c.file, kKeys, 0, 0});
+    confirm_trial_form();
+    Script& s = h.script();
+    for (int code = 1; code <= kKeys; ++code) {
+      s.expect("(" + std::to_string(code) + " из 255)");
+      s.press(platform::Key{static_cast<std::uint8_t>(code), true}).expect_absent("Ответ");
+      s.type(c.letters);
+      if (c.enter) s.press("Enter");
+      s.expect("Ответ правильный").press("Enter");
+    }
+    s.expect("Конец опроса.").expect("Результат: 100%").press("Enter");
+    EXPECT_EQ(take(0, topic), 100);
+  }
+}
+
+TEST_F(TakeTest, ExactHalfOfAPerCentRoundsUp) {
+  // 3 of 4 correct variants marked, then five right answers and four wrong ones: 5.75 of 10
+  // points, 57.5 %.
+  std::string text = "#1\r\n+ a\r\n+ b\r\n+ c\r\n+ d\r\n- e\r\n";
+  for (int q = 2; q <= 10; ++q) text += "#" + std::to_string(q) + "\r\n- a\r\n+ b\r\n";
+  std::ofstream(fs::path(utf(session_.data_dir)) / "half.que", std::ios::binary) << text;
+  const int topic = add_topic({"Половина", "half", 10, 0, 0});
+  confirm_trial_form();
+  Script& s = h.script();
+  s.type("абв").press("Enter").expect("Ответ неполный :3 из 4. Результат: 75%").press("Enter");
+  for (int q = 2; q <= 10; ++q) s.type(q <= 6 ? "б" : "а").press("Enter");
+  s.expect("Конец опроса.").expect("Результат: 58%").press("Enter");
+  EXPECT_EQ(take(0, topic), 58);
+}
+
 TEST_F(TakeTest, StudentNormalEndWritesTheProtocol) {
   const auto [topic, order] = student_test();
   Script& s = h.script();
@@ -232,7 +288,7 @@ TEST_F(TakeTest, NoTimeLimitAndMoreQuestionsWantedThanTheTopicHas) {
   Script& s = h.script();
   s.expect("Здравствуйте, Иван Петрович!").expect("Вам предстоит ответить на 3 вопросов");
   s.expect("по теме \"Три вопроса\"").expect("без ограничения времени.").press("Enter");
-  s.expect_absent("Осталось").expect("Отвечает ИВАНОВ ИП.").advance_ms(86'400'000);
+  s.expect_absent("Осталось").expect("Отвечает ИВАНОВ ИП.").advance_ms(86'400'000).expect_absent("Осталось");
   for (int i = 0; i < 3; ++i) s.press("Enter").press("Enter");
   s.expect("Конец опроса.").press("Enter");
   take(kStudent, topic, 99);
@@ -307,6 +363,26 @@ TEST_F(TakeTest, TimeLeftIsCountedAcrossMidnight) {
   s.expect("Осталось 1.5 минут на 2 вопросов").advance_ms(91'000);
   s.expect("Ваше время истекло,").press("Enter");
   EXPECT_EQ(take(0, topic), 33);
+}
+
+TEST_F(TakeTest, TimeLeftCountsDownWhileTheStudentThinks) {
+  // Three minutes for three questions; the row follows the clock in the answer menu, in a
+  // feedback box and in the typed answer, and a new question goes on from there.
+  const int topic = add_topic({});
+  confirm_trial_form();
+  Script& s = h.script();
+  s.expect("Осталось 3.0 минут на 3 вопросов").advance_ms(6'000);
+  s.expect("Осталось 2.9 минут на 3 вопросов").advance_ms(30'000);
+  s.expect("Осталось 2.4 минут на 3 вопросов");
+  answer_right(1);
+  s.expect("Ответ правильный").advance_ms(6'000).expect("Осталось 2.3 минут на 3 вопросов").press("Enter");
+  s.expect("Осталось 2.3 минут на 2 вопросов");
+  answer_right(2);
+  s.press("Enter");
+  s.type("Ле").advance_ms(60'000).expect("Осталось 1.3 минут на 1 вопросов").expect_at(9, 19, "Ле");
+  s.type("на").press("Enter").press("Enter");
+  s.expect("Конец опроса.").expect_absent("Осталось").press("Enter");
+  EXPECT_EQ(take(0, topic), 100);
 }
 
 TEST_F(TakeTest, TrialRunOffersTheQuestionCountModulo256) {

@@ -79,12 +79,12 @@ TEST(AnswerKeys, LettersInBothCasesAndTheLatinKeysAtTheirPlaces) {
   for (const Case& c : cases) EXPECT_EQ(app::variant_of_key(utf8_to_cp866(c.key)[0]), c.variant) << c.key;
 }
 
-TEST(AnswerKeys, ExitKeysOfAQuestionSpareTheMenuMovingKeys) {
+TEST(AnswerKeys, ExitKeysOfAQuestionHoldEveryKeyOfItsVariants) {
   ui::KeySet keys;
   app::add_variant_keys(keys, 8);
-  for (const char* k : {"а", "А", "з", "З", "f", "F", ",", "p", "U", "t"})
+  for (const char* k : {"а", "А", "з", "З", "f", "F", ",", "p", "P", "U", "u", "t"})
     EXPECT_TRUE(keys.contains(static_cast<std::uint8_t>(utf8_to_cp866(k)[0]))) << k;
-  for (const char* k : {"и", "b", "P", "u"})
+  for (const char* k : {"и", "b", " ", "1"})
     EXPECT_FALSE(keys.contains(static_cast<std::uint8_t>(utf8_to_cp866(k)[0]))) << k;
 }
 

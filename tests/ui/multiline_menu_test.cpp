@@ -50,13 +50,14 @@ class Multiline : public boxtest::BoxTest {
   struct Result {
     std::int16_t sel, top;
     std::uint16_t key;
+    bool extended;
   };
   Result run(std::int16_t sel, ui::MultilineMode mode = ui::MultilineMode::interactive,
              std::span<bool> marks = {}, ui::KeySet keys = {kEnter, kEsc}, std::int16_t y = 0,
              std::int16_t x = 0, std::int16_t max_rows = 20, std::string_view title = "") {
-    Result r{sel, 0, 0xFFFF};
+    Result r{sel, 0, 0xFFFF, true};
     ui::MULTILINE_MENU(lines_, keys, kColours, max_rows, count_, starts_, y, x, title, r.sel, r.top, r.key,
-                       mode, marks);
+                       r.extended, mode, marks);
     return r;
   }
 
@@ -180,7 +181,27 @@ TEST_F(Multiline, PrintableExitKeysAndTimeOver) {
   h.toolkit().time_over = [&] { return std::exchange(over, false); };
   r = run(-2, ui::MultilineMode::interactive, {}, {kEnter, kEsc, 0});
   EXPECT_EQ(r.key, 0);
+  EXPECT_FALSE(r.extended);
   EXPECT_EQ(r.sel, 2);
+}
+
+TEST_F(Multiline, ExtendedKeysAreToldApartFromCharactersOfTheirCode) {
+  // "P" and "u" are Down's and Ctrl-End's codes, "<" F2's: the moving keys move, any other
+  // extended key of the set ends the menu as extended, the characters end it as ordinary.
+  make(1, {1, 1, 1});
+  const ui::KeySet keys{kEsc, 'P', 'u', '<'};
+  h.script().press("Down").press("F2");
+  Result r = run(0, ui::MultilineMode::interactive, {}, keys);
+  EXPECT_EQ(r.key, '<');
+  EXPECT_TRUE(r.extended);
+  EXPECT_EQ(r.sel, 2);
+  h.script().press("Ctrl-End").type("P");
+  r = run(0, ui::MultilineMode::interactive, {}, keys);
+  EXPECT_EQ(r.key, 'P');
+  EXPECT_FALSE(r.extended);
+  EXPECT_EQ(r.sel, 3);
+  h.script().type("u");
+  EXPECT_EQ(run(0, ui::MultilineMode::interactive, {}, keys).key, 'u');
 }
 
 TEST_F(Multiline, DrawOnlyModeWaitsForNoKey) {
