@@ -120,7 +120,13 @@ class SubjectsList {
     if (!db::GET_RECORD(d.KAT, current_)) return false;
     std::string name = d.kat_vars.KN.get(d.KAT);
     support::TRIM(name);
-    if (!ui::CONFIRM_DELETE(std::string("предмет "_cp) + name)) return false;
+    // A subject goes with all its students and protocols: with students it is a mass
+    // deletion, and a single Enter deletes nothing.
+    const std::string question = std::string("предмет "_cp) + name;
+    const bool confirmed = subject_has_students(static_cast<int>(d.KAT.HREC))
+                               ? ui::CONFIRM_DELETE_ALL(question)
+                               : ui::CONFIRM_DELETE(question);
+    if (!confirmed) return false;
     delete_subject(current_);
     return true;
   }
@@ -138,6 +144,15 @@ void subjects_list() {
   list.run();
   clear_screen();
   RECALC();
+}
+
+bool subject_has_students(int code) {
+  Databases& d = databases();
+  const int selected = d.student_view.subject;
+  SET_KAT_FILTER(code);
+  const bool any = d.PERS.filtered_count() > 0;
+  SET_KAT_FILTER(selected);
+  return any;
 }
 
 bool delete_subject(int position) {

@@ -1,6 +1,6 @@
 // The list of subjects ("Список предметов экзаменов"), from the main menu: Enter opens the
 // card of the subject under the cursor, F3 a new one (at most 20 subjects), F8 deletes the
-// subject after the question, with its students and their protocol files; F1 is the help
+// subject after the question ("Нет" by default when it has students), with its students and their protocol files; F1 is the help
 // "список предметов"; Esc and F9 leave.
 #pragma once
 
@@ -14,5 +14,8 @@ void subjects_list();
 // or none when it was this subject. A deletion of the students given up at a locked student
 // leaves the subject. True when the subject was deleted.
 bool delete_subject(int position);
+
+// Whether any student belongs to the subject of this code; the student filter stays as it was.
+bool subject_has_students(int code);
 
 }  // namespace app

@@ -81,8 +81,9 @@ TEST_F(SubjectsList, NoTwentyFirstSubject) {
   EXPECT_EQ(d_.KAT.NUMRECL, app::kMaxSubjects);
 }
 
-// F8 deletes the subject under the cursor after the question, its students and their
-// protocol files first; the other subjects' students and files stay.
+// F8 deletes the subject under the cursor after the question ("Нет" by default, as the subject
+// has students), its students and their protocol files first; the other subjects' students and
+// files stay.
 TEST_F(SubjectsList, DeletingASubjectDeletesItsStudentsAndTheirProtocols) {
   const int physics = d_.KAT.NUMRECL + 1;
   add_subject("Физика");
@@ -96,8 +97,8 @@ TEST_F(SubjectsList, DeletingASubjectDeletesItsStudentsAndTheirProtocols) {
   write_protocol("000" + std::to_string(sidorov) + "-03.PRT");
   write_protocol("0002-01.PRT");  // ПЕТРОВ's
   auto& s = h.script();
-  s.press("Down").press("F8").expect("Удалять предмет Физика?").press("Right").press("Enter");  // "Нет"
-  s.expect("2.Физика").press("F8").expect("Удалять предмет Физика?").press("Enter");
+  s.press("Down").press("F8").expect("Удалять предмет Физика?").press("Enter");  // "Нет" by default
+  s.expect("2.Физика").press("F8").expect("Удалять предмет Физика?").type("Д");
   s.expect_absent("Физика").press("Esc");
   try {
     app::subjects_list();
@@ -125,7 +126,7 @@ TEST_F(SubjectsList, DeletingTheFilteredSubjectLeavesNoFilterAndAnotherKeepsIt) 
   add_student("ИВАНОВ", physics);
   add_student("ПЕТРОВ", biology);
   app::SET_KAT_FILTER(biology);
-  h.script().press("Down").press("F8").expect("Удалять предмет Физика?").press("Enter");  // Биология, Физика,
+  h.script().press("Down").press("F8").expect("Удалять предмет Физика?").type("Д");  // Биология, Физика,
                                                                                           // Химия
   h.script().press("Esc");
   app::subjects_list();
@@ -134,7 +135,7 @@ TEST_F(SubjectsList, DeletingTheFilteredSubjectLeavesNoFilterAndAnotherKeepsIt) 
   EXPECT_EQ(d_.PERS.filtered_count(), 1);
   EXPECT_EQ(students(), (std::vector<std::string>{"ПЕТРОВ"}));
 
-  h.script().press("F8").expect("Удалять предмет Биология?").press("Enter").press("Esc");
+  h.script().press("F8").expect("Удалять предмет Биология?").type("Д").press("Esc");
   app::subjects_list();
   EXPECT_EQ(d_.student_view.subject, 0);
   EXPECT_FALSE(d_.PERS.filter_on);
