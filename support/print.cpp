@@ -45,7 +45,10 @@ std::string print_bytes(std::string_view cp866, PrintEncoding encoding, bool str
 }
 
 PrintOutput::PrintOutput(const platform::Environment& env)
-    : encoding_(print_encoding(env)), spooler_(printer_is_spooler(env)) {}
+    : encoding_(print_encoding(env)), spooler_(printer_is_spooler(env)) {
+  // The report's file is the one the user typed in its form: reached wherever it leads.
+  file_.set_named_by(platform::NamedBy::user);
+}
 
 PrintOutput::PrintOutput() : PrintOutput(*platform::current().environment) {}
 

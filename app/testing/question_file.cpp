@@ -9,6 +9,7 @@
 #include "app/testing/question_reader.h"
 #include "platform/files.h"
 #include "support/file_access.h"
+#include "support/runtime.h"
 #include "support/strings.h"
 
 namespace app {
@@ -45,7 +46,10 @@ std::optional<QuestionOffsets> load_index(QuestionReader& r, const std::string& 
 // Written when it can be; a failure leaves an index that the next open finds unusable.
 void save_index(const std::string& path, std::uint32_t stamp, const QuestionOffsets& offsets) {
   support::DosFile ndh;
-  if (!support::TRY_REWRITE_FILE(ndh, path + ".ndh", 1)) return;
+  if (!support::TRY_REWRITE_FILE(ndh, path + ".ndh", 1)) {
+    support::warn_if_not_plain(support::runtime().last_io_error, path + ".ndh", " (Rewrite)");
+    return;
+  }
   const std::vector<std::uint8_t> bytes = encode_question_index(stamp, offsets);
   std::size_t done = 0;
   ndh.write_records(bytes.data(), bytes.size(), done);
