@@ -79,7 +79,7 @@ int PrintOutput::open_printer() {
 
 int PrintOutput::write(std::string_view cp866) {
   switch (target_) {
-    case Target::file: return file_.write_text(print_bytes(cp866, encoding_, false));
+    case Target::file: return file_.write_text(print_bytes(cp866, encoding_, true));
     case Target::printer:
       if (!job_started_) {
         // The job could not be started before (printer off): start it now.

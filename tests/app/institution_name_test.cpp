@@ -91,6 +91,15 @@ TEST_F(InstitutionNameTest, ANameThatCannotBeSavedIsKeptForTheRunAndTheBoxSaysWh
   EXPECT_TRUE(fs::is_directory(nazv()));
 }
 
+TEST(InstitutionNameLoad, ControlBytesOfTheFileBecomeBlanks) {
+  harness::ScratchDir dir("zul-nazv-");
+  std::ofstream(dir.path() / "nazv", std::ios::binary) << cp(std::string("Школа\x1b[2J №5\x07")) << "\r\n";
+  app::Session s;
+  s.program_dir = cp(dir.path().string()) + "/";
+  app::SessionScope session_scope(s);
+  EXPECT_EQ(app::load_institution_name(), cp(std::string("Школа [2J №5 ")));
+}
+
 // The child's part of the kill test: the name saved, the process killed before its change of
 // a file numbered ZUL_KILL_STEP.
 TEST(InstitutionNameKillChild, Run) {

@@ -114,6 +114,25 @@ TEST_F(PrintSheet, ARangeAsksNothingAndLeavesOutTheUngraded) {
   EXPECT_NE(s.find("10.05.26" + std::string(39, ' ') + "Итого оценок:"), std::string::npos);
 }
 
+TEST_F(PrintSheet, NoControlByteOfTheNameOrTheRecordsReachesTheFile) {
+  // A terminal showing the file would clear itself and ring: the escape, the bell and the
+  // backspaces each become a blank in their place.
+  d_.serv_vars.VNAZV.put(d_.SERV, cp("Школа\x1b[2J №1\x07"));
+  read_student(add_student({"ЖУКОВ\b\b", "Иван\x1b]0;x\x07", "", informatics_}));
+  options(sheet_file().string(), 0, 0);
+  h.script().press("Enter").expect("Печатать неаттестованных").press("Enter").press("Enter");
+  app::PRINT_SHEET();
+  const std::string s = sheet();
+  ASSERT_FALSE(s.empty());
+  for (std::size_t at = 0; at < s.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(s[at]);
+    if (c == '\r' || c == '\n') continue;
+    ASSERT_FALSE(c < 0x20 || c == 0x7F) << "byte " << int(c) << " at " << at;
+  }
+  EXPECT_NE(s.find("Школа [2J №1 "), std::string::npos);
+  EXPECT_NE(s.find("ЖУКОВ   Иван ]0;x "), std::string::npos);
+}
+
 TEST_F(PrintSheet, EscOnTheFormPrintsNothing) {
   options(sheet_file().string(), 0, 0);
   h.script().press("Esc");
