@@ -4,8 +4,14 @@
 #include "app/records/protocol_view.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/records/student_filter.h"
+#include "platform/signals.h"
 #include "support/dates.h"
 #include "support/print.h"
 #include "tests/app/records_fixture.h"
@@ -131,6 +137,31 @@ TEST_F(PrintSheet, NoControlByteOfTheNameOrTheRecordsReachesTheFile) {
   }
   EXPECT_NE(s.find("Школа [2J №1 "), std::string::npos);
   EXPECT_NE(s.find("ЖУКОВ   Иван ]0;x "), std::string::npos);
+}
+
+// A sheet file that meets the file-size limit is a printing error the user is asked about,
+// as a full disk is; the program is not ended by the kernel's signal for it.
+TEST_F(PrintSheet, AFileSizeLimitIsAPrintingErrorNotTheEnd) {
+  options(sheet_file().string(), 0, 0);
+  EXPECT_EXIT(
+      {
+        platform::install_signal_handlers();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t was = limit.rlim_cur;
+        limit.rlim_cur = 300;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        h.script().press("Enter").expect("Печатать неаттестованных").press("Enter");
+        h.script().expect("Ошибка печати").press("Right").press("Enter");
+        app::PRINT_SHEET();
+        limit.rlim_cur = was;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::fprintf(stderr, "stopped at %ju bytes, %zu steps left",
+                     static_cast<std::uintmax_t>(std::filesystem::file_size(sheet_file())),
+                     h.script().steps_left());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "stopped at 300 bytes, 0 steps left");
 }
 
 TEST_F(PrintSheet, EscOnTheFormPrintsNothing) {
