@@ -7,7 +7,9 @@
 #include "app/session.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
+#include "app/testing/topic_file_name.h"
 #include "platform/files.h"
+#include "support/fatal.h"
 #include "support/file_access.h"
 #include "support/runtime.h"
 #include "support/strings.h"
@@ -91,6 +93,12 @@ bool OPEN_QUESTION_FILE(std::string_view path_view, bool save) {
 }
 
 bool OPEN_TOPIC_QUESTIONS(const TopicFields& topic) {
+  // The name may come from a record anyone could have written: only a file of the data
+  // directory is opened, and its index written beside it.
+  if (!plain_topic_file_name(topic.file_name())) {
+    support::warning(not_plain_topic_file_name(topic.file_name()));
+    return false;
+  }
   return OPEN_QUESTION_FILE(TOPIC_FILE_NAME(topic), true);
 }
 

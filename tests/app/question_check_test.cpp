@@ -1,6 +1,7 @@
 // The check of a topic's question file: the count and name it sets, the error listing and
 // the error box.
 #include "app/testing/topic_check.h"
+#include "app/testing/topic_file_name.h"
 
 #include <sys/stat.h>
 
@@ -159,6 +160,50 @@ TEST_F(TopicCheck, ALinkOrFifoInAFilesPlaceIsRefusedByNameAndLeftAlone) {
     EXPECT_EQ(read_bytes(outside), "чужой файл");
     EXPECT_TRUE(fs::is_symlink(file(c.planted)) || fs::is_fifo(file(c.planted)));
   }
+}
+
+TEST(TopicFileName, OnlyAPlainNameOfTheDataDirectoryIsOne) {
+  const struct {
+    std::string name;
+    bool plain;
+  } cases[] = {
+      {"HIST", true},
+      {"  hist ", true},
+      {cp("ИСТОРИЯ"), true},
+      {"A.B", true},
+      {"...", true},
+      {"../EVIL", false},
+      {"..\\EVIL", false},
+      {"SUB/A", false},
+      {"C:EVIL", false},
+      {"/ETC/X", false},
+      {"..", false},
+      {" . ", false},
+      {std::string("A\0B", 3), false},
+      {"A\x1b"
+       "B",
+       false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::plain_topic_file_name(c.name), c.plain) << utf(c.name);
+}
+
+// A file name from a record that leads out of the data directory opens nothing there or
+// anywhere: the question file beside the data directory is neither read nor given an index
+// or a listing.
+TEST_F(TopicCheck, AFileNameOutOfTheDataDirectoryIsRefusedByItsWarning) {
+  const fs::path beside = h.data_dir().parent_path();
+  fs::copy_file(fixture("mixed.que"), beside / "EVIL.que");
+  FakeTopic t;
+  t.sfn = "../EVIL";
+  EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
+  EXPECT_EQ(t.sq, 0);
+  ASSERT_EQ(reporter.warnings.size(), 1u);
+  EXPECT_EQ(reporter.warnings[0],
+            "Недопустимое имя файла темы \"../EVIL\": нужно имя файла без каталога, без знаков / \\ :");
+  EXPECT_FALSE(fs::exists(beside / "EVIL.ndh"));
+  EXPECT_FALSE(fs::exists(beside / "EVIL.ERQ"));
+  EXPECT_FALSE(app::OPEN_TOPIC_QUESTIONS(t));
+  EXPECT_FALSE(reader.file.is_open());
 }
 
 TEST_F(TopicCheck, FileFaultsLeaveCountZero) {
