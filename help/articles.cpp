@@ -65,13 +65,15 @@ FetchedArticle POISKHELP(std::string_view name, int slot) {
     return fetched;
   }
   ArticleLines split = split_article(bytes);
+  // A fault found before (the article cut short by the file's end) is the one told.
   if (split.status == ArticleLines::Status::no_title) {
-    fault = std::string("HELP_UT.POISKHELP: фрагмент <"_cp) + std::string(name) +
-            std::string("> без заголовка в "_cp) + f.base_name + ".txt";
+    if (fault.empty())
+      fault = std::string("HELP_UT.POISKHELP: фрагмент <"_cp) + std::string(name) +
+              std::string("> без заголовка в "_cp) + f.base_name + ".txt";
     return fetched;
   }
   // Too long: its first lines are shown.
-  if (split.status == ArticleLines::Status::too_many_lines)
+  if (split.status == ArticleLines::Status::too_many_lines && fault.empty())
     fault = std::string("В  "_cp) + f.base_name + std::string(".txt  фрагмент <"_cp) + std::string(name) +
             std::string("> длинее "_cp) + std::to_string(kMaxArticleLines) + std::string(" строк."_cp);
   a.lines = std::move(split.lines);
