@@ -45,10 +45,7 @@ std::string print_bytes(std::string_view cp866, PrintEncoding encoding, bool str
 }
 
 PrintOutput::PrintOutput(const platform::Environment& env)
-    : encoding_(print_encoding(env)), spooler_(printer_is_spooler(env)) {
-  // The report's file is the one the user typed in its form: reached wherever it leads.
-  file_.set_named_by(platform::NamedBy::user);
-}
+    : encoding_(print_encoding(env)), spooler_(printer_is_spooler(env)) {}
 
 PrintOutput::PrintOutput() : PrintOutput(*platform::current().environment) {}
 
@@ -61,6 +58,7 @@ platform::PrintDevice& PrintOutput::device() {
 int PrintOutput::open_file() {
   target_ = Target::none;
   job_started_ = false;
+  file_.set_named_by(file_named_by);
   if (!TRY_REWRITE_TEXT(file_, file_name)) return runtime().last_io_error;
   target_ = Target::file;
   return 0;
@@ -136,11 +134,16 @@ void PrintOutput::abort() {
 bool PrintOutput::printer_ready() { return device().ready(); }
 
 PrintFileScope::PrintFileScope(PrintOutput& out, std::string file_name)
-    : out_(out), chosen_(out.file_name) {
-  if (out_.to_file) out_.file_name = std::move(file_name);
+    : out_(out), chosen_(out.file_name), chosen_by_(out.file_named_by) {
+  if (!out_.to_file) return;
+  out_.file_name = std::move(file_name);
+  out_.file_named_by = platform::NamedBy::program;  // a name of the program's own making
 }
 
-PrintFileScope::~PrintFileScope() { out_.file_name = std::move(chosen_); }
+PrintFileScope::~PrintFileScope() {
+  out_.file_name = std::move(chosen_);
+  out_.file_named_by = chosen_by_;
+}
 
 PrintOutput& print_output() {
   return platform::Installed<PrintOutput>::get("support::PrintOutput is not installed");

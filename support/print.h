@@ -53,6 +53,9 @@ class PrintOutput {
   bool to_file = false;
   // CP866, whole as the report's form gives it (the form's field keeps its own limit).
   std::string file_name;
+  // Who gave file_name (platform::NamedBy): the user typed it in the form, and it is reached
+  // wherever it leads; a name the program made itself reaches only a regular file.
+  platform::NamedBy file_named_by = platform::NamedBy::user;
 
   PrintEncoding encoding() const { return encoding_; }
   bool spooler() const { return spooler_; }
@@ -91,9 +94,9 @@ class PrintOutput {
   bool refused_ = false;
 };
 
-// For the lifetime of the scope a printout into a file goes into `file_name`; the output file
-// that the last report form chose is given back afterwards. Nothing changes while the output
-// goes to the printer.
+// For the lifetime of the scope a printout into a file goes into `file_name`, a name the
+// program made (a link or FIFO in its place is refused); the output file that the last report
+// form chose is given back afterwards. Nothing changes while the output goes to the printer.
 class PrintFileScope {
  public:
   PrintFileScope(PrintOutput& out, std::string file_name);
@@ -104,6 +107,7 @@ class PrintFileScope {
  private:
   PrintOutput& out_;
   std::string chosen_;
+  platform::NamedBy chosen_by_;
 };
 
 // The installed print output; using it with none installed is a programming error

@@ -210,5 +210,28 @@ TEST_F(PrintSheet, AProtocolPrintedAfterTheSheetKeepsTheSheet) {
   EXPECT_EQ(print_.file_name, cp(sheet_file().string()));
 }
 
+// The sheet's file is the one the user named: a link there leads where he meant it to. The
+// protocol's own file beside it is named by the program: a link planted in its place is
+// refused by its name and what it points to stays as it was.
+TEST_F(PrintSheet, AFileTheUserNamedIsFollowedTheProtocolsOwnFileIsNot) {
+  const std::filesystem::path outside = h.data_dir().parent_path() / "outside.txt";
+  std::ofstream(outside) << "keep";
+  const std::filesystem::path chosen = h.data_dir().parent_path() / "chosen.txt";
+  std::filesystem::create_symlink(chosen, sheet_file());
+  options(sheet_file().string(), kMay10, 0);
+  h.script().press("Enter").expect("Данные выведены в файл").press("Enter");
+  app::PRINT_SHEET();
+  EXPECT_NE(bytes_of(chosen).find("По предмету Информатика"), std::string::npos);
+
+  write_data_file("0003-07.PRT", {"ИВАНОВ Иван"});
+  std::filesystem::create_symlink(outside, h.data_dir() / "0003-07.txt");
+  h.script().expect("Протокол тестирования").press("F7");
+  h.script().expect("Не открыть для вывода файл").expect("0003-07.txt").press("Right").press("Enter");
+  h.script().press("Esc");
+  app::VIEW_PROTOCOL(cp((h.data_dir() / "0003-07.PRT").string()));
+  EXPECT_EQ(bytes_of(outside), "keep");
+  EXPECT_EQ(print_.file_named_by, platform::NamedBy::user);  // the form's choice, given back
+}
+
 }  // namespace
 }  // namespace app_test
