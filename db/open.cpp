@@ -15,6 +15,7 @@
 #include "db/search.h"
 #include "db/sharing.h"
 #include "db/text.h"
+#include "support/error_text.h"
 #include "support/locking.h"
 
 namespace db {
@@ -95,16 +96,25 @@ bool open_dat(DBFILE& f) {
       f.DATSIZE = 0;
       return true;
   }
-  if (code != 0)
-    return fail(std::string("ОШИБКА ОТКРЫТИЯ #"_cp) + std::to_string(code) + std::string(" Файла "_cp) +
-                name);
+  if (code != 0) {
+    std::string message =
+        std::string("ОШИБКА ОТКРЫТИЯ #"_cp) + std::to_string(code) + std::string(" Файла "_cp) + name;
+    // The number alone would not tell what stands in the file's place.
+    if (code == platform::dos::kNotPlainFile)
+      message += ": " + support::ERROR_TEXT(static_cast<std::uint16_t>(code));
+    return fail(message);
+  }
   // A file that is written gets its journal; a write a killed process left in it is finished
   // first. Without a journal (one that cannot be made) records are written directly.
-  if (f.MODE != RDO && f.journal.open(name) == platform::dos::kOk) {
-    if (made_anew)
-      f.journal.discard();
-    else
-      f.journal.recover(f.DATFILE.handle());
+  if (f.MODE != RDO) {
+    const int journal = f.journal.open(name);
+    if (journal == platform::dos::kOk) {
+      if (made_anew)
+        f.journal.discard();
+      else
+        f.journal.recover(f.DATFILE.handle());
+    }
+    report_refused_companion(journal, RecordJournal::name_for(name));
   }
   std::uint64_t size = 0;
   f.DATFILE.file_size(size);

@@ -1,5 +1,6 @@
 #include "db/sharing.h"
 
+#include "db/errors.h"
 #include "db/lock_wait.h"
 
 #include <algorithm>
@@ -150,7 +151,10 @@ WriteLock::WriteLock(DBFILE& f)
 
 void open_sequence(DBFILE& f) {
   if (!f.DATOPEN || f.DATFILE.handle().on_network_drive()) return;
-  if (f.sequence.map(sequence_name(f), sizeof(std::uint32_t)) != platform::dos::kOk) return;
+  if (const int code = f.sequence.map(sequence_name(f), sizeof(std::uint32_t))) {
+    report_refused_companion(code, sequence_name(f));
+    return;
+  }
   const std::uint32_t v = sequence_of(f).load(std::memory_order_acquire);
   if (v & 1) {
     const WriteLock lock(f);

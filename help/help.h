@@ -4,7 +4,8 @@
 //
 // The unit's parts: the registry of help files (help/help_files.h), fetching articles
 // (help/articles.h), the window's drawing (help/help_window.h) and one article's keys
-// (help/menu_help.h). Errors are theirs; after one in a returning error mode HELP leaves help.
+// (help/menu_help.h). A damaged help file is theirs to tell of: an article that cannot be shown
+// takes the reader back to the one he came from, or out of help when it was the first.
 #pragma once
 
 #include <string_view>

@@ -258,14 +258,20 @@ HelpKey MENUHELP(std::string_view name, int top_row, int slot, const HelpColours
                  HelpKey key_in) {
   support::Charge link_table = support::Charge::take(kLinkTableBytes);
   if (!link_table) {
-    ui::ERROR_BOX("HELP_UT.MENUHELP : Мало памяти для расстан табл HELP "_cp);
-    return HelpKey::f9;
+    ui::WARNING_BOX("HELP_UT.MENUHELP : Мало памяти для расстан табл HELP "_cp);
+    return HelpKey::esc;
   }
-  std::optional<ArticleText> article = POISKHELP(name, slot);
-  if (!article) return HelpKey::f9;
+  FetchedArticle fetched = POISKHELP(name, slot);
+  if (!fetched.article) {
+    // Told of with the memory given back; the reader goes back.
+    link_table.release();
+    if (!fetched.fault.empty()) ui::WARNING_BOX(fetched.fault);
+    return HelpKey::esc;
+  }
+  if (!fetched.fault.empty()) ui::WARNING_BOX(fetched.fault);
 
   ui::FULL_WINDOW();
-  HelpMenu menu(*article, top_row, colours, support::equal_ignoring_case(name, kScreenControlArticle),
+  HelpMenu menu(*fetched.article, top_row, colours, support::equal_ignoring_case(name, kScreenControlArticle),
                 key_in == HelpKey::f1);
   menu.open(key_in == HelpKey::esc ? &view : nullptr);
   const HelpKey key = menu.run();

@@ -3,8 +3,9 @@
 // with Enter on a link, Esc, F1 or F9 and says what it showed, so that a return through the
 // history (help/help.h) finds the same view and link again.
 //
-// Errors are fatal (ui::ERROR_BOX): too little memory for the link table, and those of
-// fetching the article (help/articles.h). In a returning error mode MENUHELP returns F9.
+// An article that cannot be shown (too little memory for the link table: "HELP_UT.MENUHELP :
+// Мало памяти для расстан табл HELP "; the faults of help/articles.h) is told in a warning box
+// and MENUHELP returns Esc at once, as if the reader had gone back.
 #pragma once
 
 #include <cstddef>

@@ -14,10 +14,13 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <random>
 #include <utility>
 
 #include "platform/cp866.h"
 #include "platform/cp866_case.h"
+#include "platform/kill_point.h"
+#include "platform/plain_open.h"
 #include "platform/power_cut.h"
 
 namespace platform {
@@ -122,7 +125,53 @@ std::optional<std::string> find_entry(const std::string& dir, std::string_view c
 // The test's power switch, when one is installed (power_cut.h).
 PowerCut* power_cut() { return Installed<PowerCut>::has() ? &Installed<PowerCut>::get("") : nullptr; }
 
+// Before each change of a file: the test's kill, when one is installed (kill_point.h).
+void before_change() {
+  if (Installed<KillPoint>::has()) Installed<KillPoint>::get("").step();
+}
+
+// Whether the host path names something other than a regular file or a directory (a link
+// not followed).
+bool names_special_file(const std::string& host) {
+  struct stat st {};
+  return ::lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 }  // namespace
+
+namespace internal {
+
+int open_host(const std::string& host, int flags, int mode, NamedBy named_by, int& fd) {
+  fd = -1;
+  const bool plain = named_by == NamedBy::program;
+  // Not following a link, and not waiting for a FIFO's other end before it can be refused.
+  if (plain) flags |= O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  const int opened = retrying([&] { return ::open(host.c_str(), flags | O_CLOEXEC, mode); });
+  if (opened < 0) {
+    const int err = errno;
+    // A link not followed (ELOOP), a FIFO without a reader or a socket (ENXIO).
+    if (plain && (err == ELOOP || err == ENXIO) && names_special_file(host)) return dos::kNotPlainFile;
+    return error_for(err, host);
+  }
+  struct stat st {};
+  int code = dos::kOk;
+  if (::fstat(opened, &st) != 0)
+    code = dos_error_from_errno(errno);
+  else if (S_ISDIR(st.st_mode))  // DOS opens no directory as a file
+    code = dos::kAccessDenied;
+  else if (plain && !S_ISREG(st.st_mode))
+    code = dos::kNotPlainFile;
+  else if (plain && ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0)
+    code = dos_error_from_errno(errno);
+  if (code != dos::kOk) {
+    ::close(opened);
+    return code;
+  }
+  fd = opened;
+  return dos::kOk;
+}
+
+}  // namespace internal
 
 int dos_error_from_errno(int err) {
   switch (err) {
@@ -240,34 +289,39 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { close(); }
 
-int File::open(std::string_view name, Access access) {
+int File::open(std::string_view name, Access access, NamedBy named_by) {
   if (is_open()) close();
-  const std::string host = host_path(name);
-  int flags = O_CLOEXEC;
+  int flags = 0;
   switch (access) {
-    case Access::read: flags |= O_RDONLY; break;
-    case Access::write: flags |= O_WRONLY; break;
-    case Access::read_write: flags |= O_RDWR; break;
+    case Access::read: flags = O_RDONLY; break;
+    case Access::write: flags = O_WRONLY; break;
+    case Access::read_write: flags = O_RDWR; break;
   }
-  const int fd = retrying([&] { return ::open(host.c_str(), flags); });
-  if (fd < 0) return error_for(errno, host);
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // DOS opens no directory as a file
-    ::close(fd);
-    return dos::kAccessDenied;
-  }
-  fd_ = fd;
-  return dos::kOk;
+  return internal::open_host(host_path(name), flags, 0, named_by, fd_);
 }
 
-int File::create(std::string_view name) {
+int File::create(std::string_view name, NamedBy named_by) {
   if (is_open()) close();
-  const std::string host = host_path(name);
-  const int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC;
-  const int fd = retrying([&] { return ::open(host.c_str(), flags, 0666); });
-  if (fd < 0) return error_for(errno, host);
-  fd_ = fd;
-  return dos::kOk;
+  before_change();
+  return internal::open_host(host_path(name), O_RDWR | O_CREAT | O_TRUNC, 0666, named_by, fd_);
+}
+
+int File::create_beside(std::string_view name, std::string& made) {
+  made.clear();
+  if (is_open()) close();
+  before_change();
+  // The process's number and a random one: a name taken already, by another caller or left by
+  // a killed process, is passed over (O_EXCL).
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate =
+        std::string(name) + ".$" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000);
+    const int code =
+        internal::open_host(host_path(candidate), O_RDWR | O_CREAT | O_EXCL, 0666, NamedBy::program, fd_);
+    if (code == dos::kOk) made = candidate;
+    if (code != dos::kFileExists) return code;
+  }
+  return dos::kFileExists;
 }
 
 int File::close() {
@@ -288,6 +342,7 @@ int File::read(void* buffer, std::size_t size, std::size_t& done) {
 int File::write(const void* buffer, std::size_t size, std::size_t& done) {
   done = 0;
   if (!is_open()) return dos::kInvalidHandle;
+  before_change();
   if (PowerCut* cut = power_cut()) {
     const off_t at = ::lseek(fd_, 0, SEEK_CUR);
     if (at >= 0 && !cut->before_write(fd_, static_cast<std::uint64_t>(at), size)) {
@@ -314,6 +369,7 @@ int File::write_at(std::uint64_t position, const void* buffer, std::size_t size,
   done = 0;
   if (!is_open()) return dos::kInvalidHandle;
   if (position > static_cast<std::uint64_t>(INT64_MAX) - size) return dos::kSeekError;
+  before_change();
   if (PowerCut* cut = power_cut(); cut && !cut->before_write(fd_, position, size)) {
     done = size;
     return dos::kOk;
@@ -351,6 +407,7 @@ int File::size(std::uint64_t& size) const {
 
 int File::truncate() {
   if (!is_open()) return dos::kInvalidHandle;
+  before_change();
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);
   if (at < 0) return dos_error_from_errno(errno);
   if (PowerCut* cut = power_cut(); cut && !cut->before_truncate(fd_, static_cast<std::uint64_t>(at)))
@@ -382,6 +439,7 @@ namespace {
 
 int sync_file(int fd, int (*sync)(int)) {
   if (fd < 0) return dos::kInvalidHandle;
+  before_change();
   // Under a test's power switch the disk is its model, and the sync its step.
   if (PowerCut* cut = power_cut()) {
     cut->sync(fd);
@@ -444,6 +502,7 @@ std::size_t page_size() {
 // --- names ---
 
 int erase_file(std::string_view name) {
+  before_change();
   const std::string host = host_path(name);
   struct stat st {};
   if (::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dos::kAccessDenied;
@@ -452,6 +511,7 @@ int erase_file(std::string_view name) {
 }
 
 int rename_file(std::string_view from, std::string_view to) {
+  before_change();
   const std::string host_from = host_path(from);
   const std::string host_to = host_path(to);
   struct stat st {};
@@ -468,6 +528,14 @@ int rename_file(std::string_view from, std::string_view to) {
   if ((errno == EINVAL || errno == ENOSYS) && ::rename(host_from.c_str(), host_to.c_str()) == 0)
     return dos::kOk;
   return error_for(errno, host_to);
+}
+
+int replace_file(std::string_view from, std::string_view to) {
+  before_change();
+  const std::string host_from = host_path(from);
+  const std::string host_to = host_path(to);
+  if (::rename(host_from.c_str(), host_to.c_str()) == 0) return dos::kOk;
+  return errno == ENOENT ? error_for(errno, host_from) : error_for(errno, host_to);
 }
 
 int make_directory(std::string_view name) {

@@ -36,6 +36,8 @@ inline constexpr int kSharingViolation = 32;
 inline constexpr int kLockViolation = 33;
 inline constexpr int kDiskFull = 39;  // the run time reports a full disk on write as 101
 inline constexpr int kFileExists = 80;
+// Not DOS's: a link, FIFO, socket or device where the program expects one of its own files.
+inline constexpr int kNotPlainFile = 120;
 }  // namespace dos
 
 // The DOS code for an errno value.
@@ -50,6 +52,15 @@ std::string full_path(std::string_view name);
 
 enum class Access { read, write, read_write };
 
+// Who gave the name of a file that is opened or created. A name the program makes itself (the
+// files of the data directory, which every workstation user can write, and of the
+// installation) reaches nothing but a regular file, never through a symbolic link: a link,
+// FIFO, socket or device in its place is left untouched and refused with kNotPlainFile, so
+// that nobody can make the program truncate or write a file elsewhere, or wait on a FIFO.
+// A name the user typed himself (a report's file, a list to import) is opened wherever the
+// system resolves it, a device included.
+enum class NamedBy { program, user };
+
 // An open file handle. Non-copyable; closing (or destruction) releases this handle's locks.
 class File {
  public:
@@ -60,8 +71,14 @@ class File {
   File& operator=(File&& other) noexcept;
   ~File();
 
-  int open(std::string_view name, Access access);  // existing file, deny-none sharing
-  int create(std::string_view name);               // created or truncated, read/write
+  // An existing file, deny-none sharing.
+  int open(std::string_view name, Access access, NamedBy named_by = NamedBy::program);
+  // Created or truncated, read/write.
+  int create(std::string_view name, NamedBy named_by = NamedBy::program);
+  // A new file beside `name`, for replace_file to put in its place: in its directory, under a
+  // name of its own that no other caller is given (`name` + ".$" + a suffix), read/write.
+  // `made` gets that name.
+  int create_beside(std::string_view name, std::string& made);
   int close();
   bool is_open() const { return fd_ >= 0; }
 
@@ -104,6 +121,10 @@ class File {
 
 int erase_file(std::string_view name);
 int rename_file(std::string_view from, std::string_view to);
+// Puts the file `from` in the place of `to` in one step, replacing what is there (rename(2)):
+// whoever opens `to` finds the old file or the new one whole, even after a kill between any
+// two steps. Both names in one directory. A link in `to`'s place is replaced, not followed.
+int replace_file(std::string_view from, std::string_view to);
 int make_directory(std::string_view name);
 // A new directory that no other caller, in this process or another, can be given (mkdtemp):
 // prefix + six random characters under the host's temporary directory ($TMPDIR, else

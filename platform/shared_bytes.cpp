@@ -9,17 +9,15 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/plain_open.h"
 
 namespace platform {
 
 int SharedBytes::map(std::string_view name, std::size_t size) {
   unmap();
-  const std::string host = host_path(name);
-  int fd;
-  do {
-    fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return dos_error_from_errno(errno);
+  int fd = -1;
+  if (const int code = internal::open_host(host_path(name), O_RDWR | O_CREAT, 0666, NamedBy::program, fd))
+    return code;
   struct stat st {};
   int e = dos::kOk;
   // Lengthened only when short: another process may have stored in it already.

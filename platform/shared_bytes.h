@@ -17,7 +17,8 @@ class SharedBytes {
   SharedBytes& operator=(const SharedBytes&) = delete;
   ~SharedBytes() { unmap(); }
 
-  // Opens `name` (DOS-style, created when missing), lengthens it with zeros to `size` bytes
+  // Opens `name` (DOS-style, created when missing; a name the program made, files.h NamedBy:
+  // a link or FIFO there is refused with kNotPlainFile), lengthens it with zeros to `size` bytes
   // when it is shorter, and maps its first `size` bytes for reading and writing. DOS error
   // code; on a failure nothing is mapped.
   int map(std::string_view name, std::size_t size);

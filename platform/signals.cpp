@@ -35,7 +35,12 @@ std::atomic<int> g_tty_fd{-1};
 termios g_saved_modes;
 std::atomic<bool> g_have_modes{false};
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// Signals whose default action ends the process: a crash (the emergency restore, a run-time
+// error line, the end by the same signal) ...
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU};
+// ... or a request to end, taken as SIGTERM is (the exit routine runs).
+constexpr int kEndRequests[] = {SIGTERM,   SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGPWR,  SIGPOLL};
 
 void write_all(int fd, const char* p, std::size_t n) {
   while (n > 0) {
@@ -84,6 +89,9 @@ const char* signal_name(int sig) {
     case SIGILL: return "SIGILL";
     case SIGABRT: return "SIGABRT";
     case SIGQUIT: return "SIGQUIT";
+    case SIGTRAP: return "SIGTRAP";
+    case SIGSYS: return "SIGSYS";
+    case SIGXCPU: return "SIGXCPU";
     default: return "";
   }
 }
@@ -164,8 +172,10 @@ void install_signal_handlers() {
   drain_wake_fd();
   // No SA_RESTART: a key wait must return when Ctrl-Break or a termination request comes.
   install(SIGINT, on_interrupt, 0);
-  install(SIGTERM, on_interrupt, 0);
-  install(SIGHUP, on_interrupt, 0);
+  for (int sig : kEndRequests) install(sig, on_interrupt, 0);
+  // A write past the file-size limit (RLIMIT_FSIZE) fails with EFBIG, an ordinary write error
+  // with its message, instead of ending the process where it stands.
+  install(SIGXFSZ, SIG_IGN, 0);
   for (int sig : kCrashSignals) {
     struct sigaction sa {};
     sa.sa_sigaction = on_crash;

@@ -13,9 +13,12 @@ enum class Interrupt {
   terminate,   // SIGTERM, SIGHUP
 };
 
-// Installs the handlers: SIGINT, SIGTERM and SIGHUP only note the interrupt (and cut a
-// key wait short); crash signals (SEGV, BUS, FPE, ILL, ABRT) and an uncaught exception run
-// the emergency restore, print a run-time error line and end the process.
+// Installs the handlers: SIGINT, SIGTERM and SIGHUP (and the other signals that would end the
+// process without a word: USR1, USR2, ALRM, VTALRM, PROF, PWR, POLL, noted as SIGTERM) only
+// note the interrupt (and cut a key wait short); crash signals (SEGV, BUS, FPE, ILL, ABRT,
+// QUIT, TRAP, SYS, XCPU) and an uncaught exception run the emergency restore, print a run-time
+// error line and end the process. SIGXFSZ is ignored: a write past the file-size limit is a
+// write error (EFBIG).
 void install_signal_handlers();
 
 // The oldest pending interrupt, consumed; Interrupt::none when there is none.

@@ -3,12 +3,13 @@
 #include <array>
 
 #include "platform/cp866.h"
+#include "platform/files.h"
 #include "support/numbers.h"
 
 namespace support {
 namespace {
 
-constexpr std::array<ErrorTextRow, 42> kTable = {{
+constexpr std::array<ErrorTextRow, 43> kTable = {{
     {1, "Неверная функция ДОС"_cp},
     {2, "Не найден файл"_cp},
     {3, "Маршрут не найден"_cp},
@@ -27,6 +28,7 @@ constexpr std::array<ErrorTextRow, 42> kTable = {{
     {104, "Файл не открыт для ввода"_cp},
     {105, "Файл не открыт для вывода"_cp},
     {106, "Неверный числовой формат"_cp},
+    {platform::dos::kNotPlainFile, "Ссылка или канал вместо файла"_cp},
     {150, "Диск защищен от записи"_cp},
     {151, "Неизвестный модуль"_cp},
     {152, "Дисковод не готов"_cp},

@@ -64,6 +64,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
   file_ = std::move(other.file_);
   served_ = std::exchange(other.served_, 0);
   name_ = std::move(other.name_);
+  named_by_ = other.named_by_;
   mode_ = std::exchange(other.mode_, Mode::closed);
   record_size_ = other.record_size_;
   lock_ = std::exchange(other.lock_, LockRecord{});
@@ -95,7 +96,7 @@ int DosFile::open_existing(std::string_view name, std::optional<platform::Access
   // The open mode does not matter to a served file: every change of it is refused.
   if (AppendedFiles* files = appended_files()) served_ = files->open(name);
   if (served_ != 0) return platform::dos::kOk;
-  return access ? file_.open(name, *access) : platform::dos::kInvalidAccess;
+  return access ? file_.open(name, *access, named_by_) : platform::dos::kInvalidAccess;
 }
 
 template <class Served, class Disk>
@@ -110,7 +111,7 @@ int DosFile::assign_and_reset_text(std::string_view name) {
 }
 
 int DosFile::assign_and_rewrite_text(std::string_view name) {
-  return assign(name, 1, Mode::text_output, [&] { return file_.create(name); });
+  return assign(name, 1, Mode::text_output, [&] { return file_.create(name, named_by_); });
 }
 
 int DosFile::assign_and_reset(std::string_view name, std::uint32_t record_size) {
@@ -123,7 +124,7 @@ int DosFile::assign_and_reset_for_reading(std::string_view name, std::uint32_t r
 }
 
 int DosFile::assign_and_rewrite(std::string_view name, std::uint32_t record_size) {
-  return assign(name, record_size, Mode::untyped, [&] { return file_.create(name); });
+  return assign(name, record_size, Mode::untyped, [&] { return file_.create(name, named_by_); });
 }
 
 int DosFile::close() {
@@ -305,6 +306,10 @@ bool REWRITE_TEXT_OR_FAIL(DosFile& file, std::string_view name) {
 
 bool REWRITE_FILE_OR_FAIL(DosFile& file, std::string_view name, std::uint32_t record_size) {
   return fail_on(set_last(file.assign_and_rewrite(name, record_size)), name, " (Rewrite)");
+}
+
+void warn_if_not_plain(int code, std::string_view name, std::string_view what) {
+  if (code == platform::dos::kNotPlainFile) warning(open_message(code, name, what));
 }
 
 bool CREATE_EMPTY_FILE(std::string_view name) {

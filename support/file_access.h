@@ -3,7 +3,8 @@
 // the count moved, and string records. Every open or create sets the runtime's
 // last_io_error to its DOS code (0 = success).
 //
-// Names are looked up whole (platform::File rules); a DOS limit of 79 characters does not
+// Names are looked up whole (platform::File rules, a name the program made reaching nothing but
+// a regular file, never through a link); a DOS limit of 79 characters does not
 // cut them, since on POSIX a cut path names another file. Messages show the name whole.
 // Opening an existing file asks the files carried inside the program file first
 // (appended_files.h); a file served from there is read-only, and every operation on it
@@ -54,6 +55,9 @@ class DosFile {
 
   // The name the variable was assigned (CP866, as given).
   const std::string& name() const { return name_; }
+  // Who gives the names this variable opens and creates (platform::NamedBy): the program,
+  // unless a variable that opens names the user typed says so; kept from one name to the next.
+  void set_named_by(platform::NamedBy named_by) { named_by_ = named_by; }
   Mode mode() const { return mode_; }
   bool is_open() const { return mode_ != Mode::closed; }
   std::uint32_t record_size() const { return record_size_; }
@@ -115,6 +119,7 @@ class DosFile {
   platform::File file_;
   int served_ = 0;  // the handle of a file served from the program file, 0 for a disk file
   std::string name_;
+  platform::NamedBy named_by_ = platform::NamedBy::program;
   Mode mode_ = Mode::closed;
   std::uint32_t record_size_ = 1;
   LockRecord lock_;
@@ -137,6 +142,10 @@ bool RESET_TEXT_OR_FAIL(DosFile& file, std::string_view name);
 bool RESET_FILE_OR_FAIL(DosFile& file, std::string_view name, std::uint32_t record_size);
 bool REWRITE_TEXT_OR_FAIL(DosFile& file, std::string_view name);
 bool REWRITE_FILE_OR_FAIL(DosFile& file, std::string_view name, std::uint32_t record_size);
+// Where the caller goes on without a file (a try form, a journal), a link or FIFO refused in
+// its place (platform::dos::kNotPlainFile) is still worth a word: the warning ERROR_TEXT(code)
+// + " " + name + what (" (Reset)" or " (Rewrite)"). Any other code: nothing.
+void warn_if_not_plain(int code, std::string_view name, std::string_view what);
 // REWRITE_FILE_OR_FAIL with record size 1, then close.
 bool CREATE_EMPTY_FILE(std::string_view name);
 

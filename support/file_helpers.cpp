@@ -27,12 +27,22 @@ std::string READ_FIRST_LINE(std::string_view name) {
 }
 
 int WRITE_ONE_LINE(std::string_view text, std::string_view name) {
-  DosFile f;
-  int code = f.assign_and_rewrite_text(name);
+  // Never truncated in place: the line goes into a new file beside it, which is on the disk
+  // before it takes the old one's place in one step.
+  platform::File f;
+  std::string made;
+  int code = f.create_beside(name, made);
   if (code != 0) return code;
-  code = f.write_line(text);
+  const std::string line = std::string(text) + "\r\n";
+  std::size_t done = 0;
+  code = f.write(line.data(), line.size(), done);
+  if (code == 0 && done != line.size()) code = io::kDiskWrite;
+  if (code == 0) code = f.commit();
   const int closed = f.close();
-  return code != 0 ? code : closed;
+  if (code == 0) code = closed;
+  if (code == 0) code = platform::replace_file(made, name);
+  if (code != 0) platform::erase_file(made);
+  return code;
 }
 
 bool FILE_EXISTS(std::string_view name) {

@@ -11,7 +11,9 @@ namespace support {
 
 // The first line of a text file (up to 255 characters); empty when it cannot be read.
 std::string READ_FIRST_LINE(std::string_view name);
-// Creates (or replaces) the file with that one line; the I/O result (0 = success).
+// Creates (or replaces) the file with that one line; the I/O result (0 = success). The file is
+// replaced whole (platform::replace_file): a kill or a power cut at any point leaves the old
+// file or the new one, never one cut short.
 int WRITE_ONE_LINE(std::string_view text, std::string_view name);
 // True when the name is not empty and the file can be opened for reading.
 bool FILE_EXISTS(std::string_view name);

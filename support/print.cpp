@@ -58,6 +58,7 @@ platform::PrintDevice& PrintOutput::device() {
 int PrintOutput::open_file() {
   target_ = Target::none;
   job_started_ = false;
+  file_.set_named_by(file_named_by);
   if (!TRY_REWRITE_TEXT(file_, file_name)) return runtime().last_io_error;
   target_ = Target::file;
   return 0;
@@ -76,7 +77,7 @@ int PrintOutput::open_printer() {
 
 int PrintOutput::write(std::string_view cp866) {
   switch (target_) {
-    case Target::file: return file_.write_text(print_bytes(cp866, encoding_, false));
+    case Target::file: return file_.write_text(print_bytes(cp866, encoding_, true));
     case Target::printer:
       if (!job_started_) {
         // The job could not be started before (printer off): start it now.
@@ -133,11 +134,16 @@ void PrintOutput::abort() {
 bool PrintOutput::printer_ready() { return device().ready(); }
 
 PrintFileScope::PrintFileScope(PrintOutput& out, std::string file_name)
-    : out_(out), chosen_(out.file_name) {
-  if (out_.to_file) out_.file_name = std::move(file_name);
+    : out_(out), chosen_(out.file_name), chosen_by_(out.file_named_by) {
+  if (!out_.to_file) return;
+  out_.file_name = std::move(file_name);
+  out_.file_named_by = platform::NamedBy::program;  // a name of the program's own making
 }
 
-PrintFileScope::~PrintFileScope() { out_.file_name = std::move(chosen_); }
+PrintFileScope::~PrintFileScope() {
+  out_.file_name = std::move(chosen_);
+  out_.file_named_by = chosen_by_;
+}
 
 PrintOutput& print_output() {
   return platform::Installed<PrintOutput>::get("support::PrintOutput is not installed");

@@ -4,10 +4,11 @@
 // message) belong to ui/print_output.h.
 //
 // Text inside the program is CP866. What leaves through this channel is converted to UTF-8
-// unless ZUL_PRINT_ENCODING says "cp866"; for the spooler every control byte other than the
-// line ends (CR, LF) and the form feed is dropped, since a spooler's text filter would print
-// it as garbage. Files the program reads back (protocols, error listings) do not go through
-// here and stay CP866.
+// unless ZUL_PRINT_ENCODING says "cp866". For the spooler and for a report file every control
+// byte other than the line ends (CR, LF) and the form feed is dropped: a spooler's text filter
+// would print it as garbage, and a terminal showing the file would obey it. A printer device
+// gets the bytes as they are (a report may speak to it). Files the program reads back
+// (protocols, error listings) do not go through here and stay CP866.
 #pragma once
 
 #include <string>
@@ -31,7 +32,8 @@ PrintEncoding print_encoding(const platform::Environment& env);
 // True when ZUL_PRINTER names the spooler: empty (the default queue) or "lp:QUEUE".
 bool printer_is_spooler(const platform::Environment& env);
 
-// The bytes that leave the program for CP866 text.
+// The bytes that leave the program for CP866 text (strip_controls: the control bytes
+// dropped).
 std::string print_bytes(std::string_view cp866, PrintEncoding encoding, bool strip_controls);
 
 // The state of print output: the target chosen by the calling report and the open printout.
@@ -51,6 +53,9 @@ class PrintOutput {
   bool to_file = false;
   // CP866, whole as the report's form gives it (the form's field keeps its own limit).
   std::string file_name;
+  // Who gave file_name (platform::NamedBy): the user typed it in the form, and it is reached
+  // wherever it leads; a name the program made itself reaches only a regular file.
+  platform::NamedBy file_named_by = platform::NamedBy::user;
 
   PrintEncoding encoding() const { return encoding_; }
   bool spooler() const { return spooler_; }
@@ -89,9 +94,9 @@ class PrintOutput {
   bool refused_ = false;
 };
 
-// For the lifetime of the scope a printout into a file goes into `file_name`; the output file
-// that the last report form chose is given back afterwards. Nothing changes while the output
-// goes to the printer.
+// For the lifetime of the scope a printout into a file goes into `file_name`, a name the
+// program made (a link or FIFO in its place is refused); the output file that the last report
+// form chose is given back afterwards. Nothing changes while the output goes to the printer.
 class PrintFileScope {
  public:
   PrintFileScope(PrintOutput& out, std::string file_name);
@@ -102,6 +107,7 @@ class PrintFileScope {
  private:
   PrintOutput& out_;
   std::string chosen_;
+  platform::NamedBy chosen_by_;
 };
 
 // The installed print output; using it with none installed is a programming error

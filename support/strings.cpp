@@ -84,6 +84,13 @@ std::string SPACED_TEXT(std::string_view s) {
   return r;
 }
 
+std::string without_controls(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return out;
+}
+
 std::size_t COUNT_CHAR(char c, std::string_view s) {
   return static_cast<std::size_t>(std::count(s.begin(), s.end(), c));
 }

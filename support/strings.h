@@ -46,6 +46,10 @@ std::string CENTER_TEXT(std::string_view s, int width);
 // Every character followed by one space.
 std::string SPACED_TEXT(std::string_view s);
 
+// Every control character (codes 0..31 and 127) replaced by a blank: text read from a file that
+// anyone may have written, made fit for a screen line or a report.
+std::string without_controls(std::string_view s);
+
 std::size_t COUNT_CHAR(char c, std::string_view s);
 // The bytes of source up to the first NUL, at most max_length of them.
 std::string ZSTR_TO_STR(std::string_view source, std::size_t max_length);

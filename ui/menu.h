@@ -3,6 +3,7 @@
 // item and the key, and the caller decides. It does not save the screen under it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -10,6 +11,9 @@
 #include "ui/key_set.h"
 
 namespace ui {
+
+// The longest item a menu fits across the screen: its box is the item and a blank each side.
+inline constexpr std::size_t kMenuItemFits = 76;
 
 // Runs the menu over entries first..last of items (first 0: 1; last 0 or beyond the table:
 // the last entry).

@@ -54,6 +54,7 @@ bool read_list(std::string_view name, ListFile& list) {
     return false;
   }
   support::DosFile file;
+  file.set_named_by(platform::NamedBy::user);  // typed by the user: reached wherever it leads
   if (!support::TRY_RESET_TEXT(file, name)) {
     ui::WARNING_BOX(std::string("Нет файла списка: "_cp) + std::string(name));
     return false;

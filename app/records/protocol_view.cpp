@@ -6,10 +6,12 @@
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "support/error_text.h"
 #include "support/file_access.h"
 #include "support/file_helpers.h"
 #include "support/heap_strings.h"
 #include "support/print.h"
+#include "support/runtime.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
 #include "ui/menu.h"
@@ -27,18 +29,54 @@ constexpr std::uint8_t kSelectedColour = 0x30, kNormalColour = 0x70;
 constexpr std::int16_t kRows = 20, kTopRow = 1;
 constexpr std::uint8_t kPrintTimeOut = 3;
 
-// The protocol's lines into the table; their count, or 0 when the file did not open, a read
-// failed or it holds no line.
-int read_protocol(std::string_view file_name, support::StringTable& lines) {
-  support::DosFile file;
-  if (!support::TRY_RESET_TEXT(file, file_name)) return 0;
+// What reading a protocol found: the lines read into the table, and why reading stopped short
+// of the file's end (an error after those lines) or could not start (the open failed).
+struct ProtocolRead {
   int count = 0;
+  int open_error = 0;
+  int read_error = 0;
+  bool lines_cut = false;  // a line too long for the menu was cut to what it shows
+};
+
+// The protocol's lines into the table (at most 510), each trimmed and cut to what the menu
+// fits across the screen.
+ProtocolRead read_protocol(std::string_view file_name, support::StringTable& lines) {
+  ProtocolRead read;
+  support::DosFile file;
+  if (!support::TRY_RESET_TEXT(file, file_name)) {
+    read.open_error = support::runtime().last_io_error;
+    return read;
+  }
   std::string line;
-  int error = 0;
-  while (count < kMaxLines && file.read_line(line, support::kTextLineKept, error))
-    lines.set(++count, support::trimmed(line));
+  while (read.count < kMaxLines && file.read_line(line, support::kTextLineKept, read.read_error)) {
+    line = support::trimmed(line);
+    if (line.size() > ui::kMenuItemFits) {
+      line.resize(ui::kMenuItemFits);
+      read.lines_cut = true;
+    }
+    lines.set(++read.count, line);
+  }
   file.close();
-  return error != 0 ? 0 : count;
+  return read;
+}
+
+// The warning for a protocol that cannot be shown at all; nothing when it can.
+std::string unshown_protocol(const ProtocolRead& read, std::string_view file_name) {
+  if (read.open_error == platform::dos::kNotPlainFile)  // a link or FIFO in its place
+    return support::ERROR_TEXT(static_cast<std::uint16_t>(read.open_error)) + " " + std::string(file_name);
+  if (read.open_error != 0 || read.count == 0) return std::string("Протокол утерян"_cp);
+  return {};
+}
+
+// The warning for a protocol shown only in part; nothing for a whole one.
+std::string damaged_protocol(const ProtocolRead& read) {
+  if (read.read_error != 0)
+    return std::string("Протокол прочитан не весь: "_cp) +
+           support::ERROR_TEXT(static_cast<std::uint16_t>(read.read_error));
+  if (read.lines_cut)
+    return std::string("Протокол поврежден: строки длиннее "_cp) + std::to_string(ui::kMenuItemFits) +
+           std::string(" знаков обрезаны"_cp);
+  return {};
 }
 
 // The file a protocol is printed into when the last report form chose a file: beside that
@@ -69,12 +107,14 @@ void print_protocol(std::string_view file_name, const support::StringTable& line
 
 void VIEW_PROTOCOL(std::string_view file_name) {
   support::StringTable lines = support::NEW_DSTR_TABLE(kMaxLines);
-  const int count = read_protocol(file_name, lines);
-  if (count == 0) {
-    ui::WARNING_BOX("Протокол утерян"_cp);
+  const ProtocolRead read = read_protocol(file_name, lines);
+  const int count = read.count;
+  if (const std::string why = unshown_protocol(read, file_name); !why.empty()) {
+    ui::WARNING_BOX(why);
     support::FREE_TABLE(lines);
     return;
   }
+  if (const std::string why = damaged_protocol(read); !why.empty()) ui::WARNING_BOX(why);
   ui::PUSH_SCREEN();
   ui::FULL_WINDOW();
   platform::current().screen.clrscr();

@@ -101,6 +101,9 @@ std::vector<SheetLine> sheet_lines(std::string_view institution, const SheetSubj
   }
   lines.push_back({std::string(kTableBottom), 2});
   for (std::string& t : sheet_totals(scale, counts, o)) lines.push_back({std::move(t), 1});
+  // Names and texts come from files that anyone may have written: no control byte of theirs
+  // reaches the printer or the report's file, and each takes its place as a blank.
+  for (SheetLine& l : lines) l.text = support::without_controls(l.text);
   return lines;
 }
 

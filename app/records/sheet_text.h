@@ -72,7 +72,8 @@ std::vector<std::string> sheet_totals(const GradeLookup& scale, const std::array
                                       const SheetOptions& options);
 
 // The whole sheet. The totals count each student printed under the grade of his final
-// percent, or under grade 0 ("Не аттестовано") when he has no final grade.
+// percent, or under grade 0 ("Не аттестовано") when he has no final grade. A control
+// character of any text in it is a blank there.
 std::vector<SheetLine> sheet_lines(std::string_view institution, const SheetSubject& subject,
                                    const std::vector<SheetStudent>& students, const GradeLookup& scale,
                                    const SheetOptions& options);

@@ -27,6 +27,10 @@ constexpr int kActiveColour = 3, kFieldColour = 8, kFrameColour = 6;
 
 std::string institution_name_file() { return session().program_dir + std::string(kNameFile); }
 
+std::string load_institution_name() {
+  return support::without_controls(support::READ_FIRST_LINE(institution_name_file()));
+}
+
 bool save_institution_name(std::string_view name) {
   const std::string file = institution_name_file();
   const int code = support::WRITE_ONE_LINE(name, file);

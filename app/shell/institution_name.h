@@ -11,6 +11,10 @@ namespace app {
 // The program directory + "nazv".
 std::string institution_name_file();
 
+// The name as start-up loads it: the first line of nazv (empty when there is none), every
+// control character a blank, so that none reaches the screen or a printed report.
+std::string load_institution_name();
+
 // Writes the name as the only line of nazv. When that fails (a program directory the
 // teacher may not write to, say) a warning box tells it with the DOS error text; the name
 // then lives in VNAZV for this run only. True when the file was written.

@@ -38,7 +38,7 @@ void open_application_databases(Session& s, Databases& d) {
   if (!open_one(d.SERV, s, "SERV", true, db::MEM, 0, 0, "", "")) return;
   d.serv_vars = ServVars(d.SERV);
   db::CLEAR_RECORD(d.SERV);
-  d.serv_vars.VNAZV.put(d.SERV, support::READ_FIRST_LINE(institution_name_file()));
+  d.serv_vars.VNAZV.put(d.SERV, load_institution_name());
 
   if (!open_one(d.QLS, s, "QLS", false, db::RW, 99, 10, "*", "-SN/SFN/")) return;
   d.qls_vars = QlsVars(d.QLS);

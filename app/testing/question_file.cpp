@@ -7,8 +7,11 @@
 #include "app/session.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
+#include "app/testing/topic_file_name.h"
 #include "platform/files.h"
+#include "support/fatal.h"
 #include "support/file_access.h"
+#include "support/runtime.h"
 #include "support/strings.h"
 
 namespace app {
@@ -45,7 +48,10 @@ std::optional<QuestionOffsets> load_index(QuestionReader& r, const std::string& 
 // Written when it can be; a failure leaves an index that the next open finds unusable.
 void save_index(const std::string& path, std::uint32_t stamp, const QuestionOffsets& offsets) {
   support::DosFile ndh;
-  if (!support::TRY_REWRITE_FILE(ndh, path + ".ndh", 1)) return;
+  if (!support::TRY_REWRITE_FILE(ndh, path + ".ndh", 1)) {
+    support::warn_if_not_plain(support::runtime().last_io_error, path + ".ndh", " (Rewrite)");
+    return;
+  }
   const std::vector<std::uint8_t> bytes = encode_question_index(stamp, offsets);
   std::size_t done = 0;
   ndh.write_records(bytes.data(), bytes.size(), done);
@@ -87,6 +93,12 @@ bool OPEN_QUESTION_FILE(std::string_view path_view, bool save) {
 }
 
 bool OPEN_TOPIC_QUESTIONS(const TopicFields& topic) {
+  // The name may come from a record anyone could have written: only a file of the data
+  // directory is opened, and its index written beside it.
+  if (!plain_topic_file_name(topic.file_name())) {
+    support::warning(not_plain_topic_file_name(topic.file_name()));
+    return false;
+  }
   return OPEN_QUESTION_FILE(TOPIC_FILE_NAME(topic), true);
 }
 

@@ -18,7 +18,8 @@ std::string TOPIC_FILE_NAME(const TopicFields& topic);
 // from the index (QuestionReader::encoding()); reading with a usable index touches no byte of
 // the text.
 bool OPEN_QUESTION_FILE(std::string_view path, bool save_index);
-// OPEN_TOPIC_QUESTIONS: OPEN_QUESTION_FILE(TOPIC_FILE_NAME(topic), true).
+// OPEN_TOPIC_QUESTIONS: OPEN_QUESTION_FILE(TOPIC_FILE_NAME(topic), true); a file name that is
+// not plain (topic_file_name.h) is refused with its warning, and nothing is opened.
 bool OPEN_TOPIC_QUESTIONS(const TopicFields& topic);
 // CLOSE_QUESTION_FILE: closes the reader's question file; errors are ignored.
 void CLOSE_QUESTION_FILE();

@@ -1,7 +1,15 @@
 // The institution name dialogue of the main menu ("Название"), whole, and its file nazv.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "app/session.h"
+#include "app/shell/institution_name.h"
+#include "platform/kill_point.h"
+#include "platform/process.h"
+#include "platform/spawn.h"
 #include "tests/app/app_fixture.h"
+#include "tests/harness/child_files.h"
 
 namespace app_test {
 namespace {
@@ -81,6 +89,60 @@ TEST_F(InstitutionNameTest, ANameThatCannotBeSavedIsKeptForTheRunAndTheBoxSaysWh
   leave();
   run(args("LAMPOR"));
   EXPECT_TRUE(fs::is_directory(nazv()));
+}
+
+TEST(InstitutionNameLoad, ControlBytesOfTheFileBecomeBlanks) {
+  harness::ScratchDir dir("zul-nazv-");
+  std::ofstream(dir.path() / "nazv", std::ios::binary) << cp(std::string("Школа\x1b[2J №5\x07")) << "\r\n";
+  app::Session s;
+  s.program_dir = cp(dir.path().string()) + "/";
+  app::SessionScope session_scope(s);
+  EXPECT_EQ(app::load_institution_name(), cp(std::string("Школа [2J №5 ")));
+}
+
+// The child's part of the kill test: the name saved, the process killed before its change of
+// a file numbered ZUL_KILL_STEP.
+TEST(InstitutionNameKillChild, Run) {
+  const std::string dir = harness::env_text("ZUL_NAZV_DIR");
+  if (dir.empty()) GTEST_SKIP() << "started by InstitutionNameKill only";
+  app::Session s;
+  s.program_dir = cp(dir) + "/";
+  app::SessionScope session_scope(s);
+  platform::KillPoint kill(static_cast<std::size_t>(std::stoul(harness::env_text("ZUL_KILL_STEP"))));
+  platform::KillPointScope kill_scope(kill);
+  EXPECT_TRUE(app::save_institution_name(cp(std::string("Лицей №1"))));
+}
+
+// Killed before each change of a file in turn, the saving of the name leaves nazv with the old
+// name or the new one, whole; the first run that is not killed has written the new one.
+TEST(InstitutionNameKill, AKillAtAnyPointLeavesTheOldNameOrTheNew) {
+  harness::ScratchDir dir("zul-nazv-");
+  const fs::path nazv = dir.path() / "nazv";
+  const std::string before = cp(std::string("Гимназия №2")) + "\r\n";
+  const std::string after = cp(std::string("Лицей №1")) + "\r\n";
+  std::ofstream(nazv, std::ios::binary) << before;
+  const std::string self = platform::cp866_to_utf8(platform::own_program_path(nullptr));
+  int kills = 0;
+  for (int step = 1; step <= 20; ++step) {
+    SCOPED_TRACE("killed before change " + std::to_string(step));
+    platform::ChildProcess child;
+    platform::SpawnOptions options;
+    options.out = options.err = platform::SpawnOptions::Stream::null;
+    options.set_env = {{"ZUL_NAZV_DIR", dir.path().string()}, {"ZUL_KILL_STEP", std::to_string(step)}};
+    ASSERT_EQ(child.start({self, "--gtest_filter=InstitutionNameKillChild.Run"}, options), 0);
+    const platform::ChildExit end = child.wait();
+    std::ifstream in(nazv, std::ios::binary);
+    const std::string now{std::istreambuf_iterator<char>(in), {}};
+    if (end.exited) {
+      EXPECT_EQ(end.code, 0);
+      EXPECT_EQ(now, after);
+      break;
+    }
+    ++kills;
+    EXPECT_EQ(end.signal, SIGKILL);
+    EXPECT_TRUE(now == before || now == after) << "nazv holds \"" << platform::cp866_to_utf8(now) << "\"";
+  }
+  EXPECT_GE(kills, 2);
 }
 
 }  // namespace

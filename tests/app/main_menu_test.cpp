@@ -92,6 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReturnCase{"ExitItemThenNo", 6, {"Enter", "Right", "Enter"}, kConfirmExit}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MainMenuTest, ADamagedHelpFileIsToldAtF1AndTheProgramGoesOn) {
+  // The help text cut short after start-up found it: the article lies outside the file.
+  fs::resize_file(h.program_dir() / "help-ats.txt", 10);
+  h.script().press("F1").expect("ПРЕДУПРЕЖДЕНИЕ").expect("вне файла").press("Enter");
+  h.script().expect_at(kFirstItemRow, kItemColumn, "Темы");
+  leave();
+  EXPECT_EQ(run(args("LAMPOR")).exit_code, 0);
+  EXPECT_EQ(h.script().steps_left(), 0u);
+}
+
 TEST_F(MainMenuTest, ExitItemConfirmedEndsTheProgram) {
   go_to(6);
   h.script().press("Enter").expect(kConfirmExit).press("Enter");

@@ -4,8 +4,14 @@
 #include "app/records/protocol_view.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/records/student_filter.h"
+#include "platform/signals.h"
 #include "support/dates.h"
 #include "support/print.h"
 #include "tests/app/records_fixture.h"
@@ -114,6 +120,50 @@ TEST_F(PrintSheet, ARangeAsksNothingAndLeavesOutTheUngraded) {
   EXPECT_NE(s.find("10.05.26" + std::string(39, ' ') + "Итого оценок:"), std::string::npos);
 }
 
+TEST_F(PrintSheet, NoControlByteOfTheNameOrTheRecordsReachesTheFile) {
+  // A terminal showing the file would clear itself and ring: the escape, the bell and the
+  // backspaces each become a blank in their place.
+  d_.serv_vars.VNAZV.put(d_.SERV, cp("Школа\x1b[2J №1\x07"));
+  read_student(add_student({"ЖУКОВ\b\b", "Иван\x1b]0;x\x07", "", informatics_}));
+  options(sheet_file().string(), 0, 0);
+  h.script().press("Enter").expect("Печатать неаттестованных").press("Enter").press("Enter");
+  app::PRINT_SHEET();
+  const std::string s = sheet();
+  ASSERT_FALSE(s.empty());
+  for (std::size_t at = 0; at < s.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(s[at]);
+    if (c == '\r' || c == '\n') continue;
+    ASSERT_FALSE(c < 0x20 || c == 0x7F) << "byte " << int(c) << " at " << at;
+  }
+  EXPECT_NE(s.find("Школа [2J №1 "), std::string::npos);
+  EXPECT_NE(s.find("ЖУКОВ   Иван ]0;x "), std::string::npos);
+}
+
+// A sheet file that meets the file-size limit is a printing error the user is asked about,
+// as a full disk is; the program is not ended by the kernel's signal for it.
+TEST_F(PrintSheet, AFileSizeLimitIsAPrintingErrorNotTheEnd) {
+  options(sheet_file().string(), 0, 0);
+  EXPECT_EXIT(
+      {
+        platform::install_signal_handlers();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t was = limit.rlim_cur;
+        limit.rlim_cur = 300;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        h.script().press("Enter").expect("Печатать неаттестованных").press("Enter");
+        h.script().expect("Ошибка печати").press("Right").press("Enter");
+        app::PRINT_SHEET();
+        limit.rlim_cur = was;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::fprintf(stderr, "stopped at %ju bytes, %zu steps left",
+                     static_cast<std::uintmax_t>(std::filesystem::file_size(sheet_file())),
+                     h.script().steps_left());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "stopped at 300 bytes, 0 steps left");
+}
+
 TEST_F(PrintSheet, EscOnTheFormPrintsNothing) {
   options(sheet_file().string(), 0, 0);
   h.script().press("Esc");
@@ -158,6 +208,29 @@ TEST_F(PrintSheet, AProtocolPrintedAfterTheSheetKeepsTheSheet) {
   // The next report without a form of its own still follows the sheet's choice.
   EXPECT_TRUE(print_.to_file);
   EXPECT_EQ(print_.file_name, cp(sheet_file().string()));
+}
+
+// The sheet's file is the one the user named: a link there leads where he meant it to. The
+// protocol's own file beside it is named by the program: a link planted in its place is
+// refused by its name and what it points to stays as it was.
+TEST_F(PrintSheet, AFileTheUserNamedIsFollowedTheProtocolsOwnFileIsNot) {
+  const std::filesystem::path outside = h.data_dir().parent_path() / "outside.txt";
+  std::ofstream(outside) << "keep";
+  const std::filesystem::path chosen = h.data_dir().parent_path() / "chosen.txt";
+  std::filesystem::create_symlink(chosen, sheet_file());
+  options(sheet_file().string(), kMay10, 0);
+  h.script().press("Enter").expect("Данные выведены в файл").press("Enter");
+  app::PRINT_SHEET();
+  EXPECT_NE(bytes_of(chosen).find("По предмету Информатика"), std::string::npos);
+
+  write_data_file("0003-07.PRT", {"ИВАНОВ Иван"});
+  std::filesystem::create_symlink(outside, h.data_dir() / "0003-07.txt");
+  h.script().expect("Протокол тестирования").press("F7");
+  h.script().expect("Не открыть для вывода файл").expect("0003-07.txt").press("Right").press("Enter");
+  h.script().press("Esc");
+  app::VIEW_PROTOCOL(cp((h.data_dir() / "0003-07.PRT").string()));
+  EXPECT_EQ(bytes_of(outside), "keep");
+  EXPECT_EQ(print_.file_named_by, platform::NamedBy::user);  // the form's choice, given back
 }
 
 }  // namespace

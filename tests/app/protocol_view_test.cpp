@@ -1,5 +1,5 @@
-// A test's protocol viewed from the card: its lines with their limits, the print-out, and
-// the warning for a protocol that is not there.
+// A test's protocol viewed from the card: its lines with their limits, the print-out, the
+// warning for a protocol that is not there, and a damaged one shown as far as it goes.
 #include <gtest/gtest.h>
 
 #include "app/records/protocol_view.h"
@@ -40,6 +40,30 @@ TEST_F(ProtocolView, ShowsAndPrintsAtMost510LinesOf79Characters) {
   // Each line cut to 79 characters, then trimmed: "L1001 " and 70 of the x's.
   EXPECT_NE(job.find("\nL1001 " + std::string(70, 'x') + "\r"), std::string::npos) << job.substr(0, 300);
   EXPECT_EQ(job.find(std::string(71, 'x')), std::string::npos);
+}
+
+TEST_F(ProtocolView, ALineTooLongForTheMenuIsCutWithAWarningAndTheViewGoesOn) {
+  const std::string damaged = "Z" + std::string(198, 'y') + "Q";  // 200 characters, nothing to trim
+  write_data_file("0001-01.PRT", {"Иванов Иван", damaged, "Результат 80%"});
+  h.script()
+      .expect("ПРЕДУПРЕЖДЕНИЕ")
+      .expect("Протокол поврежден: строки длиннее 76 знаков обрезаны")
+      .press("Enter");
+  h.script().expect("Протокол тестирования").expect("Z" + std::string(75, 'y')).expect("Результат 80%");
+  h.script().press("F7").press("Esc");
+  EXPECT_NO_THROW(app::VIEW_PROTOCOL(cp((h.data_dir() / "0001-01.PRT").string())));
+  ASSERT_EQ(h.printer().jobs.size(), 1u);
+  EXPECT_NE(h.printer().jobs[0].find("\nZ" + std::string(75, 'y') + "\r"), std::string::npos);
+}
+
+TEST_F(ProtocolView, ALinkInAProtocolsPlaceIsRefusedByItsName) {
+  const std::filesystem::path outside = h.data_dir().parent_path() / "outside.txt";
+  std::ofstream(outside) << "чужие строки";
+  std::filesystem::create_symlink(outside, h.data_dir() / "0001-01.PRT");
+  const std::string name = (h.data_dir() / "0001-01.PRT").string();
+  h.script().expect("(120) Ссылка или канал вместо файла").expect("0001-01.PRT").press("Enter");
+  app::VIEW_PROTOCOL(cp(name));
+  EXPECT_FALSE(h.screen_has("чужие строки"));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The check of a topic's question file: the count and name it sets, the error listing and
 // the error box.
 #include "app/testing/topic_check.h"
+#include "app/testing/topic_file_name.h"
+
+#include <sys/stat.h>
+
 #include "tests/app/question_test_util.h"
 
 namespace question_test {
@@ -120,6 +124,86 @@ TEST_F(TopicCheck, ListingThatCannotBeCreatedIsReportedAndTheCheckGoesOn) {
   ASSERT_EQ(reporter.warnings.size(), 1u);
   EXPECT_NE(reporter.warnings[0].find(utf(path("mixed")) + ".ERQ (Rewrite)"), std::string::npos)
       << reporter.warnings[0];
+}
+
+// Whoever can write the data directory may put a link or a FIFO where the check reads or
+// writes: it is refused by its name, and what a link points to is left as it was.
+TEST_F(TopicCheck, ALinkOrFifoInAFilesPlaceIsRefusedByNameAndLeftAlone) {
+  const fs::path outside = h.data_dir().parent_path() / "outside.txt";
+  const struct {
+    const char* planted;
+    bool fifo;
+    const char* how;    // the open that refuses it
+    bool errors_shown;  // the check gets as far as its error box
+  } cases[] = {
+      {"mixed.ERQ", false, " (Rewrite)", true},
+      {"mixed.ndh", false, " (Rewrite)", true},
+      {"mixed.que", false, " (Reset)", false},
+      {"mixed.ERQ", true, " (Rewrite)", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.planted) + (c.fifo ? " fifo" : " link"));
+    for (const char* ext : {".que", ".ERQ", ".ndh"}) fs::remove(file(std::string("mixed") + ext));
+    FakeTopic t = topic_for("mixed.que", "Смесь");
+    fs::remove(file(c.planted));
+    write_bytes(outside, "чужой файл");
+    if (c.fifo)
+      ASSERT_EQ(::mkfifo(file(c.planted).c_str(), 0666), 0);
+    else
+      fs::create_symlink(outside, file(c.planted));
+    reporter.warnings.clear();
+    if (c.errors_shown) h.script().expect("найдено 4 ошибок.").press("Enter");
+    EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
+    ASSERT_EQ(reporter.warnings.size(), 1u);
+    EXPECT_EQ(reporter.warnings[0],
+              "(120) Ссылка или канал вместо файла " + utf(session.data_dir) + c.planted + c.how);
+    EXPECT_EQ(read_bytes(outside), "чужой файл");
+    EXPECT_TRUE(fs::is_symlink(file(c.planted)) || fs::is_fifo(file(c.planted)));
+  }
+}
+
+TEST(TopicFileName, OnlyAPlainNameOfTheDataDirectoryIsOne) {
+  const struct {
+    std::string name;
+    bool plain;
+  } cases[] = {
+      {"HIST", true},
+      {"  hist ", true},
+      {cp("ИСТОРИЯ"), true},
+      {"A.B", true},
+      {"...", true},
+      {"../EVIL", false},
+      {"..\\EVIL", false},
+      {"SUB/A", false},
+      {"C:EVIL", false},
+      {"/ETC/X", false},
+      {"..", false},
+      {" . ", false},
+      {std::string("A\0B", 3), false},
+      {"A\x1b"
+       "B",
+       false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::plain_topic_file_name(c.name), c.plain) << utf(c.name);
+}
+
+// A file name from a record that leads out of the data directory opens nothing there or
+// anywhere: the question file beside the data directory is neither read nor given an index
+// or a listing.
+TEST_F(TopicCheck, AFileNameOutOfTheDataDirectoryIsRefusedByItsWarning) {
+  const fs::path beside = h.data_dir().parent_path();
+  fs::copy_file(fixture("mixed.que"), beside / "EVIL.que");
+  FakeTopic t;
+  t.sfn = "../EVIL";
+  EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
+  EXPECT_EQ(t.sq, 0);
+  ASSERT_EQ(reporter.warnings.size(), 1u);
+  EXPECT_EQ(reporter.warnings[0],
+            "Недопустимое имя файла темы \"../EVIL\": нужно имя файла без каталога, без знаков / \\ :");
+  EXPECT_FALSE(fs::exists(beside / "EVIL.ndh"));
+  EXPECT_FALSE(fs::exists(beside / "EVIL.ERQ"));
+  EXPECT_FALSE(app::OPEN_TOPIC_QUESTIONS(t));
+  EXPECT_FALSE(reader.file.is_open());
 }
 
 TEST_F(TopicCheck, FileFaultsLeaveCountZero) {

@@ -92,6 +92,19 @@ TEST_F(TopicsList, ANewTopicWithAMissingFileStaysInTheFormUntilEsc) {
   EXPECT_EQ(d_.QLS.NUMRECL, 0);
 }
 
+TEST_F(TopicsList, ANewTopicWithAFileNameOutOfTheDataDirectoryStaysInTheFormUntilEsc) {
+  const fs::path beside = fs::path(utf(session_.data_dir)).parent_path().parent_path();
+  fs::copy_file(fixture("ten.que"), beside / "EVIL.que");
+  Script& s = h.script();
+  s.press("F3").press("Tab").type("../evil").press("Enter");
+  s.expect("Недопустимое имя файла темы \"../EVIL\"").press("Enter");  // the warning; the form again
+  s.expect("Установка новой темы").press("Esc");
+  leave();
+  app::TOPICS_LIST();
+  EXPECT_EQ(d_.QLS.NUMRECL, 0);
+  EXPECT_FALSE(fs::exists(beside / "EVIL.ndh"));
+}
+
 TEST_F(TopicsList, CheckAllStopsAfterTheTopicWhoseErrorBoxWasClosedWithEsc) {
   fs::copy_file(fixture("ten.que"), data_file("ten.que"));
   copy_question_fixture("mixed.que");

@@ -37,7 +37,7 @@ class Faults : public DbTest {
   static void swap_handle(support::DosFile& file, const std::string& device,
                           platform::Access access = platform::Access::read_write) {
     platform::File h;
-    ASSERT_EQ(h.open(device, access), 0);
+    ASSERT_EQ(h.open(device, access, platform::NamedBy::user), 0);
     file.handle() = std::move(h);
   }
 

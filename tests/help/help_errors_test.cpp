@@ -1,4 +1,6 @@
-// Damaged or missing help files: each gives its message in the fatal box, never a crash.
+// Damaged or missing help files: a missing one gives its message in the fatal box at its
+// registration; a damaged one is told in a warning and shown as far as it goes, and the
+// program goes on. Never a crash.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,29 +37,30 @@ class HelpErrors : public helptest::HelpTest {
   std::string b() const { return platform::cp866_to_utf8(base()); }
 };
 
-TEST_F(HelpErrors, DamagedFilesGiveTheirMessages) {
+TEST_F(HelpErrors, DamagedFilesAreToldAndShownAsFarAsTheyGo) {
   const std::vector<Article> articles = {{"а", "А", numbered_lines(3)}, {"б", "Б", numbered_lines(3)}};
   const struct {
     const char* what;
     std::function<void(HelpBytes&)> damage;
-    std::string expected;
+    std::string message;  // a part of the warning
+    std::string shown;    // a line of the article shown after it; empty: none is
   } cases[] = {
       {"start past the end",
        [](HelpBytes& x) { x.records[1].start = static_cast<std::uint32_t>(x.text.size()) + 10; },
-       "HELP_UT.POISKHELP: фрагмент <б> вне файла " + b() + ".txt"},
+       "HELP_UT.POISKHELP: фрагмент <б> вне файла", ""},
       {"text ends inside the article", [](HelpBytes& x) { x.text.resize(x.text.size() - 5); },
-       "HELP_UT.POISKHELP: фрагмент <б> вне файла " + b() + ".txt"},
+       "HELP_UT.POISKHELP: фрагмент <б> вне файла", "Строка 02"},
       {"start near 4 GB", [](HelpBytes& x) { x.records[1].start = 0xFFFFFFF0u; },
-       "HELP_UT.POISKHELP: фрагмент <б> вне файла " + b() + ".txt"},
+       "HELP_UT.POISKHELP: фрагмент <б> вне файла", ""},
       {"no line end at all", [](HelpBytes& x) { x.records[1].length = 1; },
-       "HELP_UT.POISKHELP: фрагмент <б> без заголовка в " + b() + ".txt"},
+       "HELP_UT.POISKHELP: фрагмент <б> без заголовка в", ""},
       {"161 lines",
        [](HelpBytes& x) {
          x = helptest::compile({{"б", "Б", numbered_lines(160)}});
        },
-       "В  " + b() + ".txt  фрагмент <б> длинее 160 строк."},
-      {"empty index", [](HelpBytes& x) { x.records.clear(); },
-       "HELP_UT.GETPARAM :статьи <б> нет в HLP-файле <" + b() + "> "},
+       "фрагмент <б> длинее 160 строк", "Строка 01"},
+      {"empty index", [](HelpBytes& x) { x.records.clear(); }, "HELP_UT.GETPARAM :статьи <б> нет в HLP-файле",
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -66,9 +69,20 @@ TEST_F(HelpErrors, DamagedFilesGiveTheirMessages) {
     c.damage(bytes);
     helptest::write_help(base(), bytes);
     help::ADD_HLP_FILE(base());
-    EXPECT_EQ(fatal_message([] { help::HELP("б"_cp); }), c.expected);
-    EXPECT_TRUE(h.screen_has("ОШИБКА"));
+    h.script().expect("ПРЕДУПРЕЖДЕНИЕ").expect(c.message).press("Enter");
+    if (!c.shown.empty()) h.script().expect(c.shown).press("Esc");
+    EXPECT_NO_THROW(help::HELP("б"_cp));
+    EXPECT_EQ(h.script().steps_left(), 0u);
+    EXPECT_EQ(h.toolkit().video_stack.depth(), 0u);
   }
+}
+
+TEST_F(HelpErrors, ALinkToAnArticleNotThereLeadsBackToTheOneItLeftFrom) {
+  install({{"а", "Статья А", {"См. @@в##"}}});
+  h.script().press("Enter").expect("статьи <в> нет в HLP-файле").press("Enter");
+  h.script().expect("Статья А").press("Esc");
+  help::HELP("а"_cp);
+  EXPECT_EQ(h.script().steps_left(), 0u);
 }
 
 TEST_F(HelpErrors, MissingFiles) {
@@ -85,40 +99,37 @@ TEST_F(HelpErrors, MissingFiles) {
   EXPECT_EQ(fatal_message([] { help::HELP("а"_cp); }), "HELP_UT.GETPARAM : HLP-файл #1 не открыт");
 }
 
-TEST_F(HelpErrors, ShortageOfMemory) {
+TEST_F(HelpErrors, ShortageOfMemoryIsToldAndTheArticleLeft) {
   install({{"а", "А", numbered_lines(3)}});
   const std::size_t article_bytes = help_.files[0].index.records[0].length;
   const struct {
     std::size_t left;
-    std::string expected;
+    std::string message;
   } cases[] = {
-      {help::kLinkTableBytes - 1, "HELP_UT.MENUHELP : Мало памяти для расстан табл HELP "},
-      {help::kLinkTableBytes + article_bytes - 1,
-       "HELP_UT.POISKHELP: Мало памяти для фрагмента  <а> HLP-файла <" + b() + "> "},
+      {help::kLinkTableBytes - 1, "HELP_UT.MENUHELP : Мало памяти для расстан табл HELP"},
+      {help::kLinkTableBytes + article_bytes - 1, "HELP_UT.POISKHELP: Мало памяти для фрагмента  <а>"},
       {help::kLinkTableBytes + article_bytes + 5 * 81 - 1,
-       "HELP_UT.POISKHELP : мало дин. памяти для образа экрана HELP "},
+       "HELP_UT.POISKHELP : мало дин. памяти для образа экрана HELP"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.left);
     support::MemoryBudget& m = h.memory();
-    // The window itself and the error box take no memory.
+    // The window itself and the warning box take no memory.
     support::Charge taken = support::Charge::take(m.max_avail() - c.left);
     ASSERT_TRUE(taken);
     help::ArticleView view;
-    EXPECT_EQ(fatal_message(
-                  [&] { help::MENUHELP("а"_cp, 2, 1, help::article_colours(), view, help::HelpKey::enter); }),
-              c.expected);
+    h.script().expect("ПРЕДУПРЕЖДЕНИЕ").expect(c.message).press("Enter");
+    EXPECT_EQ(help::MENUHELP("а"_cp, 2, 1, help::article_colours(), view, help::HelpKey::enter),
+              help::HelpKey::esc);
+    EXPECT_EQ(h.script().steps_left(), 0u);
   }
 }
 
-TEST_F(HelpErrors, ReturningErrorModeLeavesHelpCleanly) {
+TEST_F(HelpErrors, AnArticleNotThereLeavesHelpCleanly) {
   install({{"а", "А", {"x"}}});
   const std::size_t depth = h.toolkit().video_stack.depth();
-  {
-    ui::ErrorModeScope silent(ui::ErrorMode::silent);
-    help::HELP("нет такой"_cp);
-    EXPECT_TRUE(h.toolkit().error_flag);
-  }
+  h.script().expect("ПРЕДУПРЕЖДЕНИЕ").press("Enter");
+  help::HELP("нет такой"_cp);
   EXPECT_EQ(h.toolkit().video_stack.depth(), depth);
   EXPECT_TRUE(h.screen().cursor_visible());
 }

@@ -8,8 +8,10 @@
 #include <unistd.h>
 #include <cerrno>
 #include <ctime>
+#include <functional>
 
 #include "platform/cp866.h"
+#include "platform/shared_bytes.h"
 #include "tests/platform/os_test_util.h"
 
 namespace {
@@ -125,6 +127,66 @@ TEST(DosFile, ReadWriteSeekSizeTruncate) {
   EXPECT_FALSE(f.is_open());
   ASSERT_EQ(g.size(n), 0);
   EXPECT_EQ(n, 0u);
+}
+
+// A name the program made meets a link, a dangling link or a FIFO planted in its place: every
+// way of opening it is refused, and nothing the link points to is touched or made. A name the
+// user typed goes where the system leads it.
+TEST(DosPlantedFiles, NamesTheProgramMadeReachOnlyRegularFiles) {
+  TempDir dir;
+  const fs::path outside = dir.path() / "outside.txt";
+  write_file(outside, "keep");
+  fs::create_symlink(outside, dir.path() / "link");
+  fs::create_symlink(dir.path() / "nowhere", dir.path() / "dangling");
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0666), 0);
+  const struct {
+    const char* way;
+    std::function<int(const std::string&)> open;
+  } ways[] = {
+      {"open to read", [](const std::string& n) { return File().open(n, platform::Access::read); }},
+      {"open to write", [](const std::string& n) { return File().open(n, platform::Access::write); }},
+      {"open to read and write",
+       [](const std::string& n) { return File().open(n, platform::Access::read_write); }},
+      {"create", [](const std::string& n) { return File().create(n); }},
+      {"map shared bytes", [](const std::string& n) { return platform::SharedBytes().map(n, 4); }},
+  };
+  for (const char* planted : {"link", "dangling", "fifo"})
+    for (const auto& w : ways) {
+      SCOPED_TRACE(std::string(planted) + ": " + w.way);
+      EXPECT_EQ(w.open(dir.dos(planted)), platform::dos::kNotPlainFile);
+      EXPECT_EQ(zul_test::read_file(outside), "keep");
+      EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+    }
+
+  File f;
+  ASSERT_EQ(f.open(dir.dos("link"), platform::Access::read, platform::NamedBy::user), 0);
+  char buf[8];
+  std::size_t done = 0;
+  ASSERT_EQ(f.read(buf, sizeof buf, done), 0);
+  EXPECT_EQ(std::string(buf, done), "keep");
+  EXPECT_EQ(File().create(dir.dos("dangling"), platform::NamedBy::user), 0);
+  EXPECT_TRUE(fs::exists(dir.path() / "nowhere"));
+}
+
+TEST(DosReplace, ANewFileBesideTakesTheOldOnesPlaceInOneStep) {
+  TempDir dir;
+  const fs::path outside = dir.path() / "outside.txt";
+  write_file(outside, "keep");
+  fs::create_symlink(outside, dir.path() / "name");
+  std::string first, second;
+  File a, b;
+  ASSERT_EQ(a.create_beside(dir.dos("name"), first), 0);
+  ASSERT_EQ(b.create_beside(dir.dos("name"), second), 0);
+  EXPECT_NE(first, second);
+  std::size_t done = 0;
+  ASSERT_EQ(a.write("new", 3, done), 0);
+  ASSERT_EQ(a.close(), 0);
+  // The link in the name's place is replaced; what it pointed to stays as it was.
+  ASSERT_EQ(platform::replace_file(first, dir.dos("name")), 0);
+  EXPECT_FALSE(fs::is_symlink(dir.path() / "name"));
+  EXPECT_EQ(zul_test::read_file(dir.path() / "name"), "new");
+  EXPECT_EQ(zul_test::read_file(outside), "keep");
+  EXPECT_EQ(platform::replace_file(dir.dos("missing"), dir.dos("name")), platform::dos::kFileNotFound);
 }
 
 TEST(DosErrors, FailuresCarryTheDosCode) {

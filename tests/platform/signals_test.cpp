@@ -1,10 +1,17 @@
 #include "platform/signals.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/platform/os_test_util.h"
 
 namespace platform {
 namespace {
@@ -58,6 +65,30 @@ TEST(SignalsDeathTest, UncaughtExceptionIsARunTimeError) {
         }
       },
       ::testing::KilledBySignal(SIGABRT), "<restore>.*Ошибка выполнения: необработанное исключение: boom");
+}
+
+// A write past the file-size limit is refused as a full disk, and the program goes on to say
+// so: the kernel's SIGXFSZ would have ended it where it stood, the terminal left raw.
+TEST(SignalsDeathTest, AWritePastTheFileSizeLimitIsAWriteErrorNotAnEnd) {
+  zul_test::TempDir dir;
+  EXPECT_EXIT(
+      {
+        install_signal_handlers();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t was = limit.rlim_cur;
+        limit.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        File f;
+        if (f.create(dir.dos("big.dat")) != dos::kOk) std::exit(2);
+        std::size_t done = 0;
+        const int code = f.write(std::string(64, 'x').data(), 64, done);
+        limit.rlim_cur = was;  // the test's own report is a file too
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::fprintf(stderr, "code %d, %zu written", code, done);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "code 39, 16 written");
 }
 
 TEST(SignalsDeathTest, InterruptedExitLooksLikeCtrlC) {
