@@ -22,6 +22,7 @@
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "support/number_agreement.h"
 #include "support/numbers.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
@@ -259,7 +260,7 @@ class StudentsList {
   void remove_all() {
     if (in_view() == 0) return;
     Databases& db = d();
-    std::string what = support::LONG_STR(in_view()) + std::string(" студентов по "_cp);
+    std::string what = support::counted(in_view(), support::words::kStudentsToDelete) + " ";
     if (filtered()) {
       what += std::string("по предмету "_cp) + subject_name(db.student_view.subject);
     } else {

@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "support/dates.h"
 #include "support/fatal.h"
+#include "support/number_agreement.h"
 #include "support/numbers.h"
 #include "support/runtime.h"
 #include "support/strings.h"
@@ -162,8 +163,8 @@ class TestRun {
     initials_ = support::trimmed(p.P6.get(d_.PERS));
     ui::CLEAR_FROM_ROW(kScreenColour, 1);
     const std::string greeting = std::string("Здравствуйте, "_cp) + st_.name + "!" +
-                                 std::string("/Вам предстоит ответить на "_cp) + support::LONG_STR(st_.n) +
-                                 std::string(" вопросов"_cp) + std::string("/по теме "_cp) + "\"" +
+                                 std::string("/Вам предстоит ответить на "_cp) +
+                                 support::counted(st_.n, support::words::kQuestions) + std::string("/по теме "_cp) + "\"" +
                                  topic_name_ + "\"" + time_text_ + std::string("//Будете сдавать тест ?"_cp);
     if (ui::BUTTON_BOX(0, kGreetingColour, kGreetingButton, "", greeting, "Да/Нет"_cp, 1) != 1) return false;
 
@@ -242,10 +243,12 @@ class TestRun {
   std::string second_row() const {
     std::string second;
     if (!st_.trial()) second = std::string("Отвечает "_cp) + surname_ + " " + initials_ + ".";
-    if (total_seconds_ != 0)
-      second += std::string(" Осталось "_cp) + support::REAL_STR(TEST_TIME_LEFT() / 60.0, 1) +
-                std::string(" минут на "_cp) + support::LONG_STR(st_.n - st_.k + 1) +
-                std::string(" вопросов"_cp);
+    if (total_seconds_ != 0) {
+      const std::string minutes = support::REAL_STR(TEST_TIME_LEFT() / 60.0, 1);
+      second += std::string(" Осталось "_cp) + minutes + " " +
+                std::string(support::number_form(minutes, support::words::kMinutes)) + std::string(" на "_cp) +
+                support::counted(st_.n - st_.k + 1, support::words::kQuestions);
+    }
     return second;
   }
 

@@ -11,6 +11,7 @@
 #include "support/error_text.h"
 #include "support/fatal.h"
 #include "support/file_access.h"
+#include "support/number_agreement.h"
 #include "support/numbers.h"
 #include "support/runtime.h"
 #include "support/strings.h"
@@ -62,8 +63,8 @@ TopicCheck check(TopicFields& topic) {
     topic.set_question_count(0);
     const std::string text =
         std::string("В теме \""_cp) + support::trimmed(topic.name()) + "\"/(" + std::string("файл "_cp) +
-        ui::path_in_box(path) + ".que)/" + std::string("найдено "_cp) + support::LONG_STR(result.errors) +
-        std::string(" ошибок./"_cp) + std::string("Они выведены в файл "_cp) + ui::path_in_box(listing);
+        ui::path_in_box(path) + ".que)/" + std::string(support::number_form(result.errors, support::words::kFoundFeminine)) + " " +
+        support::counted(result.errors, support::words::kErrors) + "./" + std::string("Они выведены в файл "_cp) + ui::path_in_box(listing);
     ui::MESSAGE_BOX(kErrorBoxRow, 0, kWhiteOnRed, "", text);
     result.closing_key = ui::READ_COMMAND_KEY();
     return result;

@@ -72,7 +72,7 @@ TEST_F(TopicCheck, ErrorsGoToTheListingAndTheBox) {
       .expect("Проверка файла " + utf(session.data_dir) + "mixed   .que")
       .expect("В теме \"Смесь\"")
       .expect("(файл " + utf(path("mixed")) + ".que)")
-      .expect("найдено 4 ошибок.")
+      .expect("найдено 4 ошибки.")
       .expect("Они выведены в файл " + utf(path("mixed")) + ".ERQ")
       .press("Esc");
   h.speaker().played.clear();
@@ -118,7 +118,7 @@ TEST_F(TopicCheck, OneFilePerErrorKind) {
 TEST_F(TopicCheck, ListingThatCannotBeCreatedIsReportedAndTheCheckGoesOn) {
   FakeTopic t = topic_for("mixed.que", "Смесь");
   fs::create_directory(file("mixed.ERQ"));
-  h.script().expect("найдено 4 ошибок.").press("Enter");
+  h.script().expect("найдено 4 ошибки.").press("Enter");
   EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
   EXPECT_EQ(t.sq, 0);
   ASSERT_EQ(reporter.warnings.size(), 1u);

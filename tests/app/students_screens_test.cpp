@@ -168,7 +168,7 @@ TEST_F(StudentsListKeys, OrdersWithAndWithoutAFilter) {
   s.expect_at(6, kAllColumn, "ВАСИЛЬЕВ").expect_at(7, kAllColumn, "БОРИСОВ").press("Right");  // by grade
   s.expect_at(5, kAllColumn, "БОРИСОВ").expect_at(7, kAllColumn, "АБРАМОВ").press("Left");    // by subject
   s.expect_at(7, kAllColumn, "БОРИСОВ").press("End").press(alt_f4);                           // Физика
-  s.expect("Студенты по предмету \"Физика\" :1 тем (1)").press("F5");
+  s.expect("Студенты по предмету \"Физика\" :1 тема (1)").press("F5");
   s.expect("С п и с о к   с т у д е н т о в (3)").press("Home").press(alt_f4);
   // Algebra's students by name (the subject order gave way to it); Left and Right toggle
   // between name and final grade.
