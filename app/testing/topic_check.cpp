@@ -31,10 +31,12 @@ TopicCheck check(TopicFields& topic) {
   Session& s = session();
   QuestionReader& r = question_reader();
   TopicCheck result;
-  std::string file = support::trimmed(topic.file_name());
-  support::PAD_RIGHT(file, 8);
+  // The name as it reads (no blanks of its field before ".que"); the blanks after it keep the
+  // box as wide for every topic, as the check of all topics shows one box after another.
+  std::string file = support::trimmed(topic.file_name()) + ".que";
+  support::PAD_RIGHT(file, kShownFileChars);
   ui::MESSAGE_BOX(1, 0, s.colours.entry(kTitleColour), "",
-                  std::string("Проверка файла "_cp) + ui::path_in_box(s.data_dir + file + ".que"));
+                  std::string("Проверка файла "_cp) + ui::path_in_box(s.data_dir + file));
 
   const std::string path = TOPIC_FILE_NAME(topic);
   if (!OPEN_TOPIC_QUESTIONS(topic)) {

@@ -69,7 +69,7 @@ TEST_F(TopicCheck, LongTitleCutTo30WithAWarning) {
 TEST_F(TopicCheck, ErrorsGoToTheListingAndTheBox) {
   FakeTopic t = topic_for("mixed.que", "Смесь");
   h.script()
-      .expect("Проверка файла " + utf(session.data_dir) + "mixed   .que")
+      .expect("Проверка файла " + utf(session.data_dir) + "mixed.que")
       .expect("В теме \"Смесь\"")
       .expect("(файл " + utf(path("mixed")) + ".que)")
       .expect("найдено 4 ошибки.")
