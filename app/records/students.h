@@ -12,7 +12,7 @@ namespace app {
 // Makes a student current. Mode 0, or mode 1 with n 0: a blank student (of the filter's
 // subject when one is selected). Mode 1: the student at position n of "PERS", locked and read
 // afresh; while another workstation holds him, "Запись " + surname + " " + initials +
-// "заблокирована/Повторить ?" asks whether to try again ("Нет": false, nothing locked). Mode
+// " заблокирована/Повторить ?" asks whether to try again ("Нет": false, nothing locked). Mode
 // 2: the buffer kept, only its subject resolved again. Then his subject is loaded and his
 // results are matched to its topics by topic code (a topic he has no result on shows none).
 // n outside the list (mode 1 or 2) is fatal: "ILLEGAL CPERS IN GET_PERS:" + n. A record

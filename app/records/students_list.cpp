@@ -247,8 +247,7 @@ class StudentsList {
     const int p = std::abs(current_);
     if (!LOCK_STUDENT(p)) return ui::WARNING_BOX("Эта запись заблокирована"_cp);
     if (db::GET_RECORD(db.PERS, p)) {
-      const std::string who = support::trimmed(db.pers_vars.P3.get(db.PERS)) + " " +
-                              support::trimmed(db.pers_vars.P6.get(db.PERS));
+      const std::string who = support::words_joined({db.pers_vars.P3.get(db.PERS), db.pers_vars.P6.get(db.PERS)});
       if (ui::CONFIRM_DELETE(std::string("студента "_cp) + who)) delete_student();
     } else {
       warn_and_reread(db.PERS);

@@ -158,7 +158,7 @@ class TestRun {
 
   bool prepare_student() {
     const PersVars& p = d_.pers_vars;
-    st_.name = support::trimmed(p.P4.get(d_.PERS)) + " " + support::trimmed(p.P5.get(d_.PERS));
+    st_.name = support::words_joined({p.P4.get(d_.PERS), p.P5.get(d_.PERS)});
     surname_ = support::trimmed(p.P3.get(d_.PERS));
     initials_ = support::trimmed(p.P6.get(d_.PERS));
     ui::CLEAR_FROM_ROW(kScreenColour, 1);
@@ -176,7 +176,7 @@ class TestRun {
     st_.feedback = !st_.weighted || !support::trimmed(d_.kat_vars.KFB.get(d_.KAT)).empty();
 
     if (!protocol_.create(protocol_file_name(session().data_dir, st_.student, topic_code_))) return false;
-    protocol_.line(surname_ + " " + st_.name);
+    protocol_.line(support::words_joined({surname_, st_.name}));
     protocol_.line(topic_name_ + " " + support::TODAY_TEXT());
     return true;
   }
@@ -242,7 +242,7 @@ class TestRun {
   // questions left.
   std::string second_row() const {
     std::string second;
-    if (!st_.trial()) second = std::string("Отвечает "_cp) + surname_ + " " + initials_ + ".";
+    if (!st_.trial()) second = std::string("Отвечает "_cp) + support::words_joined({surname_, initials_}) + ".";
     if (total_seconds_ != 0) {
       const std::string minutes = support::REAL_STR(TEST_TIME_LEFT() / 60.0, 1);
       second += std::string(" Осталось "_cp) + minutes + " " +

@@ -198,7 +198,7 @@ TEST_F(StudentsListKeys, DeletingAStudentHeldElsewhereIsRefused) {
   hold_student_elsewhere(1);
   auto& s = h.script();
   s.press("F8").expect("Эта запись заблокирована").press("Enter");
-  s.press("Down").press("F8").expect("Удалять студента БОРИСОВ ?").press("Enter");
+  s.press("Down").press("F8").expect("Удалять студента БОРИСОВ?").press("Enter");
   s.expect("С п и с о к   с т у д е н т о в (2)").press("Esc");
   app::students_list(app::Mode::manager);
   EXPECT_EQ(d_.PERS.NUMRECL, 2);

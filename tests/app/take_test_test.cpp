@@ -253,6 +253,26 @@ TEST_F(TakeTest, CtrlBreakOfAStudentAtATestingStationInterruptsHisTest) {
   expect_protocol("interrupted.PRT");
 }
 
+// A student without a patronymic is named without a blank where it would stand: in the
+// greeting, on the header, in the ending box and in the protocol.
+TEST_F(TakeTest, AStudentWithoutPatronymicIsNamedWithoutAStrayBlank) {
+  session_.mode = app::Mode::testing;
+  const int topic = add_topic({});
+  set_student();
+  d_.pers_vars.P3.put(d_.PERS, cp("КУЗНЕЦОВ"));
+  d_.pers_vars.P4.put(d_.PERS, cp("Дмитрий"));
+  d_.pers_vars.P5.put(d_.PERS, "");
+  d_.pers_vars.P6.put(d_.PERS, cp("Д"));
+  Script& s = h.script();
+  s.expect("Здравствуйте, Дмитрий!").press("Enter");
+  s.expect("Отвечает КУЗНЕЦОВ Д.").interrupt();
+  s.expect("Дмитрий, Вы прервали тест,").press("Enter");
+  take(kStudent, topic);
+  const auto lines = protocol_lines(kStudent);
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "КУЗНЕЦОВ Дмитрий");
+}
+
 TEST_F(TakeTest, CtrlBreakInAFeedbackBoxAndElsewhereKeepsItsMeaning) {
   {
     session_.mode = app::Mode::testing;
