@@ -209,7 +209,7 @@ bool put_pers(int& n, int mode) {
   Databases& d = databases();
   db::DBFILE& pers = d.PERS;
   if (d.pers_vars.PCK.get(pers) == 0) {
-    ui::WARNING_BOX("НЕТ КАТЕГОРИИ"_cp);
+    ui::WARNING_BOX("НЕТ КАТЕГОРИИ: не выбран предмет студента. Выберите его: F4 (Предмет)"_cp);
     return false;
   }
   normalise_student_names(d);

@@ -20,7 +20,8 @@ namespace app {
 // read afresh and false.
 bool GET_PERS(int n, int mode);
 
-// Stores the current student: without a subject the warning "НЕТ КАТЕГОРИИ" and false.
+// Stores the current student: without a subject the warning "НЕТ КАТЕГОРИИ" (with how to
+// choose one) and false.
 // Otherwise his names normalised (person_names.h), his grades computed (CALC_RESULTS), his topic
 // slots written from "TMK" in the subject's order (the passed count with them), and the
 // record rewritten (mode 1) or appended (any other mode); n becomes its position. Before a

@@ -117,7 +117,7 @@ TEST_F(Students, NewStudentOfTheFiltersSubjectIsAppended) {
 TEST_F(Students, StoreWithoutSubjectIsRefused) {
   ASSERT_TRUE(app::GET_PERS(0, 0));
   d_.pers_vars.P3.put(d_.PERS, cp("ПЕТРОВ"));
-  h.script().expect("НЕТ КАТЕГОРИИ").press("Enter");
+  h.script().expect("НЕТ КАТЕГОРИИ: не выбран предмет студента. Выберите его: F4 (Предмет)").press("Enter");
   int p = 0;
   EXPECT_FALSE(app::put_pers(p, 0));
   EXPECT_EQ(d_.PERS.NUMRECL, 0);
