@@ -209,7 +209,7 @@ TEST_F(StudentsListKeys, DeletingAStudentHeldElsewhereIsRefused) {
 TEST_F(StudentsListKeys, DeletingTheWholeViewNeedsAnExplicitYes) {
   const platform::Key alt_f8 = harness::key_named("Alt-F8").value();
   auto& s = h.script();
-  s.press(alt_f8).expect("Удалять 3 студентов по по всем предметам?").press("Enter");
+  s.press(alt_f8).expect("Удалять 3 студентов по всем предметам?").press("Enter");
   s.expect("С п и с о к   с т у д е н т о в (3)").press(alt_f8).type("Д");
   s.expect("С п и с о к   с т у д е н т о в (0)").press("Esc");
   app::students_list(app::Mode::manager);
