@@ -152,7 +152,7 @@ TEST_F(TopicCheck, ALinkOrFifoInAFilesPlaceIsRefusedByNameAndLeftAlone) {
     else
       fs::create_symlink(outside, file(c.planted));
     reporter.warnings.clear();
-    if (c.errors_shown) h.script().expect("найдено 4 ошибок.").press("Enter");
+    if (c.errors_shown) h.script().expect("найдено 4 ошибки.").press("Enter");
     EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
     ASSERT_EQ(reporter.warnings.size(), 1u);
     EXPECT_EQ(reporter.warnings[0],
