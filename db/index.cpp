@@ -12,6 +12,7 @@
 #include "db/sharing.h"
 #include "db/text.h"
 #include "db/variables.h"
+#include "support/alphabetical.h"
 #include "support/case.h"
 
 namespace db {
@@ -141,9 +142,9 @@ int compare_key(DBFILE&, const CASH& c, std::string_view a, std::string_view b) 
       return compare_real48(reinterpret_cast<const std::uint8_t*>(a.data()),
                             reinterpret_cast<const std::uint8_t*>(b.data()));
     case kTypeS: {
-      // Byte order of CP866 codes; a proper prefix comes first. Inline values have equal lengths.
-      const int r = a.compare(b);  // char_traits<char> compares as unsigned char
-      return r < 0 ? -1 : (r > 0 ? 1 : 0);
+      // Alphabetical, as a Russian reader expects (Ё with Е, case aside); a proper prefix comes
+      // first. Inline values have equal lengths.
+      return support::compare_alphabetical(a, b);
     }
     case kTypeD: return sign(u16(a), u16(b));
     case kTypeB:

@@ -4,8 +4,9 @@
 //
 // Key list: variable names, each followed by "/" (ascending) or "\" (descending); text after
 // the last separator is ignored; at most 40 keys; "*" is every variable in declaration order.
-// Two records compare key by key; when every key is equal the lower physical number comes
-// first, so no two records are ever equal in an index.
+// Two records compare key by key (strings in alphabetical order, support/alphabetical.h); when
+// every key is equal the lower physical number comes first, so no two records are ever equal
+// in an index.
 #pragma once
 
 #include <cstdint>

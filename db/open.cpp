@@ -17,6 +17,7 @@
 #include "db/text.h"
 #include "support/error_text.h"
 #include "support/locking.h"
+#include "support/number_agreement.h"
 
 namespace db {
 
@@ -152,8 +153,8 @@ bool count_records(DBFILE& f, std::uint16_t max_rec, std::uint16_t step) {
   f.HREC = 0;
   const std::uint32_t limit = max_rec == 0 ? kMaxRecords : max_rec;
   if (f.NRL > limit)
-    return fail(std::string("В "_cp) + f.DATNAME + " " + std::to_string(f.NRL) +
-                std::string(" апп. записей - много !"_cp));
+    return fail(std::string("В "_cp) + f.DATNAME + " " + std::to_string(f.NRL) + std::string(" апп. "_cp) +
+                std::string(support::number_form(f.NRL, support::words::kRecords)) + std::string(" - много !"_cp));
   f.MAXREC = static_cast<std::uint16_t>(std::min<std::uint32_t>(limit, kMaxRecords));
   f.STEP = step;
   if (f.MODE == MEM) return true;

@@ -11,6 +11,7 @@
 #include "db/physical.h"
 #include "db/sharing.h"
 #include "db/text.h"
+#include "support/number_agreement.h"
 
 namespace db {
 
@@ -38,8 +39,8 @@ bool reread_list(DBFILE& f) {
 
   const std::uint32_t nrl = records_on_disk(f);
   if (nrl > f.MAXREC)
-    return fail(std::string("В "_cp) + f.DATNAME + " " + std::to_string(nrl) +
-                std::string(" апп. записей - много !"_cp));
+    return fail(std::string("В "_cp) + f.DATNAME + " " + std::to_string(nrl) + std::string(" апп. "_cp) +
+                std::string(support::number_form(nrl, support::words::kRecords)) + std::string(" - много !"_cp));
   f.NRL = nrl;
   while (f.CAPACITY < f.NRL)
     if (!grow(f)) return false;

@@ -13,7 +13,7 @@
 #include "db/records.h"
 #include "db/registry.h"
 #include "db/variables.h"
-#include "support/case.h"
+#include "support/alphabetical.h"
 
 namespace db {
 
@@ -73,14 +73,16 @@ int locate(DBFILE& f, int n) {
 }
 
 // The text a key's value is searched on: the cached value as display text, numbers
-// right-aligned in the display length, upper-cased.
+// right-aligned in the display length, in the letters of the alphabetical order (capitals,
+// Ё as Е), which is the order of string keys.
 std::string key_text(const DBFILE& f, const CASH& c, std::uint32_t h) {
   if (c.type == kTypeB && h >= 1 && h <= f.NRL && h <= f.CAPACITY)
     return integer_text(c.values.data()[h - 1], f.var(c.variable).length);
-  return support::upcased(cash_text(f, c, h));
+  return support::alphabetical_key(cash_text(f, c, h));
 }
 
-int prefix_search(int from, int to, std::string_view text, const std::function<std::string(int)>& text_at) {
+int prefix_search(int from, int to, std::string_view typed, const std::function<std::string(int)>& text_at) {
+  const std::string text = support::alphabetical_key(typed);
   while (to - from > 3) {
     const int mid = from + (to - from) / 2;
     if (text_at(mid) < text)

@@ -25,7 +25,8 @@ int LOCATE_RECORD(DBFILE& f, int n);
 void FIND_RANGE(DBFILE& f, int n, int& first, int& last);
 
 // The first position between from (<= 0: 1) and to (<= 0: the end: NUMRECL with BEYOND, else
-// the filtered count) whose first key, as upper-cased text, begins with text; 0 when none.
+// the filtered count) whose first key as text begins with text, both in the letters of the
+// alphabetical order (case aside, Ё as Е); 0 when none.
 // A string key is searched on its text; a codifier key on its master's text (SFIND_IPBcod);
 // a number or date right-aligns text in every width from the key's display length down to
 // the text's length, the first width that finds winning. "INDEX NOT DEFINED IN SFIND_IP"

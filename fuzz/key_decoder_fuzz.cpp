@@ -11,8 +11,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  platform::DecoderOptions options;
-  options.erase_char = (data[0] & 1) ? 0x08 : 0x7F;
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::string pending;
   std::size_t next = 0;
@@ -25,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (next < input.size()) pending += input.substr(next, piece);
     next += piece;
     for (;;) {
-      const platform::DecodeResult r = platform::decode_key(pending, at_end, options);
+      const platform::DecodeResult r = platform::decode_key(pending, at_end);
       if (r.kind == platform::DecodeResult::Kind::need_more) {
         fuzz::require(!at_end || pending.empty());  // at the time-out every byte must go
         break;

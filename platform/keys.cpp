@@ -124,14 +124,11 @@ DecodeResult edit_key(const EditKey& k, Mods m, std::size_t consumed) {
 }
 
 // A character key with modifiers, as xterm's modifyOtherKeys and the CSI-u form report it.
-DecodeResult modified_char(long code, Mods m, std::size_t consumed, const DecoderOptions& o) {
+DecodeResult modified_char(long code, Mods m, std::size_t consumed) {
   if (code == kEnter) return key_of(m.ctrl ? kCtrlEnter : kEnter, false, consumed);
   if (code == kTab) return m.shift ? key_of(kShiftTab, true, consumed) : key_of(kTab, false, consumed);
   if (code == kEsc) return key_of(kEsc, false, consumed);
-  if (code == 0x08 || code == 0x7F) {
-    const bool is_erase = code == o.erase_char;
-    return key_of(m.ctrl || !is_erase ? kCtrlBackspace : kBackspace, false, consumed);
-  }
+  if (code == 0x08 || code == 0x7F) return key_of(m.ctrl ? kCtrlBackspace : kBackspace, false, consumed);
   if (code < 0 || code > 0x10FFFF) return ignored(consumed);
   const auto cp = static_cast<char32_t>(code);
   if (m.alt) {
@@ -202,7 +199,7 @@ std::optional<DecodeResult> shared_final(char fin, Mods m, Mods rxvt, std::size_
 }
 
 // Meaning of a CSI sequence whose final byte `fin` is at b[fin_at] (no intermediates).
-DecodeResult decode_csi_final(std::string_view b, std::size_t fin_at, char fin, const DecoderOptions& o) {
+DecodeResult decode_csi_final(std::string_view b, std::size_t fin_at, char fin) {
   const std::size_t n = fin_at + 1;
   std::string_view raw = b.substr(2, fin_at - 2);
   if (!raw.empty() && raw[0] >= '<' && raw[0] <= '?') return ignored(n);  // private: replies
@@ -218,7 +215,7 @@ DecodeResult decode_csi_final(std::string_view b, std::size_t fin_at, char fin, 
   if (auto key = shared_final(fin, m, Mods{}, n)) return *key;
   switch (fin) {
     case 'Z': return key_of(kShiftTab, true, n);
-    case 'u': return modified_char(p.at(0, 0), mods_of(static_cast<int>(p.at(1, 1))), n, o);
+    case 'u': return modified_char(p.at(0, 0), mods_of(static_cast<int>(p.at(1, 1))), n);
     case '~': break;
     default: return ignored(n);
   }
@@ -244,13 +241,13 @@ DecodeResult decode_csi_final(std::string_view b, std::size_t fin_at, char fin, 
     case 21: return function_key(number - 11, m, n);
     case 23:
     case 24: return function_key(number - 12, m, n);
-    case 27: return modified_char(p.at(2, 0), mods_of(static_cast<int>(p.at(1, 1))), n, o);
+    case 27: return modified_char(p.at(2, 0), mods_of(static_cast<int>(p.at(1, 1))), n);
     default: return ignored(n);
   }
 }
 
 // CSI sequences: ESC [ params intermediates final.
-DecodeResult decode_csi(std::string_view b, bool at_end, const DecoderOptions& o) {
+DecodeResult decode_csi(std::string_view b, bool at_end) {
   // b starts with ESC [
   if (b.size() < 3) {
     if (!at_end) return need_more();
@@ -267,12 +264,12 @@ DecodeResult decode_csi(std::string_view b, bool at_end, const DecoderOptions& o
   while (i < b.size() && byte_at(i) >= 0x30 && byte_at(i) <= 0x3F) ++i;
   const std::size_t params_end = i;
   // rxvt ends Shift-modified keys with '$', an intermediate byte anywhere else.
-  if (i < b.size() && b[i] == '$' && i > 2) return decode_csi_final(b, i, '$', o);
+  if (i < b.size() && b[i] == '$' && i > 2) return decode_csi_final(b, i, '$');
   while (i < b.size() && byte_at(i) >= 0x20 && byte_at(i) <= 0x2F) ++i;
   if (i >= b.size()) return at_end || i >= kMaxSequence ? ignored(i) : need_more();
   if (byte_at(i) < 0x40 || byte_at(i) > 0x7E) return ignored(i);  // broken: drop what came
   if (params_end != i) return ignored(i + 1);                     // intermediates: not a key
-  return decode_csi_final(b, i, b[i], o);
+  return decode_csi_final(b, i, b[i]);
 }
 
 // SS3 sequences: ESC O [modifier digits] final.
@@ -298,12 +295,9 @@ DecodeResult decode_ss3(std::string_view b, bool at_end) {
 }
 
 // One character of text (ASCII, control byte or UTF-8) at the start of b.
-DecodeResult decode_char(std::string_view b, bool at_end, const DecoderOptions& o) {
+DecodeResult decode_char(std::string_view b, bool at_end) {
   const auto c = static_cast<std::uint8_t>(b[0]);
-  if (c == 0x08 || c == 0x7F) {
-    const bool is_erase = c == o.erase_char || (c == 0x7F && o.erase_char != 0x08);
-    return key_of(is_erase ? kBackspace : kCtrlBackspace, false, 1);
-  }
+  if (c == 0x08 || c == 0x7F) return key_of(kBackspace, false, 1);
   if (c == 0) return key_of(kCtrlAt, true, 1);  // Ctrl-@ (Ctrl-Space)
   if (c < 0x80) return key_of(c, false, 1);
   char32_t cp = 0;
@@ -322,25 +316,28 @@ DecodeResult decode_char(std::string_view b, bool at_end, const DecoderOptions& 
 
 }  // namespace
 
-DecodeResult decode_key(std::string_view bytes, bool at_end, const DecoderOptions& options) {
+DecodeResult decode_key(std::string_view bytes, bool at_end) {
   if (bytes.empty()) return need_more();
-  if (static_cast<std::uint8_t>(bytes[0]) != kEsc) return decode_char(bytes, at_end, options);
+  if (static_cast<std::uint8_t>(bytes[0]) != kEsc) return decode_char(bytes, at_end);
   if (bytes.size() == 1) return at_end ? key_of(kEsc, false, 1) : need_more();
 
   const char second = bytes[1];
-  if (second == '[') return decode_csi(bytes, at_end, options);
+  if (second == '[') return decode_csi(bytes, at_end);
   if (second == 'O') return decode_ss3(bytes, at_end);
   if (second == kEsc) {
     // ESC before a sequence: Alt with that key (rxvt, and the typed alternative Esc, F-key).
     if (bytes.size() == 2) return at_end ? key_of(kEsc, false, 1) : need_more();
     if (bytes[2] != '[' && bytes[2] != 'O') return key_of(kEsc, false, 1);
-    const DecodeResult inner = decode_key(bytes.substr(1), at_end, options);
+    const DecodeResult inner = decode_key(bytes.substr(1), at_end);
     if (inner.kind == Kind::need_more) return inner;
     if (inner.kind == Kind::ignored) return ignored(inner.consumed + 1);
     if (inner.key.extended && inner.key.code >= kF1 && inner.key.code <= kF10)
       return key_of(static_cast<std::uint8_t>(inner.key.code - kF1 + kAltF1), true, inner.consumed + 1);
     return key_of(inner.key.code, inner.key.extended, inner.consumed + 1);
   }
+  // Esc then Backspace (Alt-Backspace): Ctrl-Backspace, which most terminals send as a bare
+  // Backspace byte.
+  if (second == 0x08 || second == 0x7F) return key_of(kCtrlBackspace, false, 2);
   // Esc then a digit: F1..F10 (1..9, 0), the way to F-keys the terminal keeps for itself.
   if (second >= '1' && second <= '9') return key_of(static_cast<std::uint8_t>(kF1 + second - '1'), true, 2);
   if (second == '0') return key_of(kF10, true, 2);

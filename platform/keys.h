@@ -50,12 +50,6 @@ struct DecodeResult {
   std::size_t consumed = 0;
 };
 
-struct DecoderOptions {
-  // The terminal's erase character (termios VERASE): that byte is Backspace (8), the other
-  // of 0x08 / 0x7F is Ctrl-Backspace (127).
-  std::uint8_t erase_char = 0x7F;
-};
-
 // The scan code of Alt with the key of character c: Latin letters and punctuation of the US
 // layout, Cyrillic letters by their key on the Russian layout; 0 for any other character.
 std::uint8_t alt_scan_code(char32_t c);
@@ -63,6 +57,12 @@ std::uint8_t alt_scan_code(char32_t c);
 // Decodes one key from the start of `bytes` (UTF-8 text and VT/xterm sequences). A pure
 // function: `at_end` says no more bytes will come soon (the escape time-out ran out), so a
 // lone ESC is the Esc key and an incomplete sequence is given up.
-DecodeResult decode_key(std::string_view bytes, bool at_end, const DecoderOptions& options = {});
+//
+// Backspace is Backspace whichever byte the terminal sends for it (0x7F or 0x08), whatever its
+// erase setting: terminals differ, and taking the wrong one for Ctrl-Backspace would empty the
+// whole field at every Backspace. Ctrl-Backspace (127) is the key only where the terminal
+// reports the modifier (CSI u, modifyOtherKeys), and Esc then Backspace everywhere (which is
+// what Alt-Backspace sends).
+DecodeResult decode_key(std::string_view bytes, bool at_end);
 
 }  // namespace platform

@@ -40,27 +40,10 @@ class SpoolerDevice final : public PrintDevice {
   // Ready when the scheduler runs and the queue (the default one when none is named) exists,
   // is enabled and accepts jobs: then a job started now is taken.
   bool ready() override {
-    const SpawnOptions o = spooler_options();
-    const CaptureResult scheduler = run_and_capture({"lpstat", "-r"}, o, {}, kSpoolerQueryTimeout);
-    if (scheduler.start_error != 0 || scheduler.timed_out ||
-        scheduler.out.find("scheduler is running") == std::string::npos)
-      return false;
-    std::string queue = queue_;
-    if (queue.empty()) {
-      const CaptureResult dest = run_and_capture({"lpstat", "-d"}, o, {}, kSpoolerQueryTimeout);
-      constexpr std::string_view kDefault = "system default destination: ";
-      const std::size_t at = dest.out.find(kDefault);
-      if (!ran_ok(dest) || at == std::string::npos) return false;
-      queue = dest.out.substr(at + kDefault.size());
-      queue = queue.substr(0, queue.find_first_of("\r\n"));
-      if (queue.empty()) return false;
-    }
-    const CaptureResult printer = run_and_capture({"lpstat", "-p", queue}, o, {}, kSpoolerQueryTimeout);
-    if (!ran_ok(printer) || printer.out.find(" disabled since") != std::string::npos) return false;
-    const CaptureResult accepting = run_and_capture({"lpstat", "-a", queue}, o, {}, kSpoolerQueryTimeout);
-    return ran_ok(accepting) && accepting.out.find(" accepting requests") != std::string::npos &&
-           accepting.out.find("not accepting") == std::string::npos;
+    trouble_ = check();
+    return trouble_.kind == PrinterTrouble::Kind::none;
   }
+  PrinterTrouble trouble() const override { return trouble_; }
 
   int open() override {
     if (job_.running()) job_.kill_and_reap();  // an unfinished job is dropped, not printed
@@ -102,7 +85,38 @@ class SpoolerDevice final : public PrintDevice {
   }
 
  private:
+  PrinterTrouble check() const {
+    using Kind = PrinterTrouble::Kind;
+    const SpawnOptions o = spooler_options();
+    const CaptureResult scheduler = run_and_capture({"lpstat", "-r"}, o, {}, kSpoolerQueryTimeout);
+    if (scheduler.start_error != 0) return {Kind::no_spooler, {}, 0};
+    if (scheduler.timed_out) return {Kind::spooler_silent, {}, 0};
+    if (scheduler.out.find("scheduler is running") == std::string::npos) return {Kind::no_scheduler, {}, 0};
+    std::string queue = queue_;
+    if (queue.empty()) {
+      const CaptureResult dest = run_and_capture({"lpstat", "-d"}, o, {}, kSpoolerQueryTimeout);
+      if (dest.timed_out) return {Kind::spooler_silent, {}, 0};
+      constexpr std::string_view kDefault = "system default destination: ";
+      const std::size_t at = dest.out.find(kDefault);
+      if (!ran_ok(dest) || at == std::string::npos) return {Kind::no_default, {}, 0};
+      queue = dest.out.substr(at + kDefault.size());
+      queue = queue.substr(0, queue.find_first_of("\r\n"));
+      if (queue.empty()) return {Kind::no_default, {}, 0};
+    }
+    const CaptureResult printer = run_and_capture({"lpstat", "-p", queue}, o, {}, kSpoolerQueryTimeout);
+    if (printer.timed_out) return {Kind::spooler_silent, queue, 0};
+    if (!ran_ok(printer)) return {Kind::unknown_queue, queue, 0};
+    if (printer.out.find(" disabled since") != std::string::npos) return {Kind::queue_disabled, queue, 0};
+    const CaptureResult accepting = run_and_capture({"lpstat", "-a", queue}, o, {}, kSpoolerQueryTimeout);
+    if (accepting.timed_out) return {Kind::spooler_silent, queue, 0};
+    if (!ran_ok(accepting) || accepting.out.find(" accepting requests") == std::string::npos ||
+        accepting.out.find("not accepting") != std::string::npos)
+      return {Kind::queue_rejecting, queue, 0};
+    return {};
+  }
+
   std::string queue_;
+  PrinterTrouble trouble_;
   ChildProcess job_;       // the running `lp` of the open job; killed (job dropped) if never closed
   bool job_lost_ = false;  // `lp` ended before the job was closed
 };
@@ -118,19 +132,10 @@ class FileDevice final : public PrintDevice {
   }
 
   bool ready() override {
-    // Non-blocking, so that a device or a pipe without a reader answers at once.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-      ::close(fd);
-      return true;
-    }
-    if (errno != ENOENT) return false;
-    // A file not there yet: ready when it can be created.
-    const auto slash = path_.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
-    struct stat st {};
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK) == 0;
+    trouble_ = check();
+    return trouble_.kind == PrinterTrouble::Kind::none;
   }
+  PrinterTrouble trouble() const override { return trouble_; }
 
   int open() override {
     if (fd_ >= 0) ::close(fd_);
@@ -155,8 +160,27 @@ class FileDevice final : public PrintDevice {
   }
 
  private:
+  PrinterTrouble check() const {
+    const auto refused = [&](int dos_code) { return PrinterTrouble{PrinterTrouble::Kind::device, path_, dos_code}; };
+    // Non-blocking, so that a device or a pipe without a reader answers at once.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      return {};
+    }
+    if (errno != ENOENT) return refused(dos_error_from_errno(errno));
+    // A file not there yet: ready when it can be created.
+    const auto slash = path_.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return refused(dos::kPathNotFound);
+    if (::access(dir.c_str(), W_OK) != 0) return refused(dos::kAccessDenied);
+    return {};
+  }
+
   std::string path_;
   int fd_ = -1;
+  PrinterTrouble trouble_;
 };
 
 }  // namespace

@@ -54,8 +54,6 @@ class TerminalConsole final : public Console {
  public:
   TerminalConsole(int fd, const termios& saved, const TerminalTraits& traits)
       : fd_(fd), saved_(saved), traits_(traits) {
-    const cc_t erase = saved_.c_cc[VERASE];
-    decoder_.erase_char = erase == 0x08 ? 0x08 : 0x7F;
     enter();
   }
   ~TerminalConsole() override {
@@ -117,7 +115,7 @@ class TerminalConsole final : public Console {
     if (::poll(&fd, 1, 0) > 0) read_input();
     for (;;) {
       if (pending_.empty()) return false;  // a hung-up terminal has none either
-      const DecodeResult r = decode_key(pending_, false, decoder_);
+      const DecodeResult r = decode_key(pending_, false);
       if (r.kind != DecodeResult::Kind::ignored) return true;  // a key, or one on its way
       pending_.erase(0, r.consumed);
     }
@@ -237,7 +235,7 @@ class TerminalConsole final : public Console {
   // Decodes the next key from the bytes read so far, dropping sequences that give none.
   std::optional<Key> next_key(bool at_end) {
     while (!pending_.empty()) {
-      const DecodeResult r = decode_key(pending_, at_end, decoder_);
+      const DecodeResult r = decode_key(pending_, at_end);
       if (r.kind == DecodeResult::Kind::need_more) return std::nullopt;
       pending_.erase(0, r.consumed);
       if (r.kind == DecodeResult::Kind::key) return r.key;
@@ -281,7 +279,6 @@ class TerminalConsole final : public Console {
   int fd_;
   termios saved_;
   TerminalTraits traits_;
-  DecoderOptions decoder_;
   struct sigaction old_winch_ {};
   bool entered_ = false;
   bool gone_ = false;

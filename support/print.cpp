@@ -133,6 +133,8 @@ void PrintOutput::abort() {
 
 bool PrintOutput::printer_ready() { return device().ready(); }
 
+platform::PrinterTrouble PrintOutput::printer_trouble() { return device().trouble(); }
+
 PrintFileScope::PrintFileScope(PrintOutput& out, std::string file_name)
     : out_(out), chosen_(out.file_name), chosen_by_(out.file_named_by) {
   if (!out_.to_file) return;

@@ -15,11 +15,11 @@
 #include <string_view>
 
 #include "platform/installed.h"
+#include "platform/printer.h"
 #include "support/file_access.h"
 
 namespace platform {
 class Environment;
-class PrintDevice;
 }  // namespace platform
 
 namespace support {
@@ -81,6 +81,8 @@ class PrintOutput {
   void abort();
   // The printer (not the target) accepts work now.
   bool printer_ready();
+  // Why the last printer_ready() answered false (platform/printer.h).
+  platform::PrinterTrouble printer_trouble();
 
  private:
   platform::PrintDevice& device();

@@ -70,6 +70,17 @@ std::string CENTER_TEXT(std::string_view s, int width) {
   return t;
 }
 
+std::string words_joined(std::initializer_list<std::string_view> words) {
+  std::string joined;
+  for (std::string_view w : words) {
+    const std::string word = trimmed(w);
+    if (word.empty()) continue;
+    if (!joined.empty()) joined += ' ';
+    joined += word;
+  }
+  return joined;
+}
+
 std::string SPACED_TEXT(std::string_view s) {
   std::string r;
   r.reserve(std::min(2 * s.size(), kMaxShort));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,9 @@ void ALIGN_RIGHT(std::string& s, int n);
 std::string CENTER_TEXT(std::string_view s, int width);
 // Every character followed by one space.
 std::string SPACED_TEXT(std::string_view s);
+// The words trimmed and joined by one blank each, empty ones left out: a name without its
+// patronymic reads "Иван", never "Иван " before a comma.
+std::string words_joined(std::initializer_list<std::string_view> words);
 
 // Every control character (codes 0..31 and 127) replaced by a blank: text read from a file that
 // anyone may have written, made fit for a screen line or a report.

@@ -23,10 +23,20 @@ std::vector<std::string> continued_rows(std::string_view line, std::size_t width
     rows.emplace_back(line.substr(0, width));
     return rows;
   }
-  for (std::size_t at = 0; at < line.size() && rows.size() < max_rows; at += width) {
-    std::string row(line.substr(at, width));
+  std::size_t at = 0;
+  while (at < line.size() && rows.size() < max_rows) {
+    std::size_t take = std::min(width, line.size() - at);
+    // A word that would be cut goes to the next row whole, when a blank before it in this row
+    // leaves room to break; a word longer than the row (a path) is cut.
+    if (at + take < line.size() && line[at + take] != ' ') {
+      const std::size_t blank = line.substr(at, take).rfind(' ');
+      if (blank != std::string_view::npos && blank > 0) take = blank;
+    }
+    std::string row(line.substr(at, take));
     row.resize(width, ' ');
     rows.push_back(std::move(row));
+    at += take;
+    if (at < line.size() && line[at] == ' ') at = std::min(line.find_first_not_of(' ', at), line.size());
   }
   return rows;
 }

@@ -22,9 +22,10 @@ using support::kItemSeparator;
 support::StringTable split_lines(std::string_view text, int max_pieces, int max_length);
 
 // A box line that is wider than the box is continued, never cut: it fills rows of `width`
-// characters, and its last row is filled out with blanks to the width, so that it starts
-// where the rows above it start (a row of full width centres to the box's left edge). A line
-// that fits is one row as it is. At most max_rows rows; what would follow is dropped.
+// characters, broken at a blank where the row has one (the blanks at the break are dropped;
+// a word longer than the row is cut), and each row is filled out with blanks to the width, so
+// that all start at the box's left edge (a row of full width centres there). A line that fits
+// is one row as it is. At most max_rows rows; what would follow is dropped.
 std::vector<std::string> continued_rows(std::string_view line, std::size_t width, std::size_t max_rows);
 
 // Text put into a box's text as it is, a path above all: its "/" are characters there, not

@@ -31,6 +31,4 @@ bool EDIT_LINE(std::uint8_t x, std::uint8_t y, std::uint8_t width, std::uint8_t 
   return editor.changed();
 }
 
-void CLICK() { TONE(500, 1); }
-
 }  // namespace ui

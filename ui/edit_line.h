@@ -1,5 +1,5 @@
-// EDIT_LINE, the one-line editor under every value the user types, and CLICK, its refusal
-// sound. The editing rules are LineEditor's (ui/line_editor.h); this draws them.
+// EDIT_LINE, the one-line editor under every value the user types; a key it refuses sounds
+// CLICK (ui/sound.h). The editing rules are LineEditor's (ui/line_editor.h); this draws them.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,5 @@ namespace ui {
 bool EDIT_LINE(std::uint8_t x, std::uint8_t y, std::uint8_t width, std::uint8_t colour, std::uint8_t type,
                const KeySet& exit_keys, std::string& text, std::uint16_t& key, std::uint8_t& position,
                bool& extended, bool upcase = false);
-
-// A 1 ms tone of 500 Hz: a key the editor refuses.
-void CLICK();
 
 }  // namespace ui

@@ -4,7 +4,9 @@
 
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "support/error_text.h"
 #include "support/print.h"
+#include "ui/box_text.h"
 #include "ui/boxes.h"
 #include "ui/keyboard.h"
 #include "ui/screen_state.h"
@@ -22,6 +24,28 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 std::uint8_t ask(std::string_view text) {
   return BUTTON_BOX(kBoxRow, kBoxColour, kButtonColour, "", text, "Продолжить/Прекратить"_cp, kContinue);
+}
+
+// What the spooler or the system said of a printer that is not ready, in the user's words and
+// with what to do about it; empty when it said nothing.
+std::string trouble_text(const platform::PrinterTrouble& t) {
+  using Kind = platform::PrinterTrouble::Kind;
+  const std::string name = "\"" + path_in_box(platform::utf8_to_cp866(t.name)) + "\"";
+  switch (t.kind) {
+    case Kind::none: return {};
+    case Kind::no_spooler: return std::string("Не установлена служба печати CUPS (нет программы lpstat)"_cp);
+    case Kind::spooler_silent: return std::string("Служба печати не отвечает"_cp);
+    case Kind::no_scheduler:
+      return std::string("Служба печати CUPS не запущена (scheduler is not running)"_cp);
+    case Kind::no_default:
+      return std::string("Не выбран принтер по умолчанию: задайте его в CUPS (lpadmin -d) или в ZUL_PRINTER"_cp);
+    case Kind::unknown_queue: return std::string("В службе печати нет принтера "_cp) + name;
+    case Kind::queue_disabled: return std::string("Принтер "_cp) + name + std::string(" остановлен (cupsenable)"_cp);
+    case Kind::queue_rejecting:
+      return std::string("Принтер "_cp) + name + std::string(" не принимает задания (cupsaccept)"_cp);
+    case Kind::device: return name + ": " + support::ERROR_TEXT(static_cast<std::uint16_t>(t.dos_code));
+  }
+  return {};
 }
 
 // Reads the keys waiting; true when the stop key was among them (the rest is then dropped).
@@ -57,17 +81,20 @@ bool OPEN_PRINT(std::uint8_t /*time_out*/, std::string_view first_line) {
   support::PrintOutput& out = support::print_output();
   if (out.to_file) {
     for (;;) {
-      if (out.open_file() == 0) return true;
+      const int code = out.open_file();
+      if (code == 0) return true;
       BEEP_ERROR();
-      const std::string text =
-          std::string("/Не открыть для вывода файл/"_cp) + "\"" + path_in_box(out.file_name) + "\"";
+      const std::string text = std::string("/Не открыть для вывода файл/"_cp) + "\"" + path_in_box(out.file_name) +
+                               "\"/" + support::ERROR_TEXT(static_cast<std::uint16_t>(code));
       if (ask(text) != kContinue) return false;
     }
   }
   for (;;) {
-    if (out.printer_ready() && out.open_printer() == 0 && write_all(out, first_line, 1) == 0) return true;
+    const bool ready = out.printer_ready();
+    if (ready && out.open_printer() == 0 && write_all(out, first_line, 1) == 0) return true;
     BEEP_ERROR();
-    if (ask("/Принтер не готов"_cp) != kContinue) {
+    const std::string why = ready ? std::string() : trouble_text(out.printer_trouble());
+    if (ask(std::string("/Принтер не готов"_cp) + (why.empty() ? "" : "/" + why)) != kContinue) {
       out.abort();
       return false;
     }

@@ -14,10 +14,11 @@ namespace ui {
 inline constexpr std::uint8_t kPrintEsc = 27;
 
 // Opens the target. A file is created (or truncated); when that fails: the error beep and
-// "/Не открыть для вывода файл/" + the name in quotes, "Продолжить" tries again. The printer:
-// when it is ready (PRINTER_READY: the spooler's queue exists, is enabled and accepts jobs),
-// a job is started with first_line and a line end; when it is not ready or that fails: the
-// error beep and "/Принтер не готов", and "Продолжить" tries again (in a new job). False when
+// "/Не открыть для вывода файл/" + the name in quotes + "/" + the system's reason, "Продолжить"
+// tries again. The printer: when it is ready (PRINTER_READY: the spooler's queue exists, is
+// enabled and accepts jobs), a job is started with first_line and a line end; when it is not
+// ready or that fails: the error beep and "/Принтер не готов" (+ "/" + what the spooler said
+// when it was not ready), and "Продолжить" tries again (in a new job). False when
 // the user stops. The time-out is the DOS printer's; the spooler keeps its own, so it is not
 // used.
 bool OPEN_PRINT(std::uint8_t time_out, std::string_view first_line);

@@ -4,6 +4,7 @@
 
 #include "app/records/student_limit.h"
 #include "platform/cp866.h"
+#include "support/number_agreement.h"
 #include "support/numbers.h"
 #include "ui/box_text.h"
 
@@ -49,7 +50,8 @@ std::string refusal_reason(const RefusedLine& r) {
 std::string import_summary_text(const ImportTally& t, std::string_view file, std::string_view subject) {
   std::string text = std::string("Из файла "_cp) + ui::path_in_box(file);
   if (t.read > 0)
-    text += std::string(" прочитано "_cp) + support::LONG_STR(t.read) + std::string(" человек"_cp) +
+    text += " " + std::string(support::number_form(t.read, support::words::kRead)) + " " +
+            support::counted(t.read, support::words::kPersons) +
             std::string("/для экзамена по предмету "_cp) + ui::path_in_box(subject);
   else
     text += std::string(" не прочитано ни одного человека"_cp);

@@ -48,8 +48,7 @@ bool on_sheet(std::uint16_t final_date, const SheetOptions& o) {
 }
 
 std::string sheet_student_line(const SheetStudent& s) {
-  const std::string name = support::trimmed(s.surname) + " " + support::trimmed(s.first_name) + " " +
-                           support::trimmed(s.patronymic);
+  const std::string name = support::words_joined({s.surname, s.first_name, s.patronymic});
   return support::LONG_STR_W(s.position, 2) + std::string(". │ "_cp) +
          support::fitted_right(name, kNameWidth) + std::string(" │ "_cp) +
          support::fitted_right(s.exam, kGradeWidth) + std::string("│ "_cp) +

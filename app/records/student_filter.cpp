@@ -7,6 +7,7 @@
 #include "db/current_record.h"
 #include "db/filter.h"
 #include "platform/cp866.h"
+#include "support/number_agreement.h"
 #include "support/numbers.h"
 
 namespace app {
@@ -24,8 +25,7 @@ std::string from_cached_subject(Databases& d, int code, Use use) {
 
 std::string caption_of(Databases& d, int code) {
   return from_cached_subject(d, code, [&] {
-    return "\"" + d.kat_vars.KN.get(d.KAT) + "\" :" + support::LONG_STR(d.kat_vars.KKT.get(d.KAT)) +
-           std::string(" тем"_cp);
+    return "\"" + d.kat_vars.KN.get(d.KAT) + "\" :" + support::counted(d.kat_vars.KKT.get(d.KAT), support::words::kTopics);
   });
 }
 

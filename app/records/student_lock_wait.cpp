@@ -28,7 +28,7 @@ bool lock_student_waiting(int position) {
   Databases& d = databases();
   db::GET_CASH(d.PERS, position);  // his name for the box
   const std::string who =
-      support::trimmed(d.pers_vars.P3.get(d.PERS)) + " " + support::trimmed(d.pers_vars.P6.get(d.PERS));
+      support::words_joined({d.pers_vars.P3.get(d.PERS), d.pers_vars.P6.get(d.PERS)});
   ui::PUSH_SCREEN();
   ui::MESSAGE_BOX(0, 0, kWaitBoxColour, "",
                   std::string("Запись "_cp) + who +

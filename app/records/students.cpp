@@ -107,7 +107,7 @@ void normalise_student_names(Databases& d) {
 
 // The student as the list names him: surname and initials.
 std::string listed_name(Databases& d) {
-  return support::trimmed(d.pers_vars.P3.get(d.PERS)) + " " + support::trimmed(d.pers_vars.P6.get(d.PERS));
+  return support::words_joined({d.pers_vars.P3.get(d.PERS), d.pers_vars.P6.get(d.PERS)});
 }
 
 void note_card_read(Databases& d) { d.card_read = {d.PERS.HREC, record_values(d.PERS)}; }
@@ -119,10 +119,9 @@ bool lock_and_read(Databases& d, int n) {
     UNLOCK_STUDENT();
     if (!db::GET_CASH(pers, n)) return false;
     if (LOCK_STUDENT(n)) break;
-    // The initials as their field holds them, 2 characters: one initial keeps a blank after it.
-    const std::string question = std::string("Запись "_cp) + support::trimmed(d.pers_vars.P3.get(pers)) +
-                                 " " + support::fitted_right(support::trimmed(d.pers_vars.P6.get(pers)), 2) +
-                                 std::string("заблокирована/Повторить ?"_cp);
+    const std::string question =
+        std::string("Запись "_cp) + support::words_joined({d.pers_vars.P3.get(pers), d.pers_vars.P6.get(pers)}) +
+        std::string(" заблокирована/Повторить ?"_cp);
     if (!ui::ASK_YES_NO(question, true)) return false;
   }
   const std::string listed = listed_name(d);
@@ -210,7 +209,7 @@ bool put_pers(int& n, int mode) {
   Databases& d = databases();
   db::DBFILE& pers = d.PERS;
   if (d.pers_vars.PCK.get(pers) == 0) {
-    ui::WARNING_BOX("НЕТ КАТЕГОРИИ"_cp);
+    ui::WARNING_BOX("НЕТ КАТЕГОРИИ: не выбран предмет студента. Выберите его: F4 (Предмет)"_cp);
     return false;
   }
   normalise_student_names(d);

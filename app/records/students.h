@@ -12,7 +12,7 @@ namespace app {
 // Makes a student current. Mode 0, or mode 1 with n 0: a blank student (of the filter's
 // subject when one is selected). Mode 1: the student at position n of "PERS", locked and read
 // afresh; while another workstation holds him, "Запись " + surname + " " + initials +
-// "заблокирована/Повторить ?" asks whether to try again ("Нет": false, nothing locked). Mode
+// " заблокирована/Повторить ?" asks whether to try again ("Нет": false, nothing locked). Mode
 // 2: the buffer kept, only its subject resolved again. Then his subject is loaded and his
 // results are matched to its topics by topic code (a topic he has no result on shows none).
 // n outside the list (mode 1 or 2) is fatal: "ILLEGAL CPERS IN GET_PERS:" + n. A record
@@ -20,7 +20,8 @@ namespace app {
 // read afresh and false.
 bool GET_PERS(int n, int mode);
 
-// Stores the current student: without a subject the warning "НЕТ КАТЕГОРИИ" and false.
+// Stores the current student: without a subject the warning "НЕТ КАТЕГОРИИ" (with how to
+// choose one) and false.
 // Otherwise his names normalised (person_names.h), his grades computed (CALC_RESULTS), his topic
 // slots written from "TMK" in the subject's order (the passed count with them), and the
 // record rewritten (mode 1) or appended (any other mode); n becomes its position. Before a

@@ -22,6 +22,7 @@
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "support/number_agreement.h"
 #include "support/numbers.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
@@ -246,8 +247,7 @@ class StudentsList {
     const int p = std::abs(current_);
     if (!LOCK_STUDENT(p)) return ui::WARNING_BOX("Эта запись заблокирована"_cp);
     if (db::GET_RECORD(db.PERS, p)) {
-      const std::string who = support::trimmed(db.pers_vars.P3.get(db.PERS)) + " " +
-                              support::trimmed(db.pers_vars.P6.get(db.PERS));
+      const std::string who = support::words_joined({db.pers_vars.P3.get(db.PERS), db.pers_vars.P6.get(db.PERS)});
       if (ui::CONFIRM_DELETE(std::string("студента "_cp) + who)) delete_student();
     } else {
       warn_and_reread(db.PERS);
@@ -259,7 +259,7 @@ class StudentsList {
   void remove_all() {
     if (in_view() == 0) return;
     Databases& db = d();
-    std::string what = support::LONG_STR(in_view()) + std::string(" студентов по "_cp);
+    std::string what = support::counted(in_view(), support::words::kStudentsToDelete) + " ";
     if (filtered()) {
       what += std::string("по предмету "_cp) + subject_name(db.student_view.subject);
     } else {

@@ -86,8 +86,10 @@ void show_memory_box() {
   const auto figure = [](std::size_t bytes) {
     return support::LONG_STR_W(static_cast<std::int32_t>(bytes), 6);
   };
-  // The figures as the menu left them, before the box takes its copy of the screen.
-  const std::string text = "//" + figure(m.mem_avail()) + "/" + figure(m.max_avail()) + "//";
+  // The figures as the menu left them, before the box takes its copy of the screen; each
+  // labelled, and the labels as wide, so that the figures stand one under the other.
+  const std::string text = std::string("//Свободно памяти, байт:           "_cp) + figure(m.mem_avail()) +
+                           std::string("/Наибольший свободный блок, байт: "_cp) + figure(m.max_avail()) + "//";
   ui::PUSH_SCREEN();
   ui::MESSAGE_BOX(0, 0, session().colours.entry(kTitleColour), "Память "_cp, text);
   ui::WAIT_ANY_KEY();

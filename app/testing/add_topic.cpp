@@ -11,6 +11,7 @@
 #include "db/records.h"
 #include "platform/cp866.h"
 #include "support/case.h"
+#include "support/number_agreement.h"
 #include "support/numbers.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
@@ -39,12 +40,14 @@ bool ADD_TOPIC() {
     if (CHECK_TOPIC_FILE(topic)) break;
   }
   ui::BEEP_DONE();
+  const int questions = d.qls_vars.SQ.get(d.QLS);
   ui::PUSH_SCREEN();
   ui::MESSAGE_BOX(0, 0, kInstalledColour, "",
                   std::string("Тема \""_cp) + support::trimmed(d.qls_vars.SN.get(d.QLS)) +
                       std::string("\" установлена./"_cp) + std::string("В файле "_cp) +
-                      ui::path_in_box(TOPIC_FILE_NAME(topic)) + std::string(".que найдено "_cp) +
-                      support::LONG_STR(d.qls_vars.SQ.get(d.QLS)) + std::string(" вопросов."_cp));
+                      ui::path_in_box(TOPIC_FILE_NAME(topic)) + ".que " +
+                      std::string(support::number_form(questions, support::words::kFoundMasculine)) + " " +
+                      support::counted(questions, support::words::kQuestions) + ".");
   ui::WAIT_ANY_KEY();
   ui::POP_SCREEN();
   return db::APPEND_RECORD(d.QLS);

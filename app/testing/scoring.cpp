@@ -4,6 +4,7 @@
 
 #include "platform/cp866.h"
 #include "support/case.h"
+#include "support/number_agreement.h"
 #include "support/numbers.h"
 #include "support/strings.h"
 
@@ -98,7 +99,9 @@ int minimum_right(int minimum_percent, int n) {
 
 std::string time_text(std::int32_t total_seconds) {
   if (total_seconds == 0) return std::string("/без ограничения времени./"_cp);
-  return std::string("/за "_cp) + support::REAL_STR(total_seconds / 60.0, 1) + std::string(" минут./"_cp);
+  const std::string minutes = support::REAL_STR(total_seconds / 60.0, 1);
+  return std::string("/за "_cp) + minutes + " " + std::string(support::number_form(minutes, support::words::kMinutes)) +
+         "./";
 }
 
 }  // namespace app

@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "support/dates.h"
 #include "support/fatal.h"
+#include "support/number_agreement.h"
 #include "support/numbers.h"
 #include "support/runtime.h"
 #include "support/strings.h"
@@ -157,13 +158,13 @@ class TestRun {
 
   bool prepare_student() {
     const PersVars& p = d_.pers_vars;
-    st_.name = support::trimmed(p.P4.get(d_.PERS)) + " " + support::trimmed(p.P5.get(d_.PERS));
+    st_.name = support::words_joined({p.P4.get(d_.PERS), p.P5.get(d_.PERS)});
     surname_ = support::trimmed(p.P3.get(d_.PERS));
     initials_ = support::trimmed(p.P6.get(d_.PERS));
     ui::CLEAR_FROM_ROW(kScreenColour, 1);
     const std::string greeting = std::string("Здравствуйте, "_cp) + st_.name + "!" +
-                                 std::string("/Вам предстоит ответить на "_cp) + support::LONG_STR(st_.n) +
-                                 std::string(" вопросов"_cp) + std::string("/по теме "_cp) + "\"" +
+                                 std::string("/Вам предстоит ответить на "_cp) +
+                                 support::counted(st_.n, support::words::kQuestions) + std::string("/по теме "_cp) + "\"" +
                                  topic_name_ + "\"" + time_text_ + std::string("//Будете сдавать тест ?"_cp);
     if (ui::BUTTON_BOX(0, kGreetingColour, kGreetingButton, "", greeting, "Да/Нет"_cp, 1) != 1) return false;
 
@@ -175,7 +176,7 @@ class TestRun {
     st_.feedback = !st_.weighted || !support::trimmed(d_.kat_vars.KFB.get(d_.KAT)).empty();
 
     if (!protocol_.create(protocol_file_name(session().data_dir, st_.student, topic_code_))) return false;
-    protocol_.line(surname_ + " " + st_.name);
+    protocol_.line(support::words_joined({surname_, st_.name}));
     protocol_.line(topic_name_ + " " + support::TODAY_TEXT());
     return true;
   }
@@ -241,11 +242,13 @@ class TestRun {
   // questions left.
   std::string second_row() const {
     std::string second;
-    if (!st_.trial()) second = std::string("Отвечает "_cp) + surname_ + " " + initials_ + ".";
-    if (total_seconds_ != 0)
-      second += std::string(" Осталось "_cp) + support::REAL_STR(TEST_TIME_LEFT() / 60.0, 1) +
-                std::string(" минут на "_cp) + support::LONG_STR(st_.n - st_.k + 1) +
-                std::string(" вопросов"_cp);
+    if (!st_.trial()) second = std::string("Отвечает "_cp) + support::words_joined({surname_, initials_}) + ".";
+    if (total_seconds_ != 0) {
+      const std::string minutes = support::REAL_STR(TEST_TIME_LEFT() / 60.0, 1);
+      second += std::string(" Осталось "_cp) + minutes + " " +
+                std::string(support::number_form(minutes, support::words::kMinutes)) + std::string(" на "_cp) +
+                support::counted(st_.n - st_.k + 1, support::words::kQuestions);
+    }
     return second;
   }
 

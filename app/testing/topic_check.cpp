@@ -11,6 +11,7 @@
 #include "support/error_text.h"
 #include "support/fatal.h"
 #include "support/file_access.h"
+#include "support/number_agreement.h"
 #include "support/numbers.h"
 #include "support/runtime.h"
 #include "support/strings.h"
@@ -30,10 +31,12 @@ TopicCheck check(TopicFields& topic) {
   Session& s = session();
   QuestionReader& r = question_reader();
   TopicCheck result;
-  std::string file = support::trimmed(topic.file_name());
-  support::PAD_RIGHT(file, 8);
+  // The name as it reads (no blanks of its field before ".que"); the blanks after it keep the
+  // box as wide for every topic, as the check of all topics shows one box after another.
+  std::string file = support::trimmed(topic.file_name()) + ".que";
+  support::PAD_RIGHT(file, kShownFileChars);
   ui::MESSAGE_BOX(1, 0, s.colours.entry(kTitleColour), "",
-                  std::string("Проверка файла "_cp) + ui::path_in_box(s.data_dir + file + ".que"));
+                  std::string("Проверка файла "_cp) + ui::path_in_box(s.data_dir + file));
 
   const std::string path = TOPIC_FILE_NAME(topic);
   if (!OPEN_TOPIC_QUESTIONS(topic)) {
@@ -62,8 +65,8 @@ TopicCheck check(TopicFields& topic) {
     topic.set_question_count(0);
     const std::string text =
         std::string("В теме \""_cp) + support::trimmed(topic.name()) + "\"/(" + std::string("файл "_cp) +
-        ui::path_in_box(path) + ".que)/" + std::string("найдено "_cp) + support::LONG_STR(result.errors) +
-        std::string(" ошибок./"_cp) + std::string("Они выведены в файл "_cp) + ui::path_in_box(listing);
+        ui::path_in_box(path) + ".que)/" + std::string(support::number_form(result.errors, support::words::kFoundFeminine)) + " " +
+        support::counted(result.errors, support::words::kErrors) + "./" + std::string("Они выведены в файл "_cp) + ui::path_in_box(listing);
     ui::MESSAGE_BOX(kErrorBoxRow, 0, kWhiteOnRed, "", text);
     result.closing_key = ui::READ_COMMAND_KEY();
     return result;

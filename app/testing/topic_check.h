@@ -9,6 +9,10 @@
 
 namespace app {
 
+// The room a question file's name takes in the box "Проверка файла ...": 8 characters and
+// ".que". A shorter name is followed by blanks, never padded before its ".que".
+inline constexpr int kShownFileChars = 12;
+
 // What one check found.
 struct TopicCheck {
   bool clean = false;            // the file opened and every question read without error

@@ -210,7 +210,7 @@ class TopicsList {
   void check_all() {
     ui::MESSAGE_BOX(
         1, 0, s_.colours.entry(kTitleColour), "",
-        std::string("Проверка файла "_cp) + ui::path_in_box(s_.data_dir) + std::string(8, ' ') + ".que");
+        std::string("Проверка файла "_cp) + ui::path_in_box(s_.data_dir) + std::string(kShownFileChars, ' '));
     const std::vector<std::uint16_t> codes(d_.QLS.LISTMAP, d_.QLS.LISTMAP + d_.QLS.NUMRECL);
     for (const std::uint16_t code : codes) {
       const int at = position_of(code);

@@ -15,6 +15,7 @@
 #include "platform/cp866.h"
 #include "support/runtime.h"
 #include "tests/harness/harness.h"
+#include "ui/box_text.h"
 
 namespace app_test {
 
@@ -24,12 +25,11 @@ namespace fs = std::filesystem;
 inline std::string cp(const std::string& utf8) { return platform::utf8_to_cp866(utf8); }
 inline std::string cp(const fs::path& p) { return platform::utf8_to_cp866(p.string()); }
 
-// The text cut into the rows of `width` characters that a box shows it in (UTF-8 in and out).
+// The rows of `width` characters that a box shows the text in, as the boxes break it (UTF-8 in
+// and out; the rule itself is tested with the boxes).
 inline std::vector<std::string> rows_of(const std::string& utf8, std::size_t width) {
-  const std::string text = cp(utf8);
   std::vector<std::string> rows;
-  for (std::size_t at = 0; at < text.size(); at += width)
-    rows.push_back(platform::cp866_to_utf8(text.substr(at, width)));
+  for (const std::string& row : ui::continued_rows(cp(utf8), width, 25)) rows.push_back(platform::cp866_to_utf8(row));
   return rows;
 }
 

@@ -165,10 +165,10 @@ void question_file(DeepDirs& t) {
   fs::copy_file(question_test::fixture("clean.que"), t.data_ / "геогр.que");
   fs::copy_file(question_test::fixture("mixed.que"), t.data_ / "смесь.que");
   const std::string faulty = (t.data_ / "смесь").string();
-  t.expect_rows("Проверка файла " + faulty + "   .que", 78);
+  t.expect_rows("Проверка файла " + faulty + ".que   ", 78);
   t.expect_rows("(файл " + faulty + ".que)", 78);
   t.expect_rows("Они выведены в файл " + faulty + ".ERQ", 78);
-  t.h.script().expect("найдено 4 ошибок.").press("Esc");
+  t.h.script().expect("найдено 4 ошибки.").press("Esc");
 
   t.run_inside([data = t.data_] {
     const std::string clean = app::session().data_dir + question_test::cp("геогр");

@@ -52,10 +52,7 @@ class ImportPers : public RecordsTest {
   // The form is open; Enter reads the file.
   void enter_file() { h.script().expect("Вводим студентов по предмету \"Физика\"").press("Enter"); }
   void summary(const std::string& read) {
-    h.script()
-        .expect("прочитано " + read + " человек")
-        .expect("для экзамена по предмету Физика")
-        .press("Enter");
+    h.script().expect(read).expect("для экзамена по предмету Физика").press("Enter");
   }
 
   // Every student of the file as row_of gives him, sorted.
@@ -95,7 +92,7 @@ TEST_F(ImportPers, AMissingFileIsNamedAndTheFormStaysOpen) {
 TEST_F(ImportPers, LinesBecomeStudentsOfTheSubjectWithNamesNormalisedAndScores) {
   list_file(cp866_lines({"иванов", "", "  сидоров  сидор   сидорович 5   x   7 ", "Ёлкина Алёна"}));
   enter_file();
-  summary("3");
+  summary("прочитано 3 человека");
   app::IMPORT_PERS();
   const std::string p = std::to_string(physics_);
   EXPECT_EQ(students(),
@@ -123,7 +120,7 @@ TEST_F(ImportPers, TheSameFullNameInTheSubjectIsAskedAboutAndNothingElse) {
   // The same initials with another first name, and the same name in another subject: not asked.
   // The last line: "Да" writes him once more.
   h.script().expect("Уже есть").press("Enter");
-  summary("3");
+  summary("прочитано 3 человека");
   app::IMPORT_PERS();
   const std::string p = std::to_string(physics_), q = std::to_string(history_);
   EXPECT_EQ(
@@ -139,7 +136,7 @@ TEST_F(ImportPers, StopReadingKeepsThoseReadAndTheSummaryCountsThem) {
   list_file(cp866_lines({"Андреев Андрей", "Иванов Иван Иванович", "Борисов Борис"}));
   enter_file();
   h.script().expect("Уже есть").type("п");  // "Прекратить чтение" by its letter
-  summary("1");
+  summary("прочитан 1 человек");
   app::IMPORT_PERS();
   EXPECT_EQ(students().size(), 2u);
 }
@@ -159,12 +156,12 @@ TEST_F(ImportPers, AUtfEightAndACp866ListGiveTheSameStudents) {
   list_file("\xEF\xBB\xBF" + lines[0] + "\n" +
             lines[1]);  // as a present-day editor saves it, no last line end
   enter_file();
-  summary("2");
+  summary("прочитано 2 человека");
   app::IMPORT_PERS();
   app::SET_KAT_FILTER(history_);
   list_file(cp866_lines({lines[0], lines[1]}));
   h.script().expect("Вводим студентов по предмету \"История\"").press("Enter");
-  h.script().expect("прочитано 2 человек").press("Enter");
+  h.script().expect("прочитано 2 человека").press("Enter");
   app::IMPORT_PERS();
   const std::string p = "|" + std::to_string(physics_) + "|", q = "|" + std::to_string(history_) + "|";
   EXPECT_EQ(students(), sorted({"ЩУКИН|Щука||Щ" + p + "0 0 0 0 0", "ЩУКИН|Щука||Щ" + q + "0 0 0 0 0",
@@ -178,7 +175,7 @@ TEST_F(ImportPers, RefusedLinesAndScoresOutOfRangeAreNamedInTheSummary) {
       "Абвгдеёжзийклмнопрсту\n"
       "Петров Петр Петрович 300 7\n");
   enter_file();
-  h.script().expect("прочитано 1 человек").expect("Баллы вне 0..255 не записаны (оставлен 0) в строках: 3");
+  h.script().expect("прочитан 1 человек").expect("Баллы вне 0..255 не записаны (оставлен 0) в строках: 3");
   h.script().expect("Не прочитано строк: 2").expect("строка 1: знак U+0406 в имени, его нет в кодировке 866");
   h.script().expect("строка 2: фамилия, имя или отчество длиннее 20 знаков").press("Enter");
   app::IMPORT_PERS();
@@ -208,7 +205,7 @@ TEST_F(ImportPers, ReadingStopsAtAThousandStudentsAndSaysWhatIsLeft) {
   list_file(cp866_lines({"Андреев", "", "Борисов", "Васильев", "Григорьев"}));
   enter_file();
   h.script().expect("Больше 1000 студентов записать нельзя: не прочитано строк: 2, со строки 4");
-  summary("2");
+  summary("прочитано 2 человека");
   app::IMPORT_PERS();
   EXPECT_EQ(d_.PERS.NUMRECL, app::kMaxStudents);
 }
@@ -243,7 +240,7 @@ TEST_F(ImportPers, ADeviceOrAFifoIsRefusedAndTheFormStaysOpen) {
 TEST_F(ImportPers, APathInABoxAfterTheImportKeepsItsSlash) {
   list_file(cp866_lines({"Андреев"}));
   enter_file();
-  summary("1");
+  summary("прочитан 1 человек");
   app::IMPORT_PERS();
   support::PrintOutput print;
   const support::PrintOutputScope print_scope(print);
@@ -284,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ImportListFile,
     ::testing::Values(ListCase{"NoPatronymicTheScoreStaysAScore",
                                {"Вв Гг 300", "Дд Ее 5 4"},
-                               {"прочитано 2 человек",
+                               {"прочитано 2 человека",
                                 "Баллы вне 0..255 не записаны (оставлен 0) в строках: 1"},
                                {"ВВ|Гг||Г|0 0 0 0 0", "ДД|Ее||Е|5 4 0 0 0"}},
                       ListCase{"ScoresLeftZeroNamedByTheirLines",
@@ -295,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "КК|Лл|Мм|ЛМ|0 0 0 0 0"}},
                       ListCase{"ANumberForTheSurnameRefusesTheLine",
                                {"1 Иванов Иван", "Петров"},
-                               {"прочитано 1 человек", "строка 1: число вместо фамилии"},
+                               {"прочитан 1 человек", "строка 1: число вместо фамилии"},
                                {"ПЕТРОВ||||0 0 0 0 0"}}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
@@ -304,7 +301,7 @@ TEST_F(ImportPers, TheSortOrderOfTheListIsRestored) {
   const std::uint8_t order = d_.PERS.CURINDEX;
   list_file(cp866_lines({"Андреев"}));
   enter_file();
-  summary("1");
+  summary("прочитан 1 человек");
   app::IMPORT_PERS();
   EXPECT_EQ(d_.PERS.CURINDEX, order);
 }

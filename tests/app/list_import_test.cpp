@@ -252,7 +252,7 @@ TEST(ImportSummary, NamesTheLinesOfScoresLeftZeroRefusalsAndTheLinesLeftAtTheLim
   std::string text = app::import_summary_text(t, "/home/u/list.txt", utf8_to_cp866("Физика"));
   std::replace(text.begin(), text.end(), '\0', '|');  // the path's "/" are kept apart from line breaks
   EXPECT_EQ(cp866_to_utf8(text),
-            "Из файла |home|u|list.txt прочитано 3 человек/для экзамена по предмету Физика"
+            "Из файла |home|u|list.txt прочитано 3 человека/для экзамена по предмету Физика"
             "/Баллы вне 0..255 не записаны (оставлен 0) в строках: 3, 9"
             "/Вместо балла не число (оставлен 0) в строках: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 и еще 2"
             "/Больше 1000 студентов записать нельзя: не прочитано строк: 48, со строки 1203"

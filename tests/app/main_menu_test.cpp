@@ -129,7 +129,8 @@ TEST_F(MainMenuTest, GradeScaleChangedRecalculatesTheResultsWhenLeft) {
   EXPECT_EQ(elapsed[1] - elapsed[0], 500);
 }
 
-// The memory box on its own: the figures of the budget, each at least 6 wide.
+// The memory box on its own: the figures of the budget, each at least 6 wide and labelled
+// with what it is, one under the other.
 TEST(MemoryBox, ShowsFreeBytesAndLargestBlockThenRestoresTheScreen) {
   harness::Harness h({.memory_bytes = 90'000});
   support::Runtime runtime;
@@ -142,8 +143,8 @@ TEST(MemoryBox, ShowsFreeBytesAndLargestBlockThenRestoresTheScreen) {
   ASSERT_EQ(figure.size(), 6u);
   h.script()
       .expect("Память")
-      .expect_at(11, 37, figure)
-      .expect_at(12, 37, figure)
+      .expect_at(11, 20, "Свободно памяти, байт:           " + figure)
+      .expect_at(12, 20, "Наибольший свободный блок, байт: " + figure)
       .expect_absent("underneath")
       .press("Esc");
   app::show_memory_box();

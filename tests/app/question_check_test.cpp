@@ -69,10 +69,10 @@ TEST_F(TopicCheck, LongTitleCutTo30WithAWarning) {
 TEST_F(TopicCheck, ErrorsGoToTheListingAndTheBox) {
   FakeTopic t = topic_for("mixed.que", "Смесь");
   h.script()
-      .expect("Проверка файла " + utf(session.data_dir) + "mixed   .que")
+      .expect("Проверка файла " + utf(session.data_dir) + "mixed.que")
       .expect("В теме \"Смесь\"")
       .expect("(файл " + utf(path("mixed")) + ".que)")
-      .expect("найдено 4 ошибок.")
+      .expect("найдено 4 ошибки.")
       .expect("Они выведены в файл " + utf(path("mixed")) + ".ERQ")
       .press("Esc");
   h.speaker().played.clear();
@@ -118,7 +118,7 @@ TEST_F(TopicCheck, OneFilePerErrorKind) {
 TEST_F(TopicCheck, ListingThatCannotBeCreatedIsReportedAndTheCheckGoesOn) {
   FakeTopic t = topic_for("mixed.que", "Смесь");
   fs::create_directory(file("mixed.ERQ"));
-  h.script().expect("найдено 4 ошибок.").press("Enter");
+  h.script().expect("найдено 4 ошибки.").press("Enter");
   EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
   EXPECT_EQ(t.sq, 0);
   ASSERT_EQ(reporter.warnings.size(), 1u);
@@ -152,7 +152,7 @@ TEST_F(TopicCheck, ALinkOrFifoInAFilesPlaceIsRefusedByNameAndLeftAlone) {
     else
       fs::create_symlink(outside, file(c.planted));
     reporter.warnings.clear();
-    if (c.errors_shown) h.script().expect("найдено 4 ошибок.").press("Enter");
+    if (c.errors_shown) h.script().expect("найдено 4 ошибки.").press("Enter");
     EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
     ASSERT_EQ(reporter.warnings.size(), 1u);
     EXPECT_EQ(reporter.warnings[0],

@@ -154,7 +154,7 @@ TEST_F(Utf8Topic, CharacterCp866LacksIsAnErrorWithItsLine) {
   app::CLOSE_QUESTION_FILE();
 
   FakeTopic t = topic("t");
-  h.script().expect("найдено 1 ошибок.").press("Enter");
+  h.script().expect("найдена 1 ошибка.").press("Enter");
   EXPECT_FALSE(app::CHECK_TOPIC_FILE(t));
   EXPECT_EQ(t.sq, 0);
   EXPECT_EQ(read_bytes(file("t.ERQ")),

@@ -133,8 +133,8 @@ TEST(Scoring, NumbersOfATopic) {
   EXPECT_EQ(app::minimum_right(35, 90), 32);  // 31.5
   EXPECT_EQ(app::minimum_right(0, 7), 0);
   EXPECT_EQ(cp866_to_utf8(app::time_text(0)), "/без ограничения времени./");
-  EXPECT_EQ(cp866_to_utf8(app::time_text(90)), "/за 1.5 минут./");
-  EXPECT_EQ(cp866_to_utf8(app::time_text(600)), "/за 10.0 минут./");
+  EXPECT_EQ(cp866_to_utf8(app::time_text(90)), "/за 1.5 минуты./");
+  EXPECT_EQ(cp866_to_utf8(app::time_text(600)), "/за 10.0 минуты./");
 }
 
 }  // namespace

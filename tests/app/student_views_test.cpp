@@ -42,7 +42,7 @@ TEST_F(StudentViews, FilterSelectsTheSubjectsStudentsWithItsCaption) {
   app::SET_KAT_FILTER(physics_);
   EXPECT_TRUE(d_.PERS.filter_on);
   EXPECT_EQ(d_.PERS.filtered_count(), 2);
-  EXPECT_EQ(utf(d_.student_view.caption), "\"Физика\" :1 тем");
+  EXPECT_EQ(utf(d_.student_view.caption), "\"Физика\" :1 тема");
   EXPECT_EQ(d_.student_view.subject, physics_);
   app::SET_KAT_FILTER(0);
   EXPECT_FALSE(d_.PERS.filter_on);
@@ -62,7 +62,7 @@ TEST_F(StudentViews, RecalcUnderAFilterRecomputesEveryStudentAndKeepsTheFilter) 
   EXPECT_EQ(d_.student_view.subject, algebra_);
   EXPECT_TRUE(d_.PERS.filter_on);
   EXPECT_EQ(d_.PERS.filtered_count(), 3);
-  EXPECT_EQ(utf(d_.student_view.caption), "\"Алгебра\" :1 тем");
+  EXPECT_EQ(utf(d_.student_view.caption), "\"Алгебра\" :1 тема");
   EXPECT_NE(harness::screen_text(h.script().last_frame()).find("Пересчитываю результаты..."),
             std::string::npos);
   EXPECT_EQ(s_.test_flag.lock_record().held(), false);

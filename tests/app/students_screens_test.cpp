@@ -168,7 +168,7 @@ TEST_F(StudentsListKeys, OrdersWithAndWithoutAFilter) {
   s.expect_at(6, kAllColumn, "ВАСИЛЬЕВ").expect_at(7, kAllColumn, "БОРИСОВ").press("Right");  // by grade
   s.expect_at(5, kAllColumn, "БОРИСОВ").expect_at(7, kAllColumn, "АБРАМОВ").press("Left");    // by subject
   s.expect_at(7, kAllColumn, "БОРИСОВ").press("End").press(alt_f4);                           // Физика
-  s.expect("Студенты по предмету \"Физика\" :1 тем (1)").press("F5");
+  s.expect("Студенты по предмету \"Физика\" :1 тема (1)").press("F5");
   s.expect("С п и с о к   с т у д е н т о в (3)").press("Home").press(alt_f4);
   // Algebra's students by name (the subject order gave way to it); Left and Right toggle
   // between name and final grade.
@@ -198,7 +198,7 @@ TEST_F(StudentsListKeys, DeletingAStudentHeldElsewhereIsRefused) {
   hold_student_elsewhere(1);
   auto& s = h.script();
   s.press("F8").expect("Эта запись заблокирована").press("Enter");
-  s.press("Down").press("F8").expect("Удалять студента БОРИСОВ ?").press("Enter");
+  s.press("Down").press("F8").expect("Удалять студента БОРИСОВ?").press("Enter");
   s.expect("С п и с о к   с т у д е н т о в (2)").press("Esc");
   app::students_list(app::Mode::manager);
   EXPECT_EQ(d_.PERS.NUMRECL, 2);
@@ -209,7 +209,7 @@ TEST_F(StudentsListKeys, DeletingAStudentHeldElsewhereIsRefused) {
 TEST_F(StudentsListKeys, DeletingTheWholeViewNeedsAnExplicitYes) {
   const platform::Key alt_f8 = harness::key_named("Alt-F8").value();
   auto& s = h.script();
-  s.press(alt_f8).expect("Удалять 3 студентов по по всем предметам?").press("Enter");
+  s.press(alt_f8).expect("Удалять 3 студентов по всем предметам?").press("Enter");
   s.expect("С п и с о к   с т у д е н т о в (3)").press(alt_f8).type("Д");
   s.expect("С п и с о к   с т у д е н т о в (0)").press("Esc");
   app::students_list(app::Mode::manager);

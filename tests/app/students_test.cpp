@@ -117,7 +117,7 @@ TEST_F(Students, NewStudentOfTheFiltersSubjectIsAppended) {
 TEST_F(Students, StoreWithoutSubjectIsRefused) {
   ASSERT_TRUE(app::GET_PERS(0, 0));
   d_.pers_vars.P3.put(d_.PERS, cp("ПЕТРОВ"));
-  h.script().expect("НЕТ КАТЕГОРИИ").press("Enter");
+  h.script().expect("НЕТ КАТЕГОРИИ: не выбран предмет студента. Выберите его: F4 (Предмет)").press("Enter");
   int p = 0;
   EXPECT_FALSE(app::put_pers(p, 0));
   EXPECT_EQ(d_.PERS.NUMRECL, 0);
@@ -126,12 +126,18 @@ TEST_F(Students, StoreWithoutSubjectIsRefused) {
 TEST_F(Students, CardOfAStudentLockedElsewhereAsksAndRefuses) {
   const int subject = add_subject({"Математика", {{algebra_}}});
   const int student = add_student({"ИВАНОВ", "Пётр", "", subject});
+  const int initials = add_student({"СМИРНОВ", "Алексей", "Петрович", subject});
   hold_student_elsewhere(student);
   // "Да" tries again; "Нет" gives up with nothing locked.
   h.script().expect("Запись ИВАНОВ П заблокирована").expect("Повторить ?").press("Enter");
   h.script().expect("Запись ИВАНОВ П заблокирована").type("Н");
   EXPECT_FALSE(app::GET_PERS(position_of(student), 1));
   EXPECT_FALSE(s_.test_flag.lock_record().held());
+  // Two initials are followed by their blank too.
+  other_station_.close();
+  hold_student_elsewhere(initials);
+  h.script().expect("Запись СМИРНОВ АП заблокирована").type("Н");
+  EXPECT_FALSE(app::GET_PERS(position_of(initials), 1));
 }
 
 TEST_F(Students, CardHoldsTheStudentsLockByte) {

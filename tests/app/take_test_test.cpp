@@ -69,7 +69,7 @@ TEST_F(TakeTest, TrialRunAsksInFileOrderAndScoresEveryKindOfQuestion) {
   confirm_trial_form();
   Script& s = h.script();
   s.expect_at(1, 1, "\"Три вопроса\" Вар-т 0; Вопрос #1 (1 из 3)")
-      .expect(" Осталось 3.0 минут на 3 вопросов");
+      .expect(" Осталось 3.0 минуты на 3 вопроса");
   s.expect_absent("Отвечает").expect("Выберите правильный ответ и нажмите Enter");
   answer_right(1);
   s.expect("Ответ правильный").expect("Результат: 100%").press("Enter");
@@ -253,6 +253,26 @@ TEST_F(TakeTest, CtrlBreakOfAStudentAtATestingStationInterruptsHisTest) {
   expect_protocol("interrupted.PRT");
 }
 
+// A student without a patronymic is named without a blank where it would stand: in the
+// greeting, on the header, in the ending box and in the protocol.
+TEST_F(TakeTest, AStudentWithoutPatronymicIsNamedWithoutAStrayBlank) {
+  session_.mode = app::Mode::testing;
+  const int topic = add_topic({});
+  set_student();
+  d_.pers_vars.P3.put(d_.PERS, cp("КУЗНЕЦОВ"));
+  d_.pers_vars.P4.put(d_.PERS, cp("Дмитрий"));
+  d_.pers_vars.P5.put(d_.PERS, "");
+  d_.pers_vars.P6.put(d_.PERS, cp("Д"));
+  Script& s = h.script();
+  s.expect("Здравствуйте, Дмитрий!").press("Enter");
+  s.expect("Отвечает КУЗНЕЦОВ Д.").interrupt();
+  s.expect("Дмитрий, Вы прервали тест,").press("Enter");
+  take(kStudent, topic);
+  const auto lines = protocol_lines(kStudent);
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "КУЗНЕЦОВ Дмитрий");
+}
+
 TEST_F(TakeTest, CtrlBreakInAFeedbackBoxAndElsewhereKeepsItsMeaning) {
   {
     session_.mode = app::Mode::testing;
@@ -286,7 +306,7 @@ TEST_F(TakeTest, NoTimeLimitAndMoreQuestionsWantedThanTheTopicHas) {
   const int topic = add_topic({"Три вопроса", "three", 3, 0, 0});
   set_student();
   Script& s = h.script();
-  s.expect("Здравствуйте, Иван Петрович!").expect("Вам предстоит ответить на 3 вопросов");
+  s.expect("Здравствуйте, Иван Петрович!").expect("Вам предстоит ответить на 3 вопроса");
   s.expect("по теме \"Три вопроса\"").expect("без ограничения времени.").press("Enter");
   s.expect_absent("Осталось").expect("Отвечает ИВАНОВ ИП.").advance_ms(86'400'000).expect_absent("Осталось");
   for (int i = 0; i < 3; ++i) s.press("Enter").press("Enter");
@@ -357,10 +377,10 @@ TEST_F(TakeTest, TimeLeftIsCountedAcrossMidnight) {
   const int topic = add_topic({});
   confirm_trial_form();
   Script& s = h.script();
-  s.expect("Осталось 3.0 минут на 3 вопросов").advance_ms(90'000);  // 00:00:30
+  s.expect("Осталось 3.0 минуты на 3 вопроса").advance_ms(90'000);  // 00:00:30
   answer_right(1);
   s.press("Enter");
-  s.expect("Осталось 1.5 минут на 2 вопросов").advance_ms(91'000);
+  s.expect("Осталось 1.5 минуты на 2 вопроса").advance_ms(91'000);
   s.expect("Ваше время истекло,").press("Enter");
   EXPECT_EQ(take(0, topic), 33);
 }
@@ -371,15 +391,15 @@ TEST_F(TakeTest, TimeLeftCountsDownWhileTheStudentThinks) {
   const int topic = add_topic({});
   confirm_trial_form();
   Script& s = h.script();
-  s.expect("Осталось 3.0 минут на 3 вопросов").advance_ms(6'000);
-  s.expect("Осталось 2.9 минут на 3 вопросов").advance_ms(30'000);
-  s.expect("Осталось 2.4 минут на 3 вопросов");
+  s.expect("Осталось 3.0 минуты на 3 вопроса").advance_ms(6'000);
+  s.expect("Осталось 2.9 минуты на 3 вопроса").advance_ms(30'000);
+  s.expect("Осталось 2.4 минуты на 3 вопроса");
   answer_right(1);
-  s.expect("Ответ правильный").advance_ms(6'000).expect("Осталось 2.3 минут на 3 вопросов").press("Enter");
-  s.expect("Осталось 2.3 минут на 2 вопросов");
+  s.expect("Ответ правильный").advance_ms(6'000).expect("Осталось 2.3 минуты на 3 вопроса").press("Enter");
+  s.expect("Осталось 2.3 минуты на 2 вопроса");
   answer_right(2);
   s.press("Enter");
-  s.type("Ле").advance_ms(60'000).expect("Осталось 1.3 минут на 1 вопросов").expect_at(9, 19, "Ле");
+  s.type("Ле").advance_ms(60'000).expect("Осталось 1.3 минуты на 1 вопрос").expect_at(9, 19, "Ле");
   s.type("на").press("Enter").press("Enter");
   s.expect("Конец опроса.").expect_absent("Осталось").press("Enter");
   EXPECT_EQ(take(0, topic), 100);
@@ -408,7 +428,7 @@ TEST_F(TakeTest, TrialRunFromQuestion3WithVariant5AsksInOrder) {
   const int topic = add_topic({"Десять вопросов", "ten", 10, 1, 60});
   Script& s = h.script();
   s.expect("Пробный опрос").type("3").press("Down").press("Down").type("5").press("Enter");
-  s.expect("Вар-т 0; Вопрос #3 (1 из 8)").expect("Осталось 8.0 минут на 8 вопросов").expect("б.  4");
+  s.expect("Вар-т 0; Вопрос #3 (1 из 8)").expect("Осталось 8.0 минуты на 8 вопросов").expect("б.  4");
   s.type("б").press("Enter");
   s.expect("Вар-т 0; Вопрос #4 (2 из 8)").press("Esc").type("д").press("Enter");
   EXPECT_EQ(take(0, topic), 13);  // 1 of 8

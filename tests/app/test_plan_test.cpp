@@ -124,8 +124,8 @@ TEST(Protocol, FileNameAndLines) {
   EXPECT_EQ(app::protocol_question_line(12345, 1234567, "12/14", "X"), "12345123456712/14X");  // never cut
   const bool marks[] = {true, false, true, true};
   EXPECT_EQ(app::marked_variants_text(marks), "1,3,4");
-  EXPECT_EQ(platform::cp866_to_utf8(app::protocol_variant_line(5, 10, utf8_to_cp866("/за 15.0 минут./"))),
-            "Вар-т 5; 10 вопр /за 15.0 минут./");
+  EXPECT_EQ(platform::cp866_to_utf8(app::protocol_variant_line(5, 10, utf8_to_cp866("/за 15.0 минуты./"))),
+            "Вар-т 5; 10 вопр /за 15.0 минуты./");
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ TEST_F(TopicsList, AFileNameWithErrorsKeepsTheTeacherInTheRowUntilEsc) {
   copy_question_fixture("mixed.que");
   Script& s = h.script();
   s.press("Enter").press("Tab").type("mixed").press("Enter");
-  s.expect("найдено 4 ошибок.").press("Enter");  // the box closed: back in the row
-  s.press("Enter").expect("найдено 4 ошибок.").press("Enter");
+  s.expect("найдено 4 ошибки.").press("Enter");  // the box closed: back in the row
+  s.press("Enter").expect("найдено 4 ошибки.").press("Enter");
   s.press("Esc");  // the edit dropped
   leave();
   app::TOPICS_LIST();

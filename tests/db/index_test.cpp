@@ -206,14 +206,40 @@ TEST_F(Indexes, FilterFromAGivenBitmapAndWithoutACurrentRecord) {
   EXPECT_EQ(get_int(f, N), 77);
 }
 
+// Strings go in the order of the alphabet: Ё among Е (not after Я), small letters among
+// capitals; texts that read alike go Е before Ё. The search by letters follows that order.
+TEST_F(Indexes, StringsGoInAlphabeticalOrderAndTheLetterSearchFindsTheFirstOfAPrefix) {
+  open_p("P3/");
+  const std::vector<std::string> added = {"ЯКОВЛЕВ", "ЁЛКИН", "ЕРМАКОВ", "ЕГОРОВ", "ЁЖИКОВ", "ЖУКОВ",
+                                          "ЕЛЬЦОВ",  "ЕЖИКОВ", "алексеев", "БАРАНОВ", "ёлкина"};
+  for (const std::string& name : added) add(0, platform::utf8_to_cp866(name));
+  std::vector<std::string> order;
+  for (int p = 1; p <= f.NUMRECL; ++p) {
+    ASSERT_TRUE(GET_CASH(f, p));
+    order.push_back(platform::cp866_to_utf8(get_str(f, P3)));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"алексеев", "БАРАНОВ", "ЕГОРОВ", "ЕЖИКОВ", "ЁЖИКОВ", "ЁЛКИН",
+                                             "ёлкина", "ЕЛЬЦОВ", "ЕРМАКОВ", "ЖУКОВ", "ЯКОВЛЕВ"}));
+
+  const struct {
+    const char* typed;
+    int position;
+  } searches[] = {
+      {"Е", 3}, {"Ё", 3}, {"ЕЖ", 4}, {"ЁЖ", 4}, {"ЁЛ", 6}, {"ЕЛК", 6}, {"ЁЛКИНА", 7},
+      {"ЕЛЬ", 8}, {"ЕР", 9}, {"Ж", 10}, {"Я", 11}, {"А", 1}, {"ЁЮ", 0}, {"ЮР", 0},
+  };
+  for (const auto& s : searches)
+    EXPECT_EQ(SFIND_IP(f, 0, 0, platform::utf8_to_cp866(s.typed)), s.position) << s.typed;
+}
+
 TEST_F(Indexes, PrefixSearchOnStringsNumbersAndTheirBounds) {
   open_p("P3/");
   for (const char* s : {"Петров", "Иванов", "Иванова", "Сидоров", "Абрамов"})
     add(0, platform::utf8_to_cp866(s));
-  // Record texts are upper-cased; the search text is taken as given.
+  // Letter case does not count, in the record texts or in the search text.
   EXPECT_EQ(SFIND_IP(f, 0, 0, "ИВАН"_cp), 2);
   EXPECT_EQ(SFIND_IP(f, 3, 0, "ИВАН"_cp), 3);
-  EXPECT_EQ(SFIND_IP(f, 0, 0, "иван"_cp), 0);
+  EXPECT_EQ(SFIND_IP(f, 0, 0, "иван"_cp), 2);
   EXPECT_EQ(SFIND_IP(f, 0, 0, "Я"_cp), 0);
   CLOSE_FILE(f);
 

@@ -57,6 +57,29 @@ std::string trimmed(const std::string& s) {
 }
 std::string padded(const std::string& s, std::size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
 
+// Alphabetical order of the model's bytes, independent of the engine: each letter as its
+// capital, ё as Е; texts that read alike go by their bytes; a prefix first.
+int alphabetical(const std::string& a, const std::string& b) {
+  const auto letter = [](char c) -> unsigned char {
+    switch (static_cast<unsigned char>(c)) {
+      case 'a': return 'A';
+      case 'z': return 'Z';
+      case 0xA0: return 0x80;  // а
+      case 0xAF: return 0x8F;  // п
+      case 0xE0: return 0x90;  // р
+      case 0xEF: return 0x9F;  // я
+      case 0xF1: return 0x85;  // ё
+      default: return static_cast<unsigned char>(c);
+    }
+  };
+  std::vector<unsigned char> x, y;
+  for (char c : a) x.push_back(letter(c));
+  for (char c : b) y.push_back(letter(c));
+  if (x != y) return x < y ? -1 : 1;
+  const std::vector<unsigned char> ra(a.begin(), a.end()), rb(b.begin(), b.end());
+  return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
 class Model : public DbTest {
  public:
   Model() {
@@ -84,7 +107,7 @@ class Model : public DbTest {
     std::sort(v.begin(), v.end(), [&](int a, int b) {
       for (const Key& k : keys) {
         const MRec &x = mrecs.at(a), &y = mrecs.at(b);
-        int c = k.var == 1 ? padded(x.mk, 6).compare(padded(y.mk, 6)) : (x.mv < y.mv ? -1 : x.mv > y.mv);
+        int c = k.var == 1 ? alphabetical(padded(x.mk, 6), padded(y.mk, 6)) : (x.mv < y.mv ? -1 : x.mv > y.mv);
         c = c < 0 ? -1 : c > 0;
         if (k.desc) c = -c;
         if (c) return c < 0;
@@ -103,10 +126,7 @@ class Model : public DbTest {
     const auto sign = [](auto a, auto b) { return a < b ? -1 : (a > b ? 1 : 0); };
     switch (var) {
       case NM: {
-        // CP866 byte order, independent of the engine: unsigned bytes, a prefix first.
-        const std::string a = trimmed(x.nm), b = trimmed(y.nm);
-        return sign(std::vector<unsigned char>(a.begin(), a.end()),
-                    std::vector<unsigned char>(b.begin(), b.end()));
+        return alphabetical(trimmed(x.nm), trimmed(y.nm));
       }
       case AG: return sign(x.ag, y.ag);
       case SC: return sign(x.sc, y.sc);
@@ -118,7 +138,7 @@ class Model : public DbTest {
                    py = places.count(y.cd) ? places.at(y.cd) : 0;
         return sign(px, py);
       }
-      default: return sign(padded(x.fl, 3), padded(y.fl, 3));
+      default: return alphabetical(padded(x.fl, 3), padded(y.fl, 3));
     }
   }
   bool satisfies(const Rec& r) const { return filter_on && r.ag % filter_mod == filter_rest; }

@@ -265,7 +265,7 @@ TEST_F(Records, OpenChecksAndMessages) {
   CLOSE_FILE(f);
   DBFILE g;
   EXPECT_EQ(fatal_of([&] { open(g, "T", RW, "", "KEY/", 1); }),
-            std::string("В "_cp) + path("T") + " 2" + std::string(" апп. записей - много !"_cp));
+            std::string("В "_cp) + path("T") + " 2" + std::string(" апп. записи - много !"_cp));
   EXPECT_EQ(registry_.count(), 0);
   DBFILE h;
   ASSERT_TRUE(open(h, "T", RW, "", "KEY/", 0));

@@ -149,7 +149,7 @@ void SchoolDayE2E::install_topic() {
   keys(kManager, "Down");  // the name stays empty: the file's title is taken
   ASSERT_TRUE(type(kManager, "rivers", "", "Файл вопросов:   rivers"));
   ASSERT_TRUE(press(kManager, "Enter", "Тема \"Реки и города России\" установлена."));
-  EXPECT_TRUE(shows(kManager, "RIVERS.que найдено 4 вопросов.")) << screen(kManager);
+  EXPECT_TRUE(shows(kManager, "RIVERS.que найдено 4 вопроса.")) << screen(kManager);
   ASSERT_TRUE(press(kManager, "Enter", "т е м : 1"));
   EXPECT_NE(line_with(screen(kManager), "Реки и города России").find("RIVERS   ║   4"), std::string::npos)
       << screen(kManager);
@@ -177,9 +177,9 @@ void SchoolDayE2E::make_subject() {
 void SchoolDayE2E::import_students() {
   ASSERT_TRUE(press(kManager, "Down Enter", "С п и с о к   с т у д е н т о в (0)"));
   ASSERT_TRUE(press(kManager, "F4", "Зачетов"));
-  ASSERT_TRUE(press(kManager, "Enter", "Студенты по предмету \"География\" :1 тем (0)"));
+  ASSERT_TRUE(press(kManager, "Enter", "Студенты по предмету \"География\" :1 тема (0)"));
   ASSERT_TRUE(press(kManager, "M-F3", "Введите имя файла со списком:"));
-  ASSERT_TRUE(type(kManager, "students.txt", "Enter", "Из файла students.txt прочитано 3 человек"));
+  ASSERT_TRUE(type(kManager, "students.txt", "Enter", "Из файла students.txt прочитано 3 человека"));
   ASSERT_TRUE(press(kManager, "Enter", "(3)"));
   const std::string list = screen(kManager);
   for (const char* name : {"АНДРЕЕВ              АА", "ПЕТРОВА              МИ", "СИДОРОВ              П"})

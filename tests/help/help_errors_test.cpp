@@ -58,7 +58,7 @@ TEST_F(HelpErrors, DamagedFilesAreToldAndShownAsFarAsTheyGo) {
        [](HelpBytes& x) {
          x = helptest::compile({{"б", "Б", numbered_lines(160)}});
        },
-       "фрагмент <б> длинее 160 строк", "Строка 01"},
+       "фрагмент <б> длинее 160", "Строка 01"},  // the row breaks before "строк."
       {"empty index", [](HelpBytes& x) { x.records.clear(); }, "HELP_UT.GETPARAM :статьи <б> нет в HLP-файле",
        ""},
   };

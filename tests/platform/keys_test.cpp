@@ -32,10 +32,10 @@ Key ch(std::uint8_t c) { return {c, false}; }
 Key ext(std::uint8_t c) { return {c, true}; }
 
 // Decodes the whole input (with the escape time-out run out at its end) into keys.
-std::vector<Key> decode_all(std::string_view in, const DecoderOptions& o = {}) {
+std::vector<Key> decode_all(std::string_view in) {
   std::vector<Key> keys;
   while (!in.empty()) {
-    DecodeResult r = decode_key(in, true, o);
+    DecodeResult r = decode_key(in, true);
     if (r.kind == Kind::need_more || r.consumed == 0 || r.consumed > in.size()) {
       ADD_FAILURE() << "no progress on " << printable(in);
       break;
@@ -242,22 +242,23 @@ TEST(KeyDecoder, MetaLetterRowUsesPhysicalKeys) {
   check_row(row_z, ru_z, 44);
 }
 
-TEST(KeyDecoder, EraseCharDecidesBackspace) {
-  struct Row {
-    std::uint8_t erase;
-    std::string in;
-    std::uint8_t want;
+TEST(KeyDecoder, BackspaceIsBackspaceWhicheverByteTheTerminalSends) {
+  // Ctrl-Backspace only where the terminal says Ctrl (CSI u, modifyOtherKeys), or as Esc then
+  // Backspace (Alt-Backspace).
+  const Case rows[] = {
+      {"\x7F", {ch(8)}},
+      {"\x08", {ch(8)}},
+      {"\x08\x08\x7F", {ch(8), ch(8), ch(8)}},
+      {"\x1B[127u", {ch(8)}},
+      {"\x1B[8u", {ch(8)}},
+      {"\x1B[127;5u", {ch(127)}},
+      {"\x1B[8;5u", {ch(127)}},
+      {"\x1B[27;5;8~", {ch(127)}},
+      {"\x1B[27;5;127~", {ch(127)}},
+      {"\x1B\x7F", {ch(127)}},
+      {"\x1B\x08", {ch(127)}},
   };
-  const Row rows[] = {
-      {0x7F, "\x7F", 8},          {0x7F, "\x08", 127},    {0x08, "\x08", 8},        {0x08, "\x7F", 127},
-      {0x7F, "\x1B[127;5u", 127}, {0x7F, "\x1B[127u", 8}, {0x08, "\x1B[127u", 127},
-  };
-  for (const Row& r : rows) {
-    DecoderOptions o;
-    o.erase_char = r.erase;
-    EXPECT_EQ(keys_text(decode_all(r.in, o)), keys_text({ch(r.want)}))
-        << "erase " << int(r.erase) << " input " << printable(r.in);
-  }
+  for (const Case& r : rows) EXPECT_EQ(keys_text(decode_all(r.in)), keys_text(r.out)) << printable(r.in);
 }
 
 TEST(KeyDecoder, IncompleteInputWaitsUntilTheTimeOut) {

@@ -36,6 +36,8 @@ TEST(FilePrinter, MissingDirectoryIsNotReady) {
   zul_test::TempDir dir;
   auto printer = platform::make_print_device(dir.host("nodir/out.prn"));
   EXPECT_FALSE(printer->ready());
+  EXPECT_EQ(printer->trouble(), (platform::PrinterTrouble{platform::PrinterTrouble::Kind::device,
+                                                           dir.host("nodir/out.prn"), 3}));
   EXPECT_EQ(printer->open(), 3);
   auto device = platform::make_print_device("/dev/null");
   EXPECT_TRUE(device->ready());
@@ -124,7 +126,33 @@ TEST_F(Spooler, NoSpoolerInstalled) {
   ::setenv("PATH", (dir.path() / "empty").string().c_str(), 1);
   auto printer = platform::make_print_device("");
   EXPECT_FALSE(printer->ready());
+  EXPECT_EQ(printer->trouble().kind, platform::PrinterTrouble::Kind::no_spooler);
   EXPECT_EQ(printer->open(), 2);
+}
+
+// What the spooler said when it is not ready, for the user to be told.
+TEST_F(Spooler, NotReadyTellsWhy) {
+  using Kind = platform::PrinterTrouble::Kind;
+  const struct {
+    const char* flag;
+    const char* target;
+    platform::PrinterTrouble want;
+  } cases[] = {
+      {nullptr, "", {}},
+      {nullptr, "lp:Other", {Kind::unknown_queue, "Other", 0}},
+      {"nodefault", "", {Kind::no_default, "", 0}},
+      {"disabled", "", {Kind::queue_disabled, "PDF", 0}},
+      {"rejecting", "lp:PDF", {Kind::queue_rejecting, "PDF", 0}},
+      {"down", "lp:PDF", {Kind::no_scheduler, "", 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.flag ? c.flag : "-") << " " << c.target);
+    for (const char* f : {"nodefault", "disabled", "rejecting", "down"}) std::filesystem::remove(dir.path() / "bin" / f);
+    if (c.flag) mark(c.flag);
+    auto printer = platform::make_print_device(c.target);
+    EXPECT_EQ(printer->ready(), c.want.kind == Kind::none);
+    EXPECT_EQ(printer->trouble(), c.want);
+  }
 }
 
 TEST_F(Spooler, ReadyWhenTheSchedulerRunsAndTheDestinationExists) {

@@ -125,8 +125,9 @@ TEST_F(TmuxSmoke, DrawsTheFrameAndDecodesKeys) {
       {"Left", "e75"},   {"Right", "e77"}, {"PPage", "e73"},   {"NPage", "e81"},    {"IC", "e82"},
       {"DC", "e83"},     {"BTab", "e15"},  {"C-Left", "e115"}, {"C-Right", "e116"}, {"C-Home", "e119"},
       {"C-End", "e117"}, {"M-m", "e50"},   {"M-f", "e33"},     {"M-ь", "e50"},      {"M-а", "e33"},
-      {"C-j", "c10"},    {"BSpace", "c8"}, {"C-h", "c127"},    {"Tab", "c9"},       {"a", "c97"},
-      {"Z", "c90"},      {"П", "c143"},    {"я", "c239"},      {"ё", "c241"},       {"═", "c205"},
+      {"C-j", "c10"},    {"BSpace", "c8"}, {"C-h", "c8"},      {"M-BSpace", "c127"}, {"Tab", "c9"},
+      {"a", "c97"},      {"Z", "c90"},     {"П", "c143"},      {"я", "c239"},        {"ё", "c241"},
+      {"═", "c205"},
   };
   std::string args, want;
   for (const auto& [name, code] : table) {

@@ -99,6 +99,30 @@ TEST_F(Boxes, MessageBoxContinuesALineWiderThanTheBox) {
   EXPECT_EQ(shown.substr(0, path.size()), path) << h.dump();
 }
 
+// A continued line breaks at its last blank that fits, so that no word is cut ("фай|лу"); the
+// blank goes with the break. A word longer than a row (a path without blanks) is still cut.
+TEST_F(Boxes, ALongLineBreaksBetweenWordsAndCutsOnlyAWordLongerThanARow) {
+  const std::string warning =
+      "Название не записано в файл /home/uchitel/zul/nazv: (5) Отказано в доступе к файлу. До выхода из "
+      "программы действует новое название.";
+  h.script()
+      .expect_at(12, 1, "║ Название не записано в файл /home/uchitel/zul/nazv: (5) Отказано в доступе к ║")
+      .expect_at(13, 1, "║ файлу. До выхода из программы действует новое название.                      ║")
+      .press("Esc");
+  ui::WARNING_BOX(cp(warning));
+
+  const std::string path = "/" + std::string(90, 'p');
+  ui::MESSAGE_BOX(0, 0, 0x70, "", cp("Очень длинная строка текста в окне сообщения, которая не помещается в одну "
+                                     "строку и переносится по словам/Файл ") +
+                                      ui::path_in_box(path) + cp(" записан"));
+  EXPECT_EQ(find_frame(s()), (Rect{1, 9, 80, 15}));  // 5 rows
+  EXPECT_EQ(h.cells(10, 2, 79), "Очень длинная строка текста в окне сообщения, которая не помещается в одну    ");
+  EXPECT_EQ(h.cells(11, 2, 79), "строку и переносится по словам" + std::string(48, ' '));
+  EXPECT_EQ(h.cells(12, 2, 79), "Файл" + std::string(74, ' '));
+  EXPECT_EQ(h.cells(13, 2, 79), path.substr(0, 78));
+  EXPECT_EQ(h.cells(14, 2, 79), path.substr(78) + " записан" + std::string(78 - 13 - 8, ' '));
+}
+
 // A path put in with path_in_box keeps its "/" on its line; the "/" around it still break.
 TEST_F(Boxes, PathInABoxKeepsItsSlashes) {
   ui::MESSAGE_BOX(0, 0, 0x70, "", std::string("Файл/"_cp) + ui::path_in_box("/srv/data/a.que") + "/ok");

@@ -37,7 +37,7 @@ class EditLine : public harness::HarnessTest {
   int clicks() {
     int n = 0;
     for (const auto& p : h.speaker().played)
-      if (p.tones == std::vector<platform::Tone>{{500, 1}} && !p.named) ++n;
+      if (p.tones == std::vector<platform::Tone>{{500, 1}}) ++n;
     return n;
   }
 };
@@ -110,13 +110,15 @@ TEST_F(EditLine, TypingThroughTheLastPositionAdvancesWithExtendedRight) {
   EXPECT_EQ(r.position, 4);
 }
 
-TEST_F(EditLine, RefusedKeysClickSilently) {
+// A refused key is a signal the user hears: the terminal's bell (the bell speaker keeps a held
+// key from flooding it).
+TEST_F(EditLine, ARefusedKeyRingsTheBell) {
   h.script().type("1x2").press("Enter");
   const Result r = edit("", 5, kI);
   EXPECT_EQ(r.text, "12   ");
   EXPECT_EQ(clicks(), 1);
   ASSERT_EQ(h.speaker().played.size(), 1u);
-  EXPECT_FALSE(h.speaker().played[0].named) << "a click is no bell";
+  EXPECT_TRUE(h.speaker().played[0].named) << "a refused key that gives no sign";
 }
 
 TEST_F(EditLine, TheTimeOverEndsItOnlyWhenZeroIsAnExitKey) {

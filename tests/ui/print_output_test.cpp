@@ -211,6 +211,27 @@ TEST_F(PrintOutputTest, PrinterNotReadyAsksToRetryOrStop) {
   EXPECT_EQ(h.printer().jobs[0], "first\r\n");
 }
 
+// The box says why the printer is not ready, as the spooler or the system answered.
+TEST_F(PrintOutputTest, PrinterNotReadySaysWhatTheSpoolerSaid) {
+  using Kind = platform::PrinterTrouble::Kind;
+  const struct {
+    platform::PrinterTrouble trouble;
+    const char* shown;
+  } cases[] = {
+      {{Kind::no_scheduler, "", 0}, "Служба печати CUPS не запущена (scheduler is not running)"},
+      {{Kind::queue_disabled, "Кабинет 2", 0}, "Принтер \"Кабинет 2\" остановлен (cupsenable)"},
+      {{Kind::device, "/dev/usb/lp0", 5}, "\"/dev/usb/lp0\": (5) Отказано в доступе к файлу"},
+  };
+  output();
+  h.printer().ready_answer = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    h.printer().trouble_answer = c.trouble;
+    h.script().expect("Принтер не готов").expect(c.shown).press("Esc");
+    EXPECT_FALSE(ui::OPEN_PRINT(3, "x"));
+  }
+}
+
 TEST_F(PrintOutputTest, WriteErrorWaitsForTheReadyPrinterAndReprintsTheWholeLine) {
   output();
   auto flaky = std::make_unique<FlakyPrinter>();
@@ -283,7 +304,13 @@ TEST_F(PrintOutputTest, EscPausesAndStopEndsThePrintout) {
 TEST_F(PrintOutputTest, FileInMissingDirectoryAsksToRetryOrStop) {
   to_file("no-such-dir/sheet.txt");
   const std::string quoted = "\"" + output().file_name + "\"";
-  h.script().expect("Не открыть для вывода файл").expect(quoted).press("Enter").expect(quoted).press("Esc");
+  h.script()
+      .expect("Не открыть для вывода файл")
+      .expect(quoted)
+      .expect("(3) Маршрут не найден")
+      .press("Enter")
+      .expect(quoted)
+      .press("Esc");
   EXPECT_FALSE(ui::OPEN_PRINT(3, ""));
   EXPECT_EQ(error_beeps(), 2);
   EXPECT_EQ(output().target(), support::PrintOutput::Target::none);
