@@ -47,7 +47,8 @@ constexpr int kMaxStudents = 1000;
 
 constexpr int kNormalColour = 1, kHighlightColour = 2;
 constexpr std::string_view kTopicsTemplate = ". 24~SN                    #MKH #mkr #mkd";
-constexpr std::string_view kSubjectTemplate = " #KN";
+// The number, a point and a blank before the subject's name.
+constexpr std::string_view kSubjectTemplate = ".  #KN";
 constexpr std::uint8_t kFormsRow = 3, kHeaderColumn = 1, kCreditsColumn = 41;
 constexpr std::int16_t kTopicsRows = 10, kTopicsRow = 11, kTopicsColumn = 31;
 constexpr std::int16_t kSubjectsRows = 10, kSubjectsRow = 9, kSubjectsColumn = 10;

@@ -14,6 +14,7 @@
 #include "app/records/student_delete.h"
 #include "app/records/student_filter.h"
 #include "app/records/student_rules.h"
+#include "app/records/subjects_list.h"
 #include "app/workstation_flags.h"
 #include "db/index.h"
 #include "db/records.h"
@@ -43,23 +44,23 @@ constexpr int kMaxStudents = 1000;
 constexpr int kNormalColour = 1, kHighlightColour = 2;
 constexpr std::int16_t kRows = 15, kRow = 4;
 
-// The two layouts: all subjects, or the students of one.
+// The two layouts: all subjects, or the students of one. Each value of a row starts under its
+// heading, and every rule of the heading goes on through the rows: a field after a rule stands
+// right after it, the others on the blank before their start character.
 struct Layout {
   std::string_view line;
   std::string_view top, heads, bottom;
   std::int16_t column;
 };
 constexpr Layout kAllSubjects = {
-    " #P3                  #P6│ 20_kn               │#kkt│#ps│ #b  │ #d  │ #f"_cp,
+    "  #P3                │#P6│ 20_kn               │#kkt│#ps│ #b  │ #d  │ #f"_cp,
     "╔═════════════════════╤═══╤═════════════════════╤════╤═══╤═════╤═════╤══════╗"_cp,
     "║ Фамилия             │ИО │ Предмет             │тем │сд.│Экз  │Зач  │Итог  ║"_cp,
     "─────────────────────┼───┼─────────────────────┼────┼───┼─────┼─────┼─────"_cp, 3};
-constexpr Layout kOneSubject = {" #P3                  #P6│#ps│#b  │#d  │ #F"_cp,
+constexpr Layout kOneSubject = {"  #P3                │#P6│#ps│#b  │#d  │ #F"_cp,
                                 "╔═════════════════════╤═══╤═══╤════╤════╤══════╗"_cp,
                                 "║ Фамилия             │ИО │сд.│Экз │Зач │Итог  ║"_cp,
                                 "─────────────────────┼───┼───┼────┼────┼─────"_cp, 15};
-constexpr std::string_view kSubjectsTemplate =
-    ". #KN                                                 ║ #KKT║#knp"_cp;
 
 class StudentsList {
  public:

@@ -33,7 +33,6 @@ namespace {
 namespace scan = platform::scan;
 namespace ascii = platform::ascii;
 
-constexpr std::string_view kTemplate = ". #KN                                                 ║ #KKT║#knp"_cp;
 constexpr std::int16_t kRows = 17, kRow = 3;
 constexpr int kNormalColour = 1, kHighlightColour = 2;
 
@@ -52,7 +51,7 @@ void draw_screen() {
 
 class SubjectsList {
  public:
-  SubjectsList() : ready_(ui::LIST_TBL(line_, kTemplate)) {}
+  SubjectsList() : ready_(ui::LIST_TBL(line_, kSubjectsTemplate)) {}
   ~SubjectsList() { ui::FREE_TBL(line_); }
   SubjectsList(const SubjectsList&) = delete;
   SubjectsList& operator=(const SubjectsList&) = delete;

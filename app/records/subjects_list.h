@@ -4,7 +4,15 @@
 // "список предметов"; Esc and F9 leave.
 #pragma once
 
+#include <string_view>
+
+#include "platform/cp866.h"
+
 namespace app {
+
+// A subject's row in the lists of subjects: the number, a point and a blank before its name,
+// its number of topics, its credits in use.
+inline constexpr std::string_view kSubjectsTemplate = ".  #KN                                                ║ #KKT║#knp"_cp;
 
 // Leaving it recomputes the students' results when a change asked for it (RECALC).
 void subjects_list();

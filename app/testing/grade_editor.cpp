@@ -30,7 +30,8 @@ namespace {
 namespace scan = platform::scan;
 namespace ascii = platform::ascii;
 
-constexpr std::string_view kTemplate = ". #ZC    │ #ZMP"_cp;
+// The number, a point and a blank before the grade's text.
+constexpr std::string_view kTemplate = ".  #ZC   │ #ZMP"_cp;
 constexpr int kMaxGrades = 10;
 constexpr std::int16_t kListRow = 5, kListRows = kMaxGrades;
 // Colour-set entries of the list: the field being edited, the other fields, rows and border.
