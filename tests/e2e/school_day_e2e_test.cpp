@@ -160,8 +160,8 @@ void SchoolDayE2E::install_topic() {
 void SchoolDayE2E::make_subject() {
   ASSERT_TRUE(press(kManager, "Down Down Enter", "С П И С О К   П Р Е Д М Е Т О В"));
   ASSERT_TRUE(press(kManager, "F3", "Возможные темы :1"));
-  fill(kManager, {"География", "Естествознание", "Иванова И.И.", "1", "Г-11", "", "+"});
-  ASSERT_TRUE(awaits(kManager, "Отклик на ответ: +"));
+  fill(kManager, {"География", "1", "Естествознание", "Г-11", "Иванова И.И.", "", "+"});
+  ASSERT_TRUE(awaits(kManager, "Отклик на ответ:      +"));
   ASSERT_TRUE(press(kManager, "Tab", "╓ Название"));  // the available topics
   ASSERT_TRUE(press(kManager, "Enter", "Назначенные темы :1"));
   ASSERT_TRUE(press(kManager, "Tab Tab", "╔═══════════════════════════╗"));  // the credits
