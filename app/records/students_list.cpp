@@ -32,6 +32,7 @@
 #include "ui/list_editor.h"
 #include "ui/list_template.h"
 #include "ui/screen_state.h"
+#include "ui/setting_scope.h"
 #include "ui/toolkit.h"
 
 namespace app {
@@ -136,15 +137,11 @@ class StudentsList {
   }
 
   std::uint16_t choose() {
-    ui::Toolkit& t = ui::toolkit();
-    t.NUMBER_COLUMN = false;
-    t.SEARCH_MODE = true;
-    t.TRANSIENT_BAR = false;
+    const ui::ListSettingsScope settings({.number_column = false, .search_mode = true, .transient_bar = false});
     const Layout& l = layout();
     std::uint16_t key = 0;
     ui::CHOOSE_LIST(d().PERS, filtered() ? one_ : all_, exit_keys(), colour(kHighlightColour),
                     colour(kNormalColour), kRows, kRow, l.column, l.bottom, 0, 0, current_, top_, key);
-    t.TRANSIENT_BAR = true;
     return key;
   }
 
@@ -233,9 +230,9 @@ class StudentsList {
   void choose_filter() {
     db::TBL line;
     if (!ui::LIST_TBL(line, kSubjectsTemplate)) return;
-    ui::toolkit().NUMBER_COLUMN = true;
     std::int16_t current = 0, top = 0;
     std::uint16_t key = 0;
+    const ui::ListSettingsScope settings({.number_column = true, .search_mode = true});
     ui::CHOOSE_LIST(d().KAT, line, ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
                     colour(kNormalColour), 10, 0, 0, "Предмет/Тем/Зачетов"_cp, 0, 0, current, top, key);
     ui::FREE_TBL(line);

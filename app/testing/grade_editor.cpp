@@ -22,6 +22,7 @@
 #include "ui/draw.h"
 #include "ui/list_editor.h"
 #include "ui/screen_state.h"
+#include "ui/setting_scope.h"
 #include "ui/toolkit.h"
 
 namespace app {
@@ -44,6 +45,8 @@ class GradeEditor {
   void run() {
     s_.recalculation = false;
     if (!template_.load_list(kTemplate)) return;
+    // Position numbers, the highlight gone when the list ends.
+    const ui::ListSettingsScope settings({});
     draw_screen();
     for (;;) {
       std::uint16_t key = 0;

@@ -29,6 +29,7 @@
 #include "ui/form_editor.h"
 #include "ui/list_editor.h"
 #include "ui/screen_state.h"
+#include "ui/setting_scope.h"
 #include "ui/sound.h"
 #include "ui/toolkit.h"
 
@@ -52,6 +53,8 @@ class TopicsList {
 
   void run() {
     if (!template_.load_list(kTemplate)) return;
+    // Position numbers, no typed search, the highlight gone when the list ends.
+    const ui::ListSettingsScope settings({});
     draw_screen();
     for (;;) {
       std::uint16_t key = 0;
