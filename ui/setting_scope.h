@@ -36,9 +36,9 @@ class SettingScope {
 
 // The settings a list runs with; the defaults are the toolkit's values at start.
 struct ListSettings {
-  bool number_column = true;   // NUMBER_COLUMN: each row begins with its position number
-  bool search_mode = false;    // SEARCH_MODE: typing searches (CHOOSE_LIST)
-  bool transient_bar = true;   // TRANSIENT_BAR: the highlight goes when the list ends
+  bool number_column = true;  // NUMBER_COLUMN: each row begins with its position number
+  bool search_mode = false;   // SEARCH_MODE: typing searches (CHOOSE_LIST)
+  bool transient_bar = true;  // TRANSIENT_BAR: the highlight goes when the list ends
 };
 
 // The three list settings of the installed toolkit for the lifetime of the scope.

@@ -137,7 +137,8 @@ class StudentsList {
   }
 
   std::uint16_t choose() {
-    const ui::ListSettingsScope settings({.number_column = false, .search_mode = true, .transient_bar = false});
+    const ui::ListSettingsScope settings(
+        {.number_column = false, .search_mode = true, .transient_bar = false});
     const Layout& l = layout();
     std::uint16_t key = 0;
     ui::CHOOSE_LIST(d().PERS, filtered() ? one_ : all_, exit_keys(), colour(kHighlightColour),

@@ -228,7 +228,8 @@ TEST_F(ApplicationForms, SubjectHeaderIsWalkedByUpAndDownInReadingOrder) {
   });
   ASSERT_EQ(order.size(), 9u);
   auto name = [&](std::uint16_t i) {
-    return "the field on line " + std::to_string(t.field(i).line) + ", column " + std::to_string(t.field(i).column);
+    return "the field on line " + std::to_string(t.field(i).line) + ", column " +
+           std::to_string(t.field(i).column);
   };
   for (std::size_t k = 0; k < order.size(); ++k) {
     const std::uint16_t next = order[(k + 1) % order.size()];

@@ -17,7 +17,8 @@ struct ToolRun {
 };
 
 // The tool on those sources; `today` (YYYY-MM-DD) empty: the machine's date.
-inline ToolRun make_demo_data(const fs::path& sources, const fs::path& target, const std::string& today = "") {
+inline ToolRun make_demo_data(const fs::path& sources, const fs::path& target,
+                              const std::string& today = "") {
   const fs::path log = target.parent_path() / "demo_data.log";
   const std::string command = "\"" ZUL_BINARY_DIR "/tools/demo_data\" \"" + sources.string() +
                               "\" \"" ZUL_PROGRAM_DIR "\" \"" + target.string() + "\" " + today + " >\"" +

@@ -72,7 +72,8 @@ TEST_F(ReadableScreens, StudentsListHasEveryValueUnderItsHeadingAndEveryRule) {
   t = {.heading_row = 3, .first_row = 5, .last_row = 16, .left = 15, .right = 62};
   t.headings = {"Фамилия", "ИО", "сд.", "Экз", "Зач", "Итог"};
   expect_readable(one, t);
-  EXPECT_TRUE(harness::screen_has(one, "║ ИВАНОВ              │ПС │ 3 │Отл │Отл │Отл   ║")) << harness::screen_dump(one);
+  EXPECT_TRUE(harness::screen_has(one, "║ ИВАНОВ              │ПС │ 3 │Отл │Отл │Отл   ║"))
+      << harness::screen_dump(one);
 }
 
 // The student card's topics, results beside their dates, and its F4 chooser of subjects.
@@ -176,10 +177,13 @@ TEST_F(ReadableScreens, TopicsAndGradesReadTheSameAfterTheStudentsList) {
   EXPECT_EQ(harness::screen_text(grades_after), harness::screen_text(grades_before));
   for (int y = 1; y <= TextScreen::kRows; ++y)
     for (int x = 1; x <= TextScreen::kColumns; ++x) {
-      ASSERT_EQ(topics_after.attr_at(x, y), topics_before.attr_at(x, y)) << "topics, row " << y << " column " << x;
-      ASSERT_EQ(grades_after.attr_at(x, y), grades_before.attr_at(x, y)) << "grades, row " << y << " column " << x;
+      ASSERT_EQ(topics_after.attr_at(x, y), topics_before.attr_at(x, y))
+          << "topics, row " << y << " column " << x;
+      ASSERT_EQ(grades_after.attr_at(x, y), grades_before.attr_at(x, y))
+          << "grades, row " << y << " column " << x;
     }
-  expect_readable(topics_before, harness::box_table(topics_before, 3, 1, {"Тема", "Файл", "Впр", "Вр.1впр", "min %"}));
+  expect_readable(topics_before,
+                  harness::box_table(topics_before, 3, 1, {"Тема", "Файл", "Впр", "Вр.1впр", "min %"}));
   expect_readable(grades_before, harness::box_table(grades_before, 5, 1, {"Оценка", "min %"}));
 }
 

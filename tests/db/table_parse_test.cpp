@@ -34,8 +34,9 @@ TEST(TableParse, FieldsOfALine) {
       {" 25~SN                     #MKH #MKQ", {"SN k2 w25.0 c2 ro", "MKH k8 w0.0 c27", "MKQ k8 w0.0 c32"}},
       {" #KN", {"KN k8 w0.0 c1"}},
       {"#KN", {"KN k8 w0.0 c1"}},          // at the line's start it stands on its "#"
-      {"│#PS│.#B x@KN", {"PS k8 w0.0 c2", "B k8 w0.0 c7", "KN k7 w0.0 c11"}},  // so after a rule
       {"|#KN", {" k4 w3.0 c2 ro label"}},  // an empty label (the name binds to nothing)
+      // After a rule or any other character it stands on its start character too.
+      {"│#PS│.#B x@KN", {"PS k8 w0.0 c2", "B k8 w0.0 c7", "KN k7 w0.0 c11"}},
       // Label forms: the field is its spec, the label stays in front as the caption.
       {"FIO|~~~~~~", {"FIO k2 w6.0 c5 ro label"}},
       {"SUM:###.##", {"SUM k1 w6.2 c5 label"}},

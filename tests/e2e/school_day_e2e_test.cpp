@@ -168,8 +168,7 @@ void SchoolDayE2E::make_subject() {
   fill(kManager, {"1", "Практика", "5"});
   ASSERT_TRUE(awaits(kManager, "Практика          5"));
   ASSERT_TRUE(press(kManager, "F2", "С П И С О К   П Р Е Д М Е Т О В"));
-  EXPECT_NE(line_with(screen(kManager), "География").find("║ 1   ║1"), std::string::npos)
-      << screen(kManager);
+  EXPECT_NE(line_with(screen(kManager), "География").find("║ 1   ║1"), std::string::npos) << screen(kManager);
   ASSERT_TRUE(press(kManager, "Escape", "Г Л А В Н О Е   М Е Н Ю"));
 }
 

@@ -13,8 +13,8 @@ namespace {
 constexpr std::uint8_t kSingleRule = 0xB3, kDoubleRule = 0xBA;  // │ ║
 
 bool is_rule(std::uint8_t c) { return c == kSingleRule || c == kDoubleRule; }
-bool is_top_left(std::uint8_t c) { return c == 0xDA || c == 0xD6 || c == 0xC9; }    // ┌ ╓ ╔
-bool is_top_right(std::uint8_t c) { return c == 0xBF || c == 0xB7 || c == 0xBB; }   // ┐ ╖ ╗
+bool is_top_left(std::uint8_t c) { return c == 0xDA || c == 0xD6 || c == 0xC9; }   // ┌ ╓ ╔
+bool is_top_right(std::uint8_t c) { return c == 0xBF || c == 0xB7 || c == 0xBB; }  // ┐ ╖ ╗
 
 struct Column {
   std::string heading;
@@ -40,7 +40,8 @@ ScreenTable box_table(const platform::TextScreen& screen, int row, int from_colu
   if (x > platform::TextScreen::kColumns) return t;
   t.left = t.right = x;
   while (t.right < platform::TextScreen::kColumns && !is_top_right(screen.char_at(t.right, row))) ++t.right;
-  while (t.last_row < platform::TextScreen::kRows && is_rule(screen.char_at(t.left, t.last_row + 1))) ++t.last_row;
+  while (t.last_row < platform::TextScreen::kRows && is_rule(screen.char_at(t.left, t.last_row + 1)))
+    ++t.last_row;
   return t;
 }
 
@@ -100,8 +101,8 @@ std::vector<std::string> table_faults(const platform::TextScreen& screen, const 
         used[i] = true;
         under[i] = under[i] || (x <= c->heading_to && end >= c->heading_from);
       } else if (end > numbers_to) {
-        faults.push_back("\"" + value + "\" at " + at(y, x) + " lies in no heading's column: " +
-                         row_text(screen, y));
+        faults.push_back("\"" + value + "\" at " + at(y, x) +
+                         " lies in no heading's column: " + row_text(screen, y));
       }
       x = end + 1;
     }
