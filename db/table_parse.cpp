@@ -123,9 +123,11 @@ void prefix_form(std::string_view line, std::size_t at, std::string_view spec, W
   f.prefix_form = 1;
   if (at > 0 && is_digit(line[at - 1])) return numeric_prefix(line, at, w);
   f.kind = w.start == '@' ? kFieldOwnLength : kFieldFromVariable;
-  // The field stands on the character before its start character; at the line's start there
-  // is none, and it stands on the start character itself.
-  f.column = static_cast<std::uint8_t>(std::min<std::size_t>(at > 0 ? at : 1, kMaxByte));
+  // The field stands on the blank before its start character. After any other character (a
+  // column rule of the template) it stands on the start character itself, so that the
+  // character stays on the screen; so it does at the line's start, where there is none.
+  const bool on_blank = at > 0 && line[at - 1] == ' ';
+  f.column = static_cast<std::uint8_t>(std::min<std::size_t>(on_blank ? at : at + 1, kMaxByte));
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 //               prefix's first character; the name is its spec after the start character;
 //   otherwise   prefix form without digits: kind 7 for "@", else 8 (type, width and
 //               decimals come from the variable when the table is bound); the field
-//               stands on the character before the start character.
+//               stands on the blank before the start character, or on the start
+//               character itself after any other character (a column rule stays).
 // "$" and "~" always make a field display-only. Kinds, widths and decimals by start
 // character are in table_parse.cpp beside the code that decides them.
 #pragma once

@@ -17,6 +17,7 @@
 #include "ui/menu.h"
 #include "ui/print_output.h"
 #include "ui/screen_state.h"
+#include "ui/setting_scope.h"
 #include "ui/toolkit.h"
 
 namespace app {
@@ -118,9 +119,7 @@ void VIEW_PROTOCOL(std::string_view file_name) {
   ui::PUSH_SCREEN();
   ui::FULL_WINDOW();
   platform::current().screen.clrscr();
-  ui::Toolkit& t = ui::toolkit();
-  const std::string key_bar = t.KEY_BAR_TEXT;
-  t.KEY_BAR_TEXT = "Помощь//////Печать//Выход"_cp;
+  const ui::SettingScope key_bar(ui::toolkit().KEY_BAR_TEXT, std::string("Помощь//////Печать//Выход"_cp));
   const ui::KeySet exits = {platform::ascii::kEsc, platform::scan::kF1, platform::scan::kF7,
                             platform::scan::kF9};
   std::int16_t sel = 0, top = 0;
@@ -136,7 +135,6 @@ void VIEW_PROTOCOL(std::string_view file_name) {
       break;
   }
   ui::POP_SCREEN();
-  t.KEY_BAR_TEXT = key_bar;
   support::FREE_TABLE(lines);
 }
 

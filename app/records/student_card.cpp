@@ -32,6 +32,7 @@
 #include "ui/list_editor.h"
 #include "ui/list_template.h"
 #include "ui/screen_state.h"
+#include "ui/setting_scope.h"
 #include "ui/sound.h"
 #include "ui/toolkit.h"
 
@@ -47,7 +48,10 @@ constexpr int kMaxStudents = 1000;
 
 constexpr int kNormalColour = 1, kHighlightColour = 2;
 constexpr std::string_view kTopicsTemplate = ". 24~SN                    #MKH #mkr #mkd";
-constexpr std::string_view kSubjectTemplate = " #KN";
+// The number, a point and a blank before the subject's name.
+constexpr std::string_view kSubjectTemplate = ".  #KN";
+// The card's lists show their position numbers, and typing finds a row.
+constexpr ui::ListSettings kCardListSettings{.number_column = true, .search_mode = true};
 constexpr std::uint8_t kFormsRow = 3, kHeaderColumn = 1, kCreditsColumn = 41;
 constexpr std::int16_t kTopicsRows = 10, kTopicsRow = 11, kTopicsColumn = 31;
 constexpr std::int16_t kSubjectsRows = 10, kSubjectsRow = 9, kSubjectsColumn = 10;
@@ -142,7 +146,7 @@ class StudentCard {
   }
 
   void show_topics() {
-    ui::toolkit().NUMBER_COLUMN = true;
+    const ui::ListSettingsScope settings(kCardListSettings);
     ui::SHOW_LIST(d().TMK, topics_, colour(kHighlightColour), colour(kNormalColour), kTopicsRows, kTopicsRow,
                   kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_, topics_top_);
   }
@@ -186,13 +190,13 @@ class StudentCard {
           if (key != ascii::kEnter) break;
         }
         break;
-      default:
-        ui::toolkit().NUMBER_COLUMN = true;
-        ui::toolkit().SEARCH_MODE = true;
+      default: {
+        const ui::ListSettingsScope settings(kCardListSettings);
         ui::CHOOSE_LIST(d().TMK, topics_, keys, colour(kHighlightColour), colour(kNormalColour), kTopicsRows,
                         kTopicsRow, kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_, topics_top_,
                         key);
         break;
+      }
     }
     return key;
   }
@@ -253,7 +257,7 @@ class StudentCard {
     const int before = d().pers_vars.PCK.get(d().PERS);
     std::int16_t current = 0, top = 0;
     std::uint16_t key = 0;
-    ui::toolkit().NUMBER_COLUMN = true;
+    const ui::ListSettingsScope settings(kCardListSettings);
     ui::CHOOSE_LIST(d().KAT, line, ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
                     colour(kNormalColour), kSubjectsRows, kSubjectsRow, kSubjectsColumn,
                     "Выберите предмет"_cp, 0, 0, current, top, key);
@@ -314,13 +318,14 @@ class StudentCard {
     if (retake_refused(testing_, db.kat_vars.KPER.get(db.KAT), db.tmk_vars.MKD.get(db.TMK),
                        db.tmk_vars.MKH.get(db.TMK)))
       return ui::WARNING_BOX("Эта тема уже сдана. Пересдача - с разрешения администратора"_cp);
-    ui::PUSH_SCREEN();
-    const std::string key_bar = ui::toolkit().KEY_BAR_TEXT;
     std::int16_t result = -1;
-    TAKE_TEST(static_cast<std::uint16_t>(db.PERS.HREC), db.QLS.NOWrecL,
-              static_cast<std::uint16_t>(db.tmk_vars.MKQ.get(db.TMK)), result);
-    ui::POP_SCREEN();
-    ui::toolkit().KEY_BAR_TEXT = key_bar;
+    {
+      ui::PUSH_SCREEN();
+      const ui::SettingScope key_bar(ui::toolkit().KEY_BAR_TEXT);
+      TAKE_TEST(static_cast<std::uint16_t>(db.PERS.HREC), db.QLS.NOWrecL,
+                static_cast<std::uint16_t>(db.tmk_vars.MKQ.get(db.TMK)), result);
+      ui::POP_SCREEN();
+    }
     redraw_topics();
     if (!store_topic_result(result)) return;
     // The test wrote its protocol over the one an earlier change of this card made obsolete.

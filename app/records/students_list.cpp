@@ -14,6 +14,7 @@
 #include "app/records/student_delete.h"
 #include "app/records/student_filter.h"
 #include "app/records/student_rules.h"
+#include "app/records/subjects_list.h"
 #include "app/workstation_flags.h"
 #include "db/index.h"
 #include "db/records.h"
@@ -31,6 +32,7 @@
 #include "ui/list_editor.h"
 #include "ui/list_template.h"
 #include "ui/screen_state.h"
+#include "ui/setting_scope.h"
 #include "ui/toolkit.h"
 
 namespace app {
@@ -43,23 +45,23 @@ constexpr int kMaxStudents = 1000;
 constexpr int kNormalColour = 1, kHighlightColour = 2;
 constexpr std::int16_t kRows = 15, kRow = 4;
 
-// The two layouts: all subjects, or the students of one.
+// The two layouts: all subjects, or the students of one. Each value of a row starts under its
+// heading, and every rule of the heading goes on through the rows: a field after a rule stands
+// right after it, the others on the blank before their start character.
 struct Layout {
   std::string_view line;
   std::string_view top, heads, bottom;
   std::int16_t column;
 };
 constexpr Layout kAllSubjects = {
-    " #P3                  #P6│ 20_kn               │#kkt│#ps│ #b  │ #d  │ #f"_cp,
+    "  #P3                │#P6│ 20_kn               │#kkt│#ps│ #b  │ #d  │ #f"_cp,
     "╔═════════════════════╤═══╤═════════════════════╤════╤═══╤═════╤═════╤══════╗"_cp,
     "║ Фамилия             │ИО │ Предмет             │тем │сд.│Экз  │Зач  │Итог  ║"_cp,
     "─────────────────────┼───┼─────────────────────┼────┼───┼─────┼─────┼─────"_cp, 3};
-constexpr Layout kOneSubject = {" #P3                  #P6│#ps│#b  │#d  │ #F"_cp,
+constexpr Layout kOneSubject = {"  #P3                │#P6│#ps│#b  │#d  │ #F"_cp,
                                 "╔═════════════════════╤═══╤═══╤════╤════╤══════╗"_cp,
                                 "║ Фамилия             │ИО │сд.│Экз │Зач │Итог  ║"_cp,
                                 "─────────────────────┼───┼───┼────┼────┼─────"_cp, 15};
-constexpr std::string_view kSubjectsTemplate =
-    ". #KN                                                 ║ #KKT║#knp"_cp;
 
 class StudentsList {
  public:
@@ -135,15 +137,12 @@ class StudentsList {
   }
 
   std::uint16_t choose() {
-    ui::Toolkit& t = ui::toolkit();
-    t.NUMBER_COLUMN = false;
-    t.SEARCH_MODE = true;
-    t.TRANSIENT_BAR = false;
+    const ui::ListSettingsScope settings(
+        {.number_column = false, .search_mode = true, .transient_bar = false});
     const Layout& l = layout();
     std::uint16_t key = 0;
     ui::CHOOSE_LIST(d().PERS, filtered() ? one_ : all_, exit_keys(), colour(kHighlightColour),
                     colour(kNormalColour), kRows, kRow, l.column, l.bottom, 0, 0, current_, top_, key);
-    t.TRANSIENT_BAR = true;
     return key;
   }
 
@@ -232,9 +231,9 @@ class StudentsList {
   void choose_filter() {
     db::TBL line;
     if (!ui::LIST_TBL(line, kSubjectsTemplate)) return;
-    ui::toolkit().NUMBER_COLUMN = true;
     std::int16_t current = 0, top = 0;
     std::uint16_t key = 0;
+    const ui::ListSettingsScope settings({.number_column = true, .search_mode = true});
     ui::CHOOSE_LIST(d().KAT, line, ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
                     colour(kNormalColour), 10, 0, 0, "Предмет/Тем/Зачетов"_cp, 0, 0, current, top, key);
     ui::FREE_TBL(line);

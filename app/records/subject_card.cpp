@@ -25,6 +25,7 @@
 #include "ui/list_editor.h"
 #include "ui/list_template.h"
 #include "ui/screen_state.h"
+#include "ui/setting_scope.h"
 #include "ui/sound.h"
 #include "ui/toolkit.h"
 
@@ -44,7 +45,10 @@ constexpr std::string_view kAvailableTemplate = " 25_SN                     #SQ"
 // The weight is all a user edits in the row; the question count is shown.
 constexpr std::string_view kAssignedTemplate = " 25~SN                     #MKH $MKQ";
 
+// The topic lists show no position numbers; typing finds an available topic.
+constexpr ui::ListSettings kListSettings{.number_column = false, .search_mode = true};
 constexpr std::int16_t kListRows = 8, kListRow = 13;
+constexpr std::uint8_t kListWindowBottom = 23;
 constexpr std::int16_t kAvailableColumn = 1, kAssignedColumn = 36;
 constexpr std::uint8_t kTitleRow = 12, kAvailableTitleColumn = 5, kAssignedTitleColumn = 41;
 constexpr std::uint8_t kCreditsRow = 3, kCreditsColumn = 52, kCreditsCaptionRow = 2;
@@ -119,16 +123,24 @@ class SubjectCard {
   }
 
   void show_available() {
-    lists_without_numbers();
+    const ui::ListSettingsScope settings(kListSettings);
+    clear_list_window(kAvailableColumn, kAssignedColumn - 1);
     ui::SHOW_LIST(d().QLS, available_, colour(kHighlightColour), colour(kNormalColour), kListRows, kListRow,
                   kAvailableColumn, "Название/Вопр"_cp, 0, 0, available_current_, available_top_);
   }
 
   void show_assigned() {
-    lists_without_numbers();
+    const ui::ListSettingsScope settings(kListSettings);
+    clear_list_window(kAssignedColumn, platform::TextScreen::kColumns);
     ui::SHOW_LIST(d().TMK, assigned_, colour(kHighlightColour), colour(kNormalColour), kListRows, kListRow,
                   kAssignedColumn, "Название/Вес/Вопр"_cp, 0, 0, assigned_current_, assigned_top_);
     draw_titles();
+  }
+
+  // A list's window under its title: a list that has lost rows leaves no border behind.
+  static void clear_list_window(int from_column, int to_column) {
+    ui::CLEAR_RECT(kScreenColour, kListRow, static_cast<std::uint8_t>(from_column), kListWindowBottom,
+                   static_cast<std::uint8_t>(to_column));
   }
 
   void draw_titles() {
@@ -156,8 +168,6 @@ class SubjectCard {
     s.text_attr = keep;
   }
 
-  static void lists_without_numbers() { ui::toolkit().NUMBER_COLUMN = false; }
-
   void set_key_bar() const {
     ui::toolkit().KEY_BAR_TEXT = table_ == kAssigned
                                      ? "Помощь/Запись/ЗапНов/4/5/Удалить/Восстан/Очистка/Выход"_cp
@@ -181,19 +191,20 @@ class SubjectCard {
     std::uint16_t key = 0;
     switch (table_) {
       case kHeader: ui::EDIT_TBL(forms().subject_header, keys, 1, 1, key, changed); break;
-      case kAvailable:
-        lists_without_numbers();
-        ui::toolkit().SEARCH_MODE = true;
+      case kAvailable: {
+        const ui::ListSettingsScope settings(kListSettings);
         ui::CHOOSE_LIST(d().QLS, available_, keys, colour(kHighlightColour), colour(kNormalColour), kListRows,
                         kListRow, kAvailableColumn, "Название/Вопр"_cp, 0, 0, available_current_,
                         available_top_, key);
         break;
-      case kAssigned:
-        lists_without_numbers();
+      }
+      case kAssigned: {
+        const ui::ListSettingsScope settings(kListSettings);
         ui::EDIT_LIST(d().TMK, assigned_, keys, colour(kActiveFieldColour), colour(kRowFieldColour),
                       colour(kNormalColour), kListRows, kListRow, kAssignedColumn, "Название/Вес/Вопр"_cp, 0,
                       0, assigned_current_, assigned_top_, key, changed);
         break;
+      }
       default: ui::EDIT_TBL(forms().subject_credits, keys, kCreditsRow, kCreditsColumn, key, changed); break;
     }
     return key;

@@ -25,6 +25,7 @@
 #include "ui/list_editor.h"
 #include "ui/list_template.h"
 #include "ui/screen_state.h"
+#include "ui/setting_scope.h"
 #include "ui/toolkit.h"
 
 namespace app {
@@ -33,7 +34,6 @@ namespace {
 namespace scan = platform::scan;
 namespace ascii = platform::ascii;
 
-constexpr std::string_view kTemplate = ". #KN                                                 ║ #KKT║#knp"_cp;
 constexpr std::int16_t kRows = 17, kRow = 3;
 constexpr int kNormalColour = 1, kHighlightColour = 2;
 
@@ -52,7 +52,7 @@ void draw_screen() {
 
 class SubjectsList {
  public:
-  SubjectsList() : ready_(ui::LIST_TBL(line_, kTemplate)) {}
+  SubjectsList() : ready_(ui::LIST_TBL(line_, kSubjectsTemplate)) {}
   ~SubjectsList() { ui::FREE_TBL(line_); }
   SubjectsList(const SubjectsList&) = delete;
   SubjectsList& operator=(const SubjectsList&) = delete;
@@ -81,10 +81,8 @@ class SubjectsList {
 
  private:
   std::uint16_t choose() {
-    ui::Toolkit& t = ui::toolkit();
-    t.KEY_BAR_TEXT = "Помощь/2/Добав./4/5/6/7/Удалить/Выход"_cp;
-    t.NUMBER_COLUMN = true;
-    t.SEARCH_MODE = true;
+    ui::toolkit().KEY_BAR_TEXT = "Помощь/2/Добав./4/5/6/7/Удалить/Выход"_cp;
+    const ui::ListSettingsScope settings({.number_column = true, .search_mode = true});
     const ColourSet& c = session().colours;
     std::uint16_t key = 0;
     ui::CHOOSE_LIST(databases().KAT, line_,

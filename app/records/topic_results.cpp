@@ -19,7 +19,10 @@ namespace app {
 
 namespace {
 
+// The prompt covers the top row of the card's topics list, all of it, so that no heading of
+// the list stands beside the typed result.
 constexpr std::uint8_t kFormRow = 11, kFormColumn = 31;
+constexpr std::size_t kFormWidth = 48;
 constexpr int kDefaultResult = 100;
 
 }  // namespace
@@ -50,7 +53,9 @@ bool annul_result(std::string_view topic_name) {
 bool manual_result() {
   Databases& d = databases();
   db::TBL form;
-  if (!ui::LIST_TBL(form, "? Введите результат(0-100 %): #vnq"_cp)) return false;
+  std::string prompt("? Введите результат(0-100 %):  #vnq"_cp);
+  prompt.resize(kFormWidth, ' ');
+  if (!ui::LIST_TBL(form, prompt)) return false;
   d.serv_vars.VNQ.put(d.SERV, kDefaultResult);
   std::uint16_t key = 0;
   bool changed = false;

@@ -22,6 +22,7 @@
 #include "ui/draw.h"
 #include "ui/list_editor.h"
 #include "ui/screen_state.h"
+#include "ui/setting_scope.h"
 #include "ui/toolkit.h"
 
 namespace app {
@@ -30,7 +31,8 @@ namespace {
 namespace scan = platform::scan;
 namespace ascii = platform::ascii;
 
-constexpr std::string_view kTemplate = ". #ZC    │ #ZMP"_cp;
+// The number, a point and a blank before the grade's text.
+constexpr std::string_view kTemplate = ".  #ZC   │ #ZMP"_cp;
 constexpr int kMaxGrades = 10;
 constexpr std::int16_t kListRow = 5, kListRows = kMaxGrades;
 // Colour-set entries of the list: the field being edited, the other fields, rows and border.
@@ -43,6 +45,8 @@ class GradeEditor {
   void run() {
     s_.recalculation = false;
     if (!template_.load_list(kTemplate)) return;
+    // Position numbers, the highlight gone when the list ends.
+    const ui::ListSettingsScope settings({});
     draw_screen();
     for (;;) {
       std::uint16_t key = 0;

@@ -29,6 +29,7 @@
 #include "ui/form_editor.h"
 #include "ui/list_editor.h"
 #include "ui/screen_state.h"
+#include "ui/setting_scope.h"
 #include "ui/sound.h"
 #include "ui/toolkit.h"
 
@@ -38,7 +39,8 @@ namespace {
 namespace scan = platform::scan;
 namespace ascii = platform::ascii;
 
-constexpr std::string_view kTemplate = ". #SN                            ║ #sfn    ║ $SQ      #SMQ   #SMP"_cp;
+// The number, a point and a blank before the topic's name.
+constexpr std::string_view kTemplate = ".  #SN                           ║ #sfn    ║ $SQ      #SMQ   #SMP"_cp;
 constexpr int kMaxTopics = 99;
 constexpr std::uint8_t kBarColour = 0x01;
 constexpr std::int16_t kListRow = 3, kListRows = 18;
@@ -51,6 +53,8 @@ class TopicsList {
 
   void run() {
     if (!template_.load_list(kTemplate)) return;
+    // Position numbers, no typed search, the highlight gone when the list ends.
+    const ui::ListSettingsScope settings({});
     draw_screen();
     for (;;) {
       std::uint16_t key = 0;

@@ -4,6 +4,7 @@
 // four card forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "tests/app/databases_fixture.h"
 #include "ui/form.h"
 #include "ui/form_editor.h"
+#include "ui/form_moves.h"
 
 namespace {
 
@@ -210,6 +212,34 @@ TEST_F(ApplicationForms, CreditsStandOnePerLineInTheirColumns) {
     }
     ui::FREE_TBL(t);
   }
+}
+
+// The subject's header: Down goes from every field to the next one in reading order (line by
+// line, left to right), from the last to the first, and Up goes back the same way.
+TEST_F(ApplicationForms, SubjectHeaderIsWalkedByUpAndDownInReadingOrder) {
+  db::TBL t;
+  ASSERT_TRUE(load(t, "ED-hk2"));
+  std::vector<std::uint16_t> order;
+  for (int i = 1; i <= t.fields; ++i)
+    if (!t.field(i).display_only) order.push_back(static_cast<std::uint16_t>(i));
+  std::sort(order.begin(), order.end(), [&](std::uint16_t a, std::uint16_t b) {
+    const db::TableField &fa = t.field(a), &fb = t.field(b);
+    return std::pair(fa.line, fa.column) < std::pair(fb.line, fb.column);
+  });
+  ASSERT_EQ(order.size(), 9u);
+  auto name = [&](std::uint16_t i) {
+    return "the field on line " + std::to_string(t.field(i).line) + ", column " +
+           std::to_string(t.field(i).column);
+  };
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::uint16_t next = order[(k + 1) % order.size()];
+    std::uint16_t field = order[k];
+    ui::FIND_UPDOWN(t, field, platform::scan::kDown);
+    EXPECT_EQ(field, next) << "Down from " << name(order[k]);
+    ui::FIND_UPDOWN(t, field, platform::scan::kUp);
+    EXPECT_EQ(field, order[k]) << "Up from " << name(next);
+  }
+  ui::FREE_TBL(t);
 }
 
 // Each form is edited where its screen opens it: Tab visits every input field once and comes

@@ -21,37 +21,17 @@
 #include "support/dates.h"
 #include "support/strings.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/demo_data_fixture.h"
 #include "tests/harness/headless_station.h"
 #include "tests/harness/scripted_console.h"
 
 namespace app_test {
 namespace {
 
-struct ToolRun {
-  int exit_code = -1;
-  std::string output;  // standard output and error
-};
-
-// The tool on those sources; `today` (YYYY-MM-DD) empty: the machine's date.
-ToolRun make_demo_data(const fs::path& sources, const fs::path& target, const std::string& today = "") {
-  const fs::path log = target.parent_path() / "demo_data.log";
-  const std::string command = "\"" ZUL_BINARY_DIR "/tools/demo_data\" \"" + sources.string() +
-                              "\" \"" ZUL_PROGRAM_DIR "\" \"" + target.string() + "\" " + today + " >\"" +
-                              log.string() + "\" 2>&1";
-  const int status = std::system(command.c_str());
-  ToolRun r;
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(log);
-  r.output.assign(std::istreambuf_iterator<char>(in), {});
-  return r;
-}
-
 std::string bytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-const fs::path kSources = fs::path(ZUL_FIXTURES_DIR) / ".." / ".." / "data" / "demo";
 
 class DemoDataTest : public AppTest {
  protected:

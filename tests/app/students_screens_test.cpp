@@ -159,7 +159,7 @@ class StudentsListKeys : public app_test::RecordsTest {
 };
 
 // Rows of the list: the surname at its column of the all-subjects or one-subject layout.
-constexpr int kAllColumn = 4, kOneColumn = 16;
+constexpr int kAllColumn = 5, kOneColumn = 17;  // under "Фамилия"
 
 TEST_F(StudentsListKeys, OrdersWithAndWithoutAFilter) {
   auto& s = h.script();

@@ -190,7 +190,7 @@ TEST_F(Students, TopicResults) {
   h.script().expect("Введите результат(0-100 %)").press("Esc");
   EXPECT_FALSE(app::manual_result());
   EXPECT_TRUE(data_file_exists(biology_protocol));
-  h.script().expect("Введите результат(0-100 %):100").type("150").press("Enter");
+  h.script().expect("Введите результат(0-100 %): 100").type("150").press("Enter");
   EXPECT_TRUE(app::manual_result());
   EXPECT_TRUE(data_file_exists(biology_protocol));
   EXPECT_EQ(topics()[1], (SlotSpec{biology_, 100, today_}));

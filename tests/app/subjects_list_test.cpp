@@ -51,9 +51,9 @@ TEST_F(SubjectsList, ShowsTheSubjectsWithTheirCountsUnderASpacedTitle) {
       .expect("Предмет")
       .expect("Тем")
       .expect("Зачетов")
-      .expect_at(4, 5, "║1.Биология")  // the name covers the space after the point
-      .expect_at(5, 5, "║2.Физика")
-      .expect("║    1    1")
+      .expect_at(4, 5, "║1. Биология")
+      .expect_at(5, 5, "║2. Физика")
+      .expect("║ 1   ║1")
       .expect_at(25, 1, "1Помощь 2        3Добав.  4        5        6        7        8Удалить 9Выход")
       .press("Esc");
   app::subjects_list();
@@ -67,7 +67,7 @@ TEST_F(SubjectsList, TheCursorFollowsTheCards) {
   auto& s = h.script();
   s.press("Enter").expect("Алгебра").press("PgDn").expect("Биология").press("Esc");
   s.press("Enter").expect("Биология").press("Esc");
-  s.press("F3").type("Астрономия").press("F2").expect("2.Астрономия");
+  s.press("F3").type("Астрономия").press("F2").expect("2. Астрономия");
   s.press("Enter").expect("Астрономия").press("Esc");
   s.press("Esc");
   app::subjects_list();
@@ -98,7 +98,7 @@ TEST_F(SubjectsList, DeletingASubjectDeletesItsStudentsAndTheirProtocols) {
   write_protocol("0002-01.PRT");  // ПЕТРОВ's
   auto& s = h.script();
   s.press("Down").press("F8").expect("Удалять предмет Физика?").press("Enter");  // "Нет" by default
-  s.expect("2.Физика").press("F8").expect("Удалять предмет Физика?").type("Д");
+  s.expect("2. Физика").press("F8").expect("Удалять предмет Физика?").type("Д");
   s.expect_absent("Физика").press("Esc");
   try {
     app::subjects_list();

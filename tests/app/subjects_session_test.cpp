@@ -46,8 +46,8 @@ TEST_F(SubjectsSession, ASubjectIsCreatedReopenedAndDeletedFromTheMainMenu) {
   s.press("F3").type("Физика").press("Tab").press("Enter");  // Алгебра assigned
   s.press("Tab").type("3").press("Tab");                     // its weight
   s.type("2").press("Enter").type("Реферат").press("Enter").type("40").press("F2");
-  s.expect("1.Физика").expect("║    1    1").press("Enter");
-  s.expect("Физика").expect("Реферат").expect("Алгебра                      3   10").press("Esc");
+  s.expect("1. Физика").expect("║ 1   ║1").press("Enter");
+  s.expect("Физика").expect("Реферат").expect("Алгебра                    3    10").press("Esc");
   s.press("F8").expect("Удалять предмет Физика?").press("Enter").expect_absent("Физика");
   s.press("Esc").expect("Г Л А В Н О Е   М Е Н Ю").press("Esc").expect("Подтвердите выход").press("Enter");
   EXPECT_EQ(run(args("LAMPOR")).exit_code, 0);

@@ -157,11 +157,11 @@ TEST_F(TopicsList, OrdersSwitchKeepingTheCurrentTopic) {
   Script& s = h.script();
   // By name А Б В, the current Б; Right: by file, Б first; Right: by count, Б second; Left:
   // by file again. The current topic stays Б in each.
-  s.press("Down").press("Right").expect("1.Б ").press("F8").expect("Удалять тему Б?").press("Esc");
+  s.press("Down").press("Right").expect("1. Б ").press("F8").expect("Удалять тему Б?").press("Esc");
   s.press("Right")
-      .expect("2.Б ")
+      .expect("2. Б ")
       .press("Left")
-      .expect("1.Б ")
+      .expect("1. Б ")
       .press("F8")
       .expect("Удалять тему Б?")
       .press("Esc");

@@ -35,6 +35,8 @@ TEST(TableParse, FieldsOfALine) {
       {" #KN", {"KN k8 w0.0 c1"}},
       {"#KN", {"KN k8 w0.0 c1"}},          // at the line's start it stands on its "#"
       {"|#KN", {" k4 w3.0 c2 ro label"}},  // an empty label (the name binds to nothing)
+      // After a rule or any other character it stands on its start character too.
+      {"│#PS│.#B x@KN", {"PS k8 w0.0 c2", "B k8 w0.0 c7", "KN k7 w0.0 c11"}},
       // Label forms: the field is its spec, the label stays in front as the caption.
       {"FIO|~~~~~~", {"FIO k2 w6.0 c5 ro label"}},
       {"SUM:###.##", {"SUM k1 w6.2 c5 label"}},
@@ -66,7 +68,7 @@ TEST(TableParse, FieldsOfALine) {
       {" #A.B #C#D", {"A.B BAD", "C#D BAD"}},
       {"1.2#X 2*3#Y 2560#Z 300~W 256~V 26~U",
        {"X BAD", "Y BAD", "Z BAD", "W BAD", "V BAD", "U k2 w26.0 c32 ro"}},
-      {".5&X 1.2.3&Y 1.&Z", {"X BAD", "Y BAD", "Z k8 w0.0 c15"}},
+      {".5&X 1.2.3&Y 1.&Z", {"X BAD", "Y BAD", "Z k8 w0.0 c16"}},
       {" #A*0 #B*1000", {"A BAD", "B BAD"}},
       {"no fields here: 12.5 * 3", {}},
   };

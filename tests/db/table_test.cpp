@@ -110,6 +110,8 @@ TEST_F(Table, BindsFieldsAndCleansTheTemplate) {
       {" #KN", {"k2 w40.0 l1 c1 s1 v4"}, std::string(40, ' ')},
       // A spec longer than the value: its tail is blank, the text after it stays.
       {" #MKH|", {"k4 w3.0 l1 c1 s1 v2"}, "     |"},
+      // After a column rule the field stands on its "#": the rules on both sides stay.
+      {"║#MKH║#MKQ│", {"k4 w3.0 l1 c2 s1 v2", "k0 w4.0 l1 c7 s1 v3"}, "║    ║    │"},
       {"FIO|~~~~~~", {"k2 w6.0 l1 c5 s1 v5 ro"}, "FIO|~~~~~~"},
       {"SUM:###.## DT:##.##.##", {"k1 w6.2 l1 c5 s1 v6", "k3 w8.0 l1 c15 s1 v7"}, "SUM:###.## DT:##.##.##"},
       {"N:### nb:###", {"k0 w3.0 l1 c3 s1 v8", "k4 w3.0 l1 c10 s1 v9"}, "N:### nb:###"},

@@ -160,16 +160,15 @@ void SchoolDayE2E::install_topic() {
 void SchoolDayE2E::make_subject() {
   ASSERT_TRUE(press(kManager, "Down Down Enter", "С П И С О К   П Р Е Д М Е Т О В"));
   ASSERT_TRUE(press(kManager, "F3", "Возможные темы :1"));
-  fill(kManager, {"География", "Естествознание", "Иванова И.И.", "1", "Г-11", "", "+"});
-  ASSERT_TRUE(awaits(kManager, "Отклик на ответ: +"));
+  fill(kManager, {"География", "1", "Естествознание", "Г-11", "Иванова И.И.", "", "+"});
+  ASSERT_TRUE(awaits(kManager, "Отклик на ответ:      +"));
   ASSERT_TRUE(press(kManager, "Tab", "╓ Название"));  // the available topics
   ASSERT_TRUE(press(kManager, "Enter", "Назначенные темы :1"));
   ASSERT_TRUE(press(kManager, "Tab Tab", "╔═══════════════════════════╗"));  // the credits
   fill(kManager, {"1", "Практика", "5"});
   ASSERT_TRUE(awaits(kManager, "Практика          5"));
   ASSERT_TRUE(press(kManager, "F2", "С П И С О К   П Р Е Д М Е Т О В"));
-  EXPECT_NE(line_with(screen(kManager), "География").find("║    1    1"), std::string::npos)
-      << screen(kManager);
+  EXPECT_NE(line_with(screen(kManager), "География").find("║ 1   ║1"), std::string::npos) << screen(kManager);
   ASSERT_TRUE(press(kManager, "Escape", "Г Л А В Н О Е   М Е Н Ю"));
 }
 
@@ -182,7 +181,7 @@ void SchoolDayE2E::import_students() {
   ASSERT_TRUE(type(kManager, "students.txt", "Enter", "Из файла students.txt прочитано 3 человека"));
   ASSERT_TRUE(press(kManager, "Enter", "(3)"));
   const std::string list = screen(kManager);
-  for (const char* name : {"АНДРЕЕВ              АА", "ПЕТРОВА              МИ", "СИДОРОВ              П"})
+  for (const char* name : {"АНДРЕЕВ             │АА", "ПЕТРОВА             │МИ", "СИДОРОВ             │П "})
     EXPECT_NE(list.find(name), std::string::npos) << name << "\n" << list;
   // The credit scores of the file: 5 of 5 is "Отл", 4 of 5 (80 %) "Хор", none no grade.
   EXPECT_NE(line_with(list, "АНДРЕЕВ").find("Отл"), std::string::npos) << list;

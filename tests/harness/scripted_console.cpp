@@ -137,6 +137,10 @@ ScriptedConsole& ScriptedConsole::expect_absent(std::string_view utf8) {
   return add({.kind = Step::Kind::expect_absent, .text = std::string(utf8)});
 }
 
+ScriptedConsole& ScriptedConsole::snapshot(platform::TextScreen& into) {
+  return add({.kind = Step::Kind::snapshot, .into = &into});
+}
+
 ScriptedConsole& ScriptedConsole::advance_ms(std::int64_t ms) {
   return add({.kind = Step::Kind::advance, .ms = ms});
 }
@@ -156,6 +160,7 @@ void ScriptedConsole::check(const Step& step) {
     case Step::Kind::expect: ok = screen_has(frame_, step.text); break;
     case Step::Kind::expect_at: ok = screen_has_at(frame_, step.row, step.column, step.text); break;
     case Step::Kind::expect_absent: ok = !screen_has(frame_, step.text); break;
+    case Step::Kind::snapshot: *step.into = frame_; return;
     default: return;
   }
   if (!ok)
@@ -212,6 +217,7 @@ std::string ScriptedConsole::describe(const Step& step) {
       return "expect \"" + step.text + "\" at row " + std::to_string(step.row) + " column " +
              std::to_string(step.column);
     case Step::Kind::expect_absent: return "expect no \"" + step.text + "\"";
+    case Step::Kind::snapshot: return "snapshot of the screen";
     case Step::Kind::advance: return "advance the clock " + std::to_string(step.ms) + " ms";
     case Step::Kind::interrupt:
       return step.interrupt == platform::Interrupt::terminate ? "termination request" : "Ctrl-Break";

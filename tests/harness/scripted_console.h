@@ -51,6 +51,9 @@ class ScriptedConsole final : public platform::Console {
   ScriptedConsole& expect(std::string_view utf8);
   ScriptedConsole& expect_at(int row, int column, std::string_view utf8);
   ScriptedConsole& expect_absent(std::string_view utf8);
+  // A copy of the last presented frame, taken when the program next waits for a key, for the
+  // test to read afterwards (`into` outlives the script).
+  ScriptedConsole& snapshot(platform::TextScreen& into);
   // Moves the clock; the wait then returns without a key, so time limits are checked again.
   ScriptedConsole& advance_ms(std::int64_t ms);
   // Makes an interrupt pending (see take_interrupt); the wait returns without a key.
@@ -79,13 +82,14 @@ class ScriptedConsole final : public platform::Console {
 
  private:
   struct Step {
-    enum class Kind { key, type_ahead, expect, expect_at, expect_absent, advance, interrupt };
+    enum class Kind { key, type_ahead, expect, expect_at, expect_absent, snapshot, advance, interrupt };
     Kind kind;
     platform::Key key{};
     std::string text{};  // UTF-8
     int row = 0, column = 0;
     std::int64_t ms = 0;
     platform::Interrupt interrupt = platform::Interrupt::none;
+    platform::TextScreen* into = nullptr;
   };
   ScriptedConsole& add(Step step);
   // One step of `kind` per key that typing the text gives; a text CP866 cannot hold fails.
