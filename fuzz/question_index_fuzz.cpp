@@ -1,4 +1,4 @@
-// The question index on arbitrary bytes, CP866 or UTF-8: the scan of a question file's text,
+// The question index on arbitrary bytes, CP866, UTF-8 or Windows-1251: the scan of a question file's text,
 // the check of an index file, and opening a file through a given index and reading its
 // questions. Every outcome is an index whose offsets lie inside the text, a warning, or a
 // reported error; never a crash or a read outside the buffer.
@@ -58,7 +58,7 @@ void check_scan(std::span<const char> text) {
   const std::uint32_t most = app::max_question_file_bytes(o.encoding);
   std::uint32_t previous = 0;
   auto held_size = [&](std::uint32_t from, std::uint32_t to) {
-    if (o.encoding == app::QuestionEncoding::cp866) return static_cast<std::size_t>(to - from);
+    if (o.encoding != app::TextEncoding::utf8) return static_cast<std::size_t>(to - from);
     std::string bytes(text.data() + from, to - from);
     if (from == 0 && bom) bytes.erase(0, app::kUtf8Bom.size());
     return app::hold_utf8_question(std::span<char>(bytes.data(), bytes.size())).size;

@@ -42,6 +42,8 @@ std::string parsed(const std::string& cp866_line) {
     case app::LineFault::no_surname: return "no surname";
     case app::LineFault::foreign_letter: return "foreign letter";
     case app::LineFault::control_byte: return "control byte";
+    case app::LineFault::not_a_letter: return "not a letter";
+    case app::LineFault::not_text: return "not text";
     case app::LineFault::none: break;
   }
   const app::ListStudent& s = p.student;
@@ -122,18 +124,18 @@ TEST_F(ListLineTest, ThousandsOfWordsGiveTheFirstEight) {
 TEST(ListFile, EncodingOfTheLines) {
   struct Case {
     std::vector<app::RawListLine> lines;
-    app::ListEncoding want;
+    app::TextEncoding want;
   } const cases[] = {
-      {raw({"Ivanov Ivan", "Petrov"}), app::ListEncoding::cp866},
-      {raw({"Иванов Иван"}), app::ListEncoding::utf8},
-      {raw({utf8_to_cp866("Иванов Иван")}), app::ListEncoding::cp866},
-      {raw({utf8_to_cp866("рит")}), app::ListEncoding::cp866},           // a lead byte of CP866 letters
-      {raw({"\xEF\xBB\xBFIvanov"}), app::ListEncoding::utf8},            // the byte-order mark
-      {raw({"Ivanov", "\xEF\xBB\xBFPetrov"}), app::ListEncoding::utf8},  // a mark further on: U+FEFF
-      {raw({"Иванов", "\xC0\xAF"}), app::ListEncoding::cp866},           // an overlong "/"
-      {raw({"Иванов", "\xED\xA0\x80"}), app::ListEncoding::cp866},       // a surrogate
-      {raw({"Иванов \xD0"}), app::ListEncoding::cp866},                  // cut inside a letter
-      {{{1, "Иванов \xD0", true}}, app::ListEncoding::utf8},             // ... where the line was kept
+      {raw({"Ivanov Ivan", "Petrov"}), app::TextEncoding::cp866},
+      {raw({"Иванов Иван"}), app::TextEncoding::utf8},
+      {raw({utf8_to_cp866("Иванов Иван")}), app::TextEncoding::cp866},
+      {raw({utf8_to_cp866("рит")}), app::TextEncoding::cp866},           // a lead byte of CP866 letters
+      {raw({"\xEF\xBB\xBFIvanov"}), app::TextEncoding::utf8},            // the byte-order mark
+      {raw({"Ivanov", "\xEF\xBB\xBFPetrov"}), app::TextEncoding::utf8},  // a mark further on: U+FEFF
+      {raw({"Иванов", "\xC0\xAF"}), app::TextEncoding::cp866},           // an overlong "/"
+      {raw({"Иванов", "\xED\xA0\x80"}), app::TextEncoding::cp866},       // a surrogate
+      {raw({"Иванов \xD0"}), app::TextEncoding::cp866},                  // cut inside a letter
+      {{{1, "Иванов \xD0", true}}, app::TextEncoding::utf8},             // ... where the line was kept
   };
   for (const Case& c : cases)
     EXPECT_EQ(app::list_encoding(c.lines), c.want) << cp866_to_utf8(c.lines.front().bytes);
@@ -143,8 +145,8 @@ TEST(ListFile, UtfEightAndCp866ListsGiveTheSameText) {
   const std::vector<std::string> want = {utf8_to_cp866("Иванов Иван 5"), utf8_to_cp866("Ёлкина Алёна")};
   const app::ListFile cp = app::decode_list(raw({want[0], want[1]}));
   const app::ListFile utf = app::decode_list(raw({"\xEF\xBB\xBFИванов Иван 5", "Ёлкина Алёна"}));
-  EXPECT_EQ(cp.encoding, app::ListEncoding::cp866);
-  EXPECT_EQ(utf.encoding, app::ListEncoding::utf8);
+  EXPECT_EQ(cp.encoding, app::TextEncoding::cp866);
+  EXPECT_EQ(utf.encoding, app::TextEncoding::utf8);
   EXPECT_EQ(texts(cp), want);
   EXPECT_EQ(texts(utf), want);
 }
@@ -161,7 +163,7 @@ TEST(ListFile, LettersCp866LacksAreMarkedAndNamed) {
 
 TEST(ListFile, ALineThatIsNoUtfEightInAFileWithTheMarkHasItsLettersMarked) {
   const app::ListFile f = app::decode_list(raw({"\xEF\xBB\xBFSmith", "Lee " + utf8_to_cp866("Ли")}));
-  EXPECT_EQ(f.encoding, app::ListEncoding::utf8);
+  EXPECT_EQ(f.encoding, app::TextEncoding::utf8);
   ASSERT_EQ(f.lines.size(), 2u);
   EXPECT_EQ(f.lines[0].text, "Smith");
   EXPECT_EQ(f.lines[1].text, "Lee \x01\x01");

@@ -8,7 +8,7 @@
 namespace question_test {
 namespace {
 
-using app::QuestionEncoding;
+using app::TextEncoding;
 using app::QuestionIndexBuilder;
 using Stop = QuestionIndexBuilder::Stop;
 
@@ -138,7 +138,7 @@ std::string russian_question(int number, std::size_t chars) {
 struct Scan {
   Stop stop;
   int question;
-  QuestionEncoding encoding;
+  TextEncoding encoding;
   std::vector<std::uint32_t> at;
   std::string title;
   bool operator==(const Scan&) const = default;
@@ -166,21 +166,25 @@ TEST(QuestionIndexBuilder, EncodingOfTheWholeText) {
   const struct {
     const char* what;
     std::string bytes;
-    QuestionEncoding encoding;
+    TextEncoding encoding;
     std::string title;
   } cases[] = {
-      {"UTF-8", topic, QuestionEncoding::utf8, russian},
-      {"UTF-8 with its mark", std::string(app::kUtf8Bom) + topic, QuestionEncoding::utf8, russian},
-      {"CP866", cp(topic), QuestionEncoding::cp866, russian},
-      {"ASCII", "Topic\r\n#1\r\n+ yes\r\n", QuestionEncoding::cp866, "Topic"},
-      {"ASCII with the mark", std::string(app::kUtf8Bom) + "Topic\r\n#1\r\n+ yes\r\n", QuestionEncoding::utf8,
+      {"UTF-8", topic, TextEncoding::utf8, russian},
+      {"UTF-8 with its mark", std::string(app::kUtf8Bom) + topic, TextEncoding::utf8, russian},
+      {"CP866", cp(topic), TextEncoding::cp866, russian},
+      {"ASCII", "Topic\r\n#1\r\n+ yes\r\n", TextEncoding::cp866, "Topic"},
+      {"ASCII with the mark", std::string(app::kUtf8Bom) + "Topic\r\n#1\r\n+ yes\r\n", TextEncoding::utf8,
        "Topic"},
-      {"a stray byte at the end", topic + "\xFF", QuestionEncoding::cp866, as_cp866},
-      {"cut inside a sequence", topic + "\xD0", QuestionEncoding::cp866, as_cp866},
-      {"a stray byte after Ctrl-Z", topic + "\x1A\xFF", QuestionEncoding::utf8, russian},
-      {"cut by Ctrl-Z", topic + "\xD0\x1A", QuestionEncoding::cp866, as_cp866},
-      {"only the mark", std::string(app::kUtf8Bom), QuestionEncoding::utf8, ""},
-      {"half the mark", "\xEF\xBB", QuestionEncoding::cp866, "\xEF\xBB"},
+      // One malformed byte to 11 letters leaves the text UTF-8 (the byte is its question's
+      // error); two are too many for so few.
+      {"a stray byte at the end", topic + "\xFF", TextEncoding::utf8, russian},
+      {"cut inside a sequence", topic + "\xD0", TextEncoding::utf8, russian},
+      {"two stray bytes", topic + "\xFF\xFF", TextEncoding::cp866, as_cp866},
+      {"a stray byte after Ctrl-Z", topic + "\x1A\xFF", TextEncoding::utf8, russian},
+      {"cut by Ctrl-Z", topic + "\xD0\x1A", TextEncoding::utf8, russian},
+      {"cut twice by Ctrl-Z", topic + "\xD0\xD0\x1A", TextEncoding::cp866, as_cp866},
+      {"only the mark", std::string(app::kUtf8Bom), TextEncoding::utf8, ""},
+      {"half the mark", "\xEF\xBB", TextEncoding::cp866, "\xEF\xBB"},
   };
   for (const auto& c : cases) {
     const Scan s = scan_all(c.bytes);
@@ -214,7 +218,7 @@ TEST(QuestionIndexBuilder, LimitsCountTheProgramsText) {
   const Scan title =
       scan_all(std::string(app::kUtf8Bom) + std::string(1278, 'T') + "\r\n" + russian_question(1, 100));
   EXPECT_EQ(title.stop, Stop::none);
-  EXPECT_EQ(title.encoding, QuestionEncoding::utf8);
+  EXPECT_EQ(title.encoding, TextEncoding::utf8);
   // 1281 characters are too many in either encoding, and so is the title of 1281.
   const struct {
     const char* what;
@@ -234,19 +238,21 @@ TEST(QuestionIndexBuilder, LimitsCountTheProgramsText) {
   }
 }
 
-TEST(QuestionIndexBuilder, NearlyUtf8IsMeasuredInBytes) {
-  // Question 2 fits as 1000 characters but not as its 1900 bytes; a stray byte in question 4
-  // makes the file CP866, so question 2 is the one too big, as a CP866 scan finds it.
-  const std::string text =
-      russian_question(1, 100) + russian_question(2, 1000) + russian_question(3, 100) + "#4\r\n+ \xFF\r\n";
-  const Scan s = scan_all(text);
-  EXPECT_EQ(s.encoding, QuestionEncoding::cp866);
-  EXPECT_EQ(s.stop, Stop::too_big);
-  EXPECT_EQ(s.question, 2);
-  // Without the stray byte it is UTF-8 and fits.
-  const Scan clean = scan_all(text.substr(0, text.size() - 5) + "+ ок\r\n");
-  EXPECT_EQ(clean.encoding, QuestionEncoding::utf8);
-  EXPECT_EQ(clean.stop, Stop::none);
+TEST(QuestionIndexBuilder, StrayBytesLeaveUtf8AndAMixIsMeasuredInBytes) {
+  // Question 2 fits as 1000 characters but not as its 1900 bytes. A stray byte in question 4
+  // leaves the file UTF-8, and it fits.
+  const std::string head = russian_question(1, 100) + russian_question(2, 1000) + russian_question(3, 100);
+  const Scan stray = scan_all(head + "#4\r\n+ \xFF\r\n");
+  EXPECT_EQ(stray.encoding, TextEncoding::utf8);
+  EXPECT_EQ(stray.stop, Stop::none);
+  // A question written in CP866 among them makes the file CP866: question 2 is the one too
+  // big, as a CP866 scan finds it.
+  std::string cp866_question = "#4\r\n+ ";
+  for (int i = 0; i < 50; ++i) cp866_question += cp("Иван ");
+  const Scan mixed = scan_all(head + cp866_question + "\r\n");
+  EXPECT_EQ(mixed.encoding, TextEncoding::cp866);
+  EXPECT_EQ(mixed.stop, Stop::too_big);
+  EXPECT_EQ(mixed.question, 2);
 }
 
 TEST(QuestionIndexBuilder, TooManyQuestionsInUtf8) {
@@ -263,14 +269,14 @@ TEST(QuestionIndexFile, Utf8IndexHasItsMarkBehindTheTable) {
   o.count = 1;
   o.at[0] = 3;
   o.at[1] = 0x0900;  // a span of 2301 bytes: a UTF-8 question's, never a CP866 one's
-  o.encoding = QuestionEncoding::utf8;
+  o.encoding = TextEncoding::utf8;
   const auto bytes = app::encode_question_index(0x01020304, o);
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{4, 3, 2, 1, 3, 0, 0, 0, 0x00, 0x09, 0, 0, 'U'}));
   auto no_ctrl_z = [](std::uint32_t) { return false; };
   const auto check = app::check_question_index(bytes, 0x01020304, 0x0900, no_ctrl_z);
   ASSERT_TRUE(check.usable);
   EXPECT_EQ(check.offsets.count, 1);
-  EXPECT_EQ(check.offsets.encoding, QuestionEncoding::utf8);
+  EXPECT_EQ(check.offsets.encoding, TextEncoding::utf8);
   // Without the mark the same table is a CP866 index whose span the buffer cannot hold.
   const std::vector<std::uint8_t> unmarked(bytes.begin(), bytes.end() - 1);
   EXPECT_FALSE(app::check_question_index(unmarked, 0x01020304, 0x0900, no_ctrl_z).usable);
@@ -279,7 +285,7 @@ TEST(QuestionIndexFile, Utf8IndexHasItsMarkBehindTheTable) {
   other.back() = 'X';
   EXPECT_FALSE(app::check_question_index(other, 0x01020304, 0x0900, no_ctrl_z).usable);
   o.at[1] = 0x0400;
-  o.encoding = QuestionEncoding::cp866;
+  o.encoding = TextEncoding::cp866;
   EXPECT_EQ(app::encode_question_index(0x01020304, o).size(), 12u);
 }
 
