@@ -67,7 +67,7 @@ struct ParsedListLine {
   bool empty = false;  // nothing but blanks: skipped
   LineFault fault = LineFault::none;
   char32_t character = 0;  // for not_a_letter: the character
-  ListStudent student;  // when neither empty nor refused
+  ListStudent student;     // when neither empty nor refused
 };
 
 // The student of a line. `words` is the import's table of at least 8 heap strings; it holds

@@ -55,7 +55,8 @@ inline constexpr std::uint8_t kCp1251IndexMark = 'W';
 // No question file within the limits is longer: the byte-order mark, the text before the
 // first question and 500 questions, each span as long as it may be in UTF-8.
 inline constexpr std::uint32_t kMaxQuestionFileBytes =
-    static_cast<std::uint32_t>(kUtf8Bom.size()) + (kMaxQuestions + 1) * max_question_file_bytes(TextEncoding::utf8);
+    static_cast<std::uint32_t>(kUtf8Bom.size()) +
+    (kMaxQuestions + 1) * max_question_file_bytes(TextEncoding::utf8);
 
 // The offset table: entries 0..n-1 are the starts of questions 1..n, entry n the end; byte
 // offsets into the file as it is on disk. Beside them the text's encoding, decided once when

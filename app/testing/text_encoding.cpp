@@ -52,14 +52,15 @@ constexpr auto kCp866ToCp1251 = [] {
   std::array<char, 128> table{};
   table.fill('?');
   for (std::size_t i = 0; i < kCp1251ToCp866.size(); ++i)
-    if (const int c = kCp1251ToCp866[i]; c >= 0x80) table[static_cast<std::size_t>(c - 0x80)] = static_cast<char>(0x80 + i);
+    if (const int c = kCp1251ToCp866[i]; c >= 0x80)
+      table[static_cast<std::size_t>(c - 0x80)] = static_cast<char>(0x80 + i);
   return table;
 }();
 
 // The frequency of each Russian letter а..я (then ё) in running text, per 10000 letters.
 constexpr std::array<int, 33> kLetterFrequency = {
-    801, 159, 454, 170, 298, 845, 94, 165, 735, 121, 349, 440, 321, 670, 1097, 281, 473,
-    547, 626, 262, 26,  97,  48, 144, 73, 36,  4,   190, 174, 32,  64,  201, 20,
+    801, 159, 454, 170, 298, 845, 94,  165, 735, 121, 349, 440, 321, 670, 1097, 281, 473,
+    547, 626, 262, 26,  97,  48,  144, 73,  36,  4,   190, 174, 32,  64,  201,  20,
 };
 // The part of the characters above 0x7F of a Russian text that are small letters, capitals,
 // common typographic signs (each of kTypographic alike) and anything else (each of 64 alike).
@@ -293,7 +294,9 @@ TextEncoding EncodingEvidence::decide(bool bom) const {
   return TextEncoding::cp866;
 }
 
-char32_t cp1251_to_unicode(std::uint8_t b) { return b < 0x80 ? char32_t{b} : char32_t{kCp1251High[b - 0x80u]}; }
+char32_t cp1251_to_unicode(std::uint8_t b) {
+  return b < 0x80 ? char32_t{b} : char32_t{kCp1251High[b - 0x80u]};
+}
 
 int cp1251_to_cp866(std::uint8_t b) { return b < 0x80 ? b : kCp1251ToCp866[b - 0x80u]; }
 

@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "app/testing/question_encoding.h"
+#include "tests/app/cp1251_text.h"
 #include "tests/app/question_test_util.h"
 
 namespace question_test {
 namespace {
 
-using app::TextEncoding;
 using app::QuestionIndexBuilder;
+using app::TextEncoding;
 using Stop = QuestionIndexBuilder::Stop;
 
 // Checked whole and in pieces of 1 and 3 bytes, each behind 0..7 bytes of Russian text, so
@@ -253,6 +254,42 @@ TEST(QuestionIndexBuilder, StrayBytesLeaveUtf8AndAMixIsMeasuredInBytes) {
   EXPECT_EQ(mixed.encoding, TextEncoding::cp866);
   EXPECT_EQ(mixed.stop, Stop::too_big);
   EXPECT_EQ(mixed.question, 2);
+}
+
+TEST(QuestionIndexBuilder, EncodingIsDecidedOnTheWholeTextHoweverItIsCut) {
+  // Question 2 is one line of 1300 characters with a stray byte 20 characters behind the
+  // limit: a scan that stops where a piece ends has seen the byte or not.
+  std::string line;
+  for (int i = 0; i < 1300; ++i) line += "ж";
+  const std::string oversized = "#1\t\x01 Вопрос\r\n+ да\r\n#2 " + line + "\xFF ж\r\n+ да\r\n";
+  std::string cp1251_tail;
+  for (int i = 0; i < 40; ++i) cp1251_tail += test_text::cp1251("#\r\n+ Иванов Иван Иванович\r\n");
+  const struct {
+    const char* what;
+    std::string text;
+    TextEncoding encoding;
+    int question;  // too big
+  } cases[] = {
+      {"UTF-8 with a stray byte behind the limit", oversized, TextEncoding::utf8, 2},
+      {"and a Windows-1251 tail", oversized + cp1251_tail, TextEncoding::cp1251, 2},
+      // What lies beyond the most a question file may hold is not weighed.
+      {"and that tail beyond the longest question file",
+       oversized + std::string(app::kMaxQuestionFileBytes, 'x') + cp1251_tail, TextEncoding::utf8, 2},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t piece : {std::size_t{7}, std::size_t{64}, std::size_t{4096}, c.text.size()}) {
+      const auto b = scan(c.text, piece);
+      EXPECT_EQ(b.offsets().encoding, c.encoding) << c.what << " piece " << piece;
+      EXPECT_EQ(b.stop(), Stop::too_big) << c.what << " piece " << piece;
+      EXPECT_EQ(b.stopped_question(), c.question) << c.what << " piece " << piece;
+    }
+  }
+  // Reading stops at that length however long the file is.
+  app::QuestionIndexBuilder endless;
+  const std::string block(4096, 'x');
+  std::uint64_t fed = 0;
+  while (endless.feed(block) && fed < 4 * std::uint64_t{app::kMaxQuestionFileBytes}) fed += block.size();
+  EXPECT_LE(fed, app::kMaxQuestionFileBytes);
 }
 
 TEST(QuestionIndexBuilder, TooManyQuestionsInUtf8) {

@@ -93,8 +93,8 @@ TEST_F(Utf8Topic, TwinsReadAlike) {
   // The demo topics as the code page converter installs them.
   for (const auto& source : fs::directory_iterator(kDemoTopics)) {
     const fs::path installed = file("demo.txt");
-    const std::string command = "\"" ZUL_BINARY_DIR "/tools/cp866text\" \"" + source.path().string() + "\" \"" +
-                                installed.string() + "\"";
+    const std::string command = "\"" ZUL_BINARY_DIR "/tools/cp866text\" \"" + source.path().string() +
+                                "\" \"" + installed.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     topics.push_back(read_bytes(installed));
   }
@@ -152,7 +152,8 @@ TEST_F(Utf8Topic, ChecksAlikeAndListsInTheFilesEncoding) {
       EXPECT_EQ(t.sq, first->clean ? 3 : 0);
       EXPECT_EQ(t.sn, first_name);
       // The same lines, in the file's encoding for the teacher's editor.
-      EXPECT_EQ(listing, encoding == TextEncoding::utf8 ? utf(first_listing) : test_text::cp1251(utf(first_listing)));
+      EXPECT_EQ(listing,
+                encoding == TextEncoding::utf8 ? utf(first_listing) : test_text::cp1251(utf(first_listing)));
     }
     if (first->clean)
       EXPECT_EQ(utf(first_name), "География: столицы и реки");
