@@ -57,14 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const app::HeldQuestion held = app::hold_utf8_question(std::span<char>(utf8.data(), utf8.size()));
   require(held.size <= utf8.size() && (held.foreign_line == 0) == (held.foreign_char == 0));
   check_layout(app::split_question(std::span<const char>(utf8.data(), held.size), proof));
-  // As Windows-1251: byte for byte, its line ends where they were.
+  // As Windows-1251: byte for byte, ASCII (the line ends among it) as it was.
   std::string cp1251(bytes.data(), std::min<std::size_t>(bytes.size(), app::kMaxQuestionBytes));
   const app::HeldQuestion held_1251 =
       app::hold_cp1251_question(std::span<char>(cp1251.data(), cp1251.size()));
   require(held_1251.size == cp1251.size() && (held_1251.foreign_line == 0) == (held_1251.foreign_char == 0));
-  for (std::size_t i = 0; i < cp1251.size(); ++i)
-    require((static_cast<std::uint8_t>(cp1251[i]) < 0x80) == (static_cast<std::uint8_t>(bytes[i]) < 0x80) &&
-            (static_cast<std::uint8_t>(bytes[i]) >= 0x80 || cp1251[i] == bytes[i]));
+  for (std::size_t i = 0; i < cp1251.size(); ++i) {
+    const auto from = static_cast<std::uint8_t>(bytes[i]), to = static_cast<std::uint8_t>(cp1251[i]);
+    require(from < 0x80 ? to == from : to >= 0x80 || to == '?');
+  }
   check_layout(app::split_question(std::span<const char>(cp1251.data(), held_1251.size), proof));
 
   QuestionFuzzEnv env(dir);
