@@ -40,12 +40,12 @@ app::QuestionIndexBuilder scan(std::span<const char> text, std::size_t piece) {
   return b;
 }
 
-// The encoding of the text as a whole: behind the byte-order mark, up to a Ctrl-Z, and no
-// further than the most a question file may hold.
+// The encoding of the text fed whole to the evidence: behind the byte-order mark, up to a
+// Ctrl-Z.
 app::TextEncoding whole_text_encoding(std::span<const char> text) {
   std::string_view t(text.data(), text.size());
   const bool bom = t.starts_with(app::kUtf8Bom);
-  t = t.substr(0, std::min<std::size_t>(t.find(app::kTextEnd), app::kMaxQuestionFileBytes + 1));
+  t = t.substr(0, t.find(app::kTextEnd));
   if (bom) t.remove_prefix(app::kUtf8Bom.size());
   app::EncodingEvidence evidence;
   evidence.feed(t);
@@ -56,7 +56,7 @@ app::TextEncoding whole_text_encoding(std::span<const char> text) {
 // Every offset of a scan lies inside the text, ascending, each question at a "#" line (the
 // first may stand right behind the byte-order mark); each span fits the limit of the text's
 // encoding, counted in the program's text; the pieces the text came in change nothing, and
-// the encoding is that of the whole text, however far the scan got.
+// the encoding is that of the text's evidence, however far the scan got.
 void check_scan(std::span<const char> text) {
   const app::QuestionIndexBuilder b = scan(text, 1);
   const app::QuestionIndexBuilder whole = scan(text, 4096);

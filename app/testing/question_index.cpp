@@ -35,7 +35,7 @@ std::string title_of(std::string_view first_line, TextEncoding encoding) {
 
 std::uint32_t QuestionIndexBuilder::held() const {
   return pos_ - (has_bom_ ? static_cast<std::uint32_t>(kUtf8Bom.size()) : 0u) -
-         static_cast<std::uint32_t>(evidence_.utf8().continuation_bytes());
+         static_cast<std::uint32_t>(chars_.continuation_bytes());
 }
 
 void QuestionIndexBuilder::check_spans() {
@@ -70,10 +70,23 @@ void QuestionIndexBuilder::begin_line(char first) {
     in_first_line_ = true;
 }
 
+void QuestionIndexBuilder::weigh_bytes(const char* p, std::size_t n) {
+  if (evidence_.full()) return;
+  evidence_.feed(std::span<const char>(p, n));
+  if (evidence_.full()) settled_ = evidence_.decide(has_bom_);
+}
+
+void QuestionIndexBuilder::weigh_ascii() {
+  if (evidence_.full()) return;
+  evidence_.feed_ascii();
+  if (evidence_.full()) settled_ = evidence_.decide(has_bom_);
+}
+
 void QuestionIndexBuilder::control_byte(char c) {
   const bool lf_of_crlf = after_cr_ && c == '\n';
   after_cr_ = false;
-  evidence_.feed_ascii();
+  if (may_be_utf8()) chars_.feed_ascii();
+  weigh_ascii();
   ++pos_;
   if (c == '\r' || c == '\n') {
     if (!lf_of_crlf) {
@@ -89,15 +102,11 @@ void QuestionIndexBuilder::control_byte(char c) {
 
 void QuestionIndexBuilder::weigh(const char* p, std::size_t n) {
   const auto* end = static_cast<const char*>(std::memchr(p, kTextEnd, n));
-  const std::size_t text = end ? static_cast<std::size_t>(end - p) : n;
-  evidence_.feed(std::span<const char>(p, text));
-  pos_ += static_cast<std::uint32_t>(text);
-  if (end) ended_ = true;
+  weigh_bytes(p, end ? static_cast<std::size_t>(end - p) : n);
+  if (end || evidence_.full()) ended_ = true;
 }
 
 void QuestionIndexBuilder::scan(const char* p, std::size_t n) {
-  // Nothing past the most that counts is read.
-  n = std::min<std::size_t>(n, kMaxQuestionFileBytes + 1 - pos_);
   std::size_t i = 0;
   while (i < n && !ended_ && !stopped()) {
     const char c = p[i];
@@ -117,15 +126,16 @@ void QuestionIndexBuilder::scan(const char* p, std::size_t n) {
     after_cr_ = false;
     // The rest of the line up to the next control byte holds nothing the scan looks at but
     // its encoding and, in the first line, the title.
-    const std::size_t j = i + evidence_.feed_to_control(std::span<const char>(p + i, n - i));
+    const std::span<const char> rest(p + i, n - i);
+    const std::size_t j = i + (may_be_utf8() ? chars_.feed_to_control(rest) : find_control_byte(rest));
+    weigh_bytes(p + i, j - i);
     if (in_first_line_ && first_line_.size() < kFirstLineBytes)
       first_line_.append(p + i, std::min(j - i, kFirstLineBytes - first_line_.size()));
     pos_ += static_cast<std::uint32_t>(j - i);
     i = j;
   }
   if (!stopped()) check_spans();  // a line longer than the piece
-  if (!ended_) weigh(p + i, n - i);
-  if (pos_ == kMaxQuestionFileBytes + 1) ended_ = true;
+  if (stopped() && !ended_) weigh(p + i, n - i);
 }
 
 bool QuestionIndexBuilder::feed(std::span<const char> bytes) {
@@ -158,8 +168,10 @@ bool QuestionIndexBuilder::finish() {
     scan(kUtf8Bom.data(), bom_matched_);
   }
   ended_ = true;
-  evidence_.end();  // a sequence the end cuts is malformed, each of its bytes a character
-  check_spans();    // the last span runs to the end
+  // A sequence the end cuts is malformed, each of its bytes a character.
+  chars_.end();
+  evidence_.end();
+  check_spans();  // the last span runs to the end
   offsets_.encoding = evidence_.decide(has_bom_);
   const Limit& limit = offsets_.encoding == TextEncoding::utf8 ? chars_limit_ : bytes_limit_;
   stop_ = limit.stop;

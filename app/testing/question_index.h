@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,11 +53,6 @@ inline constexpr char kTextEnd = '\x1A';
 // The byte behind the table of a UTF-8 text's index, and of a Windows-1251 text's.
 inline constexpr std::uint8_t kUtf8IndexMark = 'U';
 inline constexpr std::uint8_t kCp1251IndexMark = 'W';
-// No question file within the limits is longer: the byte-order mark, the text before the
-// first question and 500 questions, each span as long as it may be in UTF-8.
-inline constexpr std::uint32_t kMaxQuestionFileBytes =
-    static_cast<std::uint32_t>(kUtf8Bom.size()) +
-    (kMaxQuestions + 1) * max_question_file_bytes(TextEncoding::utf8);
 
 // The offset table: entries 0..n-1 are the starts of questions 1..n, entry n the end; byte
 // offsets into the file as it is on disk. Beside them the text's encoding, decided once when
@@ -77,15 +73,15 @@ struct QuestionOffsets {
 // The text's encoding is known only at its end, so the scan keeps both readings of the
 // limits: the spans in bytes (CP866, Windows-1251) and in characters (UTF-8); the structure
 // (lines, "#" lines) is the same in all. finish() takes the reading of the encoding found.
-// The encoding is decided on the whole text (EncodingEvidence), however it was cut into
-// pieces: a scan that has stopped at a limit still weighs the rest of the text, up to
-// kMaxQuestionFileBytes + 1 bytes, which only a file beyond the limits holds.
+// The encoding is decided on the evidence of the text (EncodingEvidence), however it was cut
+// into pieces: a scan that has stopped at a limit still weighs the text until the evidence is
+// complete. Once it is, and the text is no UTF-8, the characters are no longer counted.
 class QuestionIndexBuilder {
  public:
   enum class Stop { none, too_big, too_many };
 
-  // Takes the next bytes; false once the text has ended or has been weighed as far as it
-  // counts (the rest need not be fed).
+  // Takes the next bytes; false once the text has ended, or the scan has stopped and the
+  // evidence is complete (the rest need not be fed).
   bool feed(std::span<const char> bytes);
   // Ends the text; false when the scan stopped (stop() says why).
   bool finish();
@@ -117,28 +113,38 @@ class QuestionIndexBuilder {
   void check_spans();
   // Characters so far (bytes less the byte-order mark and the continuation bytes).
   std::uint32_t held() const;
+  // The text may still be UTF-8: the evidence is not complete, or it says so.
+  bool may_be_utf8() const { return !settled_ || *settled_ == TextEncoding::utf8; }
   // The structure is no longer scanned: the characters reading has stopped (it never stops
-  // before the bytes reading, as no span has more characters than bytes).
-  bool stopped() const { return chars_limit_.stop != Stop::none; }
+  // before the bytes reading, as no span has more characters than bytes), or the bytes reading
+  // of a text that is no UTF-8.
+  bool stopped() const {
+    return chars_limit_.stop != Stop::none || (!may_be_utf8() && bytes_limit_.stop != Stop::none);
+  }
+  // Gives the evidence the bytes of the text, and settles the encoding when it is complete.
+  void weigh_bytes(const char* p, std::size_t n);
+  void weigh_ascii();
 
   QuestionOffsets offsets_;
   std::vector<std::uint32_t> spans_;
   std::string first_line_;  // the raw bytes of the title line so far
   std::string title_;
   EncodingEvidence evidence_;
-  Limit bytes_limit_;                  // the spans counted in bytes: the text read as CP866
-  Limit chars_limit_;                  // the spans counted in characters: the text read as UTF-8
-  std::uint32_t pos_ = 0;              // bytes of the file so far
-  std::uint32_t span_start_ = 0;       // where the current span began, in bytes
-  std::uint32_t held_span_start_ = 0;  // and in characters
-  std::uint32_t line_no_ = 0;          // lines begun so far
-  std::size_t bom_matched_ = 0;        // bytes of the byte-order mark seen at the start
-  bool bom_settled_ = false;           // the start shows whether the mark is there
+  std::optional<TextEncoding> settled_;  // the encoding once the evidence is complete
+  Utf8Check chars_;                      // the characters of the text, while it may be UTF-8
+  Limit bytes_limit_;                    // the spans counted in bytes: the text read as CP866
+  Limit chars_limit_;                    // the spans counted in characters: the text read as UTF-8
+  std::uint32_t pos_ = 0;                // bytes of the file so far
+  std::uint32_t span_start_ = 0;         // where the current span began, in bytes
+  std::uint32_t held_span_start_ = 0;    // and in characters
+  std::uint32_t line_no_ = 0;            // lines begun so far
+  std::size_t bom_matched_ = 0;          // bytes of the byte-order mark seen at the start
+  bool bom_settled_ = false;             // the start shows whether the mark is there
   bool has_bom_ = false;
   bool in_first_line_ = false;  // the title line is being read
   bool at_line_start_ = true;
   bool after_cr_ = false;  // the previous byte ended a line with CR; an LF now belongs to it
-  bool ended_ = false;     // a Ctrl-Z, finish() or kMaxQuestionFileBytes ended the text
+  bool ended_ = false;     // a Ctrl-Z or finish() ended the text, or nothing more is needed
   bool finished_ = false;
   Stop stop_ = Stop::none;
   int stopped_question_ = 0;

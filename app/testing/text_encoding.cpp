@@ -256,12 +256,13 @@ double cp1251_advantage(const HighByteCounts& counts) {
   return sum;
 }
 
-void EncodingEvidence::count(std::span<const char> bytes) {
+std::size_t EncodingEvidence::count(std::span<const char> bytes) {
   const char* p = bytes.data();
-  const std::size_t n = bytes.size();
+  const std::size_t n =
+      static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), kEvidenceBytes - bytes_));
   std::size_t i = 0;
-  while (i < n) {
-    // ASCII, which most of a text is, eight bytes at a time.
+  while (i < n && high_total_ < kEvidenceHighBytes) {
+    // ASCII, which much of a text is, eight bytes at a time.
     if (n - i >= 8) {
       std::uint64_t w;
       std::memcpy(&w, p + i, 8);
@@ -271,19 +272,35 @@ void EncodingEvidence::count(std::span<const char> bytes) {
       }
     }
     const auto b = static_cast<std::uint8_t>(p[i++]);
-    if (b >= 0x80) ++high_[b - 0x80u];
+    if (b >= 0x80) {
+      ++high_[b - 0x80u];
+      ++high_total_;
+    }
   }
+  bytes_ += i;
+  full_ = high_total_ == kEvidenceHighBytes || bytes_ == kEvidenceBytes;
+  return i;
 }
 
 void EncodingEvidence::feed(std::span<const char> bytes) {
-  utf8_.feed(bytes);
-  count(bytes);
+  if (full_) return;
+  utf8_.feed(bytes.first(count(bytes)));
+  // Where the evidence ends is no fault of the text.
+  if (full_) utf8_.drop_cut_sequence();
 }
 
-std::size_t EncodingEvidence::feed_to_control(std::span<const char> bytes) {
-  const std::size_t taken = utf8_.feed_to_control(bytes);
-  count(bytes.first(taken));
-  return taken;
+void EncodingEvidence::feed_ascii() {
+  if (full_) return;
+  utf8_.feed_ascii();
+  full_ = ++bytes_ == kEvidenceBytes;
+}
+
+void EncodingEvidence::end() {
+  if (!full_) utf8_.end();
+}
+
+void EncodingEvidence::drop_cut_sequence() {
+  if (!full_) utf8_.drop_cut_sequence();
 }
 
 TextEncoding EncodingEvidence::decide(bool bom) const {

@@ -103,26 +103,41 @@ using HighByteCounts = std::array<std::uint64_t, 128>;
 // in natural logarithm (negative: the CP866 reading is the likelier one).
 double cp1251_advantage(const HighByteCounts& counts);
 
-// What decides a text's encoding, gathered as its bytes are fed: its UTF-8 and how often
-// each byte above 0x7F stands in it. The byte-order mark is the caller's to leave out.
+// What decides a text's encoding, gathered as its bytes are fed: the UTF-8 of its first
+// bytes and how often each byte above 0x7F stands in them. The evidence is the text up to its
+// kEvidenceHighBytes-th byte above 0x7F (thousands of letters, far more than any decision
+// needs) and no further than kEvidenceBytes: so it is the same however the text is cut into
+// pieces, and a text of any length is weighed in bounded time. The byte-order mark is the
+// caller's to leave out.
+inline constexpr std::uint64_t kEvidenceHighBytes = 16384;
+inline constexpr std::uint64_t kEvidenceBytes = std::uint64_t{4} << 20;
+
 class EncodingEvidence {
  public:
+  // Takes the bytes as far as the evidence goes.
   void feed(std::span<const char> bytes);
-  // As Utf8Check::feed_to_control.
-  std::size_t feed_to_control(std::span<const char> bytes);
-  void feed_ascii() { utf8_.feed_ascii(); }
-  void end() { utf8_.end(); }
-  void drop_cut_sequence() { utf8_.drop_cut_sequence(); }
+  // A byte below 0x80 that feed() is not given (a line end).
+  void feed_ascii();
+  // The text has ended: a sequence it cuts is malformed.
+  void end();
+  // As Utf8Check::drop_cut_sequence (a line cut where it was kept).
+  void drop_cut_sequence();
 
+  // The evidence is complete: the rest of the text changes nothing.
+  bool full() const { return full_; }
   const Utf8Check& utf8() const { return utf8_; }
   const HighByteCounts& high_bytes() const { return high_; }
-  // The encoding of the text fed, ended (end()); `bom`: it began with the byte-order mark.
+  // The encoding of the text fed, complete or ended (end()); `bom`: the text began with the
+  // byte-order mark.
   TextEncoding decide(bool bom) const;
 
  private:
-  void count(std::span<const char> bytes);
+  // Counts the bytes that belong to the evidence and returns how many they are.
+  std::size_t count(std::span<const char> bytes);
   Utf8Check utf8_;
   HighByteCounts high_{};
+  std::uint64_t bytes_ = 0, high_total_ = 0;
+  bool full_ = false;
 };
 
 // The Unicode character of a Windows-1251 byte (0x98, which has none, as U+0098).

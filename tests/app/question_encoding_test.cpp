@@ -264,6 +264,8 @@ TEST(QuestionIndexBuilder, EncodingIsDecidedOnTheWholeTextHoweverItIsCut) {
   const std::string oversized = "#1\t\x01 Вопрос\r\n+ да\r\n#2 " + line + "\xFF ж\r\n+ да\r\n";
   std::string cp1251_tail;
   for (int i = 0; i < 40; ++i) cp1251_tail += test_text::cp1251("#\r\n+ Иванов Иван Иванович\r\n");
+  std::string filler;  // more letters than the evidence takes
+  while (filler.size() < 2 * app::kEvidenceHighBytes) filler += line + "\r\n";
   const struct {
     const char* what;
     std::string text;
@@ -272,9 +274,8 @@ TEST(QuestionIndexBuilder, EncodingIsDecidedOnTheWholeTextHoweverItIsCut) {
   } cases[] = {
       {"UTF-8 with a stray byte behind the limit", oversized, TextEncoding::utf8, 2},
       {"and a Windows-1251 tail", oversized + cp1251_tail, TextEncoding::cp1251, 2},
-      // What lies beyond the most a question file may hold is not weighed.
-      {"and that tail beyond the longest question file",
-       oversized + std::string(app::kMaxQuestionFileBytes, 'x') + cp1251_tail, TextEncoding::utf8, 2},
+      // The evidence is complete long before the tail: it changes nothing.
+      {"and that tail far behind", oversized + filler + cp1251_tail, TextEncoding::utf8, 2},
   };
   for (const auto& c : cases) {
     for (const std::size_t piece : {std::size_t{7}, std::size_t{64}, std::size_t{4096}, c.text.size()}) {
@@ -284,12 +285,12 @@ TEST(QuestionIndexBuilder, EncodingIsDecidedOnTheWholeTextHoweverItIsCut) {
       EXPECT_EQ(b.stopped_question(), c.question) << c.what << " piece " << piece;
     }
   }
-  // Reading stops at that length however long the file is.
+  // A scan that has stopped reads no further than its evidence, however long the file is.
   app::QuestionIndexBuilder endless;
   const std::string block(4096, 'x');
   std::uint64_t fed = 0;
-  while (endless.feed(block) && fed < 4 * std::uint64_t{app::kMaxQuestionFileBytes}) fed += block.size();
-  EXPECT_LE(fed, app::kMaxQuestionFileBytes);
+  while (endless.feed(block) && fed < 2 * app::kEvidenceBytes) fed += block.size();
+  EXPECT_LE(fed, app::kEvidenceBytes);
 }
 
 TEST(QuestionIndexBuilder, TooManyQuestionsInUtf8) {
