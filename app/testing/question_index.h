@@ -9,8 +9,8 @@
 // table, kUtf8IndexMark, and that of a Windows-1251 text kCp1251IndexMark: n and the two
 // parts stay what they are, so the index is read and judged as any other, and the index of a
 // CP866 text is what it always was, byte for byte. The mark is why a valid index opens a text
-// without reading it: a text's encoding depends on every byte of it, which only a scan of the
-// whole text could tell again. A text whose index lacks the mark (written by a program that
+// without reading it: a text's encoding depends on much of its text, which only a scan could
+// tell again. A text whose index lacks the mark (written by a program that
 // knows only CP866) is read as CP866 until the text changes and its index is rebuilt.
 #pragma once
 
@@ -70,8 +70,8 @@ struct QuestionOffsets {
 // file's real positions whatever its line ends, line lengths or encoding. The text ends at
 // the end of the bytes or at a Ctrl-Z; a byte-order mark at its start is skipped.
 //
-// The text's encoding is known only at its end, so the scan keeps both readings of the
-// limits: the spans in bytes (CP866, Windows-1251) and in characters (UTF-8); the structure
+// The text's encoding is known only once its evidence is complete, so the scan keeps both
+// readings of the limits: the spans in bytes (CP866, Windows-1251) and in characters (UTF-8); the structure
 // (lines, "#" lines) is the same in all. finish() takes the reading of the encoding found.
 // The encoding is decided on the evidence of the text (EncodingEvidence), however it was cut
 // into pieces: a scan that has stopped at a limit still weighs the text until the evidence is

@@ -1,6 +1,6 @@
 // The encoding of a text written outside the program (a question file, a student list):
-// UTF-8, CP866 or Windows-1251, decided once on the evidence of the whole text and used by
-// every reader of such files.
+// UTF-8, CP866 or Windows-1251, decided once on the evidence of the text (EncodingEvidence)
+// and used by every reader of such files.
 //
 // The rule (decide()):
 // - UTF-8 when the text begins with the byte-order mark, or when it holds sequences of UTF-8
@@ -42,8 +42,8 @@ std::size_t find_control_byte(std::span<const char> bytes);
 
 // Checks bytes for UTF-8, fed in pieces of any size (a sequence may be split between them).
 // A malformed byte does not stop the check: it is counted, and the check goes on at the next
-// byte, so that each byte of a malformed or cut sequence is one malformed character, as the
-// conversion of a UTF-8 question holds it.
+// byte, so that each byte of a malformed or cut sequence is one malformed character (the
+// conversion of a UTF-8 question never holds more characters than that).
 class Utf8Check {
  public:
   void feed(std::span<const char> bytes) { feed_bytes(bytes, false); }
