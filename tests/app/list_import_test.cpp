@@ -102,7 +102,7 @@ TEST_F(ListLineTest, WordsNamesAndScores) {
       {"Иванов Ив░н", "not a letter"},
       {"\u00A0", "not a letter"},
       {"Иванов ╚ Ива\x01нов", "foreign letter"},
-      {"Иванов Иван Иванович ■ 4", "ИВАНОВ|Иван|Иванович|ИИ|0 4 0 0 0|0"},  // a score word is no name
+      {"Иванов Иван Иванович ■ 4", "ИВАНОВ|Иван|Иванович|ИИ|0 4 0 0 0|0|1"},  // a score word is no name
   };
   for (const Case& c : cases) EXPECT_EQ(parsed(utf8_to_cp866(c.line)), c.want) << c.line;
 }
