@@ -1,8 +1,8 @@
 // Question files at their largest: the index scan of a 500-question file of 1280-byte
 // questions, opening it through a valid index, and reading one question (plain and
-// shuffled); each for the file in CP866 (argument 0) and the same file in UTF-8 (argument 1),
-// where its Russian text takes nearly twice the bytes. The counters show the bytes taken from
-// the question file per operation.
+// shuffled); each for the file in CP866 (argument 0), the same file in UTF-8 (argument 1),
+// where its Russian text takes nearly twice the bytes, and in Windows-1251 (argument 2). The
+// counters show the bytes taken from the question file per operation.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "app/testing/question_file.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
+#include "app/testing/text_encoding.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "support/memory.h"
@@ -59,8 +60,11 @@ struct Bench {
     reader_scope = std::make_unique<app::QuestionReaderScope>(*reader);
     std::string text = platform::utf8_to_cp866("Самый большой файл вопросов\r\n");
     for (int q = 1; q <= app::kMaxQuestions; ++q) text += full_question(q);
-    utf8 = state.range(0) == 1;
-    if (utf8) text = platform::cp866_to_utf8(text);
+    encoding = state.range(0) == 1   ? app::TextEncoding::utf8
+               : state.range(0) == 2 ? app::TextEncoding::cp1251
+                                     : app::TextEncoding::cp866;
+    if (encoding == app::TextEncoding::utf8) text = platform::cp866_to_utf8(text);
+    if (encoding == app::TextEncoding::cp1251) text = app::cp866_to_cp1251(text);
     std::ofstream(dir / "big.que", std::ios::binary)
         .write(text.data(), static_cast<std::streamsize>(text.size()));
     bytes = text.size();
@@ -73,9 +77,6 @@ struct Bench {
     fs::remove_all(dir, ignored);
   }
   std::string path() const { return session.data_dir + "big"; }
-  app::QuestionEncoding encoding() const {
-    return utf8 ? app::QuestionEncoding::utf8 : app::QuestionEncoding::cp866;
-  }
   // The progress clicks of the scans, recorded and dropped.
   void drop_tones() { static_cast<platform::RecordingSpeaker&>(*machine.speaker).played.clear(); }
 
@@ -91,7 +92,7 @@ struct Bench {
   std::unique_ptr<app::QuestionReaderScope> reader_scope;
   fs::path dir;
   std::size_t bytes = 0;
-  bool utf8 = false;
+  app::TextEncoding encoding = app::TextEncoding::cp866;
 };
 
 void BM_BuildIndex(benchmark::State& state) {
@@ -99,7 +100,7 @@ void BM_BuildIndex(benchmark::State& state) {
   int questions = 0;
   for (auto _ : state) {
     const app::BuiltQuestionIndex built = app::BUILD_QUESTION_INDEX(b.path());
-    if (!built.built || built.offsets.encoding != b.encoding())
+    if (!built.built || built.offsets.encoding != b.encoding)
       state.SkipWithError("index not built as expected");
     questions = built.offsets.count;
     b.drop_tones();
@@ -108,7 +109,7 @@ void BM_BuildIndex(benchmark::State& state) {
   state.counters["questions"] = questions;
   state.counters["file_bytes"] = static_cast<double>(b.bytes);
 }
-BENCHMARK(BM_BuildIndex)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildIndex)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The first open builds and writes the index; every timed open finds it valid.
 void BM_OpenWithValidIndex(benchmark::State& state) {
@@ -122,7 +123,7 @@ void BM_OpenWithValidIndex(benchmark::State& state) {
   state.counters["que_bytes_per_open"] = benchmark::Counter(
       static_cast<double>(b.reader->question_bytes_read), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_OpenWithValidIndex)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenWithValidIndex)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void read_questions(benchmark::State& state, bool shuffle) {
   Bench b(state);
@@ -139,8 +140,8 @@ void read_questions(benchmark::State& state, bool shuffle) {
 }
 void BM_ReadQuestion(benchmark::State& state) { read_questions(state, false); }
 void BM_ReadQuestionShuffled(benchmark::State& state) { read_questions(state, true); }
-BENCHMARK(BM_ReadQuestion)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadQuestionShuffled)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadQuestion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadQuestionShuffled)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

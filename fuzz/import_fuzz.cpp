@@ -1,9 +1,11 @@
 // Fuzzes the reading of a student list file: the input is the file. Its lines are read as the
 // import reads them, decoded (encoding, control bytes) and each made into a student or
 // refused. A student that comes out has every name whole (the file's words in the case rule
-// of the store, never cut), within its field, without control bytes or foreign marks, never
-// a number, with its initials from the names; a line that begins with a number is refused;
-// a file with a control byte gives no line at all.
+// of the store, never cut), within its field, without control bytes, foreign marks or
+// characters that are no letters, never a number, with its initials from the names; a line
+// that begins with a number is refused; a file with a control byte gives no line at all;
+// only a UTF-8 file has lines that are no text, and the import refuses them before they are
+// read.
 #include "app/records/list_file.h"
 #include "app/records/list_line.h"
 #include "app/records/person_names.h"
@@ -30,6 +32,7 @@ bool clean_name(const std::string& name) {
   for (const char c : name) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x20 || b == 0x7F || c == ' ') return false;
+    if (b >= 0x80 && !(b < 0xB0 || (b >= 0xE0 && b <= 0xF7))) return false;  // CP866 letters only
   }
   return true;
 }
@@ -72,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   support::StringTable words = support::NEW_DSTR_TABLE(app::kListWords);
   for (const app::ListLine& line : decoded.lines) {
+    require(!line.malformed || decoded.encoding == app::TextEncoding::utf8);
+    if (line.malformed) continue;
     const app::ParsedListLine p = app::parse_list_line(line.text, words);
     if (p.empty) continue;
     if (app::number_word(first_word(line.text)))

@@ -1,4 +1,4 @@
-// The question index on arbitrary bytes, CP866 or UTF-8: the scan of a question file's text,
+// The question index on arbitrary bytes, CP866, UTF-8 or Windows-1251: the scan of a question file's text,
 // the check of an index file, and opening a file through a given index and reading its
 // questions. Every outcome is an index whose offsets lie inside the text, a warning, or a
 // reported error; never a crash or a read outside the buffer.
@@ -19,6 +19,7 @@
 #include "app/testing/question_file.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
+#include "app/testing/text_encoding.h"
 #include "fuzz/fuzz_kit.h"
 #include "fuzz/question_fuzz_env.h"
 #include "platform/files.h"
@@ -39,14 +40,34 @@ app::QuestionIndexBuilder scan(std::span<const char> text, std::size_t piece) {
   return b;
 }
 
+// The encoding of the text fed whole to the evidence: behind the byte-order mark, up to a
+// Ctrl-Z.
+app::TextEncoding whole_text_encoding(std::span<const char> text) {
+  std::string_view t(text.data(), text.size());
+  const bool bom = t.starts_with(app::kUtf8Bom);
+  t = t.substr(0, t.find(app::kTextEnd));
+  if (bom) t.remove_prefix(app::kUtf8Bom.size());
+  app::EncodingEvidence evidence;
+  evidence.feed(t);
+  evidence.end();
+  return evidence.decide(bom);
+}
+
 // Every offset of a scan lies inside the text, ascending, each question at a "#" line (the
 // first may stand right behind the byte-order mark); each span fits the limit of the text's
-// encoding, counted in the program's text; the pieces the text came in change nothing.
+// encoding, counted in the program's text; the pieces the text came in change nothing, and
+// the encoding is that of the text's evidence, however far the scan got.
 void check_scan(std::span<const char> text) {
   const app::QuestionIndexBuilder b = scan(text, 1);
   const app::QuestionIndexBuilder whole = scan(text, 4096);
   require(b.stop() == whole.stop() && b.stopped_question() == whole.stopped_question() &&
           b.offsets().encoding == whole.offsets().encoding);
+  require(b.offsets().encoding == whole_text_encoding(text));
+  for (const std::size_t piece : {std::size_t{7}, std::size_t{64}}) {
+    const app::QuestionIndexBuilder cut = scan(text, piece);
+    require(cut.stop() == b.stop() && cut.stopped_question() == b.stopped_question() &&
+            cut.offsets().encoding == b.offsets().encoding);
+  }
   if (b.stop() != app::QuestionIndexBuilder::Stop::none) return;
   require(b.title() == whole.title());
   const app::QuestionOffsets& o = b.offsets();
@@ -58,7 +79,7 @@ void check_scan(std::span<const char> text) {
   const std::uint32_t most = app::max_question_file_bytes(o.encoding);
   std::uint32_t previous = 0;
   auto held_size = [&](std::uint32_t from, std::uint32_t to) {
-    if (o.encoding == app::QuestionEncoding::cp866) return static_cast<std::size_t>(to - from);
+    if (o.encoding != app::TextEncoding::utf8) return static_cast<std::size_t>(to - from);
     std::string bytes(text.data() + from, to - from);
     if (from == 0 && bom) bytes.erase(0, app::kUtf8Bom.size());
     return app::hold_utf8_question(std::span<char>(bytes.data(), bytes.size())).size;

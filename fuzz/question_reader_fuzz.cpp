@@ -1,7 +1,7 @@
-// Reading a question from arbitrary bytes, CP866 or UTF-8: the conversion of a UTF-8
-// question, the split into display lines and variants, the shuffle, and a whole file opened,
-// indexed and read in every report mode. The layout always keeps its limits; nothing crashes
-// or reads outside its buffer.
+// Reading a question from arbitrary bytes, CP866, UTF-8 or Windows-1251: the conversion of a
+// UTF-8 or Windows-1251 question, the split into display lines and variants, the shuffle, and a whole file
+// opened, indexed and read in every report mode. The layout always keeps its limits; nothing crashes or reads
+// outside its buffer.
 //
 // Input: the first byte's low bit sets proof-reading, the next its shuffle seed; the rest is
 // the question (and the question file).
@@ -52,12 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_layout(
       app::split_question(bytes.first(std::min<std::size_t>(bytes.size(), app::kMaxQuestionBytes)), proof));
   // The question as UTF-8: held in place, never longer, and a question the split can take.
-  std::string utf8(
-      bytes.data(),
-      std::min<std::size_t>(bytes.size(), app::max_question_file_bytes(app::QuestionEncoding::utf8)));
+  std::string utf8(bytes.data(), std::min<std::size_t>(
+                                     bytes.size(), app::max_question_file_bytes(app::TextEncoding::utf8)));
   const app::HeldQuestion held = app::hold_utf8_question(std::span<char>(utf8.data(), utf8.size()));
   require(held.size <= utf8.size() && (held.foreign_line == 0) == (held.foreign_char == 0));
   check_layout(app::split_question(std::span<const char>(utf8.data(), held.size), proof));
+  // As Windows-1251: byte for byte, ASCII (the line ends among it) as it was.
+  std::string cp1251(bytes.data(), std::min<std::size_t>(bytes.size(), app::kMaxQuestionBytes));
+  const app::HeldQuestion held_1251 =
+      app::hold_cp1251_question(std::span<char>(cp1251.data(), cp1251.size()));
+  require(held_1251.size == cp1251.size() && (held_1251.foreign_line == 0) == (held_1251.foreign_char == 0));
+  for (std::size_t i = 0; i < cp1251.size(); ++i) {
+    const auto from = static_cast<std::uint8_t>(bytes[i]), to = static_cast<std::uint8_t>(cp1251[i]);
+    require(from < 0x80 ? to == from : to >= 0x80 || to == '?');
+  }
+  check_layout(app::split_question(std::span<const char>(cp1251.data(), held_1251.size), proof));
 
   QuestionFuzzEnv env(dir);
   env.runtime.random.seed(seed);

@@ -42,6 +42,9 @@ std::string refusal_reason(const RefusedLine& r) {
       return std::string("знак "_cp) + code_point_text(r.foreign) +
              std::string(" в имени, его нет в кодировке 866"_cp);
     case LineFault::control_byte: return std::string("управляющий знак в имени"_cp);
+    case LineFault::not_a_letter:
+      return std::string("знак "_cp) + code_point_text(r.foreign) + std::string(" в имени, это не буква"_cp);
+    case LineFault::not_text: return std::string("испорченный знак UTF-8 в строке"_cp);
     case LineFault::none: break;
   }
   return {};

@@ -18,7 +18,8 @@ inline constexpr std::size_t kRefusalsNamed = 10;
 struct RefusedLine {
   int line = 0;
   LineFault fault = LineFault::none;
-  char32_t foreign = 0;  // for foreign_letter: the character (U+FFFD: a malformed byte)
+  // for foreign_letter (U+FFFD: a malformed byte) and not_a_letter: the character
+  char32_t foreign = 0;
 };
 
 struct ImportTally {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/testing/question_encoding.h"
+#include "app/testing/text_encoding.h"
 #include "platform/cp866.h"
 
 namespace app {
@@ -19,12 +19,22 @@ bool starts_with_bom(const std::vector<RawListLine>& lines) {
 
 bool is_blank_line(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
 
+// The bytes of a line that are its text: the byte-order mark is none.
+std::string_view line_text(const RawListLine& line, bool bom) {
+  std::string_view s = line.bytes;
+  if (bom && line.number == 1) s.remove_prefix(kUtf8Bom.size());
+  return s;
+}
+
 // Whether a line's bytes are UTF-8: a line cut where it was kept may end inside a character.
-bool utf8_line(const RawListLine& line, bool& non_ascii) {
+bool utf8_line(std::string_view s, bool cut) {
   Utf8Check check;
-  check.feed(line.bytes);
-  non_ascii = non_ascii || check.non_ascii();
-  return check.valid() && (check.complete() || line.cut);
+  check.feed(s);
+  if (cut)
+    check.drop_cut_sequence();
+  else
+    check.end();
+  return check.valid();
 }
 
 void mark_foreign(ListLine& out, char32_t cp) {
@@ -32,8 +42,8 @@ void mark_foreign(ListLine& out, char32_t cp) {
   if (out.first_foreign == 0) out.first_foreign = cp;
 }
 
-// A line of a UTF-8 file in CP866. A line that is no UTF-8 (a file with the byte-order mark
-// may hold one) keeps its ASCII; each other byte stands for a malformed character.
+// A line of a UTF-8 file in CP866. A line that is no UTF-8 keeps its ASCII; each other byte
+// stands for a malformed character.
 void convert_utf8_line(std::string_view s, bool valid, ListLine& out) {
   out.text.reserve(s.size());
   while (!s.empty()) {
@@ -55,14 +65,31 @@ void convert_utf8_line(std::string_view s, bool valid, ListLine& out) {
   }
 }
 
+void convert_cp1251_line(std::string_view s, ListLine& out) {
+  out.text.reserve(s.size());
+  for (const char ch : s) {
+    const auto b = static_cast<std::uint8_t>(ch);
+    if (const int c = cp1251_to_cp866(b); c >= 0)
+      out.text += static_cast<char>(c);
+    else
+      mark_foreign(out, cp1251_to_unicode(b));
+  }
+}
+
 }  // namespace
 
-ListEncoding list_encoding(const std::vector<RawListLine>& lines) {
-  if (starts_with_bom(lines)) return ListEncoding::utf8;
-  bool non_ascii = false;
-  for (const RawListLine& line : lines)
-    if (!utf8_line(line, non_ascii)) return ListEncoding::cp866;
-  return non_ascii ? ListEncoding::utf8 : ListEncoding::cp866;
+TextEncoding list_encoding(const std::vector<RawListLine>& lines) {
+  const bool bom = starts_with_bom(lines);
+  EncodingEvidence evidence;
+  for (const RawListLine& line : lines) {
+    evidence.feed(line_text(line, bom));
+    if (line.cut)
+      evidence.drop_cut_sequence();
+    else
+      evidence.feed_ascii();  // the line's end
+  }
+  evidence.end();
+  return evidence.decide(bom);
 }
 
 ListFile decode_list(const std::vector<RawListLine>& lines) {
@@ -76,19 +103,20 @@ ListFile decode_list(const std::vector<RawListLine>& lines) {
       }
 
   file.encoding = list_encoding(lines);
+  const bool bom = starts_with_bom(lines);
   file.lines.reserve(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  for (const RawListLine& line : lines) {
     ListLine out;
-    out.number = lines[i].number;
-    out.cut = lines[i].cut;
-    std::string_view s = lines[i].bytes;
-    if (file.encoding == ListEncoding::cp866) {
-      out.text = s;
-    } else {
-      bool non_ascii = false;
-      const bool valid = utf8_line(lines[i], non_ascii);
-      if (i == 0 && starts_with_bom(lines)) s.remove_prefix(kUtf8Bom.size());
-      convert_utf8_line(s, valid, out);
+    out.number = line.number;
+    out.cut = line.cut;
+    const std::string_view s = line_text(line, bom);
+    switch (file.encoding) {
+      case TextEncoding::cp866: out.text = s; break;
+      case TextEncoding::cp1251: convert_cp1251_line(s, out); break;
+      case TextEncoding::utf8:
+        out.malformed = !utf8_line(s, line.cut);
+        convert_utf8_line(s, !out.malformed, out);
+        break;
     }
     file.lines.push_back(std::move(out));
   }

@@ -1,10 +1,11 @@
 // The student list file of the import as lines of CP866 text, whatever its encoding.
 //
-// A list file is UTF-8 when it begins with the byte-order mark, or when all its lines are
-// valid UTF-8 and hold a byte above 0x7F (a spreadsheet's or a present-day editor's file);
-// every other file is CP866, read byte for byte as before. A UTF-8 character CP866 lacks,
-// and a malformed sequence in a file taken as UTF-8, becomes kForeignMark, so that the line
-// reports it instead of storing a mangled name.
+// The encoding of a list file, UTF-8 (a spreadsheet's or a present-day editor's file),
+// Windows-1251 (a Windows editor's) or CP866 (read byte for byte as before), is decided on
+// all its lines together as for every text from outside (text_encoding.h); each line is then
+// read in it. A character CP866 lacks becomes kForeignMark, so that the line reports it
+// instead of storing a mangled name; a line of a UTF-8 file that is no UTF-8 (a malformed
+// byte) is no text at all, and is refused whole.
 //
 // A list is text: a line holding a control byte other than TAB, VT or FF (a NUL, say) shows
 // that the file is something else, and no line of it is read.
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/text_encoding.h"
 #include "support/file_access.h"
 
 namespace app {
@@ -31,8 +33,6 @@ inline constexpr std::size_t kMaxListLines = 100'000;
 // byte itself are no lists (see above), so the mark is never the file's own.
 inline constexpr char kForeignMark = '\x01';
 
-enum class ListEncoding : std::uint8_t { cp866, utf8 };
-
 // A line as the file gave it; cut: it was longer than kListLineKept.
 struct RawListLine {
   int number = 0;  // from 1, in the file
@@ -45,18 +45,19 @@ struct ListLine {
   int number = 0;              // from 1, in the file
   std::string text;            // CP866, kForeignMark for each character CP866 lacks
   bool cut = false;            // longer than kListLineKept bytes in the file
+  bool malformed = false;      // not text in the file's encoding: never read
   char32_t first_foreign = 0;  // the first character CP866 lacks (U+FFFD: a malformed byte)
 };
 
 struct ListFile {
-  ListEncoding encoding = ListEncoding::cp866;
+  TextEncoding encoding = TextEncoding::cp866;
   std::vector<ListLine> lines;  // empty when the file is no list
   int control_line = 0;         // the first line with a control byte (0: none)
   std::uint8_t control_byte = 0;
 };
 
 // The encoding of the lines (the byte-order mark counts only at the start of the first).
-ListEncoding list_encoding(const std::vector<RawListLine>& lines);
+TextEncoding list_encoding(const std::vector<RawListLine>& lines);
 
 // The lines as CP866 text in their encoding; none when one holds a control byte.
 ListFile decode_list(const std::vector<RawListLine>& lines);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/records/list_file.h"
+#include "platform/cp866.h"
 #include "support/split.h"
 #include "support/strings.h"
 
@@ -17,14 +18,34 @@ int split_words(std::string_view text, support::StringTable& words) {
   return support::split_dyn(support::trimmed(text), ' ', kListWords, kListWordLength, words, true);
 }
 
-LineFault name_fault(std::string_view name) {
+// The CP866 bytes above 0x7F that are letters: А..п, р..я and Ё..ў; the rest are
+// pseudographics and signs.
+bool cp866_letter(unsigned char b) { return b < 0xB0 || (b >= 0xE0 && b <= 0xF7); }
+
+// What is wrong with a name, the worst first: a character CP866 lacks, then one that is no
+// letter (its character into `character`), a control byte, the length.
+LineFault name_fault(std::string_view name, char32_t& character) {
   LineFault fault = name.size() > kStoredNameLength ? LineFault::long_name : LineFault::none;
   for (const char c : name) {
     const auto b = static_cast<unsigned char>(c);
     if (c == kForeignMark) return LineFault::foreign_letter;
-    if (b < 0x20 || b == 0x7F) fault = LineFault::control_byte;
+    if (b >= 0x80 && !cp866_letter(b) && fault != LineFault::not_a_letter) {
+      fault = LineFault::not_a_letter;
+      character = platform::cp866_to_unicode(b);
+    }
+    if ((b < 0x20 || b == 0x7F) && fault != LineFault::not_a_letter) fault = LineFault::control_byte;
   }
   return fault;
+}
+
+// The rank of a fault among those of the names: the line reports the highest.
+int rank(LineFault f) {
+  switch (f) {
+    case LineFault::foreign_letter: return 3;
+    case LineFault::not_a_letter: return 2;
+    case LineFault::none: return 0;
+    default: return 1;
+  }
 }
 
 }  // namespace
@@ -86,9 +107,12 @@ ParsedListLine parse_list_line(std::string_view line, support::StringTable& word
   std::array<std::string, kNameWords> names;
   for (int i = 1; i <= name_words; ++i) {
     names[static_cast<std::size_t>(i - 1)] = words[i];
-    const LineFault fault = name_fault(names[static_cast<std::size_t>(i - 1)]);
-    if (fault != LineFault::none && (parsed.fault == LineFault::none || fault == LineFault::foreign_letter))
+    char32_t character = 0;
+    const LineFault fault = name_fault(names[static_cast<std::size_t>(i - 1)], character);
+    if (rank(fault) > rank(parsed.fault)) {
       parsed.fault = fault;
+      parsed.character = character;
+    }
   }
   if (parsed.fault != LineFault::none) return parsed;
 

@@ -11,9 +11,12 @@
 // the names are the scores of credits 1..5.
 //
 // A line is refused, never stored changed, when a name would be cut or mangled: a name longer
-// than its field (20 characters), a name holding a character CP866 lacks (kForeignMark) or a
-// control byte, or a line longer than 255 characters whose words the cut would change; and a
-// line that begins with a number, having no surname.
+// than its field (20 characters), a name holding a character CP866 lacks (kForeignMark), a
+// control byte or a character above 0x7F that is no letter (pseudographics, signs, the
+// no-break space: what a file read in the wrong encoding gives), or a line longer than 255
+// characters whose words the cut would change; and a line that begins with a number, having
+// no surname. A line that is no text in its file's encoding (ListLine::malformed) is refused
+// by the import before it is read.
 //
 // A score word that is no decimal integer (an optional sign, then digits) leaves that score
 // 0, and so does an integer outside 0..255, which the 8-bit score cannot hold (never stored
@@ -42,6 +45,8 @@ enum class LineFault : std::uint8_t {
   no_surname,      // the first word is a number
   foreign_letter,  // a name with a character CP866 lacks
   control_byte,    // a name with a control byte
+  not_a_letter,    // a name with a character above 0x7F that is no letter
+  not_text,        // a line that is no text in its file's encoding
 };
 
 enum class ScoreWord : std::uint8_t { valid, not_a_number, out_of_range };
@@ -61,7 +66,8 @@ struct ListStudent {
 struct ParsedListLine {
   bool empty = false;  // nothing but blanks: skipped
   LineFault fault = LineFault::none;
-  ListStudent student;  // when neither empty nor refused
+  char32_t character = 0;  // for not_a_letter: the character
+  ListStudent student;     // when neither empty nor refused
 };
 
 // The student of a line. `words` is the import's table of at least 8 heap strings; it holds

@@ -63,10 +63,15 @@ void store_list_students(const ListFile& list, ImportTally& tally) {
       tally.first_unread_line = line.number;
       break;
     }
+    if (line.malformed) {
+      tally.refused.push_back({line.number, LineFault::not_text, 0});
+      continue;
+    }
     const ParsedListLine parsed = parse_list_line(line.text, words);
     if (parsed.empty) continue;
     if (parsed.fault != LineFault::none) {
-      tally.refused.push_back({line.number, parsed.fault, line.first_foreign});
+      const bool named = parsed.fault == LineFault::not_a_letter;
+      tally.refused.push_back({line.number, parsed.fault, named ? parsed.character : line.first_foreign});
       continue;
     }
     const ListStudent& s = parsed.student;

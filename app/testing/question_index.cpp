@@ -1,6 +1,7 @@
 #include "app/testing/question_index.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cp866.h"
 #include "support/error_text.h"
@@ -18,9 +19,12 @@ namespace {
 constexpr std::size_t kFirstLineBytes = kTextLineChars * kMaxUtf8CharBytes;
 
 // The title kept of the first line's bytes: 255 characters of it, trimmed, up to 79.
-std::string title_of(std::string_view first_line, QuestionEncoding encoding) {
+std::string title_of(std::string_view first_line, TextEncoding encoding) {
   std::string title(first_line);
-  if (encoding == QuestionEncoding::utf8) title = platform::utf8_to_cp866(first_line);
+  if (encoding != TextEncoding::cp866) {
+    HeldQuestion held = hold_question(encoding, std::span<char>(title.data(), title.size()));
+    title.resize(held.size);
+  }
   if (title.size() > kTextLineChars) title.resize(kTextLineChars);
   support::TRIM(title);
   if (title.size() > kTitleChars) title.resize(kTitleChars);
@@ -31,14 +35,7 @@ std::string title_of(std::string_view first_line, QuestionEncoding encoding) {
 
 std::uint32_t QuestionIndexBuilder::held() const {
   return pos_ - (has_bom_ ? static_cast<std::uint32_t>(kUtf8Bom.size()) : 0u) -
-         static_cast<std::uint32_t>(utf8_.continuation_bytes());
-}
-
-// The characters reading never stops before the bytes reading (no span has more characters
-// than bytes), so once it has stopped the scan is over; and once the text is no UTF-8 the
-// bytes reading alone counts.
-bool QuestionIndexBuilder::done() const {
-  return ended_ || chars_limit_.stop != Stop::none || (!utf8_.valid() && bytes_limit_.stop != Stop::none);
+         static_cast<std::uint32_t>(chars_.continuation_bytes());
 }
 
 void QuestionIndexBuilder::check_spans() {
@@ -73,18 +70,23 @@ void QuestionIndexBuilder::begin_line(char first) {
     in_first_line_ = true;
 }
 
+void QuestionIndexBuilder::weigh_bytes(const char* p, std::size_t n) {
+  if (evidence_.full()) return;
+  evidence_.feed(std::span<const char>(p, n));
+  if (evidence_.full()) settled_ = evidence_.decide(has_bom_);
+}
+
+void QuestionIndexBuilder::weigh_ascii() {
+  if (evidence_.full()) return;
+  evidence_.feed_ascii();
+  if (evidence_.full()) settled_ = evidence_.decide(has_bom_);
+}
+
 void QuestionIndexBuilder::control_byte(char c) {
-  if (c == kTextEnd) {
-    ended_ = true;
-    return;
-  }
   const bool lf_of_crlf = after_cr_ && c == '\n';
   after_cr_ = false;
-  if (!lf_of_crlf && at_line_start_) {
-    begin_line(c);
-    if (done()) return;
-  }
-  utf8_.feed_ascii();
+  if (may_be_utf8()) chars_.feed_ascii();
+  weigh_ascii();
   ++pos_;
   if (c == '\r' || c == '\n') {
     if (!lf_of_crlf) {
@@ -98,34 +100,46 @@ void QuestionIndexBuilder::control_byte(char c) {
   }
 }
 
+void QuestionIndexBuilder::weigh(const char* p, std::size_t n) {
+  const auto* end = static_cast<const char*>(std::memchr(p, kTextEnd, n));
+  weigh_bytes(p, end ? static_cast<std::size_t>(end - p) : n);
+  if (end || evidence_.full()) ended_ = true;
+}
+
 void QuestionIndexBuilder::scan(const char* p, std::size_t n) {
   std::size_t i = 0;
-  while (i < n && !done()) {
-    if (static_cast<std::uint8_t>(p[i]) < 0x20) {
-      control_byte(p[i++]);
+  while (i < n && !ended_ && !stopped()) {
+    const char c = p[i];
+    if (c == kTextEnd) {
+      ended_ = true;
+      return;
+    }
+    if (at_line_start_ && !(after_cr_ && c == '\n')) {
+      begin_line(c);
+      if (stopped()) break;  // this byte and the rest are only weighed
+    }
+    if (static_cast<std::uint8_t>(c) < 0x20) {
+      control_byte(c);
+      ++i;
       continue;
     }
     after_cr_ = false;
-    if (at_line_start_) {
-      begin_line(p[i]);
-      if (done()) return;
-    }
     // The rest of the line up to the next control byte holds nothing the scan looks at but
     // its encoding and, in the first line, the title.
-    std::size_t j = i;
-    if (utf8_.valid()) j += utf8_.feed_to_control(std::span<const char>(p + i, n - i));
-    if (j < n && static_cast<std::uint8_t>(p[j]) >= 0x20)  // the text is no UTF-8
-      j += find_control_byte(std::span<const char>(p + j, n - j));
+    const std::span<const char> rest(p + i, n - i);
+    const std::size_t j = i + (may_be_utf8() ? chars_.feed_to_control(rest) : find_control_byte(rest));
+    weigh_bytes(p + i, j - i);
     if (in_first_line_ && first_line_.size() < kFirstLineBytes)
       first_line_.append(p + i, std::min(j - i, kFirstLineBytes - first_line_.size()));
     pos_ += static_cast<std::uint32_t>(j - i);
     i = j;
   }
-  check_spans();  // a line longer than the piece
+  if (!stopped()) check_spans();  // a line longer than the piece
+  if (stopped() && !ended_) weigh(p + i, n - i);
 }
 
 bool QuestionIndexBuilder::feed(std::span<const char> bytes) {
-  if (done() || finished_) return false;
+  if (ended_ || finished_) return false;
   std::size_t i = 0;
   // The first bytes are held back until they show whether they are the byte-order mark;
   // when they are not, they are scanned as the text they are.
@@ -143,7 +157,7 @@ bool QuestionIndexBuilder::feed(std::span<const char> bytes) {
     }
   }
   if (bom_settled_) scan(bytes.data() + i, bytes.size() - i);
-  return !done();
+  return !ended_;
 }
 
 bool QuestionIndexBuilder::finish() {
@@ -153,13 +167,13 @@ bool QuestionIndexBuilder::finish() {
     bom_settled_ = true;
     scan(kUtf8Bom.data(), bom_matched_);
   }
-  const bool cut_short = chars_limit_.stop != Stop::none;
   ended_ = true;
+  // A sequence the end cuts is malformed, each of its bytes a character.
+  chars_.end();
+  evidence_.end();
   check_spans();  // the last span runs to the end
-  // A scan that stopped early judges the encoding by the bytes it has seen.
-  const bool utf8 = (cut_short ? utf8_.valid() : utf8_.complete()) && (utf8_.non_ascii() || has_bom_);
-  offsets_.encoding = utf8 ? QuestionEncoding::utf8 : QuestionEncoding::cp866;
-  const Limit& limit = utf8 ? chars_limit_ : bytes_limit_;
+  offsets_.encoding = evidence_.decide(has_bom_);
+  const Limit& limit = offsets_.encoding == TextEncoding::utf8 ? chars_limit_ : bytes_limit_;
   stop_ = limit.stop;
   stopped_question_ = limit.question;
   if (stop_ != Stop::none) return false;
@@ -176,7 +190,8 @@ std::vector<std::uint8_t> encode_question_index(std::uint32_t stamp, const Quest
   };
   put(stamp);
   for (int i = 0; i <= offsets.count; ++i) put(offsets.at[static_cast<std::size_t>(i)]);
-  if (offsets.encoding == QuestionEncoding::utf8) out.push_back(kUtf8IndexMark);
+  if (offsets.encoding == TextEncoding::utf8) out.push_back(kUtf8IndexMark);
+  if (offsets.encoding == TextEncoding::cp1251) out.push_back(kCp1251IndexMark);
   return out;
 }
 
@@ -195,7 +210,8 @@ IndexCheck check_question_index(std::span<const std::uint8_t> ndh, std::uint32_t
   if (word(0) != que_stamp) return result;
   QuestionOffsets& o = result.offsets;
   o.count = static_cast<int>(n);
-  if (ndh.size() % 4 == 1 && ndh.back() == kUtf8IndexMark) o.encoding = QuestionEncoding::utf8;
+  if (ndh.size() % 4 == 1 && ndh.back() == kUtf8IndexMark) o.encoding = TextEncoding::utf8;
+  if (ndh.size() % 4 == 1 && ndh.back() == kCp1251IndexMark) o.encoding = TextEncoding::cp1251;
   const std::uint32_t most = max_question_file_bytes(o.encoding);
   std::uint32_t previous = 0;
   for (std::size_t i = 0; i <= n; ++i) {
@@ -256,7 +272,7 @@ BuiltQuestionIndex BUILD_QUESTION_INDEX(std::string_view path) {
   return result;
 }
 
-std::string read_question_title(std::string_view path, QuestionEncoding encoding) {
+std::string read_question_title(std::string_view path, TextEncoding encoding) {
   support::DosFile file;
   if (!support::TRY_RESET_TEXT(file, std::string(path) + ".que")) return {};
   std::string line;

@@ -6,18 +6,19 @@
 //                              then the offset just behind the text
 //
 // little-endian; n = size / 4 - 2. The index of a UTF-8 text has one byte more behind the
-// table, kUtf8IndexMark: n and the two parts stay what they are, so the index is read and
-// judged as any other, and the index of a CP866 text is what it always was, byte for byte.
-// The mark is why a valid index opens a UTF-8 text without reading it: whether a text is
-// UTF-8 depends on every byte of it, which only a scan of the whole text could tell again.
-// A UTF-8 text whose index lacks the mark (written by a program that knows only CP866) is
-// read as CP866 until the text changes and its index is rebuilt.
+// table, kUtf8IndexMark, and that of a Windows-1251 text kCp1251IndexMark: n and the two
+// parts stay what they are, so the index is read and judged as any other, and the index of a
+// CP866 text is what it always was, byte for byte. The mark is why a valid index opens a text
+// without reading it: a text's encoding depends on much of its text, which only a scan could
+// tell again. A text whose index lacks the mark (written by a program that
+// knows only CP866) is read as CP866 until the text changes and its index is rebuilt.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,11 +33,11 @@ inline constexpr int kMaxQuestions = 500;
 // Bytes from a question's "#" line to the next one, line ends counted; likewise the text
 // before the first question and the last question up to the end of the text. They are
 // counted in the program's text: in a UTF-8 file each character is one, so the limit and
-// every other one means the same in either encoding.
+// every other one means the same in every encoding.
 inline constexpr std::uint32_t kMaxQuestionBytes = 1280;
 // The bytes such a question may take in its file.
-constexpr std::uint32_t max_question_file_bytes(QuestionEncoding e) {
-  return e == QuestionEncoding::utf8 ? kMaxQuestionBytes * kMaxUtf8CharBytes : kMaxQuestionBytes;
+constexpr std::uint32_t max_question_file_bytes(TextEncoding e) {
+  return e == TextEncoding::utf8 ? kMaxQuestionBytes * kMaxUtf8CharBytes : kMaxQuestionBytes;
 }
 inline constexpr int kMaxQuestionLines = 16;
 inline constexpr int kMaxVariants = 14;
@@ -49,8 +50,9 @@ inline constexpr std::size_t kTextLineChars = 255;
 inline constexpr std::size_t kTitleChars = 79;
 // Ctrl-Z ends a text file, as DOS editors leave it.
 inline constexpr char kTextEnd = '\x1A';
-// The byte behind the table of a UTF-8 text's index.
+// The byte behind the table of a UTF-8 text's index, and of a Windows-1251 text's.
 inline constexpr std::uint8_t kUtf8IndexMark = 'U';
+inline constexpr std::uint8_t kCp1251IndexMark = 'W';
 
 // The offset table: entries 0..n-1 are the starts of questions 1..n, entry n the end; byte
 // offsets into the file as it is on disk. Beside them the text's encoding, decided once when
@@ -58,7 +60,7 @@ inline constexpr std::uint8_t kUtf8IndexMark = 'U';
 struct QuestionOffsets {
   int count = 0;
   std::array<std::uint32_t, kMaxQuestions + 1> at{};
-  QuestionEncoding encoding = QuestionEncoding::cp866;
+  TextEncoding encoding = TextEncoding::cp866;
   std::uint32_t start(int question) const { return at[static_cast<std::size_t>(question - 1)]; }
   std::uint32_t end() const { return at[static_cast<std::size_t>(count)]; }
 };
@@ -68,14 +70,18 @@ struct QuestionOffsets {
 // file's real positions whatever its line ends, line lengths or encoding. The text ends at
 // the end of the bytes or at a Ctrl-Z; a byte-order mark at its start is skipped.
 //
-// Whether the text is UTF-8 is known only at its end, so the scan keeps both readings of the
-// limits: the spans in bytes (CP866) and in characters (UTF-8); the structure (lines, "#"
-// lines) is the same in both. finish() takes the reading of the encoding found.
+// The text's encoding is known only once its evidence is complete, so the scan keeps both
+// readings of the limits: the spans in bytes (CP866, Windows-1251) and in characters (UTF-8); the structure
+// (lines, "#" lines) is the same in all. finish() takes the reading of the encoding found.
+// The encoding is decided on the evidence of the text (EncodingEvidence), however it was cut
+// into pieces: a scan that has stopped at a limit still weighs the text until the evidence is
+// complete. Once it is, and the text is no UTF-8, the characters are no longer counted.
 class QuestionIndexBuilder {
  public:
   enum class Stop { none, too_big, too_many };
 
-  // Takes the next bytes; false once the scan has stopped (the rest need not be fed).
+  // Takes the next bytes; false once the text has ended, or the scan has stopped and the
+  // evidence is complete (the rest need not be fed).
   bool feed(std::span<const char> bytes);
   // Ends the text; false when the scan stopped (stop() says why).
   bool finish();
@@ -99,32 +105,46 @@ class QuestionIndexBuilder {
     int question = 0;
   };
   void scan(const char* p, std::size_t n);
+  // The rest of the text after the scan has stopped: its encoding alone.
+  void weigh(const char* p, std::size_t n);
   void control_byte(char c);
   void begin_line(char first);
   void start_question(std::uint32_t at);
   void check_spans();
   // Characters so far (bytes less the byte-order mark and the continuation bytes).
   std::uint32_t held() const;
-  bool done() const;
+  // The text may still be UTF-8: the evidence is not complete, or it says so.
+  bool may_be_utf8() const { return !settled_ || *settled_ == TextEncoding::utf8; }
+  // The structure is no longer scanned: the characters reading has stopped (it never stops
+  // before the bytes reading, as no span has more characters than bytes), or the bytes reading
+  // of a text that is no UTF-8.
+  bool stopped() const {
+    return chars_limit_.stop != Stop::none || (!may_be_utf8() && bytes_limit_.stop != Stop::none);
+  }
+  // Gives the evidence the bytes of the text, and settles the encoding when it is complete.
+  void weigh_bytes(const char* p, std::size_t n);
+  void weigh_ascii();
 
   QuestionOffsets offsets_;
   std::vector<std::uint32_t> spans_;
   std::string first_line_;  // the raw bytes of the title line so far
   std::string title_;
-  Utf8Check utf8_;
-  Limit bytes_limit_;                  // the spans counted in bytes: the text read as CP866
-  Limit chars_limit_;                  // the spans counted in characters: the text read as UTF-8
-  std::uint32_t pos_ = 0;              // bytes of the file so far
-  std::uint32_t span_start_ = 0;       // where the current span began, in bytes
-  std::uint32_t held_span_start_ = 0;  // and in characters
-  std::uint32_t line_no_ = 0;          // lines begun so far
-  std::size_t bom_matched_ = 0;        // bytes of the byte-order mark seen at the start
-  bool bom_settled_ = false;           // the start shows whether the mark is there
+  EncodingEvidence evidence_;
+  std::optional<TextEncoding> settled_;  // the encoding once the evidence is complete
+  Utf8Check chars_;                      // the characters of the text, while it may be UTF-8
+  Limit bytes_limit_;                    // the spans counted in bytes: the text read as CP866
+  Limit chars_limit_;                    // the spans counted in characters: the text read as UTF-8
+  std::uint32_t pos_ = 0;                // bytes of the file so far
+  std::uint32_t span_start_ = 0;         // where the current span began, in bytes
+  std::uint32_t held_span_start_ = 0;    // and in characters
+  std::uint32_t line_no_ = 0;            // lines begun so far
+  std::size_t bom_matched_ = 0;          // bytes of the byte-order mark seen at the start
+  bool bom_settled_ = false;             // the start shows whether the mark is there
   bool has_bom_ = false;
   bool in_first_line_ = false;  // the title line is being read
   bool at_line_start_ = true;
   bool after_cr_ = false;  // the previous byte ended a line with CR; an LF now belongs to it
-  bool ended_ = false;     // a Ctrl-Z or finish() ended the text
+  bool ended_ = false;     // a Ctrl-Z or finish() ended the text, or nothing more is needed
   bool finished_ = false;
   Stop stop_ = Stop::none;
   int stopped_question_ = 0;
@@ -172,6 +192,6 @@ std::string too_big_part(int question);
 
 // The title of path + ".que" in the given encoding read afresh (its first line, as the scan
 // keeps it); empty when the file starts with a question or cannot be read.
-std::string read_question_title(std::string_view path, QuestionEncoding encoding);
+std::string read_question_title(std::string_view path, TextEncoding encoding);
 
 }  // namespace app

@@ -41,8 +41,11 @@ void report(QuestionReader& r, const std::string& text, int number, ReportMode m
       // The listing is read beside the question file, in the file's own encoding.
       if (support::DosFile* listing = r.listing(); listing && listing->is_open()) {
         const std::string line = message + ": " + std::string(r.line_count > 0 ? r.line(1) : "");
-        const bool utf8 = r.encoding() == QuestionEncoding::utf8;
-        support::WRITE_TEXT_LINE(*listing, utf8 ? platform::cp866_to_utf8(line) : line);
+        switch (r.encoding()) {
+          case TextEncoding::cp866: support::WRITE_TEXT_LINE(*listing, line); break;
+          case TextEncoding::utf8: support::WRITE_TEXT_LINE(*listing, platform::cp866_to_utf8(line)); break;
+          case TextEncoding::cp1251: support::WRITE_TEXT_LINE(*listing, cp866_to_cp1251(line)); break;
+        }
       }
       break;
   }
@@ -61,6 +64,9 @@ std::string question_error_text(QuestionError e, char32_t character, int line) {
       return std::string("ответ длиннее "_cp) + support::LONG_STR(static_cast<std::int32_t>(kTypedAnswerChars)) +
              std::string(" знаков в вопросе"_cp);
     case QuestionError::not_in_cp866: {
+      if (character == 0xFFFD)
+        return std::string("испорченный знак UTF-8 в строке "_cp) + support::LONG_STR(line) +
+               std::string(" вопроса"_cp);
       std::string code;  // U+ and at least 4 hex digits
       int shift = 12;
       while (shift < 28 && (character >> (shift + 4)) != 0) shift += 4;
@@ -170,9 +176,7 @@ bool READ_QUESTION(int number, ReportMode mode) {
   }
   if (!support::READ_BLOCK(r.file, r.buffer.data(), size)) return false;
   r.question_bytes_read += size;
-  HeldQuestion held{.size = size};
-  if (r.encoding() == QuestionEncoding::utf8)
-    held = hold_utf8_question(std::span<char>(r.buffer.data(), size));
+  const HeldQuestion held = hold_question(r.encoding(), std::span<char>(r.buffer.data(), size));
   if (held.size > 0) r.buffer[0] = ' ';
 
   QuestionLayout q = split_question(std::span<const char>(r.buffer.data(), held.size), r.proof_reading);

@@ -27,8 +27,8 @@ enum class ReportMode : std::uint8_t {
 
 // The errors of one question, in the order they are found. long_answer: the correct answer
 // of a typed question is longer than a student can type (kTypedAnswerChars). not_in_cp866:
-// a character of a UTF-8 file that the program's text cannot hold (found when the question
-// is converted).
+// a character of a UTF-8 or Windows-1251 file that the program's text cannot hold, or a
+// malformed byte of a UTF-8 file (found when the question is converted).
 enum class QuestionError : std::uint8_t {
   many_lines,
   many_variants,
@@ -39,7 +39,7 @@ enum class QuestionError : std::uint8_t {
   not_in_cp866
 };
 // The message of an error, without the question's number; not_in_cp866 names the character
-// and its line in the question.
+// (U+FFFD: a malformed byte) and its line in the question.
 std::string question_error_text(QuestionError e, char32_t character = 0, int line = 0);
 
 // One question split into display lines: 1-based line numbers; variant_start[0] is the first
@@ -74,7 +74,7 @@ struct QuestionReader {
   support::DosFile file;
   // The bytes of the question last read; a UTF-8 question is converted here to the
   // program's text, which is never longer.
-  std::array<char, max_question_file_bytes(QuestionEncoding::utf8) + 1> buffer{};
+  std::array<char, max_question_file_bytes(TextEncoding::utf8) + 1> buffer{};
 
   // The question last read: its display lines 1..line_count (a table of heap strings).
   support::StringTable lines;
@@ -98,9 +98,9 @@ struct QuestionReader {
   // The open file's offset table and title, as its index gave them (OPEN_QUESTION_FILE).
   const QuestionOffsets& offsets() const { return offsets_; }
   int question_count() const { return offsets_.count; }
-  // The open file's encoding, decided with its index: READ_QUESTION converts a UTF-8
-  // question, and the error listing of a UTF-8 file is written in UTF-8.
-  QuestionEncoding encoding() const { return offsets_.encoding; }
+  // The open file's encoding, decided with its index: READ_QUESTION converts a question of a
+  // UTF-8 or Windows-1251 file, and the error listing is written in the file's encoding.
+  TextEncoding encoding() const { return offsets_.encoding; }
   // The title found by the last scan of the text; empty when the index came from its file.
   const std::string& title() const { return title_; }
   // Takes the index of the file just opened.
@@ -137,7 +137,7 @@ bool has_question_reader();
 using QuestionReaderScope = platform::Installed<QuestionReader>::Scope;
 
 // READ_QUESTION: loads question `number` (1..n) of the open file into the reader, converted
-// to the program's text when the file is UTF-8; true when it has no error. Each error is
+// to the program's text from the file's encoding; true when it has no error. Each error is
 // reported by the mode with " #" + number appended and counted in error_count. A number
 // outside 1..n is fatal ("неверный номер вопроса"), and so are fewer bytes than the index
 // promises ("Ошибка чтения файла " + name); false if the error mode returns.

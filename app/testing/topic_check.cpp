@@ -50,7 +50,7 @@ TopicCheck check(TopicFields& topic) {
     support::warning(support::ERROR_TEXT(static_cast<std::uint16_t>(support::runtime().last_io_error)) + " " +
                      listing + " (Rewrite)");
   const int n = r.question_count();
-  const QuestionEncoding encoding = r.encoding();
+  const TextEncoding encoding = r.encoding();
   {
     QuestionReader::ListingScope lent(r, listing_file);
     const int errors_before = r.error_count;

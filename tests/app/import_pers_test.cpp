@@ -13,6 +13,7 @@
 #include "db/index.h"
 #include "support/print.h"
 #include "support/runtime.h"
+#include "tests/app/cp1251_text.h"
 #include "tests/app/records_fixture.h"
 #include "ui/print_output.h"
 
@@ -167,6 +168,49 @@ TEST_F(ImportPers, AUtfEightAndACp866ListGiveTheSameStudents) {
   EXPECT_EQ(students(), sorted({"ЩУКИН|Щука||Щ" + p + "0 0 0 0 0", "ЩУКИН|Щука||Щ" + q + "0 0 0 0 0",
                                 "ЁЛКИНА|Алёна|Сергеевна|АС" + p + "5 4 0 0 0",
                                 "ЁЛКИНА|Алёна|Сергеевна|АС" + q + "5 4 0 0 0"}));
+}
+
+// The same list in CP866, in Windows-1251 and in UTF-8 with bad bytes, each read into a
+// subject of its own: the same students, no name mangled, the lines that are no text named.
+TEST_F(ImportPers, ListsInEachEncodingGiveTheSameStudentsAndLinesThatAreNoTextAreRefused) {
+  const std::vector<std::string> lines = {"Котов Кот Котович 5", "Ёлкина Алёна Юрьевна",
+                                          "щукин Щука Ильич 3 4"};
+  std::string cp866, cp1251;
+  for (const std::string& l : lines) {
+    cp866 += platform::utf8_to_cp866(l) + "\r\n";
+    cp1251 += test_text::cp1251(l) + "\r\n";
+  }
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> refused;  // the summary's lines for them
+  } cases[] = {
+      {"CP866", cp866, {}},
+      {"Windows-1251", cp1251, {}},
+      {"UTF-8 with bad bytes",
+       "Котов Кот Котович 5\n\xFF\nЁлкина Алёна Юрьевна\nщу\xD0кин Щу\nщукин Щука Ильич 3 4\n",
+       {"Не прочитано строк: 2", "строка 2: испорченный знак UTF-8 в строке",
+        "строка 4: испорченный знак UTF-8 в строке"}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int subject = add_subject({"Группа " + std::to_string(++n), {}});
+    app::SET_KAT_FILTER(subject);
+    list_file(c.bytes);
+    h.script().expect("Вводим студентов по предмету").press("Enter");
+    h.script().expect("прочитано 3 человек");
+    for (const std::string& r : c.refused) h.script().expect(r);
+    h.script().press("Enter");
+    app::IMPORT_PERS();
+    const std::string s = "|" + std::to_string(subject) + "|";
+    std::vector<std::string> stored;
+    for (const std::string& row : students())
+      if (row.find(s) != std::string::npos) stored.push_back(row);
+    EXPECT_EQ(stored,
+              sorted({"КОТОВ|Кот|Котович|КК" + s + "5 0 0 0 0", "ЁЛКИНА|Алёна|Юрьевна|АЮ" + s + "0 0 0 0 0",
+                      "ЩУКИН|Щука|Ильич|ЩИ" + s + "3 4 0 0 0"}));
+  }
 }
 
 TEST_F(ImportPers, RefusedLinesAndScoresOutOfRangeAreNamedInTheSummary) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "app/records/import_summary.h"
@@ -11,6 +12,7 @@
 #include "platform/cp866.h"
 #include "support/memory.h"
 #include "support/runtime.h"
+#include "tests/app/cp1251_text.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -42,6 +44,8 @@ std::string parsed(const std::string& cp866_line) {
     case app::LineFault::no_surname: return "no surname";
     case app::LineFault::foreign_letter: return "foreign letter";
     case app::LineFault::control_byte: return "control byte";
+    case app::LineFault::not_a_letter: return "not a letter";
+    case app::LineFault::not_text: return "not text";
     case app::LineFault::none: break;
   }
   const app::ListStudent& s = p.student;
@@ -92,6 +96,13 @@ TEST_F(ListLineTest, WordsNamesAndScores) {
       {"Иванов Ив\x01ан", "foreign letter"},
       {"Иванов\x02 Иван", "control byte"},
       {"Ива\x02нов Ив\x01ан", "foreign letter"},
+      // Names that a file read in the wrong encoding gives, and an invisible one.
+      {"╨Ъ╨╛╤В╨╛╨▓ ╨Ъ╨╛╤В", "not a letter"},
+      {"╚трэют ╚трэ", "not a letter"},
+      {"Иванов Ив░н", "not a letter"},
+      {"\u00A0", "not a letter"},
+      {"Иванов ╚ Ива\x01нов", "foreign letter"},
+      {"Иванов Иван Иванович ■ 4", "ИВАНОВ|Иван|Иванович|ИИ|0 4 0 0 0|0|1"},  // a score word is no name
   };
   for (const Case& c : cases) EXPECT_EQ(parsed(utf8_to_cp866(c.line)), c.want) << c.line;
 }
@@ -122,18 +133,22 @@ TEST_F(ListLineTest, ThousandsOfWordsGiveTheFirstEight) {
 TEST(ListFile, EncodingOfTheLines) {
   struct Case {
     std::vector<app::RawListLine> lines;
-    app::ListEncoding want;
+    app::TextEncoding want;
   } const cases[] = {
-      {raw({"Ivanov Ivan", "Petrov"}), app::ListEncoding::cp866},
-      {raw({"Иванов Иван"}), app::ListEncoding::utf8},
-      {raw({utf8_to_cp866("Иванов Иван")}), app::ListEncoding::cp866},
-      {raw({utf8_to_cp866("рит")}), app::ListEncoding::cp866},           // a lead byte of CP866 letters
-      {raw({"\xEF\xBB\xBFIvanov"}), app::ListEncoding::utf8},            // the byte-order mark
-      {raw({"Ivanov", "\xEF\xBB\xBFPetrov"}), app::ListEncoding::utf8},  // a mark further on: U+FEFF
-      {raw({"Иванов", "\xC0\xAF"}), app::ListEncoding::cp866},           // an overlong "/"
-      {raw({"Иванов", "\xED\xA0\x80"}), app::ListEncoding::cp866},       // a surrogate
-      {raw({"Иванов \xD0"}), app::ListEncoding::cp866},                  // cut inside a letter
-      {{{1, "Иванов \xD0", true}}, app::ListEncoding::utf8},             // ... where the line was kept
+      {raw({"Ivanov Ivan", "Petrov"}), app::TextEncoding::cp866},
+      {raw({"Иванов Иван"}), app::TextEncoding::utf8},
+      {raw({utf8_to_cp866("Иванов Иван")}), app::TextEncoding::cp866},
+      {raw({utf8_to_cp866("рит")}), app::TextEncoding::cp866},           // a lead byte of CP866 letters
+      {raw({"\xEF\xBB\xBFIvanov"}), app::TextEncoding::utf8},            // the byte-order mark
+      {raw({"Ivanov", "\xEF\xBB\xBFPetrov"}), app::TextEncoding::utf8},  // a mark further on: U+FEFF
+      {raw({"Иванов", "\xC0\xAF"}), app::TextEncoding::cp866},           // an overlong "/"
+      {raw({"Иванов", "\xED\xA0\x80"}), app::TextEncoding::cp866},       // a surrogate
+      {raw({"Иванов \xD0"}), app::TextEncoding::cp866},                  // cut inside a letter
+      {{{1, "Иванов \xD0", true}}, app::TextEncoding::utf8},             // ... where the line was kept
+      {raw({test_text::cp1251("Иванов Иван Иванович"), test_text::cp1251("Петрова Анна")}),
+       app::TextEncoding::cp1251},
+      // One bad byte among the letters of UTF-8 names leaves the file UTF-8.
+      {raw({"Котов Кот", "\xFF", "Иванов Иван"}), app::TextEncoding::utf8},
   };
   for (const Case& c : cases)
     EXPECT_EQ(app::list_encoding(c.lines), c.want) << cp866_to_utf8(c.lines.front().bytes);
@@ -143,10 +158,54 @@ TEST(ListFile, UtfEightAndCp866ListsGiveTheSameText) {
   const std::vector<std::string> want = {utf8_to_cp866("Иванов Иван 5"), utf8_to_cp866("Ёлкина Алёна")};
   const app::ListFile cp = app::decode_list(raw({want[0], want[1]}));
   const app::ListFile utf = app::decode_list(raw({"\xEF\xBB\xBFИванов Иван 5", "Ёлкина Алёна"}));
-  EXPECT_EQ(cp.encoding, app::ListEncoding::cp866);
-  EXPECT_EQ(utf.encoding, app::ListEncoding::utf8);
+  EXPECT_EQ(cp.encoding, app::TextEncoding::cp866);
+  EXPECT_EQ(utf.encoding, app::TextEncoding::utf8);
   EXPECT_EQ(texts(cp), want);
   EXPECT_EQ(texts(utf), want);
+}
+
+// The students of the demo data as a list file in each encoding.
+TEST(ListFile, TwinsInEveryEncodingGiveTheSameText) {
+  std::ifstream source(std::filesystem::path(ZUL_FIXTURES_DIR) / ".." / ".." / "data" / "demo" /
+                       "students.txt");
+  std::vector<std::string> utf8, want;
+  for (std::string line; std::getline(source, line);) {
+    if (line.empty() || line.starts_with("#") || line.starts_with("предмет")) continue;
+    utf8.push_back(line);
+    want.push_back(utf8_to_cp866(line));
+  }
+  ASSERT_GT(utf8.size(), 10u);
+  auto lines = [&](auto convert) {
+    std::vector<app::RawListLine> out;
+    for (const std::string& l : utf8) out.push_back({static_cast<int>(out.size()) + 1, convert(l), false});
+    return out;
+  };
+  const struct {
+    const char* what;
+    std::vector<app::RawListLine> lines;
+    app::TextEncoding encoding;
+  } twins[] = {
+      {"CP866", lines([](const std::string& l) { return utf8_to_cp866(l); }), app::TextEncoding::cp866},
+      {"Windows-1251", lines([](const std::string& l) { return test_text::cp1251(l); }),
+       app::TextEncoding::cp1251},
+      {"UTF-8", lines([](const std::string& l) { return l; }), app::TextEncoding::utf8},
+  };
+  for (const auto& t : twins) {
+    const app::ListFile f = app::decode_list(t.lines);
+    EXPECT_EQ(f.encoding, t.encoding) << t.what;
+    EXPECT_EQ(texts(f), want) << t.what;
+  }
+}
+
+TEST(ListFile, AUtfEightListWithBadBytesIsReadAsUtfEightAndOnlyTheirLinesAreNoText) {
+  const app::ListFile f = app::decode_list(
+      raw({"Котов Кот", "\xFF", "Пе\xD0тров Петр 5", "Иванов Иван", "Ли\xE2\x9C", "Сидорова Анна Петровна"}));
+  EXPECT_EQ(f.encoding, app::TextEncoding::utf8);
+  ASSERT_EQ(f.lines.size(), 6u);
+  const bool malformed[] = {false, true, true, false, true, false};
+  for (std::size_t i = 0; i < f.lines.size(); ++i) EXPECT_EQ(f.lines[i].malformed, malformed[i]) << i + 1;
+  EXPECT_EQ(f.lines[0].text, utf8_to_cp866("Котов Кот"));
+  EXPECT_EQ(f.lines[3].text, utf8_to_cp866("Иванов Иван"));
 }
 
 TEST(ListFile, LettersCp866LacksAreMarkedAndNamed) {
@@ -161,7 +220,7 @@ TEST(ListFile, LettersCp866LacksAreMarkedAndNamed) {
 
 TEST(ListFile, ALineThatIsNoUtfEightInAFileWithTheMarkHasItsLettersMarked) {
   const app::ListFile f = app::decode_list(raw({"\xEF\xBB\xBFSmith", "Lee " + utf8_to_cp866("Ли")}));
-  EXPECT_EQ(f.encoding, app::ListEncoding::utf8);
+  EXPECT_EQ(f.encoding, app::TextEncoding::utf8);
   ASSERT_EQ(f.lines.size(), 2u);
   EXPECT_EQ(f.lines[0].text, "Smith");
   EXPECT_EQ(f.lines[1].text, "Lee \x01\x01");
@@ -246,7 +305,9 @@ TEST(ImportSummary, NamesTheLinesOfScoresLeftZeroRefusalsAndTheLinesLeftAtTheLim
                {7, app::LineFault::foreign_letter, U'\u0456'},
                {8, app::LineFault::foreign_letter, 0xFFFD},
                {9, app::LineFault::long_line, 0},
-               {10, app::LineFault::no_surname, 0}};
+               {10, app::LineFault::no_surname, 0},
+               {11, app::LineFault::not_a_letter, U'\u2568'},
+               {12, app::LineFault::not_text, 0}};
   t.unread_lines = 48;
   t.first_unread_line = 1203;
   std::string text = app::import_summary_text(t, "/home/u/list.txt", utf8_to_cp866("Физика"));
@@ -256,12 +317,14 @@ TEST(ImportSummary, NamesTheLinesOfScoresLeftZeroRefusalsAndTheLinesLeftAtTheLim
             "/Баллы вне 0..255 не записаны (оставлен 0) в строках: 3, 9"
             "/Вместо балла не число (оставлен 0) в строках: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 и еще 2"
             "/Больше 1000 студентов записать нельзя: не прочитано строк: 48, со строки 1203"
-            "/Не прочитано строк: 5"
+            "/Не прочитано строк: 7"
             "/строка 4: фамилия, имя или отчество длиннее 20 знаков"
             "/строка 7: знак U+0456 в имени, его нет в кодировке 866"
             "/строка 8: испорченный знак UTF-8 в имени"
             "/строка 9: строка длиннее 255 знаков"
-            "/строка 10: число вместо фамилии");
+            "/строка 10: число вместо фамилии"
+            "/строка 11: знак U+2568 в имени, это не буква"
+            "/строка 12: испорченный знак UTF-8 в строке");
   t = {};
   t.refused.assign(12, {1, app::LineFault::control_byte, 0});
   const std::string none = cp866_to_utf8(app::import_summary_text(t, "l", "x"));

@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "app/testing/question_encoding.h"
+#include "tests/app/cp1251_text.h"
 #include "tests/app/question_test_util.h"
 
 namespace question_test {
 namespace {
 
-using app::QuestionEncoding;
 using app::QuestionIndexBuilder;
+using app::TextEncoding;
 using Stop = QuestionIndexBuilder::Stop;
 
 // Checked whole and in pieces of 1 and 3 bytes, each behind 0..7 bytes of Russian text, so
@@ -138,7 +139,7 @@ std::string russian_question(int number, std::size_t chars) {
 struct Scan {
   Stop stop;
   int question;
-  QuestionEncoding encoding;
+  TextEncoding encoding;
   std::vector<std::uint32_t> at;
   std::string title;
   bool operator==(const Scan&) const = default;
@@ -166,21 +167,25 @@ TEST(QuestionIndexBuilder, EncodingOfTheWholeText) {
   const struct {
     const char* what;
     std::string bytes;
-    QuestionEncoding encoding;
+    TextEncoding encoding;
     std::string title;
   } cases[] = {
-      {"UTF-8", topic, QuestionEncoding::utf8, russian},
-      {"UTF-8 with its mark", std::string(app::kUtf8Bom) + topic, QuestionEncoding::utf8, russian},
-      {"CP866", cp(topic), QuestionEncoding::cp866, russian},
-      {"ASCII", "Topic\r\n#1\r\n+ yes\r\n", QuestionEncoding::cp866, "Topic"},
-      {"ASCII with the mark", std::string(app::kUtf8Bom) + "Topic\r\n#1\r\n+ yes\r\n", QuestionEncoding::utf8,
+      {"UTF-8", topic, TextEncoding::utf8, russian},
+      {"UTF-8 with its mark", std::string(app::kUtf8Bom) + topic, TextEncoding::utf8, russian},
+      {"CP866", cp(topic), TextEncoding::cp866, russian},
+      {"ASCII", "Topic\r\n#1\r\n+ yes\r\n", TextEncoding::cp866, "Topic"},
+      {"ASCII with the mark", std::string(app::kUtf8Bom) + "Topic\r\n#1\r\n+ yes\r\n", TextEncoding::utf8,
        "Topic"},
-      {"a stray byte at the end", topic + "\xFF", QuestionEncoding::cp866, as_cp866},
-      {"cut inside a sequence", topic + "\xD0", QuestionEncoding::cp866, as_cp866},
-      {"a stray byte after Ctrl-Z", topic + "\x1A\xFF", QuestionEncoding::utf8, russian},
-      {"cut by Ctrl-Z", topic + "\xD0\x1A", QuestionEncoding::cp866, as_cp866},
-      {"only the mark", std::string(app::kUtf8Bom), QuestionEncoding::utf8, ""},
-      {"half the mark", "\xEF\xBB", QuestionEncoding::cp866, "\xEF\xBB"},
+      // One malformed byte to 11 letters leaves the text UTF-8 (the byte is its question's
+      // error); two are too many for so few.
+      {"a stray byte at the end", topic + "\xFF", TextEncoding::utf8, russian},
+      {"cut inside a sequence", topic + "\xD0", TextEncoding::utf8, russian},
+      {"two stray bytes", topic + "\xFF\xFF", TextEncoding::cp866, as_cp866},
+      {"a stray byte after Ctrl-Z", topic + "\x1A\xFF", TextEncoding::utf8, russian},
+      {"cut by Ctrl-Z", topic + "\xD0\x1A", TextEncoding::utf8, russian},
+      {"cut twice by Ctrl-Z", topic + "\xD0\xD0\x1A", TextEncoding::cp866, as_cp866},
+      {"only the mark", std::string(app::kUtf8Bom), TextEncoding::utf8, ""},
+      {"half the mark", "\xEF\xBB", TextEncoding::cp866, "\xEF\xBB"},
   };
   for (const auto& c : cases) {
     const Scan s = scan_all(c.bytes);
@@ -214,7 +219,7 @@ TEST(QuestionIndexBuilder, LimitsCountTheProgramsText) {
   const Scan title =
       scan_all(std::string(app::kUtf8Bom) + std::string(1278, 'T') + "\r\n" + russian_question(1, 100));
   EXPECT_EQ(title.stop, Stop::none);
-  EXPECT_EQ(title.encoding, QuestionEncoding::utf8);
+  EXPECT_EQ(title.encoding, TextEncoding::utf8);
   // 1281 characters are too many in either encoding, and so is the title of 1281.
   const struct {
     const char* what;
@@ -234,19 +239,58 @@ TEST(QuestionIndexBuilder, LimitsCountTheProgramsText) {
   }
 }
 
-TEST(QuestionIndexBuilder, NearlyUtf8IsMeasuredInBytes) {
-  // Question 2 fits as 1000 characters but not as its 1900 bytes; a stray byte in question 4
-  // makes the file CP866, so question 2 is the one too big, as a CP866 scan finds it.
-  const std::string text =
-      russian_question(1, 100) + russian_question(2, 1000) + russian_question(3, 100) + "#4\r\n+ \xFF\r\n";
-  const Scan s = scan_all(text);
-  EXPECT_EQ(s.encoding, QuestionEncoding::cp866);
-  EXPECT_EQ(s.stop, Stop::too_big);
-  EXPECT_EQ(s.question, 2);
-  // Without the stray byte it is UTF-8 and fits.
-  const Scan clean = scan_all(text.substr(0, text.size() - 5) + "+ ок\r\n");
-  EXPECT_EQ(clean.encoding, QuestionEncoding::utf8);
-  EXPECT_EQ(clean.stop, Stop::none);
+TEST(QuestionIndexBuilder, StrayBytesLeaveUtf8AndAMixIsMeasuredInBytes) {
+  // Question 2 fits as 1000 characters but not as its 1900 bytes. A stray byte in question 4
+  // leaves the file UTF-8, and it fits.
+  const std::string head = russian_question(1, 100) + russian_question(2, 1000) + russian_question(3, 100);
+  const Scan stray = scan_all(head + "#4\r\n+ \xFF\r\n");
+  EXPECT_EQ(stray.encoding, TextEncoding::utf8);
+  EXPECT_EQ(stray.stop, Stop::none);
+  // A question written in CP866 among them makes the file CP866: question 2 is the one too
+  // big, as a CP866 scan finds it.
+  std::string cp866_question = "#4\r\n+ ";
+  for (int i = 0; i < 50; ++i) cp866_question += cp("Иван ");
+  const Scan mixed = scan_all(head + cp866_question + "\r\n");
+  EXPECT_EQ(mixed.encoding, TextEncoding::cp866);
+  EXPECT_EQ(mixed.stop, Stop::too_big);
+  EXPECT_EQ(mixed.question, 2);
+}
+
+TEST(QuestionIndexBuilder, EncodingIsDecidedOnTheWholeTextHoweverItIsCut) {
+  // Question 2 is one line of 1300 characters with a stray byte 20 characters behind the
+  // limit: a scan that stops where a piece ends has seen the byte or not.
+  std::string line;
+  for (int i = 0; i < 1300; ++i) line += "ж";
+  const std::string oversized = "#1\t\x01 Вопрос\r\n+ да\r\n#2 " + line + "\xFF ж\r\n+ да\r\n";
+  std::string cp1251_tail;
+  for (int i = 0; i < 40; ++i) cp1251_tail += test_text::cp1251("#\r\n+ Иванов Иван Иванович\r\n");
+  std::string filler;  // more letters than the evidence takes
+  while (filler.size() < 2 * app::kEvidenceHighBytes) filler += line + "\r\n";
+  const struct {
+    const char* what;
+    std::string text;
+    TextEncoding encoding;
+    int question;  // too big
+  } cases[] = {
+      {"UTF-8 with a stray byte behind the limit", oversized, TextEncoding::utf8, 2},
+      {"and a Windows-1251 tail", oversized + cp1251_tail, TextEncoding::cp1251, 2},
+      // The evidence is complete long before the tail: it changes nothing.
+      {"and that tail far behind", oversized + filler + cp1251_tail, TextEncoding::utf8, 2},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t piece : {std::size_t{7}, std::size_t{64}, std::size_t{4096}, c.text.size()}) {
+      const auto b = scan(c.text, piece);
+      EXPECT_EQ(b.offsets().encoding, c.encoding) << c.what << " piece " << piece;
+      EXPECT_EQ(b.stop(), Stop::too_big) << c.what << " piece " << piece;
+      EXPECT_EQ(b.stopped_question(), c.question) << c.what << " piece " << piece;
+    }
+  }
+  // A scan that has stopped reads no further than its evidence, however long the file is.
+  app::QuestionIndexBuilder endless;
+  const std::string block(4096, 'x');
+  std::uint64_t fed = 0;
+  while (endless.feed(block) && fed < 2 * app::kEvidenceBytes) fed += block.size();
+  EXPECT_LE(fed, app::kEvidenceBytes);
 }
 
 TEST(QuestionIndexBuilder, TooManyQuestionsInUtf8) {
@@ -263,14 +307,14 @@ TEST(QuestionIndexFile, Utf8IndexHasItsMarkBehindTheTable) {
   o.count = 1;
   o.at[0] = 3;
   o.at[1] = 0x0900;  // a span of 2301 bytes: a UTF-8 question's, never a CP866 one's
-  o.encoding = QuestionEncoding::utf8;
+  o.encoding = TextEncoding::utf8;
   const auto bytes = app::encode_question_index(0x01020304, o);
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{4, 3, 2, 1, 3, 0, 0, 0, 0x00, 0x09, 0, 0, 'U'}));
   auto no_ctrl_z = [](std::uint32_t) { return false; };
   const auto check = app::check_question_index(bytes, 0x01020304, 0x0900, no_ctrl_z);
   ASSERT_TRUE(check.usable);
   EXPECT_EQ(check.offsets.count, 1);
-  EXPECT_EQ(check.offsets.encoding, QuestionEncoding::utf8);
+  EXPECT_EQ(check.offsets.encoding, TextEncoding::utf8);
   // Without the mark the same table is a CP866 index whose span the buffer cannot hold.
   const std::vector<std::uint8_t> unmarked(bytes.begin(), bytes.end() - 1);
   EXPECT_FALSE(app::check_question_index(unmarked, 0x01020304, 0x0900, no_ctrl_z).usable);
@@ -279,7 +323,7 @@ TEST(QuestionIndexFile, Utf8IndexHasItsMarkBehindTheTable) {
   other.back() = 'X';
   EXPECT_FALSE(app::check_question_index(other, 0x01020304, 0x0900, no_ctrl_z).usable);
   o.at[1] = 0x0400;
-  o.encoding = QuestionEncoding::cp866;
+  o.encoding = TextEncoding::cp866;
   EXPECT_EQ(app::encode_question_index(0x01020304, o).size(), 12u);
 }
 

@@ -1,17 +1,18 @@
-// A topic written in UTF-8 beside its CP866 twin: opened, read and checked alike; its error
-// listing in UTF-8; its index valid without reading its text.
+// A topic written in UTF-8 or in Windows-1251 beside its CP866 twin: opened, read and checked
+// alike; its error listing in its own encoding; its index valid without reading its text.
 #include <cstdlib>
 
 #include "app/testing/question_encoding.h"
 #include "app/testing/topic_check.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
+#include "tests/app/cp1251_text.h"
 #include "tests/app/question_test_util.h"
 
 namespace question_test {
 namespace {
 
-using app::QuestionEncoding;
+using app::TextEncoding;
 
 // What reading a whole file gives, in the program's text.
 struct Reading {
@@ -42,13 +43,22 @@ std::string largest_question() {
   return q;
 }
 
+const fs::path kDemoTopics = fs::path(ZUL_FIXTURES_DIR) / ".." / ".." / "data" / "demo" / "topics";
+
 class Utf8Topic : public QuestionTest {
  protected:
-  // The fixture, or text given in UTF-8, written as `stem`.que in CP866, in UTF-8 and in
-  // UTF-8 with the byte-order mark.
-  static std::vector<std::pair<std::string, std::string>> twins(const std::string& cp866) {
+  struct Twin {
+    std::string stem, bytes;
+    TextEncoding encoding;
+  };
+  // The CP866 text written as `stem`.que in CP866, in UTF-8, in UTF-8 with the byte-order
+  // mark and in Windows-1251.
+  static std::vector<Twin> twins(const std::string& cp866) {
     const std::string utf8 = utf(cp866);
-    return {{"cp866", cp866}, {"utf8", utf8}, {"utf8_bom", std::string(app::kUtf8Bom) + utf8}};
+    return {{"cp866", cp866, TextEncoding::cp866},
+            {"utf8", utf8, TextEncoding::utf8},
+            {"utf8_bom", std::string(app::kUtf8Bom) + utf8, TextEncoding::utf8},
+            {"cp1251", test_text::cp1251(utf8), TextEncoding::cp1251}};
   }
 
   Reading read_all(const std::string& stem) {
@@ -77,16 +87,24 @@ class Utf8Topic : public QuestionTest {
 };
 
 TEST_F(Utf8Topic, TwinsReadAlike) {
-  const std::vector<std::string> topics = {
-      read_bytes(fixture("clean.que")), read_bytes(fixture("no_title.que")), read_bytes(fixture("mixed.que")),
-      cp("Самая большая тема\r\n" + largest_question())};
+  std::vector<std::string> topics = {read_bytes(fixture("clean.que")), read_bytes(fixture("no_title.que")),
+                                     read_bytes(fixture("mixed.que")),
+                                     cp("Самая большая тема\r\n" + largest_question())};
+  // The demo topics as the code page converter installs them.
+  for (const auto& source : fs::directory_iterator(kDemoTopics)) {
+    const fs::path installed = file("demo.txt");
+    const std::string command = "\"" ZUL_BINARY_DIR "/tools/cp866text\" \"" + source.path().string() +
+                                "\" \"" + installed.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    topics.push_back(read_bytes(installed));
+  }
+  ASSERT_GT(topics.size(), 8u);
   for (const std::string& cp866 : topics) {
     std::optional<Reading> first;
-    for (const auto& [stem, bytes] : twins(cp866)) {
+    for (const auto& [stem, bytes, encoding] : twins(cp866)) {
       write_que(stem, bytes);
       const Reading r = read_all(stem);
-      EXPECT_EQ(reader.encoding(), stem == "cp866" ? QuestionEncoding::cp866 : QuestionEncoding::utf8)
-          << stem;
+      EXPECT_EQ(reader.encoding(), encoding) << stem << " " << r.title;
       if (!first) {
         ASSERT_GT(r.count, 0);
         first = r;
@@ -116,7 +134,7 @@ TEST_F(Utf8Topic, ChecksAlikeAndListsInTheFilesEncoding) {
     const std::string cp866 = read_bytes(fixture(fixture_name));
     std::optional<app::TopicCheck> first;
     std::string first_listing, first_name;
-    for (const auto& [stem, bytes] : twins(cp866)) {
+    for (const auto& [stem, bytes, encoding] : twins(cp866)) {
       write_que(stem, bytes);
       FakeTopic t = topic(stem);
       if (std::string(fixture_name) == "mixed.que") h.script().press("Esc");
@@ -133,8 +151,9 @@ TEST_F(Utf8Topic, ChecksAlikeAndListsInTheFilesEncoding) {
       EXPECT_EQ(result.errors, first->errors);
       EXPECT_EQ(t.sq, first->clean ? 3 : 0);
       EXPECT_EQ(t.sn, first_name);
-      // The same lines, in UTF-8 for the teacher's editor.
-      EXPECT_EQ(listing, utf(first_listing));
+      // The same lines, in the file's encoding for the teacher's editor.
+      EXPECT_EQ(listing,
+                encoding == TextEncoding::utf8 ? utf(first_listing) : test_text::cp1251(utf(first_listing)));
     }
     if (first->clean)
       EXPECT_EQ(utf(first_name), "География: столицы и реки");
@@ -175,7 +194,7 @@ TEST_F(Utf8Topic, NearlyUtf8ReadsAsCp866) {
   const std::string text = "#1. Да?\r\n+ да\r\n#2\r\n- \xFF\r\n";
   write_que("t", text);
   ASSERT_TRUE(app::OPEN_QUESTION_FILE(path("t"), true));
-  EXPECT_EQ(reader.encoding(), QuestionEncoding::cp866);
+  EXPECT_EQ(reader.encoding(), TextEncoding::cp866);
   ASSERT_TRUE(app::READ_QUESTION(1, app::ReportMode::silent));
   EXPECT_EQ(reader.line(1), " 1. " + std::string("Да") + "?");
   app::CLOSE_QUESTION_FILE();
@@ -186,13 +205,17 @@ TEST_F(Utf8Topic, NearlyUtf8ReadsAsCp866) {
 }
 
 TEST_F(Utf8Topic, ValidIndexKeepsTheEncodingWithoutReadingTheText) {
-  for (const auto& [stem, bytes] : twins(read_bytes(fixture("clean.que")))) {
+  for (const auto& [stem, bytes, encoding] : twins(read_bytes(fixture("clean.que")))) {
     write_que(stem, bytes);
     ASSERT_TRUE(app::OPEN_QUESTION_FILE(path(stem), true)) << stem;
-    const QuestionEncoding built = reader.encoding();
-    // The index of a UTF-8 text carries its mark, a CP866 one is as it always was.
-    EXPECT_EQ(read_bytes(file(stem + ".ndh")).size(), 4u * 5 + (built == QuestionEncoding::utf8 ? 1 : 0))
-        << stem;
+    const TextEncoding built = reader.encoding();
+    EXPECT_EQ(built, encoding) << stem;
+    // The index of a UTF-8 or Windows-1251 text carries its mark, a CP866 one is as it always was.
+    const std::string ndh = read_bytes(file(stem + ".ndh"));
+    EXPECT_EQ(ndh.size(), 4u * 5 + (built == TextEncoding::cp866 ? 0 : 1)) << stem;
+    if (built != TextEncoding::cp866) {
+      EXPECT_EQ(ndh.back(), built == TextEncoding::utf8 ? 'U' : 'W') << stem;
+    }
     app::CLOSE_QUESTION_FILE();
 
     reader.question_bytes_read = 0;
@@ -224,7 +247,7 @@ TEST_F(Utf8Topic, ShareChild) {
   for (int round = 0; round < 300; ++round) {
     if (writer) write_bytes(fs::path(dir) / "t.ndh", "");
     if (!app::OPEN_QUESTION_FILE(path("t"), true) || reader.question_count() != 3 ||
-        reader.encoding() != QuestionEncoding::utf8)
+        reader.encoding() != TextEncoding::utf8)
       std::_Exit(2);
     for (int k = 1; k <= 3; ++k)
       if (!app::READ_QUESTION(k, app::ReportMode::silent)) std::_Exit(3);
