@@ -47,6 +47,8 @@ void zero(DBFILE& f) {
   f.NUMRECL = f.NOWrecL = 0;
   f.COMMIT = f.ALLCASH = false;
   f.elsewhere = Elsewhere::none;
+  f.refusal_returned = false;
+  f.write_refused = 0;
   f.seen.clear();
   f.link_count = 0;
   f.links = {};
