@@ -1,7 +1,8 @@
 // The main program's start-up, in its fixed order: file-open mode, data directory, mode,
 // test.FLG, the exit routine, MNG.FLG and its lock (manager mode), the loading banner, the
-// help file, the application's databases, the card forms, the start-up signal files, the
-// display's 16 background colours.
+// help file, the application's databases, the card forms, a deletion a kill cut short
+// finished (manager mode, pending_deletion.h), the start-up signal files, the display's 16
+// background colours.
 #pragma once
 
 #include "app/session.h"
