@@ -6,6 +6,7 @@
 #include "app/databases.h"
 #include "app/elsewhere.h"
 #include "app/records/calc_results.h"
+#include "app/records/card_store.h"
 #include "app/records/list_position.h"
 #include "app/records/person_names.h"
 #include "app/records/record_rebase.h"
@@ -17,7 +18,6 @@
 #include "db/records.h"
 #include "db/reread.h"
 #include "platform/cp866.h"
-#include "support/error_text.h"
 #include "support/fatal.h"
 #include "support/numbers.h"
 #include "support/strings.h"
@@ -230,20 +230,11 @@ bool put_pers(int& n, int mode) {
   }
   CALC_RESULTS();
   put_student_slots(d, slots_of_topics(topic_codes(d), topic_results(d)));
-  bool stored = false;
-  {
-    // On the disk when the store returns, so that a power cut after the card (or the result
-    // a student then sees) was stored cannot lose or tear it; a write the system refuses (a
-    // full disk) leaves the card as it is, to be stored again.
-    const db::CommitSwitchOn durable(pers);
-    const db::RefusedWriteReturned refusal_returned(pers);
-    stored = mode == 1 ? db::PUT_RECORD(pers, position) : db::APPEND_RECORD(pers);
-  }
+  // On the disk when it returns: a result the student then sees cannot be lost.
+  const bool stored = store_card_record(
+      pers, [&] { return mode == 1 ? db::PUT_RECORD(pers, position) : db::APPEND_RECORD(pers); });
   if (!stored) {
-    if (pers.write_refused != 0)
-      ui::WARNING_BOX(std::string(kCardNotStored) + support::ERROR_TEXT(static_cast<std::uint16_t>(pers.write_refused)));
-    else
-      warn_and_reread(pers);
+    if (pers.write_refused == 0) warn_and_reread(pers);
     return false;
   }
   n = pers.NOWrecL;

@@ -7,10 +7,6 @@
 // workstation wrote to that record since, so that no result stored elsewhere is lost.
 #pragma once
 
-#include <string_view>
-
-#include "platform/cp866.h"
-
 namespace app {
 
 // Makes a student current. Mode 0, or mode 1 with n 0: a blank student (of the filter's
@@ -31,10 +27,8 @@ bool GET_PERS(int n, int mode);
 // record rewritten (mode 1) or appended (any other mode); n becomes its position. Before a
 // rewrite the record is read afresh, and what another workstation wrote to it since the card
 // read it (a result, a score, a name the card left unchanged) is taken into the card. The
-// record is on the disk when put_pers returns (the commit switch). A write the system refuses
-// (a full disk) is the warning kCardNotStored + its reason and false: the file as before the
-// store, the card keeping all it holds, to be stored again.
+// record is stored as card_store.h says: on the disk when put_pers returns, a refusal of the
+// system warned of (false, the card kept).
 bool put_pers(int& n, int mode);
-inline constexpr std::string_view kCardNotStored = "Карточка не записана: "_cp;
 
 }  // namespace app

@@ -70,6 +70,24 @@ TEST_F(FullDisk, NewCardStaysOpenUntilThereIsRoom) {
   EXPECT_EQ(surnames(), (std::vector<std::string>{"ИВАНОВ", "ПЕТРОВ"}));
 }
 
+// The manager adds a subject: KAT.DAT may not grow.
+TEST_F(FullDisk, NewSubjectChild) {
+  if (!in_child()) GTEST_SKIP() << "started by FullDisk tests only";
+  auto& s = h.script();
+  s.press("Down").press("Down").press("Enter").expect("1.География").press("F3");
+  s.type("Астрономия").press("F2").expect("Карточка не записана: ").expect(kNoRoom).press("Enter");
+  s.expect("Астрономия").act(make_room).press("F2");
+  s.expect("1.Астрономия").expect("2.География").press("Esc");
+  s.press("Esc").expect("Подтвердите выход").press("Enter");
+  run_without_room("LAMPOR", fs::file_size(dir() / "KAT.DAT"));
+}
+
+TEST_F(FullDisk, NewSubjectCardStaysOpenUntilThereIsRoom) {
+  make_data({"ИВАНОВ"});
+  if (!child_passes("FullDisk.NewSubjectChild")) GTEST_SKIP() << "no file-size limit on this system";
+  with_databases([](app::Databases& d) { EXPECT_EQ(d.KAT.NUMRECL, 2); });
+}
+
 // A student starts a test: not a byte of his protocol fits.
 TEST_F(FullDisk, TestStartChild) {
   if (!in_child()) GTEST_SKIP() << "started by FullDisk tests only";
