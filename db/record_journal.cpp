@@ -99,7 +99,8 @@ int RecordJournal::set_aside(const std::vector<std::uint8_t>& entry, bool far) {
   if (e == platform::dos::kOk) e = write_at(file, end, entry.data(), entry.size());
   if (e == platform::dos::kOk) e = file.commit_data();
   file.close();
-  const std::string_view jrn = journal::base_name(name_for(dat_name_));
+  const std::string journal_name = name_for(dat_name_);
+  const std::string_view jrn = journal::base_name(journal_name);
   const std::string_view dat = journal::base_name(dat_name_);
   support::warning(std::string("Запись журнала "_cp) + std::string(jrn) + " " +
                    std::string(far ? "указывает за конец файла"_cp : "сделана не для этого файла"_cp) +
