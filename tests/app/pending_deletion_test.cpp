@@ -50,7 +50,7 @@ TEST_F(SubjectDeletion, KillChild) {
   if (!in_child()) GTEST_SKIP() << "started by SubjectDeletion tests only";
   auto& s = h.script();
   s.press("Down").press("Down").press("Enter").expect("География").press("F8");
-  s.expect("Удалять предмет География?").press("Enter");
+  s.expect("Удалять предмет География?").type("Д");
   s.expect("БОРИСОВ").expect("Жду освобождения");
   s.act([this] {
     std::ofstream(dir() / "halfway") << h.program_dir().string() << '\n' << h.data_dir().string() << '\n';
