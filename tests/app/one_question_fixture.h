@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp866.h"
@@ -68,12 +69,15 @@ class OneQuestionTest : public ProgramDataTest {
   // The program run on dir() with the mode key.
   app::ProgramEnd run_on_dir(const std::string& key) { return run({key, "*", dir().string()}); }
 
-  // This test program again on the child entry (a test's full name), on this data directory.
-  platform::ChildProcess start_child(const std::string& entry) {
+  // This test program again on the child entry (a test's full name), on this data directory,
+  // with these settings added to its environment.
+  platform::ChildProcess start_child(const std::string& entry,
+                                     const std::vector<std::pair<std::string, std::string>>& env = {}) {
     const std::string self = platform::cp866_to_utf8(platform::own_program_path(nullptr));
     platform::ChildProcess child;
     platform::SpawnOptions options;
     options.set_env = {{kDirVariable, dir().string()}};
+    options.set_env.insert(options.set_env.end(), env.begin(), env.end());
     EXPECT_EQ(child.start({self, "--gtest_filter=" + entry}, options), 0);
     return child;
   }

@@ -1,92 +1,93 @@
-// A subject's deletion marks itself as under way (DELETE.FLG): the manager killed in the
-// middle of it, or between a student's record and his protocols, has it finished at his next
-// start, the subject, its students and every protocol of theirs gone, and the mark with them.
+// A subject's deletion marks itself as under way (DELETE.FLG): the manager killed at any point
+// of it (before each change of a file in turn, a student's record deleted and his protocols
+// not yet among them) has it finished at his next start. Afterwards the subject is there with
+// all its students and their protocols (killed before the deletion began), or none of them
+// and no protocol of theirs is left; the mark goes either way.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <optional>
 
 #include "app/records/pending_deletion.h"
-#include "platform/files.h"
+#include "platform/kill_point.h"
 #include "tests/app/one_question_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace data = app_test::records_data;
 
 class SubjectDeletion : public app_test::OneQuestionTest {
  protected:
   // The subject's students, each with his protocol of the topic.
-  std::vector<int> make_students() {
-    const std::vector<int> students = make_data({"АНДРЕЕВ", "БОРИСОВ", "ВАСИЛЬЕВ"});
-    for (const int code : students) std::ofstream(protocol(code)) << "protocol\r\n";
-    return students;
+  void make_students() {
+    for (const int code : make_data({"АНДРЕЕВ", "БОРИСОВ", "ВАСИЛЬЕВ"}))
+      std::ofstream(protocol(code)) << "protocol\r\n";
   }
-  static std::vector<std::string> protocols_in(const fs::path& dir) {
+  std::vector<std::string> protocols() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
+    for (const auto& e : fs::directory_iterator(dir()))
       if (e.path().extension() == ".PRT") names.push_back(e.path().filename().string());
     return names;
   }
-  // The next start of the manager, left at once; then nothing of the subject is left.
-  void expect_finished_at_the_next_start() {
-    h.script().press("Esc").expect("Подтвердите выход").press("Enter");
-    run_on_dir("LAMPOR");
-    with_databases([](app::Databases& d) {
-      EXPECT_EQ(d.KAT.NUMRECL, 0);
-      EXPECT_EQ(d.PERS.NUMRECL, 0);
-    });
-    EXPECT_EQ(protocols_in(dir()), std::vector<std::string>{});
-    EXPECT_FALSE(fs::exists(dir() / "DELETE.FLG"));
-  }
 };
 
-// The child: the manager deletes the subject and is stopped waiting for the second student
-// (held by the parent), the first one deleted; it stays there until the parent kills it.
+// The child: the manager deletes the subject, killed before the file change ZUL_KILL_STEP
+// of the deletion (its own directories named first, for the parent to remove).
 TEST_F(SubjectDeletion, KillChild) {
   if (!in_child()) GTEST_SKIP() << "started by SubjectDeletion tests only";
+  std::ofstream(dir() / "child-dirs") << h.program_dir().string() << '\n' << h.data_dir().string() << '\n';
+  std::optional<platform::KillPoint> kill;
+  std::optional<platform::KillPointScope> killing;
   auto& s = h.script();
-  s.press("Down").press("Down").press("Enter").expect("География").press("F8");
-  s.expect("Удалять предмет География?").type("Д");
-  s.expect("БОРИСОВ").expect("Жду освобождения");
-  s.act([this] {
-    std::ofstream(dir() / "halfway") << h.program_dir().string() << '\n' << h.data_dir().string() << '\n';
-    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  s.press("Down").press("Down").press("Enter").expect("1.География").press("F8");
+  s.expect("Удалять предмет География?").act([&] {
+    kill.emplace(std::stoul(harness::env_text("ZUL_KILL_STEP")));
+    killing.emplace(*kill);
   });
+  s.type("Д").expect_absent("География").press("Esc");
+  s.press("Esc").expect("Подтвердите выход").press("Enter");
   run_on_dir("LAMPOR");
 }
 
-TEST_F(SubjectDeletion, KilledSubjectDeletionIsFinishedAtTheNextStart) {
-  const std::vector<int> students = make_students();
-  {
-    platform::File test_flag;  // the second student's card open at a testing station
-    ASSERT_EQ(test_flag.create((dir() / "test.FLG").string()), 0);
-    ASSERT_EQ(test_flag.lock(static_cast<std::uint32_t>(students[1]), 1), 0);
-    platform::ChildProcess manager = start_child("SubjectDeletion.KillChild");
-    ASSERT_TRUE(harness::wait_for_file(dir() / "halfway"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the file written whole
-    manager.kill_at_once();
-    std::ifstream left(dir() / "halfway");
-    for (std::string p; std::getline(left, p);) fs::remove_all(p);
-  }
-  ASSERT_FALSE(fs::exists(protocol(students[0]))) << "the first student was deleted before the kill";
-  ASSERT_TRUE(fs::exists(dir() / "DELETE.FLG"));
-  expect_finished_at_the_next_start();
-}
+TEST_F(SubjectDeletion, KilledAnywhereItIsFinishedAtTheNextStart) {
+  int killed = 0;
+  for (std::size_t step = 1;; ++step) {
+    SCOPED_TRACE("killed before change " + std::to_string(step));
+    ASSERT_LT(step, 200u) << "the deletion never ran to its end";
+    for (const auto& e : fs::directory_iterator(dir())) fs::remove_all(e.path());
+    make_students();
+    platform::ChildProcess manager = start_child("SubjectDeletion.KillChild", {{"ZUL_KILL_STEP", std::to_string(step)}});
+    const platform::ChildExit end = manager.wait();
+    std::ifstream child_dirs(dir() / "child-dirs");
+    for (std::string p; std::getline(child_dirs, p);) fs::remove_all(p);
+    fs::remove(dir() / "child-dirs");
+    if (end.exited) {  // the deletion ran to its end before that change: every point is tried
+      EXPECT_EQ(end.code, 0);
+      break;
+    }
+    ASSERT_EQ(end.signal, SIGKILL);
+    ++killed;
 
-// What a kill between the first student's record and his protocols leaves: the record gone,
-// the protocols there, the mark of the deletion.
-TEST_F(SubjectDeletion, ProtocolsOfAStudentDeletedBeforeTheKillAreErasedAtTheNextStart) {
-  const std::vector<int> students = make_students();
-  with_databases([&](app::Databases& d) {
-    ASSERT_TRUE(db::DELETE_RECORD(d.PERS, data::position_of(d.PERS, students[0])));
-  });
-  std::ofstream(dir() / "DELETE.FLG", std::ios::binary)
-      << subject_ << "\r\n" << students[0] << "\r\n" << students[1] << "\r\n" << students[2] << "\r\n";
-  expect_finished_at_the_next_start();
+    h.script().press("Esc").expect("Подтвердите выход").press("Enter");
+    run_on_dir("LAMPOR");
+    int subjects = 0, students = 0;
+    with_databases([&](app::Databases& d) {
+      subjects = d.KAT.NUMRECL;
+      students = d.PERS.NUMRECL;
+    });
+    if (subjects == 1) {
+      EXPECT_EQ(students, 3);
+      EXPECT_EQ(protocols().size(), 3u);
+    } else {
+      EXPECT_EQ(subjects, 0);
+      EXPECT_EQ(students, 0);
+      EXPECT_EQ(protocols(), std::vector<std::string>{});
+    }
+    EXPECT_FALSE(fs::exists(dir() / "DELETE.FLG"));
+  }
+  EXPECT_GT(killed, 6) << "a kill between each student's record and his protocols";
 }
 
 TEST(DeletionMark, ReadsTheCodesAndPassesOverWhatIsNone) {
