@@ -74,10 +74,10 @@ TEST_F(FullDisk, NewCardStaysOpenUntilThereIsRoom) {
 TEST_F(FullDisk, NewSubjectChild) {
   if (!in_child()) GTEST_SKIP() << "started by FullDisk tests only";
   auto& s = h.script();
-  s.press("Down").press("Down").press("Enter").expect("1.География").press("F3");
+  s.press("Down").press("Down").press("Enter").expect("1. География").press("F3");
   s.type("Астрономия").press("F2").expect("Карточка не записана: ").expect(kNoRoom).press("Enter");
   s.expect("Астрономия").act(make_room).press("F2");
-  s.expect("1.Астрономия").expect("2.География").press("Esc");
+  s.expect("1. Астрономия").expect("2. География").press("Esc");
   s.press("Esc").expect("Подтвердите выход").press("Enter");
   run_without_room("LAMPOR", fs::file_size(dir() / "KAT.DAT"));
 }

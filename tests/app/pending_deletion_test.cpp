@@ -41,7 +41,7 @@ TEST_F(SubjectDeletion, KillChild) {
   std::optional<platform::KillPoint> kill;
   std::optional<platform::KillPointScope> killing;
   auto& s = h.script();
-  s.press("Down").press("Down").press("Enter").expect("1.География").press("F8");
+  s.press("Down").press("Down").press("Enter").expect("1. География").press("F8");
   s.expect("Удалять предмет География?").act([&] {
     kill.emplace(std::stoul(harness::env_text("ZUL_KILL_STEP")));
     killing.emplace(*kill);
