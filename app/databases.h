@@ -81,6 +81,9 @@ struct Databases {
   StudentView student_view;
   SubjectLoad subject_load;
   CardRead card_read;
+  // Deletions marked as under way (PendingDeletion) and not ended: one within another is
+  // covered by the outer one's mark.
+  int deletions_marked = 0;
 };
 
 // The installed databases; using them with none installed is a programming error.

@@ -2,8 +2,9 @@
 // topics each, every student with a result on every topic. RECALC of them all (without its
 // half-second pause) with nothing to change and with every student rewritten; a card opened
 // (GET_PERS mode 1: locked, read afresh, his subject loaded, his results matched) and stored
-// (put_pers: read afresh under the lock, names, grades, slots, the write); the manager's
-// start-up on those files to its first frame (and the confirmed exit after it).
+// (put_pers: read afresh under the lock, names, grades, slots, the write on the disk); one
+// record written with the commit switch off and on; the manager's start-up on those files to
+// its first frame (and the confirmed exit after it).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -158,6 +159,22 @@ void BM_StoreCard(benchmark::State& state) {
   app::UNLOCK_STUDENT();
 }
 BENCHMARK(BM_StoreCard)->Unit(benchmark::kMicrosecond);
+
+// One student's record read and written again, with the engine's commit switch off and on
+// (on: the record is on the disk when the write returns, as the card and a test's result are
+// stored); the difference is the cost of the durable store. Every 30th or so record crosses a
+// page of the file and goes through the journal, with its syncs.
+void BM_StoreRecord(benchmark::State& state) {
+  Lab lab;
+  db::DBFILE& pers = lab.d.PERS;
+  db::set_commit_switch(pers, state.range(0) != 0);
+  int n = 0;
+  for (auto _ : state) {
+    n = n % kStudents + 1;
+    if (!db::GET_RECORD(pers, n) || !db::PUT_RECORD(pers, n)) state.SkipWithError("store refused");
+  }
+}
+BENCHMARK(BM_StoreRecord)->ArgName("commit")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -177,6 +177,11 @@ struct DBFILE {
   bool ALLCASH = false;
   // Set by GET_RECORD, PUT_RECORD and DELETE_RECORD (none on every other outcome).
   Elsewhere elsewhere = Elsewhere::none;
+  // While a RefusedWriteReturned scope is open (records.h), a record write the system refuses
+  // returns with its DOS code here (0 after every other outcome of APPEND_RECORD and
+  // PUT_RECORD).
+  bool refusal_returned = false;
+  int write_refused = 0;
   // By physical number: a hash of the record as this station last read or wrote it, 0 for
   // none known; a record on disk that no longer hashes so was written by another station.
   std::vector<std::uint64_t> seen;

@@ -47,6 +47,8 @@ void zero(DBFILE& f) {
   f.NUMRECL = f.NOWrecL = 0;
   f.COMMIT = f.ALLCASH = false;
   f.elsewhere = Elsewhere::none;
+  f.refusal_returned = false;
+  f.write_refused = 0;
   f.seen.clear();
   f.link_count = 0;
   f.links = {};
@@ -75,10 +77,11 @@ void zero(DBFILE& f) {
   f.main_index = INDEX{};
 }
 
-bool open_dat(DBFILE& f) {
+// The .DAT in the file's mode; made_anew: it was created or emptied by this open.
+bool open_dat(DBFILE& f, bool& made_anew) {
   const std::string name = f.DATNAME + ".DAT";
   int code = 0;
-  bool made_anew = false;
+  made_anew = false;
   switch (f.MODE) {
     case RDO: code = f.DATFILE.assign_and_reset(name, 1); break;
     case RW:
@@ -105,10 +108,22 @@ bool open_dat(DBFILE& f) {
       message += ": " + support::ERROR_TEXT(static_cast<std::uint16_t>(code));
     return fail(message);
   }
-  // A file that is written gets its journal; a write a killed process left in it is finished
-  // first. Without a journal (one that cannot be made) records are written directly.
+  f.DATOPEN = true;
+  return true;
+}
+
+// Once the record length is known: a file that is written gets its journal, and a write a
+// killed process left in it is finished first (or, not belonging there, set aside), before
+// the records are counted. Without a journal (one that cannot be made) records are written
+// directly. Then the size, and the write sequence shared with the other stations.
+void open_journal(DBFILE& f, bool made_anew) {
+  if (!f.DATOPEN) {
+    f.DATSIZE = 0;
+    return;
+  }
+  const std::string name = f.DATNAME + ".DAT";
   if (f.MODE != RDO) {
-    const int journal = f.journal.open(name);
+    const int journal = f.journal.open(name, f.RECLEN);
     if (journal == platform::dos::kOk) {
       if (made_anew)
         f.journal.discard();
@@ -120,9 +135,7 @@ bool open_dat(DBFILE& f) {
   std::uint64_t size = 0;
   f.DATFILE.file_size(size);
   f.DATSIZE = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 0xFFFFFFFFu));
-  f.DATOPEN = true;
   open_sequence(f);
-  return true;
 }
 
 // The mode, and the names of the two files ("*": the descriptor's path).
@@ -239,7 +252,10 @@ bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path, 
   const std::vector<PresetLink> presets = std::move(reg.preset_queue);
   reg.preset_queue.clear();
   if (!take_names(f, mode, def_path, dat_path)) return false;
-  if (!open_dat(f) || !read_descriptor(f) || !take_slot(f) || !count_records(f, max_rec, step)) return false;
+  bool made_anew = false;
+  if (!open_dat(f, made_anew) || !read_descriptor(f)) return false;
+  open_journal(f, made_anew);
+  if (!take_slot(f) || !count_records(f, max_rec, step)) return false;
   LinksDroppedUnlessKept links(f);
   if (!link_presets(f, presets)) return false;
   f.filter_on = false;

@@ -26,9 +26,9 @@ std::uint64_t offset_of(const DBFILE& f, std::uint32_t h) {
 }
 
 // n bytes of the buffer at the place of record h, through the journal (which, with the commit
-// switch on, keeps them whole through a power cut too).
-bool journal_write(DBFILE& f, std::uint32_t h, std::size_t n) {
-  return write_untorn(f, h, offset_of(f, h), f.record(), n, f.COMMIT) == platform::dos::kOk;
+// switch on, keeps them whole through a power cut too). The DOS code.
+int journal_write(DBFILE& f, std::uint32_t h, std::size_t n) {
+  return write_untorn(f, h, offset_of(f, h), f.record(), n, f.COMMIT);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ bool write_deleted_mark(DBFILE& f, std::uint32_t h) {
   f.record()[0] = 1;
   if (!check_h(f, h)) return false;
   // The journal first finishes a write a killed process left there.
-  if (!journal_write(f, h, 1)) return fail("WRITE ERROR DURING DELETE IN " + f.DATNAME);
+  if (journal_write(f, h, 1) != platform::dos::kOk) return fail("WRITE ERROR DURING DELETE IN " + f.DATNAME);
   forget_seen(f, h);
   if (f.COMMIT) support::FLUSH(f.DATFILE);
   return true;
@@ -120,7 +120,11 @@ bool write_physical(DBFILE& f, std::uint32_t h) {
   if (!check_h(f, h)) return false;
   // Through the journal, so that a kill in the middle leaves the record as it was or as
   // written, even where it spans a page of the file.
-  if (!journal_write(f, h, f.RECLEN)) return fail("WRITE ERROR IN " + f.DATNAME);
+  if (const int e = journal_write(f, h, f.RECLEN); e != platform::dos::kOk) {
+    if (!f.refusal_returned) return fail("WRITE ERROR IN " + f.DATNAME);
+    f.write_refused = e;  // the caller's to report: the place holds what it held
+    return false;
+  }
   note_seen(f, h, f.record());
   if (h > f.NRL) f.NRL = h;
   return true;

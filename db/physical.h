@@ -22,7 +22,9 @@ bool HSEEK(DBFILE& f, std::uint32_t h);
 // Physical record h into the buffer (zeros for h outside 1..NRL; from the caches in mode TMM
 // or with ALLCASH); HREC := h. A short read leaves the buffer as it was.
 bool read_physical(DBFILE& f, std::uint32_t h);
-// The buffer as physical record h (1..NRL+1; NRL + 1 extends the file).
+// The buffer as physical record h (1..NRL+1; NRL + 1 extends the file). A write the system
+// refuses is fatal ("WRITE ERROR IN " + DATNAME), or, while the file returns refusals
+// (RefusedWriteReturned, records.h), false with its DOS code in write_refused.
 bool write_physical(DBFILE& f, std::uint32_t h);
 
 // Zeroes the whole buffer, mark included; with TEXTON the text holder too.
@@ -31,6 +33,19 @@ void CLEAR_RECORD(DBFILE& f);
 // The commit switch (COMMIT, off at open): every write of the .DAT and the .TXD is followed
 // by FLUSH, and a record write is whole on the disk through a power cut (record_journal.h).
 void set_commit_switch(DBFILE& f, bool on);
+
+// The commit switch on for the scope's life; as it was again at its end.
+class CommitSwitchOn {
+ public:
+  explicit CommitSwitchOn(DBFILE& f) : f_(f), was_(f.COMMIT) { set_commit_switch(f, true); }
+  ~CommitSwitchOn() { set_commit_switch(f_, was_); }
+  CommitSwitchOn(const CommitSwitchOn&) = delete;
+  CommitSwitchOn& operator=(const CommitSwitchOn&) = delete;
+
+ private:
+  DBFILE& f_;
+  bool was_;
+};
 
 namespace internal {
 

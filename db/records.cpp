@@ -9,6 +9,7 @@
 #include "db/errors.h"
 #include "db/index.h"
 #include "db/registry.h"
+#include "db/reread.h"
 #include "db/sharing.h"
 #include "db/text.h"
 
@@ -103,6 +104,17 @@ bool claim_free_number(DBFILE& f) {
   }
 }
 
+// After write_live returned false: a write the system refused (RefusedWriteReturned) left the
+// maps and caches ahead of the .DAT, so they are read afresh from it, the buffer kept.
+bool refused(DBFILE& f) {
+  if (f.write_refused != 0) {
+    const int code = f.write_refused;
+    reread_list(f);
+    f.write_refused = code;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool GET_CASH(DBFILE& f, int irec) {
@@ -162,6 +174,7 @@ bool READ_AT(DBFILE& f, int irec) { return f.READMODE_cash ? GET_CASH(f, irec) :
 
 bool APPEND_RECORD(DBFILE& f) {
   f.elsewhere = Elsewhere::none;
+  f.write_refused = 0;
   if (!check_put(f)) return false;
   // Without a growth step a full file cannot grow its maps and caches either.
   if (f.NUMRECL >= f.MAXREC || (f.NUMRECL >= f.CAPACITY && f.STEP == 0))
@@ -184,13 +197,14 @@ bool APPEND_RECORD(DBFILE& f) {
   if (f.MODE == TMM)
     f.NRL = std::max<std::uint32_t>(f.NRL, h);
   else if (!write_live(f, h))
-    return false;
+    return refused(f);
   build_cmap(f);
   return true;
 }
 
 bool PUT_RECORD(DBFILE& f, int irec) {
   f.elsewhere = Elsewhere::none;
+  f.write_refused = 0;
   if (!check_put(f)) return false;
   if (irec < 0 || irec > f.NUMRECL) return fail("ill irec in PUT_RECORD:" + std::to_string(irec));
   if (irec == 0) return APPEND_RECORD(f);
@@ -215,7 +229,7 @@ bool PUT_RECORD(DBFILE& f, int irec) {
   f.NOWrecL = static_cast<std::uint16_t>(insert_everywhere(f, h, f.NUMRECL - 1, satisfies));
   if (f.filter_on && satisfies) ++*f.FILTCOUNT;
   f.HREC = h;
-  if (f.MODE != TMM && !write_live(f, h)) return false;
+  if (f.MODE != TMM && !write_live(f, h)) return refused(f);
   if (f.CMAPON) {
     build_cmap(f);
     // A master record that moved in the full order takes its slaves along.

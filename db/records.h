@@ -28,4 +28,21 @@ bool APPEND_RECORD(DBFILE& f);
 bool DELETE_RECORD(DBFILE& f, int irec);
 bool DELETEC_RECORD(DBFILE& f);
 
+// While it lasts, a write of APPEND_RECORD or PUT_RECORD that the system refuses (a full
+// disk, a file-size limit, a read-only file system) is not fatal: the call returns false with
+// the DOS code in f.write_refused, the list and caches read afresh from the .DAT (which holds
+// what it held: no record appended, the record rewritten as it was) and the buffer left as
+// the caller filled it, so that the caller loses nothing, may say why and try again. Scopes
+// do not nest on one file.
+class RefusedWriteReturned {
+ public:
+  explicit RefusedWriteReturned(DBFILE& f) : f_(f) { f.refusal_returned = true; }
+  ~RefusedWriteReturned() { f_.refusal_returned = false; }
+  RefusedWriteReturned(const RefusedWriteReturned&) = delete;
+  RefusedWriteReturned& operator=(const RefusedWriteReturned&) = delete;
+
+ private:
+  DBFILE& f_;
+};
+
 }  // namespace db

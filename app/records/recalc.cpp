@@ -1,6 +1,7 @@
 #include "app/records/recalc.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/databases.h"
@@ -14,6 +15,8 @@
 #include "db/records.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
+#include "support/file_access.h"
+#include "support/file_helpers.h"
 #include "ui/boxes.h"
 #include "ui/screen_state.h"
 
@@ -24,9 +27,23 @@ namespace {
 constexpr std::uint8_t kBoxColour = 0x70;
 constexpr unsigned kPauseMs = 500;
 
-// The work under the box "ПОДОЖДИТЕ", which stands half a second after it.
+// Marks the recalculation as owed, on the disk before any grade is rewritten; true when the
+// mark is this recalculation's own (made now).
+bool mark_owed(const std::string& flag) {
+  if (support::FILE_EXISTS(flag)) return false;
+  support::DosFile file;
+  if (!support::TRY_REWRITE_FILE(file, flag, 1)) return false;
+  file.handle().commit();
+  file.close();
+  return true;
+}
+
+// The work under the box "ПОДОЖДИТЕ", which stands half a second after it; owed (RECALC.FLG)
+// from its start to its end.
 template <class Work>
 void under_wait_box(Work work) {
+  const std::string flag = session().data_dir + std::string(kRecalcFlagName);
+  const bool marked = mark_owed(flag);
   ui::PUSH_SCREEN();
   ui::MESSAGE_BOX(0, 0, kBoxColour, "", "ПОДОЖДИТЕ./Пересчитываю результаты..."_cp);
   platform::Platform& machine = platform::current();
@@ -34,6 +51,7 @@ void under_wait_box(Work work) {
   work();
   machine.clock->sleep_ms(kPauseMs);
   ui::POP_SCREEN();
+  if (marked) support::ERASE_QUIET(flag);
 }
 
 // The rules changed for every student, whatever subject the students list shows.

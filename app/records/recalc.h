@@ -2,11 +2,22 @@
 // subject) or RECALC.FLG asked for it at start-up, and when the teacher asks for it.
 #pragma once
 
+#include <string_view>
+
 namespace app {
+
+// The file of the data directory that says a recalculation of all results is owed: the
+// start-up recalculates when it finds it, then erases it.
+inline constexpr std::string_view kRecalcFlagName = "RECALC.FLG";
 
 // When the recalculation flag is set: the box "ПОДОЖДИТЕ./Пересчитываю результаты..." while
 // every student is recomputed, whatever subject the students list shows (the rules changed
 // for all of them), half a second more, then the flag cleared. Nothing otherwise.
+//
+// Every recalculation (this one, and recalc_on_request's) is marked as owed by kRecalcFlagName
+// from its start to its end (unless the file is there already, the start-up's or another's,
+// and not this one's to erase), so that one stopped half-way, its grades half updated, is done
+// again, for every student, at the next start.
 void RECALC();
 
 // "Пересч" in the students list: the students of its view recomputed under the same box. A

@@ -310,7 +310,7 @@ class StudentCard {
     return load();
   }
 
-  // Enter on a topic: its test, the result stored with today's date.
+  // Enter on a topic: its test, the result stored with today's date before the test shows it.
   void test_topic() {
     if (!topic_chosen()) return ui::BEEP_ERROR();
     if (testing_ && !topic_still_offered()) return;
@@ -319,20 +319,30 @@ class StudentCard {
                        db.tmk_vars.MKH.get(db.TMK)))
       return ui::WARNING_BOX("Эта тема уже сдана. Пересдача - с разрешения администратора"_cp);
     std::int16_t result = -1;
+    bool grades_changed = false;
     {
       ui::PUSH_SCREEN();
       const ui::SettingScope key_bar(ui::toolkit().KEY_BAR_TEXT);
       TAKE_TEST(static_cast<std::uint16_t>(db.PERS.HREC), db.QLS.NOWrecL,
-                static_cast<std::uint16_t>(db.tmk_vars.MKQ.get(db.TMK)), result);
+                static_cast<std::uint16_t>(db.tmk_vars.MKQ.get(db.TMK)), result,
+                [&](std::int16_t r) { grades_changed = store_test_result(r); });
       ui::POP_SCREEN();
     }
     redraw_topics();
-    if (!store_topic_result(result)) return;
+    if (grades_changed && table_ != kHeader) ui::SHOW_TBL_AT(forms().student_header, kFormsRow, kHeaderColumn);
+  }
+
+  // A test's result into the card, its grades computed; at a testing station the card is
+  // stored at once (on the disk when the store returns; a refused store is said, and the card
+  // keeps the result for the next). Whether the grades changed.
+  bool store_test_result(std::int16_t result) {
+    if (!store_topic_result(result)) return false;
     // The test wrote its protocol over the one an earlier change of this card made obsolete.
     owed_.keep(topic_protocol_file());
-    compute_and_show();
     changed_ = true;
+    const bool grades_changed = CALC_RESULTS();
     if (testing_ && store()) changed_ = false;
+    return grades_changed;
   }
 
   // A testing station keeps its card open while the manager works: before a test the subject

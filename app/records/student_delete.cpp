@@ -4,6 +4,7 @@
 
 #include "app/databases.h"
 #include "app/elsewhere.h"
+#include "app/records/pending_deletion.h"
 #include "app/records/protocol_files.h"
 #include "app/records/student_lock_wait.h"
 #include "app/session.h"
@@ -28,6 +29,7 @@ bool delete_current(Databases& d) {
 
 bool delete_student() {
   Databases& d = databases();
+  const PendingDeletion pending({0, {static_cast<int>(d.PERS.HREC)}});
   if (delete_current(d)) return true;
   warn_and_reread(d.PERS);
   return false;
@@ -36,6 +38,7 @@ bool delete_student() {
 bool delete_students_of_view() {
   Databases& d = databases();
   db::DBFILE& pers = d.PERS;
+  const PendingDeletion pending(mark_of_view(0));
   while (pers.filtered_count() > 0) {
     if (!lock_student_waiting(1)) return false;
     // Read from the file: a result another workstation stored meanwhile is then known, and

@@ -1,5 +1,7 @@
 // Deleting students with their protocol files. Deleting needs the student's lock, as a card
-// does: a student at another workstation is not deleted under him.
+// does: a student at another workstation is not deleted under him. Each deletion is marked as
+// under way while it runs (pending_deletion.h): one a kill cuts short is finished at the
+// manager's next start, and leaves no protocol of a deleted student.
 #pragma once
 
 namespace app {

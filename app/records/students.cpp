@@ -6,6 +6,7 @@
 #include "app/databases.h"
 #include "app/elsewhere.h"
 #include "app/records/calc_results.h"
+#include "app/records/card_store.h"
 #include "app/records/list_position.h"
 #include "app/records/person_names.h"
 #include "app/records/record_rebase.h"
@@ -229,9 +230,11 @@ bool put_pers(int& n, int mode) {
   }
   CALC_RESULTS();
   put_student_slots(d, slots_of_topics(topic_codes(d), topic_results(d)));
-  const bool stored = mode == 1 ? db::PUT_RECORD(pers, position) : db::APPEND_RECORD(pers);
+  // On the disk when it returns: a result the student then sees cannot be lost.
+  const bool stored = store_card_record(
+      pers, [&] { return mode == 1 ? db::PUT_RECORD(pers, position) : db::APPEND_RECORD(pers); });
   if (!stored) {
-    warn_and_reread(pers);
+    if (pers.write_refused == 0) warn_and_reread(pers);
     return false;
   }
   n = pers.NOWrecL;

@@ -26,7 +26,9 @@ bool GET_PERS(int n, int mode);
 // slots written from "TMK" in the subject's order (the passed count with them), and the
 // record rewritten (mode 1) or appended (any other mode); n becomes its position. Before a
 // rewrite the record is read afresh, and what another workstation wrote to it since the card
-// read it (a result, a score, a name the card left unchanged) is taken into the card.
+// read it (a result, a score, a name the card left unchanged) is taken into the card. The
+// record is stored as card_store.h says: on the disk when put_pers returns, a refusal of the
+// system warned of (false, the card kept).
 bool put_pers(int& n, int mode);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "app/databases.h"
 #include "app/elsewhere.h"
+#include "app/records/card_store.h"
 #include "app/records/subject_topics.h"
 #include "app/session.h"
 #include "db/cache.h"
@@ -109,10 +110,10 @@ bool PUT_KAT(int& n, int mode) {
   k.KNP.put(d.KAT, credits_in_use());
 
   if (appends) {
-    if (!db::APPEND_RECORD(d.KAT)) return false;
+    if (!store_card_record(d.KAT, [&] { return db::APPEND_RECORD(d.KAT); })) return false;
   } else {
-    if (!db::PUT_RECORD(d.KAT, n)) {
-      warn_and_reread(d.KAT);
+    if (!store_card_record(d.KAT, [&] { return db::PUT_RECORD(d.KAT, n); })) {
+      if (d.KAT.write_refused == 0) warn_and_reread(d.KAT);
       return false;
     }
     const SubjectLoad& loaded = d.subject_load;

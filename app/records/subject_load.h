@@ -43,7 +43,9 @@ bool load_subject_by_code(std::uint32_t code);
 // recalculation when its card reported a change or its part weights differ from those it
 // was loaded with. n becomes the position written. An append when there are 20 subjects
 // already is refused with "БОЛЬШЕ ПРЕДМЕТОВ НЕЛЬЗЯ"; a record deleted or written at another
-// station meanwhile is told and the list read afresh. True when the record was written.
+// station meanwhile is told and the list read afresh; the write is the card's (card_store.h:
+// on the disk when it returns, a refusal of the system warned of). True when the record was
+// written.
 bool PUT_KAT(int& n, int mode);
 
 // Whether the current subject has a credit in slot j (0-based): its name is not blank.

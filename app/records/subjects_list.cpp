@@ -7,6 +7,7 @@
 #include "app/colours.h"
 #include "app/databases.h"
 #include "app/elsewhere.h"
+#include "app/records/pending_deletion.h"
 #include "app/records/recalc.h"
 #include "app/records/student_delete.h"
 #include "app/records/student_filter.h"
@@ -160,10 +161,15 @@ bool delete_subject(int position) {
   const int selected = d.student_view.subject;
   SET_KAT_FILTER(code);
   bool deleted = false;
-  if (delete_students_of_view()) {
-    // Reading the students loads their subject: its position is found again by its code.
-    deleted = db::DELETE_RECORD(d.KAT, d.KAT.cmap_at(static_cast<std::uint32_t>(code)));
-    if (!deleted) warn_and_reread(d.KAT);
+  {
+    // From the first student to the subject itself: a kill in between is finished at the next
+    // start, no protocol of a deleted student left.
+    const PendingDeletion pending(mark_of_view(code));
+    if (delete_students_of_view()) {
+      // Reading the students loads their subject: its position is found again by its code.
+      deleted = db::DELETE_RECORD(d.KAT, d.KAT.cmap_at(static_cast<std::uint32_t>(code)));
+      if (!deleted) warn_and_reread(d.KAT);
+    }
   }
   SET_KAT_FILTER(deleted && selected == code ? 0 : selected);
   return deleted;

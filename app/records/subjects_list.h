@@ -21,7 +21,8 @@ void subjects_list();
 // Deletes the subject at the position of KAT's order, its students with their protocol
 // files first (under the student filter of that subject). The filter selected before stays,
 // or none when it was this subject. A deletion of the students given up at a locked student
-// leaves the subject. True when the subject was deleted.
+// leaves the subject. Marked as under way from the first student to the subject
+// (pending_deletion.h). True when the subject was deleted.
 bool delete_subject(int position);
 
 // Whether any student belongs to the subject of this code; the student filter stays as it was.

@@ -4,6 +4,7 @@
 
 #include "app/databases.h"
 #include "app/forms.h"
+#include "app/records/pending_deletion.h"
 #include "app/records/recalc.h"
 #include "app/records/topic_deletion.h"
 #include "app/shell/banner.h"
@@ -77,6 +78,8 @@ void start_up(Session& s) {
   help::ADD_HLP_FILE(s.program_dir + std::string(kHelpFileName));
   open_application_databases(s, databases());
   load_card_forms(forms());
+  // A deletion a kill cut short is the manager's to finish (it alone deletes).
+  if (s.mode == Mode::manager) finish_pending_deletion();
   take_startup_signals(s);
   ui::BLINK_OFF();
   // No resident keyboard driver exists on this system: there is nobody to tell.

@@ -1,7 +1,8 @@
 // The main program's start-up, in its fixed order: file-open mode, data directory, mode,
 // test.FLG, the exit routine, MNG.FLG and its lock (manager mode), the loading banner, the
-// help file, the application's databases, the card forms, the start-up signal files, the
-// display's 16 background colours.
+// help file, the application's databases, the card forms, a deletion a kill cut short
+// finished (manager mode, pending_deletion.h), the start-up signal files, the display's 16
+// background colours.
 #pragma once
 
 #include "app/session.h"
@@ -11,14 +12,13 @@ namespace app {
 // The file-open mode of every file opened after the start: read/write, deny-none.
 inline constexpr std::uint8_t kSharedReadWrite = 0x42;
 
-inline constexpr std::string_view kRecalcFlagName = "RECALC.FLG";
 inline constexpr std::string_view kZeronFlagName = "ZERON.FLG";
 
 // Runs the start-up on the session (its params set). No parameters, or a key that is
 // neither mode's, is fatal ("НЕДОПУСТИМЫЙ ВЫЗОВ") before any file is touched.
 void start_up(Session& s);
 
-// RECALC.FLG sets the recalculation flag and ZERON.FLG is only noted; the results are
+// RECALC.FLG (kRecalcFlagName, recalc.h) sets the recalculation flag and ZERON.FLG is only noted; the results are
 // recomputed when the flag is set (RECALC, which clears it); then both files are erased
 // (failures ignored) and the notes cleared.
 void take_startup_signals(Session& s);

@@ -1,8 +1,10 @@
 #include "app/testing/protocol.h"
 
 #include "platform/cp866.h"
+#include "support/file_helpers.h"
 #include "support/locking.h"
 #include "support/numbers.h"
+#include "support/runtime.h"
 #include "support/strings.h"
 
 namespace app {
@@ -37,16 +39,28 @@ std::string marked_variants_text(std::span<const bool> marks) {
   return s;
 }
 
-bool Protocol::create(std::string_view name) { return support::REWRITE_TEXT_OR_FAIL(file_, name); }
+bool Protocol::create(std::string_view name) {
+  name_ = std::string(name);
+  error_ = 0;
+  if (support::TRY_REWRITE_TEXT(file_, name)) return true;
+  error_ = support::runtime().last_io_error;
+  return false;
+}
 
 void Protocol::line(std::string_view text) {
-  if (file_.is_open()) support::WRITE_TEXT_LINE(file_, text);
+  if (!file_.is_open() || error_ != 0) return;
+  error_ = file_.write_line(text);
 }
 
 void Protocol::finish() {
   if (!file_.is_open()) return;
   support::FLUSH(file_);
   file_.close();
+}
+
+void Protocol::erase() {
+  file_.close();
+  support::ERASE_QUIET(name_);
 }
 
 }  // namespace app

@@ -32,21 +32,29 @@ std::string protocol_question_line(int k, int question, std::string_view mark, s
 // The answer of a choice: the numbers of the marked variants in display order, joined by ",".
 std::string marked_variants_text(std::span<const bool> marks);
 
-// The protocol file while a test writes it.
+// The protocol file while a test writes it. A refusal of the system (the file cannot be made,
+// a line cannot be written: a full disk) is no reason to lose the test: it is kept (error()),
+// nothing more is written, and the test says so.
 class Protocol {
  public:
-  // Creates (or replaces) the file; a failure is the fatal box of REWRITE_TEXT_OR_FAIL.
-  // False only in a returning error mode.
+  // Creates (or replaces) the file; false when the system refuses it (error() says why).
   bool create(std::string_view name);
-  // One line written through to the file; a failure is fatal ("Ошибка записи текстового
-  // файла " + name). Nothing when no file is open.
+  // One line written through to the file. Nothing when no file is open or a write was
+  // refused before.
   void line(std::string_view text);
   // Commits the file to the disk and closes it; nothing when none is open.
   void finish();
+  // Closes the file and erases it (a test that does not take place leaves no protocol).
+  void erase();
   bool is_open() const { return file_.is_open(); }
+  // The DOS or run-time code of the first refusal, 0 when there was none.
+  int error() const { return error_; }
+  const std::string& name() const { return name_; }
 
  private:
   support::DosFile file_;
+  std::string name_;
+  int error_ = 0;
 };
 
 }  // namespace app

@@ -27,6 +27,7 @@
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "support/dates.h"
+#include "support/error_text.h"
 #include "support/fatal.h"
 #include "support/number_agreement.h"
 #include "support/numbers.h"
@@ -85,8 +86,12 @@ class SettingsKept {
 
 class TestRun {
  public:
-  TestRun(std::uint16_t student, std::uint16_t topic_position, std::uint16_t wanted)
-      : d_(databases()), reader_(question_reader()), topic_position_(topic_position), wanted_(wanted) {
+  TestRun(std::uint16_t student, std::uint16_t topic_position, std::uint16_t wanted, const ResultStore& store)
+      : d_(databases()),
+        reader_(question_reader()),
+        topic_position_(topic_position),
+        wanted_(wanted),
+        store_(store) {
     st_.student = student;
   }
 
@@ -122,6 +127,10 @@ class TestRun {
       protocol_.line(protocol_variant_line(st_.variant, st_.n, time_text_));
       protocol_.line("");
       protocol_.line(kProtocolHeader);
+      if (protocol_refused()) {
+        START_TEST_CLOCK(0);
+        return -1;
+      }
     }
     finish(ask_all());
     return st_.result;
@@ -175,9 +184,20 @@ class TestRun {
     st_.weighted = d_.tmk_vars.MKH.get(d_.TMK) != 0;
     st_.feedback = !st_.weighted || !support::trimmed(d_.kat_vars.KFB.get(d_.KAT)).empty();
 
-    if (!protocol_.create(protocol_file_name(session().data_dir, st_.student, topic_code_))) return false;
-    protocol_.line(support::words_joined({surname_, st_.name}));
-    protocol_.line(topic_name_ + " " + support::TODAY_TEXT());
+    if (protocol_.create(protocol_file_name(session().data_dir, st_.student, topic_code_))) {
+      protocol_.line(support::words_joined({surname_, st_.name}));
+      protocol_.line(topic_name_ + " " + support::TODAY_TEXT());
+    }
+    return !protocol_refused();
+  }
+
+  // A protocol the system refused before the first question: the warning with the reason,
+  // and no test (nor any protocol of it).
+  bool protocol_refused() {
+    if (protocol_.error() == 0) return false;
+    support::warning(std::string("Тест невозможен: не записывается протокол "_cp) + protocol_.name() + " " +
+                     support::ERROR_TEXT(static_cast<std::uint16_t>(protocol_.error())));
+    protocol_.erase();
     return true;
   }
 
@@ -366,6 +386,11 @@ class TestRun {
     }
     protocol_.finish();
     CLOSE_QUESTION_FILE();
+    // Stored before it is shown: while the box waits for its key the result is on the disk.
+    if (!st_.trial() && store_) store_(st_.result);
+    if (protocol_.error() != 0)
+      support::warning(std::string("Протокол "_cp) + protocol_.name() + std::string(" записан не весь: "_cp) +
+                       support::ERROR_TEXT(static_cast<std::uint16_t>(protocol_.error())));
     ui::MESSAGE_BOX(0, 0, kResultColour, "", std::string("//Конец опроса. //"_cp) + text);
     std::uint8_t ch = 0, key = 0;
     bool extended = false;
@@ -384,6 +409,7 @@ class TestRun {
   QuestionDraw draw_;   // the questions in asking order, and whether their variants are shuffled
   std::string answer_;  // the answer of the question judged last, as the protocol gives it
   Protocol protocol_;
+  const ResultStore& store_;
   bool interrupted_ = false;           // the student pressed Ctrl-Break
   bool interrupt_unreported_ = false;  // ... and no key wait has ended with key 0 for it yet
   bool question_shown_ = false;        // a question's screen, with its header, is up
@@ -392,8 +418,8 @@ class TestRun {
 }  // namespace
 
 void TAKE_TEST(std::uint16_t student, std::uint16_t topic_position, std::uint16_t questions_wanted,
-               std::int16_t& result) {
-  TestRun run(student, topic_position, questions_wanted);
+               std::int16_t& result, const ResultStore& store) {
+  TestRun run(student, topic_position, questions_wanted, store);
   result = run.take();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace app {
 
@@ -16,7 +17,16 @@ namespace app {
 //
 // During a student's test at a testing station, Ctrl-Break is his interruption of the test:
 // the interrupted ending runs and the station goes on. Everywhere else it keeps its meaning.
+//
+// `store`, when given, stores a student's result (0..100) once the test has ended and its
+// protocol is on the disk, and before the result box shows it: a kill or a power cut while the
+// box waits for its key cannot then lose a result the student has seen.
+//
+// A protocol the system refuses (a full disk) is said in a warning with its reason: at the
+// start the test does not take place (-1, no protocol left); later the test goes on, and the
+// warning comes before the result box.
+using ResultStore = std::function<void(std::int16_t result)>;
 void TAKE_TEST(std::uint16_t student, std::uint16_t topic_position, std::uint16_t questions_wanted,
-               std::int16_t& result);
+               std::int16_t& result, const ResultStore& store = {});
 
 }  // namespace app

@@ -22,7 +22,7 @@ TEST(HeadlessStation, ALockHeldElsewhereIsWaitedForInRealTime) {
   platform::File dat;
   ASSERT_EQ(dat.create(dat_name), 0);
   db::RecordJournal journal;
-  ASSERT_EQ(journal.open(dat_name), 0);
+  ASSERT_EQ(journal.open(dat_name, 5000), 0);
   // Another station holds the journal for a fifth of a second while it writes.
   platform::File other;
   ASSERT_EQ(other.open((dir.path() / "K.JRN").string(), platform::Access::read_write), 0);

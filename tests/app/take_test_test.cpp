@@ -414,14 +414,17 @@ TEST_F(TakeTest, TrialRunOffersTheQuestionCountModulo256) {
   EXPECT_EQ(d_.serv_vars.VNQT.get(d_.SERV), 44);
 }
 
-TEST_F(TakeTest, ProtocolThatCannotBeCreatedIsFatal) {
+// The system refuses the protocol (a directory of its name): no test, the reason said, and
+// the station goes on.
+TEST_F(TakeTest, ProtocolThatCannotBeCreatedRefusesTheTestWithItsReason) {
   const int topic = add_topic({});
   set_student();
   fs::create_directory(protocol(kStudent));
   greet();
-  h.script().expect("ОШИБКА").press("Enter");
-  EXPECT_THROW(take(kStudent, topic), support::ProgramExit);
+  h.script().expect("Тест невозможен: не записывается протокол").expect("Отказано в доступе").press("Enter");
+  EXPECT_EQ(take(kStudent, topic), -1);
   EXPECT_FALSE(app::question_reader().file.is_open());
+  EXPECT_EQ(app::TEST_TIME_LEFT(), 0);
 }
 
 TEST_F(TakeTest, TrialRunFromQuestion3WithVariant5AsksInOrder) {

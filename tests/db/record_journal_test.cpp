@@ -1,5 +1,6 @@
-// The record journal: what a killed writer leaves is either dropped (cut short) or written
-// again (whole), and a finished write leaves the journal empty.
+// The record journal: what a killed writer leaves is either dropped (cut short), written
+// again (whole, and a write under way on this very file), or set aside (whole, but made for
+// another file or pointing outside this one); a finished write leaves the journal empty.
 #include "db/record_journal.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 
 #include "db/lock_wait.h"
 #include "journal_entry.h"
+#include "platform/cp866.h"
 #include "platform/platform.h"
+#include "support/fatal.h"
 #include "tests/harness/scratch_dir.h"
 
 namespace {
@@ -20,13 +23,24 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
+// Records of 333 bytes: the last record place that starts in the first page crosses into
+// the second whatever the page size (333 divides none).
+constexpr std::uint16_t kRecLen = 333;
+
+class Warnings final : public support::ErrorReporter {
+ public:
+  void fatal(std::string_view message) override { throw support::ProgramExit{std::string(message)}; }
+  void warning(std::string_view message) override { seen.emplace_back(message); }
+  std::vector<std::string> seen;
+};
+
 class RecordJournalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dat_name_ = (dir_ / "K.DAT").string();
     write(dat_name_, Bytes(3 * page(), 'o'));
     ASSERT_EQ(dat_.open(dat_name_, platform::Access::read_write), 0);
-    ASSERT_EQ(journal_.open(dat_name_), 0);
+    ASSERT_EQ(journal_.open(dat_name_, kRecLen), 0);
   }
   void TearDown() override {
     journal_.close();
@@ -34,6 +48,8 @@ class RecordJournalTest : public ::testing::Test {
   }
 
   static std::size_t page() { return platform::page_size(); }
+  // The record place that crosses the first page boundary.
+  static std::uint32_t across() { return static_cast<std::uint32_t>(page() / kRecLen * kRecLen); }
   static void write(const fs::path& p, const Bytes& b) {
     std::ofstream(p, std::ios::binary)
         .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
@@ -42,29 +58,125 @@ class RecordJournalTest : public ::testing::Test {
     std::ifstream in(p, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  // A journal entry as a writer puts it down, for n bytes of `c` at offset.
-  static Bytes entry(std::uint32_t offset, std::uint32_t n, std::uint8_t c) {
-    return db::testing::journal_entry(offset, Bytes(n, c));
+  static Bytes slice(const Bytes& b, std::size_t at, std::size_t n) {
+    return Bytes(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + n));
+  }
+  // A journal entry as a writer puts it down, for n bytes of `c` at offset over what the .DAT
+  // holds there now.
+  Bytes entry(std::uint32_t offset, std::uint32_t n, std::uint8_t c) const {
+    const Bytes dat = read(dat_name_);
+    const std::size_t held = offset < dat.size() ? std::min<std::size_t>(n, dat.size() - offset) : 0;
+    return db::testing::journal_entry(offset, Bytes(n, c), slice(dat, offset, held), "K.DAT", kRecLen);
   }
   fs::path journal_path() const { return dir_ / "K.JRN"; }
+  fs::path aside_path() const { return dir_ / "K.JRX"; }
 
   harness::ScratchDir scratch_{"zul-journal-"};
   const fs::path& dir_ = scratch_.path();
   std::string dat_name_;
   platform::File dat_;
   db::RecordJournal journal_;
+  Warnings warnings_;
+  support::ErrorReporterScope reporting_{warnings_};
 };
 
+// What a writer killed (or a machine cut off) in the middle of a write across pages may leave
+// of the place: nothing written yet, its head page, its tail page (a power cut keeps pages in
+// any order), all of it. Each time the record is finished as written. The first builds' entry
+// names no file: it is written again only where its head is already there.
 TEST_F(RecordJournalTest, WholeEntryOfAKilledWriterIsWrittenAgain) {
-  const std::uint32_t at = static_cast<std::uint32_t>(page() - 100);
-  write(journal_path(), entry(at, 207, 'n'));
-  ASSERT_EQ(journal_.recover(dat_), 0);
-  const Bytes dat = read(dat_name_);
-  EXPECT_EQ(dat[at - 1], 'o');
-  EXPECT_EQ(dat[at], 'n');
-  EXPECT_EQ(dat[at + 206], 'n');
-  EXPECT_EQ(dat[at + 207], 'o');
-  EXPECT_EQ(fs::file_size(journal_path()), 0u);
+  const std::uint32_t at = across();
+  const std::size_t head = page() - at;
+  const struct {
+    const char* left;
+    bool first_layout;
+    std::size_t new_from, new_to;  // of the record place, written before the stop
+  } cases[] = {
+      {"nothing", false, 0, 0},          {"the head page", false, 0, head},
+      {"the tail page", false, head, kRecLen}, {"all", false, 0, kRecLen},
+      {"the head page", true, 0, head},  {"all", true, 0, kRecLen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.left) + (c.first_layout ? ", first layout" : ""));
+    write(dat_name_, Bytes(3 * page(), 'o'));
+    write(journal_path(),
+          c.first_layout ? db::testing::first_layout_entry(at, Bytes(kRecLen, 'n')) : entry(at, kRecLen, 'n'));
+    Bytes left = read(dat_name_);
+    std::fill(left.begin() + at + c.new_from, left.begin() + at + c.new_to, 'n');
+    write(dat_name_, left);
+    ASSERT_EQ(journal_.recover(dat_), 0);
+    Bytes want(3 * page(), 'o');
+    std::fill(want.begin() + at, want.begin() + at + kRecLen, 'n');
+    EXPECT_EQ(read(dat_name_), want);
+    EXPECT_EQ(fs::file_size(journal_path()), 0u);
+  }
+  EXPECT_TRUE(warnings_.seen.empty());
+  EXPECT_FALSE(fs::exists(aside_path()));
+}
+
+// A record appended across pages, cut short: the file ends inside its place (or, after a
+// power cut that kept only its tail page, the head's bytes past the old end read 0).
+TEST_F(RecordJournalTest, AnAppendCutShortIsFinished) {
+  const std::uint32_t at = across();
+  const std::size_t head = page() - at;
+  for (const bool tail_only : {false, true}) {
+    SCOPED_TRACE(tail_only ? "the tail page kept" : "the head page written");
+    write(dat_name_, Bytes(at, 'o'));
+    write(journal_path(), entry(at, kRecLen, 'n'));
+    Bytes left(at, 'o');
+    if (tail_only) {
+      left.resize(at + head, 0);
+      left.resize(at + kRecLen, 'n');
+    } else {
+      left.resize(at + head, 'n');
+    }
+    write(dat_name_, left);
+    ASSERT_EQ(journal_.recover(dat_), 0);
+    Bytes want(at, 'o');
+    want.resize(at + kRecLen, 'n');
+    EXPECT_EQ(read(dat_name_), want);
+  }
+  EXPECT_TRUE(warnings_.seen.empty());
+}
+
+// An entry that is whole but not a write under way on this file: the file stays as it is,
+// the journal is emptied, and the entry goes to the set-aside file with a warning.
+TEST_F(RecordJournalTest, EntryThatDoesNotBelongIsSetAsideAndTheFileLeftAsItIs) {
+  const std::uint32_t at = across();
+  const Bytes before(kRecLen, 'o'), other(kRecLen, 'x'), written(kRecLen, 'n');
+  const std::string foreign = "Запись журнала K.JRN сделана не для этого файла и не внесена в K.DAT; она "
+                              "отложена в K.JRX";
+  const std::string far = "Запись журнала K.JRN указывает за конец файла и не внесена в K.DAT; она "
+                          "отложена в K.JRX";
+  using db::testing::first_layout_entry;
+  using db::testing::journal_entry;
+  const struct {
+    const char* what;
+    Bytes entry;
+    const std::string& warning;
+  } cases[] = {
+      {"another file's", journal_entry(at, written, before, "KAT.DAT", kRecLen), foreign},
+      {"of another record length", journal_entry(at, written, before, "K.DAT", 207), foreign},
+      {"over bytes the file does not hold", journal_entry(at, written, other, "K.DAT", kRecLen), foreign},
+      {"across two records' places",
+       journal_entry(at + kRecLen - 5, Bytes(10, 'n'), Bytes(10, 'o'), "K.DAT", kRecLen), foreign},
+      {"2 GB out", journal_entry(0x80000000u, written, {}, "K.DAT", kRecLen), far},
+      {"first layout, the file without its head", first_layout_entry(at, written), foreign},
+      {"first layout, 2 GB out", first_layout_entry(0x80000000u, written), far},
+  };
+  Bytes aside;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    warnings_.seen.clear();
+    write(journal_path(), c.entry);
+    ASSERT_EQ(journal_.recover(dat_), 0);
+    EXPECT_EQ(read(dat_name_), Bytes(3 * page(), 'o'));
+    EXPECT_EQ(fs::file_size(journal_path()), 0u);
+    aside.insert(aside.end(), c.entry.begin(), c.entry.end());
+    EXPECT_EQ(read(aside_path()), aside) << "each entry set aside after those before it";
+    ASSERT_EQ(warnings_.seen.size(), 1u);
+    EXPECT_EQ(platform::cp866_to_utf8(warnings_.seen[0]), c.warning);
+  }
 }
 
 TEST_F(RecordJournalTest, EntryCutShortIsDroppedAndTheRecordStaysAsItWas) {

@@ -272,7 +272,9 @@ TEST_F(DbShare, ReadFinishesTheWriteOfAKilledStation) {
     make_record(f, 0, 2, 9);
     const Bytes written(f.record(), f.record() + f.RECLEN);
     const std::uint32_t at = f.RECLEN;
-    write_file("S.JRN", journal_entry(at, written));
+    const Bytes dat = read_file("S.DAT");
+    const Bytes before(dat.begin() + at, dat.begin() + at + f.RECLEN);
+    write_file("S.JRN", journal_entry(at, written, before, "S.DAT", static_cast<std::uint16_t>(f.RECLEN)));
     {
       std::fstream dat(dir_ / "S.DAT", std::ios::in | std::ios::out | std::ios::binary);
       dat.seekp(at);

@@ -149,6 +149,10 @@ ScriptedConsole& ScriptedConsole::interrupt(platform::Interrupt kind) {
   return add({.kind = Step::Kind::interrupt, .interrupt = kind});
 }
 
+ScriptedConsole& ScriptedConsole::act(std::function<void()> what) {
+  return add({.kind = Step::Kind::act, .action = std::move(what)});
+}
+
 void ScriptedConsole::present(const platform::TextScreen& screen) {
   frame_ = screen;
   ++frames_;
@@ -191,6 +195,7 @@ std::optional<Key> ScriptedConsole::wait_key(int timeout_ms) {
       case Step::Kind::type_ahead: return step.key;
       case Step::Kind::advance: clock_.advance_ms(step.ms); return std::nullopt;
       case Step::Kind::interrupt: pending_.push_back(step.interrupt); return std::nullopt;
+      case Step::Kind::act: step.action(); break;
       default: check(step); break;
     }
   }
@@ -221,6 +226,7 @@ std::string ScriptedConsole::describe(const Step& step) {
     case Step::Kind::advance: return "advance the clock " + std::to_string(step.ms) + " ms";
     case Step::Kind::interrupt:
       return step.interrupt == platform::Interrupt::terminate ? "termination request" : "Ctrl-Break";
+    case Step::Kind::act: return "an action";
   }
   return "?";
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ class ScriptedConsole final : public platform::Console {
   ScriptedConsole& advance_ms(std::int64_t ms);
   // Makes an interrupt pending (see take_interrupt); the wait returns without a key.
   ScriptedConsole& interrupt(platform::Interrupt kind = platform::Interrupt::ctrl_break);
+  // Runs `what` when the program next waits for a key, after the checks before it: what the
+  // world does at that point (a kill, a power cut, a disk freed). The wait goes on.
+  ScriptedConsole& act(std::function<void()> what);
 
   // platform::Console
   void present(const platform::TextScreen& screen) override;
@@ -82,7 +86,7 @@ class ScriptedConsole final : public platform::Console {
 
  private:
   struct Step {
-    enum class Kind { key, type_ahead, expect, expect_at, expect_absent, snapshot, advance, interrupt };
+    enum class Kind { key, type_ahead, expect, expect_at, expect_absent, snapshot, advance, interrupt, act };
     Kind kind;
     platform::Key key{};
     std::string text{};  // UTF-8
@@ -90,6 +94,7 @@ class ScriptedConsole final : public platform::Console {
     std::int64_t ms = 0;
     platform::Interrupt interrupt = platform::Interrupt::none;
     platform::TextScreen* into = nullptr;
+    std::function<void()> action{};
   };
   ScriptedConsole& add(Step step);
   // One step of `kind` per key that typing the text gives; a text CP866 cannot hold fails.
