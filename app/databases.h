@@ -15,7 +15,8 @@
 
 namespace app {
 
-// The most grades a scale counts: the first of "OC" in ascending order of minimum.
+// The most grades of the scale: the grade editor adds none beyond them, and the lookup takes
+// no more from "OC".
 inline constexpr int kMaxGrades = 10;
 
 // The grade lookup: texts 1..count of the grades in ascending order of minimum (text 0 is
