@@ -15,12 +15,16 @@
 
 namespace app {
 
+// The most grades of the scale: the grade editor adds none beyond them, and the lookup takes
+// no more from "OC".
+inline constexpr int kMaxGrades = 10;
+
 // The grade lookup: texts 1..count of the grades in ascending order of minimum (text 0 is
 // the empty text: no grade), their minimums (low 8 bits), and the grade number of every
 // percentage 0..255.
 struct GradeLookup {
-  std::array<std::string, 11> text{};
-  std::array<std::uint8_t, 11> minimum{};
+  std::array<std::string, kMaxGrades + 1> text{};
+  std::array<std::uint8_t, kMaxGrades + 1> minimum{};
   std::array<std::uint8_t, 256> grade_of{};
   int count = 0;
 };

@@ -1,7 +1,6 @@
 #include "db/lock_wait.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "platform/platform.h"
 
@@ -43,7 +42,7 @@ void LockWait::note_end() {
 
 void LockWait::pause(int attempt) {
   if (yielding(attempt))
-    std::this_thread::yield();
+    clock().yield();
   else
     clock().sleep_ms(1);
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <thread>
 
 namespace platform {
 
@@ -99,6 +100,8 @@ std::int64_t ms_of_day_of(const DosDateTime& t) {
 }
 
 }  // namespace
+
+void Clock::yield() { std::this_thread::yield(); }
 
 ManualClock::ManualClock(DosDateTime start) { set(start); }
 

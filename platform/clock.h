@@ -20,6 +20,9 @@ class Clock {
   // Milliseconds on a monotonic scale (for time limits and rate limits).
   virtual std::int64_t monotonic_ms() = 0;
   virtual void sleep_ms(unsigned ms) = 0;
+  // Gives the processor to another thread or process for a moment; no time is waited for, so
+  // a hand-moved clock stays where it is.
+  virtual void yield();
 };
 
 // The machine's local time.

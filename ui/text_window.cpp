@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp866.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "support/strings.h"
 #include "ui/box_text.h"
@@ -16,8 +17,6 @@
 
 namespace ui {
 namespace {
-
-constexpr std::uint16_t kRefusedKey = 27;
 
 struct Window {
   int x, y, width, height;
@@ -51,7 +50,7 @@ bool TEXT_WINDOW(std::vector<std::string>& lines, const KeySet& exit_keys, std::
                  std::int16_t& column, std::uint16_t& key, std::uint8_t mode, bool upcase) {
   if (x + width > 80 || y + height > 25) {
     ERROR_BOX(x + width > 80 ? "ТЕКСТ ВЫТАРЧИВАЕТ ПО ГОРИЗОНТАЛИ"_cp : "ТЕКСТ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ"_cp);
-    key = kRefusedKey;
+    key = platform::ascii::kEsc;  // the window refused is left as with Esc
     return false;
   }
   platform::TextScreen& s = platform::current().screen;

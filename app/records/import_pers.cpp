@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/colours.h"
 #include "app/databases.h"
 #include "app/hook_scope.h"
 #include "app/records/import_summary.h"
@@ -35,8 +36,6 @@ namespace app {
 namespace {
 
 constexpr std::uint8_t kFormRow = 10, kFormColumn = 1;
-// Colour-set entries of the form: the field being edited, the field, the frame and title.
-constexpr int kActiveColour = 3, kFieldColour = 8, kFrameColour = 6;
 constexpr std::uint8_t kSummaryColour = 0x2F;
 constexpr int kWithinFilter = 1;  // SET_ACCESS: searches stay inside the filter
 

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kMaxLines = 510;
 constexpr std::string_view kTitle = "Протокол тестирования"_cp;
-constexpr std::uint8_t kSelectedColour = 0x30, kNormalColour = 0x70;
+constexpr std::uint8_t kSelectedColour = 0x30, kLineColour = 0x70;
 constexpr std::int16_t kRows = 20, kTopRow = 1;
 constexpr std::uint8_t kPrintTimeOut = 3;
 
@@ -125,7 +125,7 @@ void VIEW_PROTOCOL(std::string_view file_name) {
   std::int16_t sel = 0, top = 0;
   for (;;) {
     std::uint16_t key = 0;
-    ui::MENU(lines, exits, kSelectedColour, kNormalColour, kRows, kTopRow, 0, kTitle, 1,
+    ui::MENU(lines, exits, kSelectedColour, kLineColour, kRows, kTopRow, 0, kTitle, 1,
              static_cast<std::int16_t>(count), sel, top, key);
     if (key == platform::scan::kF1)
       help::HELP("протокола"_cp);

@@ -56,7 +56,7 @@ std::string sheet_student_line(const SheetStudent& s) {
          support::fitted_right(s.final_grade, kGradeWidth) + std::string("│"_cp);
 }
 
-std::vector<std::string> sheet_totals(const GradeLookup& scale, const std::array<int, 11>& counts,
+std::vector<std::string> sheet_totals(const GradeLookup& scale, const std::array<int, kMaxGrades + 1>& counts,
                                       const SheetOptions& o) {
   std::vector<std::string> lines;
   const int g = scale.count;
@@ -91,7 +91,7 @@ std::vector<SheetLine> sheet_lines(std::string_view institution, const SheetSubj
   lines.push_back({std::string(kTableHead), 1});
   lines.push_back({std::string(kTableTop), 1});
 
-  std::array<int, 11> counts{};
+  std::array<int, kMaxGrades + 1> counts{};
   for (const SheetStudent& s : students) {
     if (!on_sheet(s.final_date, o)) continue;
     lines.push_back({sheet_student_line(s), 1});

@@ -68,7 +68,7 @@ std::string sheet_student_line(const SheetStudent& s);
 // аттестовано", when the ungraded are printed): each grade's text and count, the first line
 // carrying "Итого оценок:" and the date text, the last the signature line. counts[c] is the
 // number of students printed whose final percent gives grade c.
-std::vector<std::string> sheet_totals(const GradeLookup& scale, const std::array<int, 11>& counts,
+std::vector<std::string> sheet_totals(const GradeLookup& scale, const std::array<int, kMaxGrades + 1>& counts,
                                       const SheetOptions& options);
 
 // The whole sheet. The totals count each student printed under the grade of his final

@@ -12,6 +12,7 @@
 #include "app/records/calc_results.h"
 #include "app/records/protocol_view.h"
 #include "app/records/protocols_owed.h"
+#include "app/records/student_limit.h"
 #include "app/records/student_rules.h"
 #include "app/records/students.h"
 #include "app/records/topic_results.h"
@@ -44,9 +45,6 @@ namespace ascii = platform::ascii;
 
 enum Table { kHeader = 1, kCredits = 2, kTopics = 3 };
 constexpr int kTables = 3;
-constexpr int kMaxStudents = 1000;
-
-constexpr int kNormalColour = 1, kHighlightColour = 2;
 constexpr std::string_view kTopicsTemplate = ". 24~SN                    #MKH #mkr #mkd";
 // The number, a point and a blank before the subject's name.
 constexpr std::string_view kSubjectTemplate = ".  #KN";

@@ -13,6 +13,7 @@
 #include "app/records/student_card.h"
 #include "app/records/student_delete.h"
 #include "app/records/student_filter.h"
+#include "app/records/student_limit.h"
 #include "app/records/student_rules.h"
 #include "app/records/subjects_list.h"
 #include "app/workstation_flags.h"
@@ -41,8 +42,6 @@ namespace {
 namespace scan = platform::scan;
 namespace ascii = platform::ascii;
 
-constexpr int kMaxStudents = 1000;
-constexpr int kNormalColour = 1, kHighlightColour = 2;
 constexpr std::int16_t kRows = 15, kRow = 4;
 
 // The two layouts: all subjects, or the students of one. Each value of a row starts under its

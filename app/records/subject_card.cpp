@@ -38,9 +38,6 @@ namespace ascii = platform::ascii;
 enum Table { kHeader = 1, kAvailable = 2, kAssigned = 3, kCredits = 4 };
 constexpr int kTables = 4;
 
-// Colour-set entries: lists' rows and highlight, the field edited in a row and the others.
-constexpr int kNormalColour = 1, kHighlightColour = 2, kActiveFieldColour = 3, kRowFieldColour = 6;
-
 constexpr std::string_view kAvailableTemplate = " 25_SN                     #SQ";
 // The weight is all a user edits in the row; the question count is shown.
 constexpr std::string_view kAssignedTemplate = " 25~SN                     #MKH $MKQ";
@@ -200,7 +197,7 @@ class SubjectCard {
       }
       case kAssigned: {
         const ui::ListSettingsScope settings(kListSettings);
-        ui::EDIT_LIST(d().TMK, assigned_, keys, colour(kActiveFieldColour), colour(kRowFieldColour),
+        ui::EDIT_LIST(d().TMK, assigned_, keys, colour(kActiveColour), colour(kFrameColour),
                       colour(kNormalColour), kListRows, kListRow, kAssignedColumn, "Название/Вес/Вопр"_cp, 0,
                       0, assigned_current_, assigned_top_, key, changed);
         break;

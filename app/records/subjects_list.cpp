@@ -36,7 +36,6 @@ namespace scan = platform::scan;
 namespace ascii = platform::ascii;
 
 constexpr std::int16_t kRows = 17, kRow = 3;
-constexpr int kNormalColour = 1, kHighlightColour = 2;
 
 void clear_screen() {
   platform::TextScreen& s = platform::current().screen;

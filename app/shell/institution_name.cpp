@@ -20,8 +20,6 @@ namespace {
 
 constexpr std::string_view kNameFile = "nazv";
 constexpr std::uint8_t kRow = 23, kColumn = 3;
-// Colour-set entries of the form: the field being edited, the field, the frame and title.
-constexpr int kActiveColour = 3, kFieldColour = 8, kFrameColour = 6;
 
 }  // namespace
 

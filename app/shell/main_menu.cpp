@@ -31,8 +31,6 @@ namespace {
 namespace scan = platform::scan;
 namespace ascii = platform::ascii;
 
-constexpr int kNormalColour = 1;
-constexpr int kHighlightColour = 2;
 constexpr std::int16_t kMenuRow = 7, kMenuColumn = 32, kMenuRows = 10;
 
 // Each item and the screen it opens; the last, "Выход", asks CONFIRM_EXIT instead.

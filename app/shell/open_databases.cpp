@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/records/student_limit.h"
 #include "app/shell/institution_name.h"
 #include "app/testing/grades.h"
 #include "db/codifier.h"
@@ -58,7 +59,8 @@ void open_application_databases(Session& s, Databases& d) {
   // subject's cached name and counts (the lists show them); the card reads the whole
   // subject itself.
   if (!db::PRESET_COD("PCK", d.KAT, false, db::kClearCodes)) return;
-  if (!open_one(d.PERS, s, "PERS", false, db::RW, 1000, 10, "P3/P6/PS/PCK/B/D/F/PDT/PI/", "-P3/P6/PCK/"))
+  if (!open_one(d.PERS, s, "PERS", false, db::RW, kMaxStudents, 10, "P3/P6/PS/PCK/B/D/F/PDT/PI/",
+                "-P3/P6/PCK/"))
     return;
   d.pers_vars = PersVars(d.PERS);
   if (!db::SET_INDEX(d.PERS, d.pers_by_subject, "PCK/P3/P6/", "K")) return;

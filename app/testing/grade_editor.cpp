@@ -33,10 +33,7 @@ namespace ascii = platform::ascii;
 
 // The number, a point and a blank before the grade's text.
 constexpr std::string_view kTemplate = ".  #ZC   │ #ZMP"_cp;
-constexpr int kMaxGrades = 10;
 constexpr std::int16_t kListRow = 5, kListRows = kMaxGrades;
-// Colour-set entries of the list: the field being edited, the other fields, rows and border.
-constexpr int kActiveColour = 3, kFieldColour = 8, kNormalColour = 1;
 
 class GradeEditor {
  public:

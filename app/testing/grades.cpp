@@ -14,8 +14,6 @@ namespace app {
 
 namespace {
 
-constexpr int kMaxGrades = 10;
-
 struct StandardGrade {
   std::string_view text;
   int minimum;

@@ -44,7 +44,6 @@ constexpr std::string_view kTemplate = ".  #SN                           ║ #sf
 constexpr int kMaxTopics = 99;
 constexpr std::uint8_t kBarColour = 0x01;
 constexpr std::int16_t kListRow = 3, kListRows = 18;
-constexpr int kNormalColour = 1, kHighlightColour = 2;
 constexpr int kOrders = 3;
 
 class TopicsList {

@@ -8,8 +8,8 @@
 
 namespace {
 
-// The table as the users know it, written out independently of the code.
-const std::map<int, std::string_view> kExpected = {
+// The error table of the DOS texts, row by row as the users know it.
+const std::map<int, std::string_view> kDosTexts = {
     {1, "Неверная функция ДОС"_cp},
     {2, "Не найден файл"_cp},
     {3, "Маршрут не найден"_cp},
@@ -17,7 +17,7 @@ const std::map<int, std::string_view> kExpected = {
     {5, "Отказано в доступе к файлу"_cp},
     {6, "Недопустимый файловый канал"_cp},
     {8, "Мало памяти для программы"_cp},
-    {12, "Неверный код  доступа к файлам"_cp},
+    {12, "Неверный код  доступа к файлам"_cp},  // two blanks after "код"
     {15, "Недопустимый номер дисковода"_cp},
     {16, "Удаление текущего каталога"_cp},
     {17, "Переименование на разных д/в"_cp},
@@ -30,13 +30,12 @@ const std::map<int, std::string_view> kExpected = {
     {104, "Файл не открыт для ввода"_cp},
     {105, "Файл не открыт для вывода"_cp},
     {106, "Неверный числовой формат"_cp},
-    {120, "Ссылка или канал вместо файла"_cp},  // the program's own: a planted link or FIFO
     {150, "Диск защищен от записи"_cp},
     {151, "Неизвестный модуль"_cp},
     {152, "Дисковод не готов"_cp},
     {153, "Неопознанная команда"_cp},
     {154, "Ошибка в исходных данных"_cp},
-    {155, "Неверная структура запроса к диску "_cp},
+    {155, "Неверная структура запроса к диску "_cp},  // with a trailing blank
     {156, "Ошибка установки головок на диске"_cp},
     {157, "Неизвестный тип носителя"_cp},
     {158, "Сектор не найден"_cp},
@@ -57,15 +56,21 @@ const std::map<int, std::string_view> kExpected = {
     {255, "Прерывание по Ctrl-Break"_cp},
 };
 
+// The program's own texts beside them: a name the program makes found to be a link or a FIFO.
+const std::map<int, std::string_view> kOwnTexts = {
+    {120, "Ссылка или канал вместо файла"_cp},
+};
+
 TEST(ErrorText, EveryCodeGivesItsRowOrQuestionMarks) {
   for (int code = 1; code <= 65535; ++code) {
-    const auto it = kExpected.find(code);
-    const std::string prefix = "(" + std::to_string(code) + ") ";
-    const std::string want = prefix + (it == kExpected.end() ? std::string("???") : std::string(it->second));
-    ASSERT_EQ(support::ERROR_TEXT(static_cast<std::uint16_t>(code)), want) << code;
+    std::string text = "???";
+    for (const auto* table : {&kDosTexts, &kOwnTexts})
+      if (const auto it = table->find(code); it != table->end()) text = it->second;
+    ASSERT_EQ(support::ERROR_TEXT(static_cast<std::uint16_t>(code)), "(" + std::to_string(code) + ") " + text)
+        << code;
   }
   EXPECT_EQ(support::ERROR_TEXT(0), "");
-  EXPECT_EQ(support::error_text_table().size(), kExpected.size());
+  EXPECT_EQ(support::error_text_table().size(), kDosTexts.size() + kOwnTexts.size());
 }
 
 TEST(ErrorText, TextsFitInSeventyNineCharacters) {
