@@ -11,7 +11,10 @@
 namespace db {
 
 bool check_record(const DBFILE& layout, std::uint32_t h, const std::uint8_t* record, DatCheck& check) {
-  if (record[0] == kDeletedMark) return false;
+  if (record[0] == kDeletedMark) {
+    check.deleted.push_back(h);
+    return false;
+  }
   if (record[0] != kLiveMark) {
     check.unknown_marks.push_back(h);
     return false;

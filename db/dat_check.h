@@ -33,7 +33,8 @@ struct DatCheck {
   std::uint32_t examined = 0;   // of them, those judged (at most the limit given)
   std::uint32_t cut_bytes = 0;  // the bytes of a last record cut short
   std::uint32_t live = 0;
-  std::vector<std::uint32_t> unknown_marks;  // physical numbers
+  std::vector<std::uint32_t> deleted;        // physical numbers, ascending
+  std::vector<std::uint32_t> unknown_marks;  // physical numbers, ascending
   std::vector<LongString> long_strings;
 
   bool damaged() const {
