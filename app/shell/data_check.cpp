@@ -157,7 +157,8 @@ class Check {
       if (e.directory) continue;
       const std::string stem = e.name.substr(0, e.name.size() - 4);
       const std::string dat = stem + ".DAT";
-      if (!platform::file_exists(data_ + dat)) {
+      const std::string path = data_ + dat;
+      if (!platform::file_exists(path) && !platform::directory_exists(path) && !platform::special_file(path)) {
         out_.push_back({e.name, std::string("журнал файла "_cp) + dat + std::string(", которого нет"_cp),
                         std::string("удалите журнал"_cp)});
       } else if (e.size != 0) {
