@@ -5,6 +5,7 @@
 #include "db/table.h"
 #include "db/table_parse.h"
 #include "platform/cp866.h"
+#include "support/file_access.h"
 #include "support/numbers.h"
 
 namespace db {
@@ -57,6 +58,17 @@ FormDamage judge_form_text(std::string_view bytes) {
   if (lines.size() < 2) return {FormFault::empty, 0};
   if (fields == 0) return {FormFault::no_field, 0};
   return {};
+}
+
+std::optional<FormDamage> judge_form_file(std::string_view path) {
+  constexpr std::size_t kMostRead = 65536;
+  support::DosFile file;
+  if (file.assign_and_reset_for_reading(path, 1) != 0) return std::nullopt;
+  std::string bytes(kMostRead, '\0');
+  std::size_t done = 0;
+  if (file.read_records(bytes.data(), bytes.size(), done) != 0) return std::nullopt;
+  bytes.resize(done);
+  return judge_form_text(bytes);
 }
 
 std::string form_damage_text(const FormDamage& damage) {

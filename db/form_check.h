@@ -2,6 +2,7 @@
 // never holds, and what would draw an empty or cut form without a word.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ struct FormDamage {
 // The bytes of a .TBL judged, the first fault found. The template fields are found as the
 // load finds them (table_parse.h).
 FormDamage judge_form_text(std::string_view bytes);
+
+// The form file at `path` (through the file wrappers, so a form the program file carries is
+// read as the program reads it) judged on its first 64 KB, far beyond any form's lines;
+// nothing when it does not open.
+std::optional<FormDamage> judge_form_file(std::string_view path);
 
 // What the damage is, in a few Russian words (CP866): "пустой файл", "управляющий символ в
 // строке 3" and so on; empty for none.

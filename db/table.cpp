@@ -200,17 +200,10 @@ void set_line(TBL& t, int i, const std::string& s) { t.text.set(i, s); }
 // A form file that is not what a form is (empty, not text, cut) is told, naming the file; the
 // load goes on as far as the file goes. A file that does not open is the load's to report.
 void warn_if_damaged(std::string_view path) {
-  constexpr std::size_t kMostRead = 65536;  // far beyond any form's lines
-  support::DosFile file;
-  if (file.assign_and_reset_for_reading(path, 1) != 0) return;
-  std::string bytes(kMostRead, '\0');
-  std::size_t done = 0;
-  if (file.read_records(bytes.data(), bytes.size(), done) != 0) return;
-  bytes.resize(done);
-  const FormDamage damage = judge_form_text(bytes);
-  if (damage.fault == FormFault::none) return;
+  const std::optional<FormDamage> damage = judge_form_file(path);
+  if (!damage || damage->fault == FormFault::none) return;
   support::warning(std::string("Файл формы "_cp) + std::string(path) + std::string(" испорчен: "_cp) +
-                   form_damage_text(damage) +
+                   form_damage_text(*damage) +
                    std::string(". Переустановите программу: этот файл входит в её поставку."_cp));
 }
 

@@ -1,6 +1,7 @@
 #include "app/shell/data_check.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@
 #include "db/dat_check.h"
 #include "db/descriptor.h"
 #include "db/form_check.h"
-#include "db/record_journal.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "support/fatal.h"
@@ -37,7 +37,6 @@ class KeptMessages final : public support::ErrorReporter {
 };
 
 constexpr std::string_view kReinstall = "переустановите программу: этот файл входит в её поставку"_cp;
-constexpr std::uint32_t kUnlimited = 32760;  // a file opened with no limit of its own
 
 class Check {
  public:
@@ -85,31 +84,31 @@ class Check {
   }
 
   // The records of `name`.DAT judged with its descriptor, each live one given to `live`
-  // with the layout's buffer holding it; false when the file could not be read.
+  // with the layout's buffer holding it; nothing when the descriptor is not usable.
   template <class Vars, class Live>
-  bool read_records(std::string_view name, std::uint32_t limit, Live live, bool* damaged = nullptr) {
+  std::optional<db::DatCheck> read_records(std::string_view name, std::uint32_t limit, Live live) {
     db::DBFILE layout;
     Vars vars;
-    if (!read_layout(name, layout, vars)) return false;
-    const db::DatCheck c =
+    if (!read_layout(name, layout, vars)) return std::nullopt;
+    db::DatCheck c =
         db::check_dat(layout, layout.DATNAME + ".DAT", limit, [&](std::uint32_t h, const std::uint8_t* r) {
           std::copy(r, r + layout.RECLEN, layout.record());
           live(h, layout, vars);
         });
     add_dat_findings(std::string(name) + ".DAT", layout, c, limit, out_);
-    if (damaged) *damaged = c.damaged();
-    if (name == "QLS") disk_.deleted_topics.insert(c.deleted.begin(), c.deleted.end());
-    return !c.special && c.error == 0;
+    return c;
   }
+
+  // Whether the records were there to judge (a missing file has none, and is read).
+  static bool was_read(const std::optional<db::DatCheck>& c) { return c && !c->special && c->error == 0; }
 
   void read_grades() {
     std::vector<std::pair<GradeRow, std::uint32_t>> rows;
-    disk_.grades_read = read_records<OcVars>(
-        "OC", kUnlimited,
-        [&](std::uint32_t h, const db::DBFILE& f, const OcVars& v) {
-          rows.push_back({{v.ZC.get(f), v.ZMP.get(f)}, h});
-        },
-        &disk_.grades_damaged);
+    const auto c = read_records<OcVars>("OC", db::kMaxRecords, [&](std::uint32_t h, const db::DBFILE& f, const OcVars& v) {
+      rows.push_back({{v.ZC.get(f), v.ZMP.get(f)}, h});
+    });
+    disk_.grades_read = was_read(c);
+    disk_.grades_damaged = c && c->damaged();
     // The scale's order: ascending minimum, equal ones by physical number.
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return a.first.minimum < b.first.minimum; });
@@ -117,26 +116,27 @@ class Check {
   }
 
   void read_topics() {
-    disk_.topics_read = read_records<QlsVars>(
-        "QLS", kMaxTopics,
-        [&](std::uint32_t h, const db::DBFILE&, const QlsVars&) { disk_.live_topics.insert(static_cast<int>(h)); });
+    const auto c = read_records<QlsVars>("QLS", kMaxTopics, [&](std::uint32_t h, const db::DBFILE&, const QlsVars&) {
+      disk_.live_topics.insert(static_cast<int>(h));
+    });
+    disk_.topics_read = was_read(c);
+    if (c) disk_.deleted_topics.insert(c->deleted.begin(), c->deleted.end());
   }
 
   void read_subjects() {
-    disk_.subjects_read = read_records<KatVars>("KAT", kMaxSubjects, [&](std::uint32_t h, const db::DBFILE& f,
-                                                                         const KatVars& v) {
+    const auto c = read_records<KatVars>("KAT", kMaxSubjects, [&](std::uint32_t h, const db::DBFILE& f, const KatVars& v) {
       SubjectOnDisk s{h, support::trimmed(v.KN.get(f)), v.KKT.get(f), {}};
       for (std::size_t i = 0; i < s.topics.size(); ++i) s.topics[i] = v.KTC[i].get(f);
       disk_.subjects.push_back(std::move(s));
     });
+    disk_.subjects_read = was_read(c);
   }
 
   void read_students() {
-    disk_.students_read = read_records<PersVars>(
-        "PERS", kMaxStudents, [&](std::uint32_t h, const db::DBFILE& f, const PersVars& v) {
-          disk_.students.push_back(
-              {h, support::trimmed(v.P3.get(f)) + " " + support::trimmed(v.P6.get(f)), v.PCK.get(f)});
-        });
+    const auto c = read_records<PersVars>("PERS", kMaxStudents, [&](std::uint32_t h, const db::DBFILE& f, const PersVars& v) {
+      disk_.students.push_back({h, support::trimmed(v.P3.get(f)) + " " + support::trimmed(v.P6.get(f)), v.PCK.get(f)});
+    });
+    disk_.students_read = was_read(c);
   }
 
   // The names of the files of `dir` matching `mask`.
@@ -164,7 +164,7 @@ class Check {
       } else if (e.size != 0) {
         out_.push_back({e.name,
                         std::string("в журнале осталась незаконченная запись файла "_cp) + dat + " (" +
-                            std::to_string(e.size) + std::string(" байт)"_cp),
+                            count_text(e.size, "байт"_cp, "байта"_cp, "байт"_cp) + ")",
                         std::string("её допишет в файл первая программа, которая его откроет; если это "
                                     "сообщение повторяется, когда ни одна станция не работает, сохраните "
                                     "копию журнала и удалите его"_cp)});
@@ -173,21 +173,13 @@ class Check {
   }
 
   void check_forms() {
-    constexpr std::size_t kMostRead = 65536;  // far beyond any form's lines
     for (const std::string_view form : kProgramForms) {
       const std::string file = std::string(form) + ".TBL";
-      support::DosFile f;
-      if (f.assign_and_reset_for_reading(program_ + file, 1) != 0) {
+      const std::optional<db::FormDamage> damage = db::judge_form_file(program_ + file);
+      if (!damage)
         out_.push_back({file, std::string("файла формы нет в каталоге программы"_cp), std::string(kReinstall), true});
-        continue;
-      }
-      std::string bytes(kMostRead, '\0');
-      std::size_t done = 0;
-      f.read_records(bytes.data(), bytes.size(), done);
-      bytes.resize(done);
-      const db::FormDamage damage = db::judge_form_text(bytes);
-      if (damage.fault != db::FormFault::none)
-        out_.push_back({file, std::string("файл формы испорчен: "_cp) + db::form_damage_text(damage),
+      else if (damage->fault != db::FormFault::none)
+        out_.push_back({file, std::string("файл формы испорчен: "_cp) + db::form_damage_text(*damage),
                         std::string(kReinstall), true});
     }
   }
