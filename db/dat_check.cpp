@@ -41,6 +41,8 @@ DatCheck check_dat(const DBFILE& layout, std::string_view dat_name, std::uint32_
   if (const int code = file.assign_and_reset_for_reading(dat_name, 1); code != 0) {
     if (code == platform::dos::kFileNotFound)
       check.missing = true;
+    else if (code == platform::dos::kNotPlainFile)
+      check.special = true;
     else
       check.error = code;
     return check;
@@ -49,7 +51,8 @@ DatCheck check_dat(const DBFILE& layout, std::string_view dat_name, std::uint32_
     check.error = code;
     return check;
   }
-  check.records = static_cast<std::uint32_t>(std::min<std::uint64_t>(check.size / layout.RECLEN, 0xFFFFFFFFu));
+  check.records =
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(check.size / layout.RECLEN, 0xFFFFFFFFu));
   check.cut_bytes = static_cast<std::uint32_t>(check.size % layout.RECLEN);
   check.examined = std::min(check.records, limit);
   // Whole records in chunks of about 64 KB.

@@ -26,7 +26,7 @@ struct LongString {
 
 struct DatCheck {
   bool missing = false;  // no such file (the program makes it empty when it opens it)
-  bool special = false;  // a device, FIFO or socket: not read
+  bool special = false;  // a link, device, FIFO or socket: not read
   int error = 0;         // DOS error code of an open or read that failed, 0 for none
   std::uint64_t size = 0;
   std::uint32_t records = 0;    // whole records in the file

@@ -76,8 +76,10 @@ std::string form_damage_text(const FormDamage& damage) {
   switch (damage.fault) {
     case FormFault::none: return {};
     case FormFault::empty: return std::string("пустой файл формы"_cp);
-    case FormFault::control_byte: return std::string("управляющий символ"_cp) + in_line + std::string(": файл не текстовый"_cp);
-    case FormFault::cut: return std::string("знак конца файла (Ctrl-Z)"_cp) + in_line + std::string(", за ним ещё текст"_cp);
+    case FormFault::control_byte:
+      return std::string("управляющий символ"_cp) + in_line + std::string(": файл не текстовый"_cp);
+    case FormFault::cut:
+      return std::string("знак конца файла (Ctrl-Z)"_cp) + in_line + std::string(", за ним ещё текст"_cp);
     case FormFault::long_line: return std::string("строка длиннее 79 символов"_cp) + in_line;
     case FormFault::no_field: return std::string("в форме нет ни одного поля"_cp);
   }

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   support::MemoryScope memory_scope(memory);
   const std::string program_dir = support::PROGRAM_DIR();
   // The program's own file may carry the descriptors and forms (the one-file program).
-  if (platform::file_exists(program_dir + "Zul_MAIN.PRG")) support::ATTACH_FILES(program_dir + "Zul_MAIN.PRG");
+  if (platform::file_exists(program_dir + "Zul_MAIN.PRG"))
+    support::ATTACH_FILES(program_dir + "Zul_MAIN.PRG");
 
   const app::Findings findings = app::check_data_directory(program_dir, data_dir);
   std::cout << "Проверка каталога данных " << argv[1] << "\n";

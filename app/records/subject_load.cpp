@@ -100,11 +100,12 @@ bool GET_KAT(int n, int mode) {
 
 std::string lost_topics_warning() {
   const Databases& d = databases();
-  return std::string("Тем этого предмета нет в файле тем "_cp) + d.QLS.DATNAME + ".DAT: " +
-         support::LONG_STR(static_cast<std::int32_t>(d.subject_load.lost_topics.size())) +
-         std::string(". Файл, видимо, испорчен: восстановите его из резервной копии. До тех пор эти "
-                     "темы не показываются, но остаются за предметом и результаты по ним - за "
-                     "студентами."_cp);
+  return std::string("Тем этого предмета нет в файле тем "_cp) + d.QLS.DATNAME +
+         ".DAT: " + support::LONG_STR(static_cast<std::int32_t>(d.subject_load.lost_topics.size())) +
+         std::string(
+             ". Файл, видимо, испорчен: восстановите его из резервной копии. До тех пор эти "
+             "темы не показываются, но остаются за предметом и результаты по ним - за "
+             "студентами."_cp);
 }
 
 bool load_subject_by_code(std::uint32_t code) {
@@ -122,7 +123,8 @@ bool PUT_KAT(int& n, int mode) {
   }
   std::vector<AssignedTopic> topics = assigned_topics();
   for (const LostTopic& t : d.subject_load.lost_topics)
-    if (topics.size() < static_cast<std::size_t>(kMaxSubjectTopics)) topics.push_back({t.code, t.weight, t.questions});
+    if (topics.size() < static_cast<std::size_t>(kMaxSubjectTopics))
+      topics.push_back({t.code, t.weight, t.questions});
   k.KKT.put(d.KAT, static_cast<int>(topics.size()));
   for (std::size_t i = 0; i < topics.size() && i < static_cast<std::size_t>(kMaxSubjectTopics); ++i) {
     k.KTC[i].put(d.KAT, topics[i].code & 0xFF);

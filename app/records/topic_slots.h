@@ -38,7 +38,8 @@ TopicSlots slots_of_topics(std::span<const int> topic_codes, std::span<const Top
 // The slots a store writes (`written`, one per topic of the working list) with the stored
 // slots of topics the subject has lost to a damaged topics file (`lost_codes`) kept in the
 // empty slots after them, so that those results come back with their topics.
-TopicSlots with_lost_topics_kept(TopicSlots written, const TopicSlots& stored, std::span<const int> lost_codes);
+TopicSlots with_lost_topics_kept(TopicSlots written, const TopicSlots& stored,
+                                 std::span<const int> lost_codes);
 
 // The results to store when another workstation wrote the student's record after the card
 // read it: a topic whose result the card left as it read it (`read`) takes the file's

@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "support/fatal.h"
 #include "support/file_access.h"
+#include "support/number_agreement.h"
 #include "support/strings.h"
 
 namespace app {
@@ -104,9 +105,10 @@ class Check {
 
   void read_grades() {
     std::vector<std::pair<GradeRow, std::uint32_t>> rows;
-    const auto c = read_records<OcVars>("OC", db::kMaxRecords, [&](std::uint32_t h, const db::DBFILE& f, const OcVars& v) {
-      rows.push_back({{v.ZC.get(f), v.ZMP.get(f)}, h});
-    });
+    const auto c = read_records<OcVars>("OC", db::kMaxRecords,
+                                        [&](std::uint32_t h, const db::DBFILE& f, const OcVars& v) {
+                                          rows.push_back({{v.ZC.get(f), v.ZMP.get(f)}, h});
+                                        });
     disk_.grades_read = was_read(c);
     disk_.grades_damaged = c && c->damaged();
     // The scale's order: ascending minimum, equal ones by physical number.
@@ -116,26 +118,33 @@ class Check {
   }
 
   void read_topics() {
-    const auto c = read_records<QlsVars>("QLS", kMaxTopics, [&](std::uint32_t h, const db::DBFILE&, const QlsVars&) {
-      disk_.live_topics.insert(static_cast<int>(h));
-    });
+    const auto c =
+        read_records<QlsVars>("QLS", kMaxTopics, [&](std::uint32_t h, const db::DBFILE&, const QlsVars&) {
+          disk_.live_topics.insert(static_cast<int>(h));
+        });
     disk_.topics_read = was_read(c);
     if (c) disk_.deleted_topics.insert(c->deleted.begin(), c->deleted.end());
   }
 
   void read_subjects() {
-    const auto c = read_records<KatVars>("KAT", kMaxSubjects, [&](std::uint32_t h, const db::DBFILE& f, const KatVars& v) {
-      SubjectOnDisk s{h, support::trimmed(v.KN.get(f)), v.KKT.get(f), {}};
-      for (std::size_t i = 0; i < s.topics.size(); ++i) s.topics[i] = v.KTC[i].get(f);
-      disk_.subjects.push_back(std::move(s));
-    });
+    const auto c = read_records<KatVars>(
+        "KAT", kMaxSubjects, [&](std::uint32_t h, const db::DBFILE& f, const KatVars& v) {
+          SubjectOnDisk s{h, support::trimmed(v.KN.get(f)), v.KKT.get(f), {}};
+          for (std::size_t i = 0; i < s.topics.size(); ++i) s.topics[i] = v.KTC[i].get(f);
+          disk_.subjects.push_back(std::move(s));
+        });
     disk_.subjects_read = was_read(c);
   }
 
   void read_students() {
-    const auto c = read_records<PersVars>("PERS", kMaxStudents, [&](std::uint32_t h, const db::DBFILE& f, const PersVars& v) {
-      disk_.students.push_back({h, support::trimmed(v.P3.get(f)) + " " + support::trimmed(v.P6.get(f)), v.PCK.get(f)});
-    });
+    const auto c = read_records<PersVars>(
+        "PERS", kMaxStudents, [&](std::uint32_t h, const db::DBFILE& f, const PersVars& v) {
+          StudentOnDisk st{
+              h, support::trimmed(v.P3.get(f)) + " " + support::trimmed(v.P6.get(f)), v.PCK.get(f), {}};
+          for (std::size_t i = 0; i < v.PTC.size(); ++i)
+            if (v.PTR[i].get(f) != 0 || v.PTD[i].get(f) != 0) st.result_topics.insert(v.PTC[i].get(f));
+          disk_.students.push_back(std::move(st));
+        });
     disk_.students_read = was_read(c);
   }
 
@@ -149,22 +158,26 @@ class Check {
     return names;
   }
 
-  // A journal holds nothing unless a write was stopped in it; it belongs beside its record file.
+  // A journal holds nothing unless a write was stopped in it; it belongs beside its record
+  // file, and is one of the program's own files (a link or a device in its place is not).
   void check_journals() {
-    std::vector<platform::DirEntry> entries;
-    platform::find_files(data_ + "*.JRN", entries);
-    for (const platform::DirEntry& e : entries) {
-      if (e.directory) continue;
-      const std::string stem = e.name.substr(0, e.name.size() - 4);
-      const std::string dat = stem + ".DAT";
+    for (const std::string& name : names_in(data_, "*.JRN")) {
+      const std::string dat = name.substr(0, name.size() - 4) + ".DAT";
       const std::string path = data_ + dat;
-      if (!platform::file_exists(path) && !platform::directory_exists(path) && !platform::special_file(path)) {
-        out_.push_back({e.name, std::string("журнал файла "_cp) + dat + std::string(", которого нет"_cp),
+      platform::File journal;
+      std::uint64_t size = 0;
+      const int code = journal.open(data_ + name, platform::Access::read);
+      if (code == platform::dos::kNotPlainFile) {
+        out_.push_back({name, std::string("это не обычный файл, а ссылка, устройство или канал"_cp),
+                        std::string("удалите его: программа заведёт журнал заново"_cp)});
+      } else if (!platform::file_exists(path) && !platform::directory_exists(path) &&
+                 !platform::special_file(path)) {
+        out_.push_back({name, std::string("журнал файла "_cp) + dat + std::string(", которого нет"_cp),
                         std::string("удалите журнал"_cp)});
-      } else if (e.size != 0) {
-        out_.push_back({e.name,
+      } else if (code == platform::dos::kOk && journal.size(size) == platform::dos::kOk && size != 0) {
+        out_.push_back({name,
                         std::string("в журнале осталась незаконченная запись файла "_cp) + dat + " (" +
-                            count_text(e.size, "байт"_cp, "байта"_cp, "байт"_cp) + ")",
+                            support::counted(static_cast<std::int64_t>(size), support::words::kBytes) + ")",
                         std::string("её допишет в файл первая программа, которая его откроет; если это "
                                     "сообщение повторяется, когда ни одна станция не работает, сохраните "
                                     "копию журнала и удалите его"_cp)});
@@ -177,7 +190,8 @@ class Check {
       const std::string file = std::string(form) + ".TBL";
       const std::optional<db::FormDamage> damage = db::judge_form_file(program_ + file);
       if (!damage)
-        out_.push_back({file, std::string("файла формы нет в каталоге программы"_cp), std::string(kReinstall), true});
+        out_.push_back(
+            {file, std::string("файла формы нет в каталоге программы"_cp), std::string(kReinstall), true});
       else if (damage->fault != db::FormFault::none)
         out_.push_back({file, std::string("файл формы испорчен: "_cp) + db::form_damage_text(*damage),
                         std::string(kReinstall), true});

@@ -9,7 +9,8 @@
 //   - journals left with a write in them, or without their record file;
 //   - in the program directory, the descriptors the files are read with and the forms.
 // One finding per file and kind of damage, each with what to do about it. The command-line
-// tool zulcheck and the manager's start-up both report what this finds.
+// tool zulcheck reports all of them; the manager's start-up those of the data directory
+// (check_notice.h).
 #pragma once
 
 #include <string_view>

@@ -13,7 +13,8 @@ std::string listed(std::span<const T> items, Text text) {
   std::string s;
   for (std::size_t i = 0; i < items.size() && i < kListedNumbers; ++i) s += (i ? ", " : "") + text(items[i]);
   if (items.size() > kListedNumbers)
-    s += std::string(" и ещё "_cp) + support::LONG_STR(static_cast<std::int32_t>(items.size() - kListedNumbers));
+    s += std::string(" и ещё "_cp) +
+         support::LONG_STR(static_cast<std::int32_t>(items.size() - kListedNumbers));
   return s;
 }
 
@@ -58,12 +59,6 @@ std::string numbers_text(std::span<const std::uint32_t> numbers) {
 
 std::string names_text(std::span<const std::string> names) {
   return listed(names, [](const std::string& n) { return n; });
-}
-
-std::string count_text(std::uint64_t n, std::string_view one, std::string_view few, std::string_view many) {
-  const std::uint64_t tens = n % 100, units = n % 10;
-  const std::string_view word = tens >= 11 && tens <= 14 ? many : units == 1 ? one : units >= 2 && units <= 4 ? few : many;
-  return std::to_string(n) + " " + std::string(word);
 }
 
 std::vector<std::string> finding_lines(const Finding& f, std::size_t width) {

@@ -27,9 +27,6 @@ inline constexpr std::size_t kListedNumbers = 8;
 std::string numbers_text(std::span<const std::uint32_t> numbers);
 // Names the same way: "А, Б и ещё 3".
 std::string names_text(std::span<const std::string> names);
-// n and the word in the form Russian gives it after n: count_text(23, "байт", "байта",
-// "байт") is "23 байта" (one: 1, 21, ...; few: 2..4, 22..24, ...; many: the rest).
-std::string count_text(std::uint64_t n, std::string_view one, std::string_view few, std::string_view many);
 
 // The finding as the start-up notice shows it, in lines of at most `width` characters cut
 // between words: "FILE: what." and then "  Что делать: todo.", continued lines indented.

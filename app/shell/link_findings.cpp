@@ -114,21 +114,23 @@ Findings protocol_findings(const DataOnDisk& d, const std::vector<std::string>& 
     if (!d.subjects_read || subject == subjects.end()) continue;
     const SubjectOnDisk& s = *subject->second;
     const int count = std::clamp(s.topic_count, 0, kMaxSubjectTopics);
-    if (std::find(s.topics.begin(), s.topics.begin() + count, codes->topic) == s.topics.begin() + count)
+    if (std::find(s.topics.begin(), s.topics.begin() + count, codes->topic) == s.topics.begin() + count &&
+        !student->second->result_topics.count(codes->topic))
       foreign.push_back(file);
   }
   if (!orphans.empty())
-    out.push_back({"*.PRT",
-                   std::string("протоколы "_cp) + names_text(orphans) +
-                       std::string(": их студентов нет в PERS.DAT"_cp),
-                   std::string("если эти студенты удалены, удалите их протоколы; если повреждён PERS.DAT, "
-                               "восстановите его из резервной копии"_cp)});
+    out.push_back(
+        {"*.PRT",
+         std::string("протоколы "_cp) + names_text(orphans) + std::string(": их студентов нет в PERS.DAT"_cp),
+         std::string("если эти студенты удалены, удалите их протоколы; если повреждён PERS.DAT, "
+                     "восстановите его из резервной копии"_cp)});
   if (!foreign.empty())
-    out.push_back({"*.PRT",
-                   std::string("протоколы "_cp) + names_text(foreign) +
-                       std::string(": их темы нет среди тем предмета студента"_cp),
-                   std::string("если тема снята с предмета, протокол можно удалить; если повреждён KAT.DAT, "
-                               "восстановите его из резервной копии"_cp)});
+    out.push_back(
+        {"*.PRT",
+         std::string("протоколы "_cp) + names_text(foreign) +
+             std::string(": их темы нет ни среди тем предмета студента, ни среди его результатов"_cp),
+         std::string("если результат по теме аннулирован или тема снята с предмета, протокол можно удалить; "
+                     "если повреждён KAT.DAT или PERS.DAT, восстановите его из резервной копии"_cp)});
   return out;
 }
 

@@ -26,9 +26,9 @@ struct SubjectOnDisk {
 
 struct StudentOnDisk {
   std::uint32_t code = 0;
-  std::string name;  // surname and initials
-  int subject = 0;   // PCK
-  friend bool operator==(const StudentOnDisk&, const StudentOnDisk&) = default;
+  std::string name;             // surname and initials
+  int subject = 0;              // PCK
+  std::set<int> result_topics;  // the codes of his slots that hold a result or its date
 };
 
 struct DataOnDisk {
@@ -45,7 +45,9 @@ struct DataOnDisk {
 Findings link_findings(const DataOnDisk& data);
 
 // The protocol files (names as the directory holds them; those not named as protocols are
-// passed over) whose student "PERS" does not hold, or whose topic is not one of his subject's.
+// passed over) whose student "PERS" does not hold, or whose topic is neither one of his
+// subject's nor one he holds a result on (a result from a subject he had before keeps its
+// protocol).
 Findings protocol_findings(const DataOnDisk& data, const std::vector<std::string>& protocol_files);
 
 // A grade scale the program does not grade by: no grade read from a damaged file (the

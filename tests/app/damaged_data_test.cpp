@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/spawn.h"
-#include "tests/harness/scratch_dir.h"
 #include "tests/app/program_data_fixture.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace app_test {
 namespace {
@@ -27,7 +27,8 @@ Bytes read_bytes(const fs::path& p) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 void write_bytes(const fs::path& p, const Bytes& b) {
-  std::ofstream(p, std::ios::binary | std::ios::trunc).write(b.data(), static_cast<std::streamsize>(b.size()));
+  std::ofstream(p, std::ios::binary | std::ios::trunc)
+      .write(b.data(), static_cast<std::streamsize>(b.size()));
 }
 
 class DamagedData : public ProgramDataTest {

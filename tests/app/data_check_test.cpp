@@ -26,9 +26,12 @@ Bytes read_bytes(const fs::path& p) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 void write_bytes(const fs::path& p, const Bytes& b) {
-  std::ofstream(p, std::ios::binary | std::ios::trunc).write(b.data(), static_cast<std::streamsize>(b.size()));
+  std::ofstream(p, std::ios::binary | std::ios::trunc)
+      .write(b.data(), static_cast<std::streamsize>(b.size()));
 }
-void write_text(const fs::path& p, const std::string& text) { write_bytes(p, Bytes(text.begin(), text.end())); }
+void write_text(const fs::path& p, const std::string& text) {
+  write_bytes(p, Bytes(text.begin(), text.end()));
+}
 
 // Every file of a directory with its bytes.
 std::map<std::string, Bytes> contents(const fs::path& dir) {
@@ -65,7 +68,9 @@ class DataCheck : public ProgramDataTest {
     write_bytes(data(name), b);
   }
 
-  app::Findings check() { return app::check_data_directory(cp(h.program_dir()) + "/", cp(h.data_dir()) + "/"); }
+  app::Findings check() {
+    return app::check_data_directory(cp(h.program_dir()) + "/", cp(h.data_dir()) + "/");
+  }
 };
 
 // A finding expected: its file, a piece of its text (UTF-8), and whether it is of the
@@ -111,8 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Sound", [](DataCheck&) {}, {}},
         DamageCase{"StudentsCut",
                    [](DataCheck& t) { fs::resize_file(t.data("PERS.DAT"), 2 * kStudentRecord - 10); },
-                   {{"PERS.DAT", "длина файла (260 байт) не кратна длине записи (135 байт): последняя "
-                                 "запись обрезана до 125 байт"}}},
+                   {{"PERS.DAT",
+                     "длина файла (260 байт) не кратна длине записи (135 байт): последняя "
+                     "запись обрезана до 125 байт"}}},
         DamageCase{"StudentMarked",
                    [](DataCheck& t) { t.patch("PERS.DAT", kStudentRecord, 'A'); },
                    {{"PERS.DAT", "у записи 2 неизвестная отметка в первом байте"}}},
@@ -149,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](DataCheck& t) { write_bytes(t.data("QLS.DAT"), {}); },
                    {{"KAT.DAT", "у предметов \"Математика\" есть темы, которых нет в QLS.DAT (коды 1, 2)"}}},
         DamageCase{"TopicDeleted",
-                   [](DataCheck& t) { t.patch("QLS.DAT", static_cast<std::size_t>(fs::file_size(t.data("QLS.DAT")) / 2), 1); },
+                   [](DataCheck& t) {
+                     t.patch("QLS.DAT", static_cast<std::size_t>(fs::file_size(t.data("QLS.DAT")) / 2), 1);
+                   },
                    {{"KAT.DAT", "у предметов \"Математика\" остались удалённые темы (коды 2)"}}},
         DamageCase{"TooManyTopics",
                    [](DataCheck& t) {
@@ -160,15 +168,29 @@ INSTANTIATE_TEST_SUITE_P(
                      });
                    },
                    {{"KAT.DAT", "у предметов \"Математика\" (12) записано больше 10 тем"}}},
-        DamageCase{"SubjectsFileEmpty",
-                   [](DataCheck& t) { write_bytes(t.data("KAT.DAT"), {}); },
-                   {{"PERS.DAT", "у студентов ИВАНОВ ИИ, ПЕТРОВ ПП (записи 1, 2) нет их предмета в KAT.DAT"}}},
+        DamageCase{
+            "SubjectsFileEmpty",
+            [](DataCheck& t) { write_bytes(t.data("KAT.DAT"), {}); },
+            {{"PERS.DAT", "у студентов ИВАНОВ ИИ, ПЕТРОВ ПП (записи 1, 2) нет их предмета в KAT.DAT"}}},
         DamageCase{"ProtocolWithoutStudent",
                    [](DataCheck& t) { write_text(t.data("0009-01.PRT"), "x\r\n"); },
                    {{"*.PRT", "протоколы 0009-01.PRT: их студентов нет в PERS.DAT"}}},
-        DamageCase{"ProtocolOfATopicNotInTheSubject",
+        DamageCase{"ProtocolOfATopicNeitherInTheSubjectNorInTheResults",
                    [](DataCheck& t) { write_text(t.data("0002-05.prt"), "x\r\n"); },
-                   {{"*.PRT", "протоколы 0002-05.prt: их темы нет среди тем предмета студента"}}},
+                   {{"*.PRT",
+                     "протоколы 0002-05.prt: их темы нет ни среди тем предмета студента, ни среди "
+                     "его результатов"}}},
+        DamageCase{"ProtocolOfAResultFromASubjectHeHadBeforeIsSound",
+                   [](DataCheck& t) {
+                     t.with_databases([](app::Databases& d) {
+                       ASSERT_TRUE(db::GET_RECORD(d.PERS, 1));
+                       d.pers_vars.PTC[1].put(d.PERS, 5);
+                       d.pers_vars.PTR[1].put(d.PERS, 70);
+                       ASSERT_TRUE(db::PUTC_RECORD(d.PERS));
+                     });
+                     write_text(t.data("0001-05.PRT"), "x\r\n");
+                   },
+                   {}},
         DamageCase{"JournalLeftWithAWrite",
                    [](DataCheck& t) { write_text(t.data("PERS.JRN"), "ZJR1...."); },
                    {{"PERS.JRN", "в журнале осталась незаконченная запись файла PERS.DAT (8 байт)"}}},
@@ -181,6 +203,18 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::create_directory(t.data("PERS.DAT"));
                    },
                    {{"PERS.DAT", "файл не читается"}}},
+        DamageCase{"StudentsFileIsALink",
+                   [](DataCheck& t) {
+                     fs::rename(t.data("PERS.DAT"), t.data("elsewhere"));
+                     fs::create_symlink(t.data("elsewhere"), t.data("PERS.DAT"));
+                   },
+                   {{"PERS.DAT", "это не обычный файл, а ссылка, устройство или канал"}}},
+        DamageCase{"JournalIsALink",
+                   [](DataCheck& t) {
+                     fs::remove(t.data("KAT.JRN"));
+                     fs::create_symlink(t.data("0001-01.PRT"), t.data("KAT.JRN"));
+                   },
+                   {{"KAT.JRN", "это не обычный файл, а ссылка, устройство или канал"}}},
         DamageCase{"EmptyForm",
                    [](DataCheck& t) { write_bytes(t.program("ED_hP2.TBL"), {}); },
                    {{"ED_hP2.TBL", "файл формы испорчен: пустой файл формы", true}}},

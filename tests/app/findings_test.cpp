@@ -1,4 +1,4 @@
-// The texts of the data directory's check: Russian counts, lists cut short, findings cut into
+// The texts of the data directory's check: lists cut short, findings cut into
 // the notice's lines, and the names of protocol files read back as codes.
 #include <gtest/gtest.h>
 
@@ -15,17 +15,6 @@ namespace {
 std::string cp(const std::string& s) { return platform::utf8_to_cp866(s); }
 std::string utf(const std::string& s) { return platform::cp866_to_utf8(s); }
 
-TEST(Findings, CountsTakeTheirRussianForm) {
-  const struct {
-    std::uint64_t n;
-    const char* text;
-  } rows[] = {{0, "0 записей"},   {1, "1 запись"},    {2, "2 записи"},     {4, "4 записи"},    {5, "5 записей"},
-              {11, "11 записей"}, {12, "12 записей"}, {21, "21 запись"},   {22, "22 записи"},  {111, "111 записей"},
-              {101, "101 запись"}, {1004, "1004 записи"}};
-  for (const auto& r : rows)
-    EXPECT_EQ(utf(app::count_text(r.n, cp("запись"), cp("записи"), cp("записей"))), r.text) << r.n;
-}
-
 TEST(Findings, ListsNameTheFirstEightAndCountTheRest) {
   std::vector<std::uint32_t> numbers;
   EXPECT_EQ(app::numbers_text(numbers), "");
@@ -37,7 +26,8 @@ TEST(Findings, ListsNameTheFirstEightAndCountTheRest) {
 }
 
 TEST(Findings, AreCutBetweenWordsIntoTheNoticesLines) {
-  const app::Finding f{"PERS.DAT", cp("у записи 2 неизвестная отметка в первом байте: программа её не показывает"),
+  const app::Finding f{"PERS.DAT",
+                       cp("у записи 2 неизвестная отметка в первом байте: программа её не показывает"),
                        cp("восстановите файл из резервной копии " + std::string(50, 'x'))};
   const std::vector<std::string> lines = app::finding_lines(f, 30);
   std::vector<std::string> shown;
@@ -45,14 +35,10 @@ TEST(Findings, AreCutBetweenWordsIntoTheNoticesLines) {
     EXPECT_LE(l.size(), 30u) << utf(l);
     shown.push_back(utf(l));
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"PERS.DAT: у записи 2",
-                                             "  неизвестная отметка в первом",
-                                             "  байте: программа её не",
-                                             "  показывает.",
-                                             "  Что делать: восстановите",
-                                             "    файл из резервной копии",
-                                             "    xxxxxxxxxxxxxxxxxxxxxxxxxx",
-                                             "    xxxxxxxxxxxxxxxxxxxxxxxx."}));
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "PERS.DAT: у записи 2", "  неизвестная отметка в первом", "  байте: программа её не",
+                       "  показывает.", "  Что делать: восстановите", "    файл из резервной копии",
+                       "    xxxxxxxxxxxxxxxxxxxxxxxxxx", "    xxxxxxxxxxxxxxxxxxxxxxxx."}));
   // The notice: the directory, each finding after an empty line, where to check again.
   const std::vector<std::string> notice = app::notice_lines(cp("/data/"), {f});
   EXPECT_EQ(utf(notice.front()), "Каталог данных: /data/");
@@ -64,10 +50,10 @@ TEST(ProtocolCodes, AreReadFromTheNamesOfProtocolFilesOnly) {
   const struct {
     const char* name;
     int student, topic;  // -1: not a protocol's name
-  } rows[] = {{"0007-03.PRT", 7, 3},    {"0007-03.prt", 7, 3},  {"12345-101.PRT", 12345, 101},
-              {"007-03.PRT", -1, 0},    {"0007-3.PRT", -1, 0},  {"0007-03.PRT.bak", -1, 0},
-              {"0007_03.PRT", -1, 0},   {"0007-03.TXT", -1, 0}, {"99999-01.PRT", -1, 0},
-              {"ABCD-01.PRT", -1, 0},   {"0007-03", -1, 0},     {"", -1, 0}};
+  } rows[] = {{"0007-03.PRT", 7, 3},  {"0007-03.prt", 7, 3},  {"12345-101.PRT", 12345, 101},
+              {"007-03.PRT", -1, 0},  {"0007-3.PRT", -1, 0},  {"0007-03.PRT.bak", -1, 0},
+              {"0007_03.PRT", -1, 0}, {"0007-03.TXT", -1, 0}, {"99999-01.PRT", -1, 0},
+              {"ABCD-01.PRT", -1, 0}, {"0007-03", -1, 0},     {"", -1, 0}};
   for (const auto& r : rows) {
     const std::optional<app::ProtocolCodes> c = app::protocol_codes(r.name);
     ASSERT_EQ(c.has_value(), r.student >= 0) << r.name;

@@ -74,7 +74,8 @@ TEST_F(SubjectLoad, ATopicAddedElsewhereIsLookedUpAfresh) {
 TEST_F(SubjectLoad, ATopicLostToTheTopicsFileStaysWithTheSubjectAndItsResults) {
   constexpr int kLost = 7;
   rewrite_subject(subject_, {"Математика", {{algebra_, 2}, {geometry_, 3}, {kLost, 4}}});
-  const int student = add_student({"ИВАНОВ", "Иван", "Иванович", subject_, {{algebra_, 80, 1}, {geometry_, 70, 1}, {kLost, 95, 2}}});
+  const int student = add_student(
+      {"ИВАНОВ", "Иван", "Иванович", subject_, {{algebra_, 80, 1}, {geometry_, 70, 1}, {kLost, 95, 2}}});
   const std::vector<std::uint8_t> kat = disk_record(d_.KAT, "KAT.DAT", subject_);
 
   ASSERT_TRUE(app::load_subject_by_code(subject_));

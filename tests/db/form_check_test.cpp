@@ -42,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"TitleAlone", "Карточка\r\n", FormFault::empty, 0},
         FormCase{"EndMarkFirst", "\x1A" + kForm, FormFault::cut, 1},
         FormCase{"TextAfterTheEndMark", "Т\r\n #P3\r\n\x1A #P4\r\n", FormFault::cut, 3},
-        FormCase{"EndMarkInsideALine", "Т\r\n #P\x1A" "3\r\n", FormFault::cut, 2},
+        FormCase{"EndMarkInsideALine",
+                 "Т\r\n #P\x1A"
+                 "3\r\n",
+                 FormFault::cut, 2},
         FormCase{"NulByte", std::string("Т\r\n #P3") + '\0' + "\r\n", FormFault::control_byte, 2},
         FormCase{"EscapeInTheTitle", "Т\x1B\r\n #P3\r\n", FormFault::control_byte, 1},
         FormCase{"LineOf80", "Т\r\n #P3" + std::string(76, ' ') + "\r\n", FormFault::long_line, 2},
