@@ -115,6 +115,19 @@ TEST_F(DamagedData, AnEmptyTopicsFileCostsNoSubjectItsTopicsNorAStudentHisGrades
   EXPECT_EQ(read_bytes(data("PERS.DAT")), students);
 }
 
+// A card form loaded at start-up that is empty is told by its file, at a testing station too
+// (which shows no notice), and the program goes on.
+TEST_F(DamagedData, AnEmptyCardFormIsToldWhereItIsLoaded) {
+  write_bytes(h.program_dir() / "ED_hP2.TBL", {});
+  h.script()
+      .expect("ПРЕДУПРЕЖДЕНИЕ")
+      .expect("ED_hP2.TBL испорчен: пустой файл")
+      .expect("формы. Переустановите программу: этот файл входит в её поставку.")
+      .press("Enter");
+  h.script().expect("Выберите студента для тестирования.").press("Esc").expect("Подтвердите выход").press("Enter");
+  EXPECT_EQ(run(args("DUNKEL")).exit_code, 0);
+}
+
 // A sound directory starts without the notice.
 TEST_F(DamagedData, ASoundDirectoryStartsWithoutANotice) {
   make_school();
