@@ -231,8 +231,8 @@ bool put_pers(int& n, int mode) {
   CALC_RESULTS();
   std::vector<int> lost;
   for (const LostTopic& t : d.subject_load.lost_topics) lost.push_back(t.code);
-  put_student_slots(d, with_lost_topics_kept(slots_of_topics(topic_codes(d), topic_results(d)),
-                                             student_slots(d), lost));
+  put_student_slots(
+      d, with_lost_topics_kept(slots_of_topics(topic_codes(d), topic_results(d)), student_slots(d), lost));
   // On the disk when it returns: a result the student then sees cannot be lost.
   const bool stored = store_card_record(
       pers, [&] { return mode == 1 ? db::PUT_RECORD(pers, position) : db::APPEND_RECORD(pers); });

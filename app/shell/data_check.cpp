@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/forms.h"
+#include "app/records/pending_deletion.h"
 #include "app/records/student_limit.h"
 #include "app/records/subject_load.h"
 #include "app/shell/link_findings.h"
@@ -54,6 +55,8 @@ class Check {
     append(link_findings(disk_));
     append(protocol_findings(disk_, names_in(data_, "*.PRT")));
     check_journals();
+    check_set_aside_journals();
+    check_pending_deletion();
     check_forms();
     return std::move(out_);
   }
@@ -183,6 +186,28 @@ class Check {
                                     "копию журнала и удалите его"_cp)});
       }
     }
+  }
+
+  // Entries the opening of a file set aside as not its own: the program wants none of them.
+  void check_set_aside_journals() {
+    for (const std::string& name : names_in(data_, "*.JRX")) {
+      const std::string dat = name.substr(0, name.size() - 4) + ".DAT";
+      out_.push_back({name,
+                      std::string("отложенные записи журнала, сделанные не для "_cp) + dat +
+                          std::string(": в файл они не внесены"_cp),
+                      std::string("если данные в "_cp) + dat +
+                          std::string(" в порядке, удалите этот файл; иначе восстановите "_cp) + dat +
+                          std::string(" из резервной копии"_cp)});
+    }
+  }
+
+  // A deletion of a subject or of students that a stop cut short.
+  void check_pending_deletion() {
+    const std::string name(kPendingDeletionName);
+    if (!platform::file_exists(data_ + name)) return;
+    out_.push_back({name, std::string("удаление предмета или студентов прервано на полпути"_cp),
+                    std::string("запустите программу в режиме менеджера (mgrstart): она доведёт удаление "
+                                "до конца"_cp)});
   }
 
   void check_forms() {

@@ -124,7 +124,11 @@ TEST_F(DamagedData, AnEmptyCardFormIsToldWhereItIsLoaded) {
       .expect("ED_hP2.TBL испорчен: пустой файл")
       .expect("формы. Переустановите программу: этот файл входит в её поставку.")
       .press("Enter");
-  h.script().expect("Выберите студента для тестирования.").press("Esc").expect("Подтвердите выход").press("Enter");
+  h.script()
+      .expect("Выберите студента для тестирования.")
+      .press("Esc")
+      .expect("Подтвердите выход")
+      .press("Enter");
   EXPECT_EQ(run(args("DUNKEL")).exit_code, 0);
 }
 

@@ -197,6 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"JournalWithoutItsFile",
                    [](DataCheck& t) { write_text(t.data("OLD.JRN"), ""); },
                    {{"OLD.JRN", "журнал файла OLD.DAT, которого нет"}}},
+        DamageCase{"JournalEntriesSetAside",
+                   [](DataCheck& t) { write_text(t.data("KAT.JRX"), "ZJR2...."); },
+                   {{"KAT.JRX", "отложенные записи журнала, сделанные не для KAT.DAT"}}},
+        DamageCase{"DeletionCutShort",
+                   [](DataCheck& t) { write_text(t.data("DELETE.FLG"), "1\r\n"); },
+                   {{"DELETE.FLG", "удаление предмета или студентов прервано на полпути"}}},
         DamageCase{"StudentsFileIsADirectory",
                    [](DataCheck& t) {
                      fs::remove(t.data("PERS.DAT"));
