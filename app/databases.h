@@ -38,13 +38,24 @@ struct StudentView {
   int order = 0;
 };
 
+// A topic slot of a subject whose topic the topics file does not hold although nobody
+// deleted it (a damaged or cut QLS.DAT): its code, weight and question count as stored.
+struct LostTopic {
+  int code = 0;
+  int weight = 0;
+  int questions = 0;
+};
+
 // The subject last loaded into KAT and TMK: whether a table of its card reported a change
 // since, and its part weights as they were loaded. A save of an existing subject asks for
-// the recalculation when either tells of a change.
+// the recalculation when either tells of a change. Its lost topics are left out of TMK, and
+// kept in every store of the subject and of its students' results, so that they come back
+// when the topics file is mended.
 struct SubjectLoad {
   bool changed = false;
   int exam_weight = 1;
   int credit_weight = 1;
+  std::vector<LostTopic> lost_topics;
 };
 
 // The student record as the card read it under its lock (GET_PERS mode 1) or last stored it:

@@ -5,6 +5,7 @@
 // are freed when those close.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "db/table.h"
@@ -16,6 +17,15 @@ inline constexpr std::string_view kSubjectHeaderForm = "ED-hk2";
 inline constexpr std::string_view kSubjectCreditsForm = "ED-hkz";
 inline constexpr std::string_view kStudentHeaderForm = "ED_hP2";
 inline constexpr std::string_view kStudentCreditsForm = "ED-zch";
+// The forms loaded when their screens open.
+inline constexpr std::string_view kTopicForm = "ED-QLS";       // a new topic
+inline constexpr std::string_view kTrialForm = "ed-tsto";      // a trial run
+inline constexpr std::string_view kMaterialsForm = "ed-prtq";  // printed test materials
+inline constexpr std::string_view kSheetForm = "ed-prtvd";     // the examination sheet
+// Every form of the program directory (each NAME.TBL).
+inline constexpr std::array<std::string_view, 8> kProgramForms = {
+    kTopicForm,         kTrialForm,          kMaterialsForm,     kStudentCreditsForm,
+    kSubjectHeaderForm, kSubjectCreditsForm, kStudentHeaderForm, kSheetForm};
 
 struct Forms {
   Forms() = default;

@@ -60,14 +60,14 @@ bool read_dat_records(DBFILE& f, std::uint32_t h, std::uint32_t count, std::uint
 }
 
 bool write_live(DBFILE& f, std::uint32_t h) {
-  f.record()[0] = 0;
+  f.record()[0] = kLiveMark;
   if (!write_physical(f, h)) return false;
   if (f.COMMIT) support::FLUSH(f.DATFILE);
   return true;
 }
 
 bool write_deleted_mark(DBFILE& f, std::uint32_t h) {
-  f.record()[0] = 1;
+  f.record()[0] = kDeletedMark;
   if (!check_h(f, h)) return false;
   // The journal first finishes a write a killed process left there.
   if (journal_write(f, h, 1) != platform::dos::kOk) return fail("WRITE ERROR DURING DELETE IN " + f.DATNAME);
@@ -93,6 +93,16 @@ bool disk_state(DBFILE& f, std::uint32_t h, Elsewhere& state) {
 }
 
 }  // namespace internal
+
+MarkOnDisk mark_on_disk(DBFILE& f, std::uint32_t h) {
+  if (f.MODE == TMM || !f.DATOPEN || h == 0) return MarkOnDisk::none;
+  std::uint8_t mark = 0;
+  std::size_t done = 0;
+  if (f.DATFILE.read_records_at(offset_of(f, h), &mark, 1, done) != platform::dos::kOk || done != 1)
+    return MarkOnDisk::none;
+  if (mark == kLiveMark) return MarkOnDisk::live;
+  return mark == kDeletedMark ? MarkOnDisk::deleted : MarkOnDisk::damaged;
+}
 
 bool HSEEK(DBFILE& f, std::uint32_t h) {
   if (!check_h(f, h)) return false;

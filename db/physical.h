@@ -1,7 +1,9 @@
 // Physical records of the .DAT and the record buffer they pass through. The .DAT holds
 // fixed-length records of RECLEN bytes without a header, physical record h (1-based) at
 // byte (h - 1) * RECLEN. Byte 0 of a record is the deletion mark (0 live, 1 deleted), then
-// the variables at their PARLIT offsets in their raw form (variables.h).
+// the variables at their PARLIT offsets in their raw form (variables.h). A record whose mark
+// is any other value is damaged: it is neither in the list nor ever taken for a new record,
+// so that what is left of it stays for whoever repairs the file.
 //
 // Every write goes through the file's journal (record_journal.h), so a process killed in
 // the middle of one leaves the record as it was or as written.
@@ -15,6 +17,14 @@
 #include "db/dbfile.h"
 
 namespace db {
+
+inline constexpr std::uint8_t kLiveMark = 0;
+inline constexpr std::uint8_t kDeletedMark = 1;
+
+enum class MarkOnDisk { live, deleted, damaged, none };
+// Record h's mark as the .DAT holds it now (one byte, never seen half written): none past
+// the file's end, in mode TMM, without an open .DAT or when it cannot be read.
+MarkOnDisk mark_on_disk(DBFILE& f, std::uint32_t h);
 
 // Positions the .DAT at physical record h (1..NRL+1); else "ill irec in HSEEK :" + h +
 // " IN " + DEFNAME.

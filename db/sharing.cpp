@@ -2,6 +2,7 @@
 
 #include "db/errors.h"
 #include "db/lock_wait.h"
+#include "db/physical.h"
 
 #include <algorithm>
 #include <atomic>
@@ -194,12 +195,8 @@ std::uint32_t records_on_disk(DBFILE& f) {
 }
 
 bool free_on_disk(DBFILE& f, std::uint32_t h, std::uint32_t on_disk) {
-  if (h > on_disk) return true;
-  std::uint8_t mark = 0;
-  std::size_t done = 0;
-  // One byte is never seen half written.
-  return f.DATFILE.read_records_at(offset_of(f, h), &mark, 1, done) == platform::dos::kOk && done == 1 &&
-         mark != 0;
+  // A damaged record is not free: what is left of it stays.
+  return h > on_disk || mark_on_disk(f, h) == MarkOnDisk::deleted;
 }
 
 void note_seen(DBFILE& f, std::uint32_t h, const std::uint8_t* record) {

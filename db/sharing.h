@@ -68,7 +68,7 @@ int write_untorn(DBFILE& f, std::uint32_t h, std::uint64_t at, const std::uint8_
 
 // Under the write lock: the number of whole records in the .DAT now (other stations may
 // have appended since NRL was counted); whether physical number h is free on disk, the
-// file holding `on_disk` records (past the end, or its mark set).
+// file holding `on_disk` records (past the end, or marked deleted).
 std::uint32_t records_on_disk(DBFILE& f);
 bool free_on_disk(DBFILE& f, std::uint32_t h, std::uint32_t on_disk);
 

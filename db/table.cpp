@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "db/errors.h"
+#include "db/form_check.h"
 #include "db/registry.h"
 #include "db/text.h"
 #include "support/file_access.h"
@@ -196,6 +197,16 @@ bool parse_and_link(TBL& t, bool read_ok) {
 
 void set_line(TBL& t, int i, const std::string& s) { t.text.set(i, s); }
 
+// A form file that is not what a form is (empty, not text, cut) is told, naming the file; the
+// load goes on as far as the file goes. A file that does not open is the load's to report.
+void warn_if_damaged(std::string_view path) {
+  const std::optional<FormDamage> damage = judge_form_file(path);
+  if (!damage || damage->fault == FormFault::none) return;
+  support::warning(std::string("Файл формы "_cp) + std::string(path) + std::string(" испорчен: "_cp) +
+                   form_damage_text(*damage) +
+                   std::string(". Переустановите программу: этот файл входит в её поставку."_cp));
+}
+
 }  // namespace
 
 std::string TBL::field_name(int i) const {
@@ -223,6 +234,7 @@ void free_table(TBL& t) {
 
 bool load_form(TBL& t, std::string_view path, std::string_view name, TableLimits limits) {
   if (!begin(t, name, limits)) return false;
+  warn_if_damaged(path);
   const bool read_ok = read_form_file(t, path);
   if (!read_ok && t.lines == 0 && t.title.empty()) return false;
   return parse_and_link(t, read_ok);

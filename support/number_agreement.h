@@ -35,6 +35,7 @@ inline constexpr NumberForms kMinutes{"минута"_cp, "минуты"_cp, "м�
 inline constexpr NumberForms kPersons{"человек"_cp, "человека"_cp, "человек"_cp};
 inline constexpr NumberForms kStudentsToDelete{"студента"_cp, "студентов"_cp, "студентов"_cp};  // удалять 3 студентов
 inline constexpr NumberForms kRecords{"запись"_cp, "записи"_cp, "записей"_cp};
+inline constexpr NumberForms kBytes{"байт"_cp, "байта"_cp, "байт"_cp};
 // The verbs before them: найден 1 вопрос, найдена 1 ошибка, прочитан 1 человек; найдено 3 ...
 inline constexpr NumberForms kFoundMasculine{"найден"_cp, "найдено"_cp, "найдено"_cp};
 inline constexpr NumberForms kFoundFeminine{"найдена"_cp, "найдено"_cp, "найдено"_cp};

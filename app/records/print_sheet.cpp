@@ -5,6 +5,7 @@
 
 #include "app/colours.h"
 #include "app/databases.h"
+#include "app/forms.h"
 #include "app/records/sheet_text.h"
 #include "app/records/subject_load.h"
 #include "app/session.h"
@@ -23,7 +24,6 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kOptionsForm = "ed-prtvd";
 constexpr std::uint8_t kFormRow = 5, kFormColumn = 5;
 constexpr std::uint8_t kPrintTimeOut = 3;
 
@@ -91,7 +91,7 @@ void PRINT_SHEET() {
     return;
   }
   LoadedTable form;
-  if (!form.load_form(kOptionsForm) || !open_output(form)) return;
+  if (!form.load_form(kSheetForm) || !open_output(form)) return;
 
   SheetOptions options;
   options.date_from = d.serv_vars.VSD1.get(d.SERV);

@@ -70,7 +70,8 @@ void recalc_view() {
     const int position = list_position(pers, record);
     if (position == 0 || position > pers.filtered_count()) continue;
     if (!GET_PERS(position, 1)) continue;
-    if (CALC_RESULTS()) {
+    // Grades computed without topics a damaged topics file has lost would be wrong.
+    if (d.subject_load.lost_topics.empty() && CALC_RESULTS()) {
       const int now = list_position(pers, record);
       if (now != 0 && !db::PUT_RECORD(pers, now)) warn_and_reread(pers);
     }

@@ -229,7 +229,10 @@ bool put_pers(int& n, int mode) {
     if (position != 0 && !take_changes_from_file(d, position)) return false;
   }
   CALC_RESULTS();
-  put_student_slots(d, slots_of_topics(topic_codes(d), topic_results(d)));
+  std::vector<int> lost;
+  for (const LostTopic& t : d.subject_load.lost_topics) lost.push_back(t.code);
+  put_student_slots(
+      d, with_lost_topics_kept(slots_of_topics(topic_codes(d), topic_results(d)), student_slots(d), lost));
   // On the disk when it returns: a result the student then sees cannot be lost.
   const bool stored = store_card_record(
       pers, [&] { return mode == 1 ? db::PUT_RECORD(pers, position) : db::APPEND_RECORD(pers); });

@@ -90,6 +90,7 @@ class SubjectCard {
     changed_ = false;
     available_current_ = available_top_ = assigned_current_ = assigned_top_ = 0;
     draw();
+    if (!d().subject_load.lost_topics.empty()) ui::WARNING_BOX(lost_topics_warning());
   }
 
   void mark_changed() {

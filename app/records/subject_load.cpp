@@ -29,6 +29,11 @@ bool topic_known(db::DBFILE& qls, int code) {
   return code > 0 && !db::CASHVAL_TEXT(qls, kTopicNameCache, static_cast<std::uint32_t>(code)).empty();
 }
 
+// A topic that is not known was deleted when its record is marked so; otherwise it is lost.
+bool topic_deleted(db::DBFILE& qls, int code) {
+  return code > 0 && db::mark_on_disk(qls, static_cast<std::uint32_t>(code)) == db::MarkOnDisk::deleted;
+}
+
 }  // namespace
 
 void CLEAR_KAT() {
@@ -69,22 +74,38 @@ bool GET_KAT(int n, int mode) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
     all_known = all_known && topic_known(d.QLS, k.KTC[i].get(d.KAT));
   if (!all_known) db::reread_list(d.QLS);
+  std::vector<LostTopic> lost;
   for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
     const int code = k.KTC[i].get(d.KAT);
-    if (!topic_known(d.QLS, code)) continue;
+    if (!topic_known(d.QLS, code)) {
+      if (!topic_deleted(d.QLS, code)) lost.push_back({code, k.KTH[i].get(d.KAT), k.KTQ[i].get(d.KAT)});
+      continue;
+    }
     db::CLEAR_RECORD(d.TMK);
     t.MKC.put(d.TMK, code);
     t.MKH.put(d.TMK, k.KTH[i].get(d.KAT));
     t.MKQ.put(d.TMK, k.KTQ[i].get(d.KAT));
     if (!db::APPEND_RECORD(d.TMK)) return false;
   }
-  if (d.TMK.NUMRECL != count) {
+  const bool damaged = !lost.empty();
+  d.subject_load.lost_topics = std::move(lost);
+  if (d.TMK.NUMRECL != count && !damaged) {
     k.KKT.put(d.KAT, d.TMK.NUMRECL);
     Session& s = session();
     if (s.mode == Mode::manager && !PUT_KAT(n, kRewriteSubject)) return false;
     s.recalculation = true;
   }
   return true;
+}
+
+std::string lost_topics_warning() {
+  const Databases& d = databases();
+  return std::string("Тем этого предмета нет в файле тем "_cp) + d.QLS.DATNAME +
+         ".DAT: " + support::LONG_STR(static_cast<std::int32_t>(d.subject_load.lost_topics.size())) +
+         std::string(
+             ". Файл, видимо, испорчен: восстановите его из резервной копии. До тех пор эти "
+             "темы не показываются, но остаются за предметом и результаты по ним - за "
+             "студентами."_cp);
 }
 
 bool load_subject_by_code(std::uint32_t code) {
@@ -100,7 +121,10 @@ bool PUT_KAT(int& n, int mode) {
     ui::WARNING_BOX("БОЛЬШЕ ПРЕДМЕТОВ НЕЛЬЗЯ"_cp);
     return false;
   }
-  const std::vector<AssignedTopic> topics = assigned_topics();
+  std::vector<AssignedTopic> topics = assigned_topics();
+  for (const LostTopic& t : d.subject_load.lost_topics)
+    if (topics.size() < static_cast<std::size_t>(kMaxSubjectTopics))
+      topics.push_back({t.code, t.weight, t.questions});
   k.KKT.put(d.KAT, static_cast<int>(topics.size()));
   for (std::size_t i = 0; i < topics.size() && i < static_cast<std::size_t>(kMaxSubjectTopics); ++i) {
     k.KTC[i].put(d.KAT, topics[i].code & 0xFF);

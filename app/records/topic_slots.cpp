@@ -23,6 +23,19 @@ TopicSlots slots_of_topics(std::span<const int> topic_codes, std::span<const Top
   return slots;
 }
 
+TopicSlots with_lost_topics_kept(TopicSlots written, const TopicSlots& stored,
+                                 std::span<const int> lost_codes) {
+  auto next = std::find_if(written.begin(), written.end(), [](const TopicSlot& s) { return s.code == 0; });
+  for (const int code : lost_codes) {
+    const auto kept = std::find_if(stored.begin(), stored.end(), [&](const TopicSlot& s) {
+      return s.code != 0 && s.code == (code & 0xFF);
+    });
+    if (kept == stored.end() || next == written.end()) continue;
+    *next++ = *kept;
+  }
+  return written;
+}
+
 std::vector<TopicResult> rebase_topic_results(std::span<const int> topic_codes,
                                               std::span<const TopicResult> card, const TopicSlots& read,
                                               const TopicSlots& now) {

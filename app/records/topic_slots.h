@@ -35,6 +35,12 @@ std::vector<TopicResult> results_by_topic(std::span<const int> topic_codes, cons
 // The slots a store writes: one per topic in order (its code's low 8 bits), the rest empty.
 TopicSlots slots_of_topics(std::span<const int> topic_codes, std::span<const TopicResult> results);
 
+// The slots a store writes (`written`, one per topic of the working list) with the stored
+// slots of topics the subject has lost to a damaged topics file (`lost_codes`) kept in the
+// empty slots after them, so that those results come back with their topics.
+TopicSlots with_lost_topics_kept(TopicSlots written, const TopicSlots& stored,
+                                 std::span<const int> lost_codes);
+
 // The results to store when another workstation wrote the student's record after the card
 // read it: a topic whose result the card left as it read it (`read`) takes the file's
 // present one (`now`); a topic the card changed keeps the card's.

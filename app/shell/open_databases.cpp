@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/records/student_limit.h"
+#include "app/records/subject_load.h"
 #include "app/shell/institution_name.h"
 #include "app/testing/grades.h"
+#include "app/testing/topic_record.h"
 #include "db/codifier.h"
 #include "db/index.h"
 #include "db/open.h"
@@ -41,13 +43,13 @@ void open_application_databases(Session& s, Databases& d) {
   db::CLEAR_RECORD(d.SERV);
   d.serv_vars.VNAZV.put(d.SERV, load_institution_name());
 
-  if (!open_one(d.QLS, s, "QLS", false, db::RW, 99, 10, "*", "-SN/SFN/")) return;
+  if (!open_one(d.QLS, s, "QLS", false, db::RW, kMaxTopics, 10, "*", "-SN/SFN/")) return;
   d.qls_vars = QlsVars(d.QLS);
   if (!db::SET_INDEX(d.QLS, d.qls_by_file, "SFN/SN/", "F")) return;
   if (!db::SET_INDEX(d.QLS, d.qls_by_questions, "SQ/SN/", "Q")) return;
   db::USE_MAIN_INDEX(d.QLS);
 
-  if (!open_one(d.KAT, s, "KAT", false, db::RW, 20, 20, "KN/KKT/KNP/", "-KN/")) return;
+  if (!open_one(d.KAT, s, "KAT", false, db::RW, kMaxSubjects, 20, "KN/KKT/KNP/", "-KN/")) return;
   d.kat_vars = KatVars(d.KAT);
 
   // Deleting a topic deletes it from the subject's working list.

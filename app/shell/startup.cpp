@@ -9,6 +9,7 @@
 #include "app/records/topic_deletion.h"
 #include "app/shell/banner.h"
 #include "app/shell/card_forms.h"
+#include "app/shell/check_notice.h"
 #include "app/shell/command_line.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/manager_flag.h"
@@ -80,6 +81,9 @@ void start_up(Session& s) {
   load_card_forms(forms());
   // A deletion a kill cut short is the manager's to finish (it alone deletes).
   if (s.mode == Mode::manager) finish_pending_deletion();
+  // Damage of the data directory is told to the teacher before he works on it (after the
+  // deletion is finished: what it leaves is no damage).
+  if (s.mode == Mode::manager) show_data_check_notice(s.program_dir, s.data_dir);
   take_startup_signals(s);
   ui::BLINK_OFF();
   // No resident keyboard driver exists on this system: there is nobody to tell.

@@ -1,8 +1,9 @@
 // The main program's start-up, in its fixed order: file-open mode, data directory, mode,
 // test.FLG, the exit routine, MNG.FLG and its lock (manager mode), the loading banner, the
 // help file, the application's databases, the card forms, a deletion a kill cut short
-// finished (manager mode, pending_deletion.h), the start-up signal files, the display's 16
-// background colours.
+// finished (manager mode, pending_deletion.h), the notice of a damaged data directory
+// (manager mode, check_notice.h), the start-up signal files, the display's 16 background
+// colours.
 #pragma once
 
 #include "app/session.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/databases.h"
+#include "app/forms.h"
 #include "app/testing/form_dialogue.h"
 #include "app/testing/loaded_table.h"
 #include "app/testing/question_file.h"
@@ -22,7 +23,6 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kTopicForm = "ED-QLS";
 constexpr std::uint8_t kFormRow = 5, kFormColumn = 12;
 constexpr std::uint8_t kInstalledColour = 0x2F;
 

@@ -6,6 +6,7 @@
 #include "app/databases.h"
 #include "app/session.h"
 #include "db/current_record.h"
+#include "db/dat_check.h"
 #include "db/records.h"
 #include "platform/cp866.h"
 #include "support/strings.h"
@@ -64,7 +65,10 @@ void STANDARD_GRADES() {
 }
 
 void PREPARE_GRADES() {
-  if (databases().OC.NUMRECL == 0) STANDARD_GRADES();
+  db::DBFILE& oc = databases().OC;
+  // A file of no live grade is empty only when it holds nothing but deleted records: the
+  // standard scale would be written over what is left of a damaged one.
+  if (oc.NUMRECL == 0 && !db::check_dat(oc, oc.DATNAME + ".DAT", oc.NRL).damaged()) STANDARD_GRADES();
   BUILD_GRADE_LOOKUP();
 }
 

@@ -21,7 +21,9 @@ std::string grade_text(const GradeLookup& grades, std::uint8_t percent);
 std::string GRADE_TEXT(std::uint8_t percent);
 // Replaces the table by the standard scale, sets the recalculation flag, rebuilds the lookup.
 void STANDARD_GRADES();
-// At start-up: the standard scale when the table is empty, then the lookup.
+// At start-up: the standard scale when the table is empty (its file holds no record, or
+// only deleted ones; a damaged one is left as it is, for the start-up's check to tell), then
+// the lookup.
 void PREPARE_GRADES();
 
 }  // namespace app

@@ -13,6 +13,35 @@ std::string protocol_file_name(std::string_view data_dir, int student, int topic
   return std::string(data_dir) + support::ZERO_PAD(student, 4) + "-" + support::ZERO_PAD(topic, 2) + ".PRT";
 }
 
+namespace {
+
+// The run of digits at the start of `s` (at least `least`) as a number up to 32767.
+std::optional<int> leading_number(std::string_view& s, std::size_t least) {
+  std::size_t n = 0;
+  long v = 0;
+  while (n < s.size() && s[n] >= '0' && s[n] <= '9') {
+    v = v * 10 + (s[n] - '0');
+    if (v > 32767) return std::nullopt;
+    ++n;
+  }
+  if (n < least) return std::nullopt;
+  s.remove_prefix(n);
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+std::optional<ProtocolCodes> protocol_codes(std::string_view name) {
+  const std::optional<int> student = leading_number(name, 4);
+  if (!student || name.empty() || name.front() != '-') return std::nullopt;
+  name.remove_prefix(1);
+  const std::optional<int> topic = leading_number(name, 2);
+  if (!topic || name.size() != 4 || name[0] != '.') return std::nullopt;
+  for (std::size_t i = 1; i < 4; ++i)
+    if ((name[i] & ~0x20) != ".PRT"[i]) return std::nullopt;
+  return ProtocolCodes{*student, *topic};
+}
+
 std::string protocol_variant_line(int variant, int n, std::string_view time_text) {
   return std::string("Вар-т "_cp) + support::LONG_STR(variant) + "; " + support::LONG_STR(n) +
          std::string(" вопр "_cp) + std::string(time_text);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,14 @@ namespace app {
 // data directory + student code in 4 digits + "-" + topic code in 2 digits + ".PRT" (wider
 // codes keep all their digits).
 std::string protocol_file_name(std::string_view data_dir, int student, int topic);
+
+// The codes a protocol file's name (without its directory) gives: at least 4 digits, "-",
+// at least 2 digits, ".PRT" in any case; nothing for any other name or a code above 32767.
+struct ProtocolCodes {
+  int student = 0;
+  int topic = 0;
+};
+std::optional<ProtocolCodes> protocol_codes(std::string_view file_name);
 
 std::string protocol_variant_line(int variant, int n, std::string_view time_text);
 inline constexpr std::string_view kProtocolHeader = "N   #Впр Рез-т  Ответ "_cp;

@@ -6,6 +6,7 @@
 
 #include "app/colours.h"
 #include "app/databases.h"
+#include "app/forms.h"
 #include "app/session.h"
 #include "app/testing/form_dialogue.h"
 #include "app/testing/loaded_table.h"
@@ -27,7 +28,6 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kPrintForm = "ed-prtq";
 constexpr std::uint8_t kFormRow = 5, kFormColumn = 5;
 constexpr int kDefaultLinesPerPage = 60;
 constexpr int kVariantRange = 999;
@@ -55,7 +55,7 @@ class Materials {
     // As the test draws: from the questions the file has, when it changed since its check.
     range_ = std::max(0, std::min(sq, question_reader().question_count()));
     LoadedTable form;
-    if (!form.load_form(kPrintForm)) return;
+    if (!form.load_form(kMaterialsForm)) return;
     set_defaults(sq);
     for (;;) {
       if (!confirm_form(form.table(), kFormRow, kFormColumn, "Печать материалов"_cp)) return;

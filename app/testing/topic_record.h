@@ -13,6 +13,8 @@
 
 namespace app {
 
+inline constexpr int kMaxTopics = 99;  // topics "QLS" holds
+
 // SFN as the topics keep it: trimmed, in upper case.
 inline std::string file_name_as_kept(std::string_view typed) {
   std::string name = support::trimmed(typed);

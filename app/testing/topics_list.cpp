@@ -41,7 +41,6 @@ namespace ascii = platform::ascii;
 
 // The number, a point and a blank before the topic's name.
 constexpr std::string_view kTemplate = ".  #SN                           ║ #sfn    ║ $SQ      #SMQ   #SMP"_cp;
-constexpr int kMaxTopics = 99;
 constexpr std::uint8_t kBarColour = 0x01;
 constexpr std::int16_t kListRow = 3, kListRows = 18;
 constexpr int kOrders = 3;

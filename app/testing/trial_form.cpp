@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/forms.h"
 #include "app/testing/form_dialogue.h"
 #include "app/testing/loaded_table.h"
 #include "platform/cp866.h"
@@ -9,7 +10,6 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kTrialForm = "ed-tsto";
 constexpr std::uint8_t kFormRow = 15, kFormColumn = 10;
 
 }  // namespace

@@ -41,6 +41,12 @@ class PlantedFiles : public AppTest {
 TEST_F(PlantedFiles, AJournalLinkIsToldAndTheManagerWorksOnWithoutIt) {
   link_in_place_of("PERS.JRN");
   expect_box("ПРЕДУПРЕЖДЕНИЕ", kRefused + data_path("PERS.JRN") + " (Reset)");
+  // The start-up's check names it with what to do.
+  h.script()
+      .expect("Проверка данных: найдены повреждения")
+      .expect("PERS.JRN: это не обычный файл, а ссылка, устройство или канал.")
+      .expect("Что делать: удалите его: программа заведёт журнал заново.")
+      .press("Esc");
   h.script().expect("Г Л А В Н О Е").press("Esc").expect("Подтвердите выход").press("Enter");
   EXPECT_EQ(run(args("LAMPOR")).exit_code, 0);
   EXPECT_EQ(outside_bytes(), kOutsideBytes);

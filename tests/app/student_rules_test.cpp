@@ -46,6 +46,18 @@ TEST(TopicSlots, StoredInTheSubjectsOrderTheRestEmpty) {
   EXPECT_EQ(app::slots_of_topics(topics, results), slots({{7, {80, 12}}, {9, {}}}));
 }
 
+// The results on topics the subject lost to a damaged topics file go on after the written
+// slots, while there is room; a lost topic he has no slot for takes none.
+TEST(TopicSlots, LostTopicsKeepTheirSlotsAfterTheWrittenOnes) {
+  const TopicSlots stored = slots({{4, {70, 11}}, {7, {80, 12}}, {9, {90, 13}}});
+  const TopicSlots written = slots({{4, {75, 14}}});
+  EXPECT_EQ(app::with_lost_topics_kept(written, stored, std::vector<int>{9, 5, 7}),
+            slots({{4, {75, 14}}, {9, {90, 13}}, {7, {80, 12}}}));
+  TopicSlots full{};
+  for (int i = 0; i < app::kMaxSubjectTopics; ++i) full[i] = {static_cast<std::uint8_t>(20 + i), {}};
+  EXPECT_EQ(app::with_lost_topics_kept(full, stored, std::vector<int>{9}), full);
+}
+
 TEST(TopicSlots, RebaseKeepsTheCardsChangesAndTakesTheOthers) {
   const std::vector<int> topics = {1, 2, 3};
   const TopicSlots read = slots({{1, {}}, {2, {}}, {3, {60, 5}}});

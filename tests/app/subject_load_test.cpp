@@ -3,7 +3,10 @@
 // added elsewhere (the rest of the load and save: subjects_test.cpp).
 #include <gtest/gtest.h>
 
+#include "app/records/recalc.h"
+#include "app/records/students.h"
 #include "app/records/subject_load.h"
+#include "app/workstation_flags.h"
 #include "db/records.h"
 #include "tests/app/records_fixture.h"
 
@@ -62,6 +65,54 @@ TEST_F(SubjectLoad, ATopicAddedElsewhereIsLookedUpAfresh) {
   EXPECT_EQ(d_.TMK.NUMRECL, 3);
   EXPECT_FALSE(s_.recalculation);
   EXPECT_EQ(stored_topic_count(), 3);
+}
+
+// A topic code past the end of QLS.DAT was not deleted: the topics file lost it (cut or
+// emptied). The load leaves it out of TMK and writes nothing, asks for no recalculation, and
+// every store keeps it with the subject, and its results with the students; the
+// recalculation leaves such a subject's students as they are.
+TEST_F(SubjectLoad, ATopicLostToTheTopicsFileStaysWithTheSubjectAndItsResults) {
+  constexpr int kLost = 7;
+  rewrite_subject(subject_, {"Математика", {{algebra_, 2}, {geometry_, 3}, {kLost, 4}}});
+  const int student = add_student(
+      {"ИВАНОВ", "Иван", "Иванович", subject_, {{algebra_, 80, 1}, {geometry_, 70, 1}, {kLost, 95, 2}}});
+  const std::vector<std::uint8_t> kat = disk_record(d_.KAT, "KAT.DAT", subject_);
+
+  ASSERT_TRUE(app::load_subject_by_code(subject_));
+  EXPECT_EQ(d_.TMK.NUMRECL, 2);
+  ASSERT_EQ(d_.subject_load.lost_topics.size(), 1u);
+  EXPECT_EQ(d_.subject_load.lost_topics[0].code, kLost);
+  EXPECT_FALSE(s_.recalculation);
+  EXPECT_EQ(disk_record(d_.KAT, "KAT.DAT", subject_), kat) << "loading writes nothing";
+  EXPECT_NE(utf(app::lost_topics_warning()).find("Тем этого предмета нет в файле тем"), std::string::npos);
+
+  // The recalculation passes the student over (his grades would be reckoned without the lost
+  // topic).
+  const std::vector<std::uint8_t> before = disk_record(d_.PERS, "PERS.DAT", student);
+  s_.recalculation = true;
+  app::RECALC();
+  EXPECT_EQ(disk_record(d_.PERS, "PERS.DAT", student), before);
+
+  // His card stored: the lost topic's result goes on after his subject's topics.
+  int n = position_of(student);
+  ASSERT_TRUE(app::GET_PERS(n, 1));
+  ASSERT_TRUE(app::put_pers(n, 1));
+  app::UNLOCK_STUDENT();
+  read_student(student);
+  const app::PersVars& v = d_.pers_vars;
+  EXPECT_EQ(v.PTC[0].get(d_.PERS), algebra_);
+  EXPECT_EQ(v.PTR[0].get(d_.PERS), 80);
+  EXPECT_EQ(v.PTC[1].get(d_.PERS), geometry_);
+  EXPECT_EQ(v.PTC[2].get(d_.PERS), kLost);
+  EXPECT_EQ(v.PTR[2].get(d_.PERS), 95);
+
+  // The subject stored: the lost topic after the others, with its weight.
+  ASSERT_TRUE(app::load_subject_by_code(subject_));
+  int p = app_test::records_data::position_of(d_.KAT, subject_);
+  ASSERT_TRUE(app::PUT_KAT(p, app::kRewriteSubject));
+  EXPECT_EQ(stored_topic_count(), 3);
+  EXPECT_EQ(d_.kat_vars.KTC[2].get(d_.KAT), kLost);
+  EXPECT_EQ(d_.kat_vars.KTH[2].get(d_.KAT), 4);
 }
 
 }  // namespace

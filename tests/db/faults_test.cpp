@@ -71,6 +71,32 @@ TEST_F(Faults, OpenScanOfACutFileStopsAtTheLastWholeRecord) {
   EXPECT_EQ(f.NUMRECL, 1);
 }
 
+// A mark the format does not know (neither live nor deleted) keeps the record out of the
+// list, and its place is never taken for a new record: what is left of it stays for whoever
+// repairs the file. A deleted place beside it is reused as ever.
+TEST_F(Faults, ARecordWithAnUnknownMarkIsNeverTakenForANewOne) {
+  open_f();
+  for (int key : {1, 2, 3}) append(key, "r" + std::to_string(key));
+  ASSERT_TRUE(DELETE_RECORD(f, 3));
+  CLOSE_FILE(f);
+  Bytes dat = read_file("F.DAT");
+  dat[kRecLen] = 'A';  // record 2
+  write_file("F.DAT", dat);
+  const Bytes damaged(dat.begin() + kRecLen, dat.begin() + 2 * kRecLen);
+
+  open_f();
+  EXPECT_EQ(f.NUMRECL, 1);
+  append(4, "new");
+  EXPECT_EQ(f.HREC, 3u) << "the deleted place";
+  append(5, "newer");
+  EXPECT_EQ(f.HREC, 4u) << "past the damaged one, the file grows";
+  dat = read_file("F.DAT");
+  EXPECT_EQ(Bytes(dat.begin() + kRecLen, dat.begin() + 2 * kRecLen), damaged);
+  EXPECT_EQ(mark_on_disk(f, 2), MarkOnDisk::damaged);
+  EXPECT_EQ(mark_on_disk(f, 3), MarkOnDisk::live);
+  EXPECT_EQ(mark_on_disk(f, 9), MarkOnDisk::none);
+}
+
 TEST_F(Faults, RefusedWritesGiveTheirMessages) {
   // A rewrite and a delete first read the record on disk (to learn whether another station
   // has changed it): their handle reads the file and refuses to write it.
