@@ -108,8 +108,9 @@ class ScriptedStudent {
   void answer(bool right) {
     const app::QuestionLayout& r = app::question_reader().layout();
     if (r.variants < 2) {
-      const std::string typed =
-          right && r.variants == 1 ? app::correct_typed_answer(r.line(r.variant_start[1])) : std::string(kDontKnow);
+      const std::string typed = right && r.variants == 1
+                                    ? app::correct_typed_answer(r.line(r.variant_start[1]))
+                                    : std::string(kDontKnow);
       for (const char c : typed) keys_.push_back({static_cast<std::uint8_t>(c), false});
       keys_.push_back(kEnter);
       return;

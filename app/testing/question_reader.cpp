@@ -200,7 +200,8 @@ bool QuestionReader::read(int number, ReportMode mode) {
   show_layout();
   // The conversion comes first, and so does its error.
   if (held.foreign_line != 0)
-    report(question_error_text(QuestionError::not_in_cp866, held.foreign_char, held.foreign_line), number, mode);
+    report(question_error_text(QuestionError::not_in_cp866, held.foreign_char, held.foreign_line), number,
+           mode);
   for (const QuestionError e : layout_.errors) report(question_error_text(e), number, mode);
   return held.foreign_line == 0 && layout_.errors.empty();
 }

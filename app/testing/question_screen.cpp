@@ -28,10 +28,10 @@ void run_menu(const QuestionReader& r, const TestColours& colours, ui::Multiline
   const QuestionLayout& q = r.layout();
   const auto starts = item_starts(q);
   std::int16_t top = 0;
-  ui::MULTILINE_MENU(
-      r.display_lines(), exit_keys, colours.menu, kMaxRows, static_cast<std::int16_t>(q.variants),
-      std::span<const std::int16_t>(starts.data(), static_cast<std::size_t>(q.variants) + 1),
-      kTopBorderRow, 0, "", sel, top, key, extended, mode, marks);
+  ui::MULTILINE_MENU(r.display_lines(), exit_keys, colours.menu, kMaxRows,
+                     static_cast<std::int16_t>(q.variants),
+                     std::span<const std::int16_t>(starts.data(), static_cast<std::size_t>(q.variants) + 1),
+                     kTopBorderRow, 0, "", sel, top, key, extended, mode, marks);
 }
 
 }  // namespace
@@ -43,8 +43,8 @@ void draw_question(const QuestionReader& question, const TestColours& colours, s
   run_menu(question, colours, ui::MultilineMode::draw_only, {}, marks, sel, key, extended);
 }
 
-platform::Key ask_question(const QuestionReader& question, const TestColours& colours, const ui::KeySet& exit_keys,
-                           std::span<bool> marks, std::int16_t& sel) {
+platform::Key ask_question(const QuestionReader& question, const TestColours& colours,
+                           const ui::KeySet& exit_keys, std::span<bool> marks, std::int16_t& sel) {
   std::uint16_t key = 0;
   bool extended = false;
   run_menu(question, colours, ui::MultilineMode::interactive, exit_keys, marks, sel, key, extended);

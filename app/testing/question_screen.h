@@ -20,8 +20,8 @@ void draw_question(const QuestionReader& question, const TestColours& colours, s
 
 // MULTILINE_MENU on the question, run: the key that ended it, with its extended flag, and
 // sel as MULTILINE_MENU has it.
-platform::Key ask_question(const QuestionReader& question, const TestColours& colours, const ui::KeySet& exit_keys,
-                           std::span<bool> marks, std::int16_t& sel);
+platform::Key ask_question(const QuestionReader& question, const TestColours& colours,
+                           const ui::KeySet& exit_keys, std::span<bool> marks, std::int16_t& sel);
 
 // Where the text of variant 1's first line begins on the screen when draw_question draws the
 // question (column, row; 1-based).

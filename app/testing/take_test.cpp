@@ -312,7 +312,8 @@ class TestRun {
     const QuestionLayout& question = reader_.layout();
     st_.correct_answer = correct_typed_answer(question.line(question.variant_start[1]));
     v.VANS.put(d_.SERV, reader_.proof_reading() ? st_.correct_answer : "");
-    reader_.show_answer_field(support::fitted_right(v.VANS.get(d_.SERV), static_cast<int>(kTypedAnswerChars)));
+    reader_.show_answer_field(
+        support::fitted_right(v.VANS.get(d_.SERV), static_cast<int>(kTypedAnswerChars)));
     s.gotoxy(1, platform::TextScreen::kRows);
     ui::WRITE_CENTERED("Введите ответ и нажмите Enter. Esc-Выход"_cp);
     draw_question(reader_, st_.colours, {}, 0);

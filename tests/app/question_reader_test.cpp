@@ -128,6 +128,27 @@ TEST(QuestionSplit, Limits) {
   }
 }
 
+TEST(QuestionSplit, AnOrderThatIsNoPermutationLeavesTheQuestion) {
+  const auto before = split({"#?", "+ да", "  (конечно)", "- нет", "- может быть"});
+  const std::vector<std::vector<std::uint16_t>> orders = {{},        {2, 1},    {1, 2, 3, 4},
+                                                          {2, 2, 1}, {0, 1, 2}, {4, 1, 2}};
+  for (const auto& order : orders) {
+    auto q = before;
+    app::reorder_variants(q, order);
+    EXPECT_EQ(q.lines, before.lines) << order.size();
+    EXPECT_EQ(q.variant_start, before.variant_start) << order.size();
+    EXPECT_EQ(q.correct, before.correct) << order.size();
+  }
+  auto q = before;
+  const std::uint16_t order[] = {3, 1, 2};
+  app::reorder_variants(q, order);
+  EXPECT_EQ(utf_lines(q),
+            (std::vector<std::string>{" ?", "а.  может быть", "б.  да", "    (конечно)", "в.  нет"}));
+  EXPECT_EQ((std::vector<int>(q.variant_start.begin(), q.variant_start.begin() + 5)),
+            (std::vector<int>{1, 2, 3, 5, 6}));
+  EXPECT_TRUE(!q.correct[1] && q.correct[2] && !q.correct[3]);
+}
+
 class QuestionRead : public QuestionTest {
  protected:
   void open(const std::string& fixture_name) {
@@ -212,8 +233,10 @@ TEST_F(QuestionRead, ShuffleKeepsTheTextFirstAndRelabels) {
     texts.push_back(name);
     EXPECT_EQ(q.correct[static_cast<std::size_t>(v)], name == "Дунай" || name == "Рейн") << name;
     if (name == "Рейн") {
-      EXPECT_EQ(q.variant_start[static_cast<std::size_t>(v) + 1] - q.variant_start[static_cast<std::size_t>(v)], 2);
-      EXPECT_EQ(utf(q.line(q.variant_start[static_cast<std::size_t>(v)] + 1)), "    (по территории нескольких стран)");
+      EXPECT_EQ(
+          q.variant_start[static_cast<std::size_t>(v) + 1] - q.variant_start[static_cast<std::size_t>(v)], 2);
+      EXPECT_EQ(utf(q.line(q.variant_start[static_cast<std::size_t>(v)] + 1)),
+                "    (по территории нескольких стран)");
     }
   }
   std::vector<std::string> sorted = texts;
@@ -240,8 +263,9 @@ TEST_F(QuestionRead, ReorderAsGiven) {
   EXPECT_EQ(lines(), (std::vector<std::string>{" Сколько будет 2 + 2?", "а.  4", "  +", "б.  3"}));
   EXPECT_TRUE(reader.layout().correct[1]);
   EXPECT_FALSE(reader.layout().correct[2]);
-  EXPECT_EQ((std::vector<int>(reader.layout().variant_start.begin(), reader.layout().variant_start.begin() + 4)),
-            (std::vector<int>{1, 2, 4, 5}));
+  EXPECT_EQ(
+      (std::vector<int>(reader.layout().variant_start.begin(), reader.layout().variant_start.begin() + 4)),
+      (std::vector<int>{1, 2, 4, 5}));
 }
 
 }  // namespace
