@@ -66,7 +66,7 @@ std::string TOPIC_FILE_NAME(const TopicFields& topic) {
   return session().data_dir + support::trimmed(topic.file_name());
 }
 
-IndexedQuestionFile open_question_file(std::string_view path_view, bool save) {
+IndexedQuestionFile OPEN_INDEXED_QUESTION_FILE(std::string_view path_view, bool save) {
   IndexedQuestionFile opened;
   support::DosFile& que = opened.file;
   const std::string path(path_view);
@@ -95,7 +95,7 @@ IndexedQuestionFile open_question_file(std::string_view path_view, bool save) {
 bool OPEN_QUESTION_FILE(std::string_view path, bool save) {
   QuestionReader& r = question_reader();
   r.close();
-  return r.take(open_question_file(path, save));
+  return r.take(OPEN_INDEXED_QUESTION_FILE(path, save));
 }
 
 bool OPEN_TOPIC_QUESTIONS(const TopicFields& topic) {

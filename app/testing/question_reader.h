@@ -75,7 +75,8 @@ QuestionLayout split_question(std::span<const char> bytes, bool proof_reading);
 // that is not a permutation of 1..variants leaves the question as it is.
 void reorder_variants(QuestionLayout& q, std::span<const std::uint16_t> order);
 
-// A question file opened through its index (open_question_file), as the reader takes it.
+// A question file opened through its index (OPEN_INDEXED_QUESTION_FILE), as the reader
+// takes it.
 struct IndexedQuestionFile {
   support::DosFile file;  // untyped, record size 1; closed when the file could not be opened
   QuestionOffsets offsets;
@@ -108,12 +109,12 @@ class QuestionReader {
 
   // The question.
 
-  // READ_QUESTION's work on this reader.
+  // Loads question `number` of the open file, as READ_QUESTION (below) says.
   bool read(int number, ReportMode mode);
   // The present question's variants in a new order (reorder_variants), its display lines too.
   void reorder_variants(std::span<const std::uint16_t> order);
-  // The question last read, in its present order; empty before the first and after a read
-  // that found no bytes.
+  // The question last read, in its present order; empty before the first, and after a read
+  // that got no bytes of it.
   const QuestionLayout& layout() const { return layout_; }
 
   // The present question's lines as the answer menu draws them (a table of heap strings):
@@ -176,7 +177,7 @@ using QuestionReaderScope = platform::Installed<QuestionReader>::Scope;
 
 // READ_QUESTION: loads question `number` (1..n) of the open file into the reader, converted
 // to the program's text from the file's encoding; true when it has no error. Each error is
-// reported by the mode with " #" + number appended and counted in error_count. A number
+// reported by the mode with " #" + number appended and counted in error_count(). A number
 // outside 1..n is fatal ("неверный номер вопроса"), and so are fewer bytes than the index
 // promises ("Ошибка чтения файла " + name); false if the error mode returns.
 bool READ_QUESTION(int number, ReportMode mode);
