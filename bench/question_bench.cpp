@@ -116,19 +116,19 @@ void BM_OpenWithValidIndex(benchmark::State& state) {
   Bench b(state);
   if (!app::OPEN_QUESTION_FILE(b.path(), true)) state.SkipWithError("not opened");
   b.drop_tones();
-  b.reader->question_bytes_read = 0;
+  const std::uint64_t read_before = b.reader->bytes_read();
   for (auto _ : state) {
     if (!app::OPEN_QUESTION_FILE(b.path(), true)) state.SkipWithError("not opened");
   }
   state.counters["que_bytes_per_open"] = benchmark::Counter(
-      static_cast<double>(b.reader->question_bytes_read), benchmark::Counter::kAvgIterations);
+      static_cast<double>(b.reader->bytes_read() - read_before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenWithValidIndex)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void read_questions(benchmark::State& state, bool shuffle) {
   Bench b(state);
   if (!app::OPEN_QUESTION_FILE(b.path(), true)) state.SkipWithError("not opened");
-  b.reader->question_bytes_read = 0;
+  const std::uint64_t read_before = b.reader->bytes_read();
   int q = 0;
   for (auto _ : state) {
     q = q % app::kMaxQuestions + 1;
@@ -136,7 +136,7 @@ void read_questions(benchmark::State& state, bool shuffle) {
       state.SkipWithError("question not read");
   }
   state.counters["que_bytes_per_read"] = benchmark::Counter(
-      static_cast<double>(b.reader->question_bytes_read), benchmark::Counter::kAvgIterations);
+      static_cast<double>(b.reader->bytes_read() - read_before), benchmark::Counter::kAvgIterations);
 }
 void BM_ReadQuestion(benchmark::State& state) { read_questions(state, false); }
 void BM_ReadQuestionShuffled(benchmark::State& state) { read_questions(state, true); }

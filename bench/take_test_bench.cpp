@@ -73,9 +73,9 @@ class AnsweringConsole final : public platform::Console {
     answered_at_ = Clock::now();
     timing_ = answered_ < app::kMaxQuestions;  // the last answer leads to the result box
     // The letter of the correct variant where the shuffle has put it.
-    const app::QuestionReader& r = app::question_reader();
+    const app::QuestionLayout& r = app::question_reader().layout();
     int correct = 1;
-    for (int v = 1; v <= r.variant_count; ++v)
+    for (int v = 1; v <= r.variants; ++v)
       if (r.correct[static_cast<std::size_t>(v)]) correct = v;
     return platform::Key{static_cast<std::uint8_t>(app::variant_letter(correct)), false};
   }

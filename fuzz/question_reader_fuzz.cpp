@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   QuestionFuzzEnv env(dir);
   env.runtime.random.seed(seed);
-  env.reader.proof_reading = proof;
+  env.reader.set_proof_reading(proof);
 
   fuzz::write_file(dir / "t.que", std::span<const std::uint8_t>(data + 2, size - 2));
   try {
@@ -79,11 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto mode :
              {app::ReportMode::silent, app::ReportMode::warning, app::ReportMode::listing}) {
           const bool ok = app::READ_QUESTION_SHUFFLED(q, true, mode);
-          require(env.reader.line_count <= app::kMaxQuestionLines &&
-                  env.reader.variant_count <= app::kMaxVariants);
-          require(env.reader.variant_start[static_cast<std::size_t>(env.reader.variant_count) + 1] ==
-                  env.reader.line_count + 1);
-          if (ok) require(env.reader.correct_count >= 1);
+          const app::QuestionLayout& read = env.reader.layout();
+          require(read.line_count() <= app::kMaxQuestionLines && read.variants <= app::kMaxVariants);
+          require(read.variant_start[static_cast<std::size_t>(read.variants) + 1] == read.line_count() + 1);
+          if (ok) require(read.correct_count >= 1);
         }
       }
     }

@@ -1,11 +1,9 @@
 #include "tools/demo_history.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -86,7 +84,7 @@ class ScriptedStudent {
     if (header != header_) {
       if (!keys_.empty()) return std::nullopt;
       header_ = header;
-      answer(q, right_at(k));
+      answer(right_at(k));
       clock_.advance_ms(1000LL * (15 + (7 * k) % 20));
     }
     if (keys_.empty()) return std::nullopt;
@@ -107,16 +105,18 @@ class ScriptedStudent {
     keys_.push_back({static_cast<std::uint8_t>(app::variant_letter(variant)), false});
   }
 
-  void answer(int q, bool right) {
-    const app::QuestionReader& r = app::question_reader();
-    if (r.variant_count < 2) {
-      const std::string typed = right ? typed_key(r, q) : std::string(kDontKnow);
+  void answer(bool right) {
+    const app::QuestionLayout& r = app::question_reader().layout();
+    if (r.variants < 2) {
+      const std::string typed = right && r.variants == 1
+                                    ? app::correct_typed_answer(r.line(r.variant_start[1]))
+                                    : std::string(kDontKnow);
       for (const char c : typed) keys_.push_back({static_cast<std::uint8_t>(c), false});
       keys_.push_back(kEnter);
       return;
     }
     std::vector<int> correct, wrong;
-    for (int i = 1; i <= r.variant_count; ++i)
+    for (int i = 1; i <= r.variants; ++i)
       (r.correct[static_cast<std::size_t>(i)] ? correct : wrong).push_back(i);
     // With one correct variant a letter answers at once; with more, letters mark and Enter
     // answers.
@@ -128,17 +128,6 @@ class ScriptedStudent {
       letter(wrong.empty() ? 1 : wrong.front());
     }
     if (correct.size() > 1) keys_.push_back(kEnter);
-  }
-
-  // The answer of typed question q from its bytes as the reader read them.
-  static std::string typed_key(const app::QuestionReader& r, int q) {
-    const std::uint32_t start = r.offsets().start(q);
-    const std::size_t size =
-        std::min<std::size_t>(r.offsets().at[static_cast<std::size_t>(q)] - start, r.buffer.size());
-    const app::QuestionLayout layout =
-        app::split_question(std::span<const char>(r.buffer.data(), size), false);
-    if (layout.variants < 1) return {};
-    return app::correct_typed_answer(layout.lines[static_cast<std::size_t>(layout.variant_start[1] - 1)]);
   }
 
   platform::ManualClock& clock_;

@@ -57,7 +57,7 @@ void start_up(Session& s) {
   s.release_topic = release_topic;
   s.program_dir = support::PROGRAM_DIR();
   s.proof_reading = proof_reading_of(s.params);
-  question_reader().proof_reading = s.proof_reading;
+  question_reader().set_proof_reading(s.proof_reading);
 
   support::runtime().file_mode = kSharedReadWrite;
   support::ATTACH_FILES(support::runtime().program_path);

@@ -1,9 +1,8 @@
 #include "app/testing/judge.h"
 
 #include <span>
+#include <utility>
 
-#include "app/testing/question_reader.h"
-#include "app/testing/question_screen.h"
 #include "app/testing/scoring.h"
 #include "platform/cp866.h"
 #include "support/numbers.h"
@@ -15,15 +14,6 @@ namespace app {
 namespace {
 
 constexpr std::uint8_t kFeedbackRow = 3;
-
-// The box and its wait; true when the wait ended with key 0.
-bool feedback_box(std::uint8_t colour, std::string_view message) {
-  ui::MESSAGE_BOX(kFeedbackRow, 0, colour, "", message);
-  std::uint8_t ch = 0, key = 0;
-  bool extended = false;
-  ui::GET_KEY(ch, key, extended);
-  return key == 0 && !extended;
-}
 
 void book(TestState& t, Points points, std::string mark) {
   t.score += points;
@@ -39,66 +29,69 @@ std::string RESULT_TEXT(TestState& t) {
   return result_text(percent);
 }
 
-bool JUDGE_RIGHT(TestState& t) {
+std::optional<Feedback> JUDGE_RIGHT(TestState& t) {
   book(t, Points::whole(1), "+");
-  if (!t.feedback) return false;
-  ui::BEEP_DONE();
-  return feedback_box(t.colours.right, std::string("Ответ правильный/"_cp) + RESULT_TEXT(t));
+  if (!t.feedback) return std::nullopt;
+  return Feedback{FeedbackSound::done, t.colours.right, std::string("Ответ правильный/"_cp) + RESULT_TEXT(t)};
 }
 
-bool JUDGE_WRONG(TestState& t) {
+std::optional<Feedback> JUDGE_WRONG(TestState& t, const QuestionReader& question) {
   book(t, {}, "-");
-  if (!t.feedback) return false;
-  std::string message = std::string("Ответ неправильный ! "_cp) + RESULT_TEXT(t);
-  SHOW_CORRECT_ANSWERS(t, message);
-  ui::BEEP_LOW();
-  return feedback_box(t.colours.wrong, message);
+  if (!t.feedback) return std::nullopt;
+  Feedback f{FeedbackSound::low, t.colours.wrong, std::string("Ответ неправильный ! "_cp) + RESULT_TEXT(t)};
+  f.correct_marked = SHOW_CORRECT_ANSWERS(t, question, f.message);
+  return f;
 }
 
-bool JUDGE_INCOMPLETE(TestState& t, int a, int b) {
+std::optional<Feedback> JUDGE_INCOMPLETE(TestState& t, const QuestionReader& question, int a, int b) {
   const Outcome outcome{Verdict::incomplete, a, b};
   book(t, outcome.points(), outcome.mark());
-  std::string message = std::string("Ответ неполный :"_cp) + support::LONG_STR(a) + std::string(" из "_cp) +
-                        support::LONG_STR(b) + ". " + RESULT_TEXT(t);
-  if (!t.feedback) return false;
-  ui::TONE(100, 200);
-  SHOW_CORRECT_ANSWERS(t, message);
-  return feedback_box(t.colours.incomplete, message);
+  Feedback f{FeedbackSound::tone, t.colours.incomplete,
+             std::string("Ответ неполный :"_cp) + support::LONG_STR(a) + std::string(" из "_cp) +
+                 support::LONG_STR(b) + ". " + RESULT_TEXT(t)};
+  if (!t.feedback) return std::nullopt;
+  f.correct_marked = SHOW_CORRECT_ANSWERS(t, question, f.message);
+  return f;
 }
 
-bool JUDGE_CHOICE(TestState& t) {
-  const QuestionReader& r = question_reader();
-  const auto v = static_cast<std::size_t>(r.variant_count);
+std::optional<Feedback> JUDGE_CHOICE(TestState& t, const QuestionReader& question) {
+  const QuestionLayout& q = question.layout();
+  const auto v = static_cast<std::size_t>(q.variants);
   const Outcome o =
-      judge_choice(std::span<const bool>(t.marks.data(), v), std::span<const bool>(r.correct.data() + 1, v));
+      judge_choice(std::span<const bool>(t.marks.data(), v), std::span<const bool>(q.correct.data() + 1, v));
   switch (o.verdict) {
     case Verdict::right: return JUDGE_RIGHT(t);
-    case Verdict::wrong: return JUDGE_WRONG(t);
-    case Verdict::incomplete: return JUDGE_INCOMPLETE(t, o.a, o.b);
+    case Verdict::wrong: return JUDGE_WRONG(t, question);
+    case Verdict::incomplete: return JUDGE_INCOMPLETE(t, question, o.a, o.b);
   }
-  return false;
+  return std::nullopt;
 }
 
-bool JUDGE_TYPED(TestState& t, std::string_view answer) {
-  return typed_answer_right(answer, t.correct_answer) ? JUDGE_RIGHT(t) : JUDGE_WRONG(t);
+std::optional<Feedback> JUDGE_TYPED(TestState& t, const QuestionReader& question, std::string_view answer) {
+  return typed_answer_right(answer, t.correct_answer) ? JUDGE_RIGHT(t) : JUDGE_WRONG(t, question);
 }
 
-void SHOW_CORRECT_ANSWERS(TestState& t, std::string& message) {
-  QuestionReader& r = question_reader();
-  if (r.proof_reading || (!t.trial() && t.weighted)) return;
+bool SHOW_CORRECT_ANSWERS(const TestState& t, const QuestionReader& question, std::string& message) {
+  if (question.proof_reading() || (!t.trial() && t.weighted)) return false;
   if (t.typed) {
     message += std::string("/Правильный ответ: \""_cp) + t.correct_answer + "\"";
-    return;
+    return false;
   }
-  for (int v = 1; v <= r.variant_count; ++v) {
-    if (!r.correct[static_cast<std::size_t>(v)]) continue;
-    const int line = r.variant_start[static_cast<std::size_t>(v)];
-    std::string text(r.line(line));
-    if (text.size() > 1) text[1] = '+';
-    r.lines.set(line, text);
-  }
-  draw_question(t.colours, std::span<bool>(t.marks.data(), static_cast<std::size_t>(r.variant_count)), 0);
   message += std::string("/Правильные ответы помечены \"+\""_cp);
+  return true;
+}
+
+bool TELL_FEEDBACK(const Feedback& f) {
+  switch (f.sound) {
+    case FeedbackSound::done: ui::BEEP_DONE(); break;
+    case FeedbackSound::low: ui::BEEP_LOW(); break;
+    case FeedbackSound::tone: ui::TONE(100, 200); break;
+  }
+  ui::MESSAGE_BOX(kFeedbackRow, 0, f.colour, "", f.message);
+  std::uint8_t ch = 0, key = 0;
+  bool extended = false;
+  ui::GET_KEY(ch, key, extended);
+  return key == 0 && !extended;
 }
 
 bool MINIMUM_OUT_OF_REACH(const TestState& t) { return minimum_out_of_reach(t.score, t.k, t.n, t.minimum); }

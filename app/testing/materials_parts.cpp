@@ -58,16 +58,6 @@ PrintedQuestion printed_question(const QuestionLayout& q, bool read, bool proof_
   return p;
 }
 
-QuestionLayout present_question(const QuestionReader& r) {
-  QuestionLayout q;
-  for (int i = 1; i <= r.line_count; ++i) q.lines.emplace_back(r.line(i));
-  q.variants = r.variant_count;
-  q.variant_start = r.variant_start;
-  q.correct = r.correct;
-  q.correct_count = r.correct_count;
-  return q;
-}
-
 std::vector<std::string> answer_grid(std::span<const std::string> entries) {
   const int count = static_cast<int>(entries.size());
   std::vector<std::string> lines;

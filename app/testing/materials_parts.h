@@ -52,8 +52,6 @@ struct PrintedQuestion {
 // variant line from its second character on; the capital letters of a choice question's
 // correct variants in their order; "Ошибка" when the question could not be read.
 PrintedQuestion printed_question(const QuestionLayout& q, bool read, bool proof_reading);
-// The reader's present question as a layout.
-QuestionLayout present_question(const QuestionReader& r);
 
 // The grid of the key and the sheet: 50 lines of 6 columns; column f of line e holds the
 // number k = (f - 1) * 50 + e (3 characters, right-aligned), a blank and entries[k - 1]

@@ -20,8 +20,10 @@ namespace {
 // The largest index file of 500 questions; a bigger one is not read.
 constexpr std::uint64_t kMaxIndexBytes = 4 * (kMaxQuestions + 2) + 3;
 
-// The offsets of path + ".ndh" when that index is usable for the reader's open question file.
-std::optional<QuestionOffsets> load_index(QuestionReader& r, const std::string& path, std::uint32_t stamp) {
+// The offsets of path + ".ndh" when that index is usable for the open question file `que`;
+// the bytes of the text it reads are counted in bytes_read.
+std::optional<QuestionOffsets> load_index(support::DosFile& que, const std::string& path, std::uint32_t stamp,
+                                          std::uint64_t& bytes_read) {
   support::DosFile ndh;
   if (!support::TRY_RESET_FILE(ndh, path + ".ndh", 1)) return std::nullopt;
   std::uint64_t size = 0;
@@ -32,12 +34,12 @@ std::optional<QuestionOffsets> load_index(QuestionReader& r, const std::string& 
   ndh.close();
 
   std::uint64_t que_size = 0;
-  if (r.file.file_size(que_size) != 0) return std::nullopt;
-  auto text_ends_at = [&r](std::uint32_t at) {
+  if (que.file_size(que_size) != 0) return std::nullopt;
+  auto text_ends_at = [&que, &bytes_read](std::uint32_t at) {
     char c = 0;
     std::size_t got = 0;
-    if (r.file.seek(at) != 0 || r.file.read_records(&c, 1, got) != 0) return false;
-    r.question_bytes_read += got;
+    if (que.seek(at) != 0 || que.read_records(&c, 1, got) != 0) return false;
+    bytes_read += got;
     return got == 1 && c == kTextEnd;
   };
   IndexCheck check = check_question_index(bytes, stamp, que_size, text_ends_at);
@@ -64,32 +66,36 @@ std::string TOPIC_FILE_NAME(const TopicFields& topic) {
   return session().data_dir + support::trimmed(topic.file_name());
 }
 
-bool OPEN_QUESTION_FILE(std::string_view path_view, bool save) {
-  QuestionReader& r = question_reader();
-  CLOSE_QUESTION_FILE();
+IndexedQuestionFile OPEN_INDEXED_QUESTION_FILE(std::string_view path_view, bool save) {
+  IndexedQuestionFile opened;
+  support::DosFile& que = opened.file;
   const std::string path(path_view);
   const std::string name = path + ".que";
-  r.forget_index();
-  if (!support::RESET_FILE_OR_WARN(r.file, name, 1)) return false;
+  if (!support::RESET_FILE_OR_WARN(que, name, 1)) return opened;
   std::uint32_t stamp = 0;
   const bool stamped = platform::file_time(name, stamp) == 0;
-  r.buffer.fill(0);
   if (stamped) {
-    if (const std::optional<QuestionOffsets> offsets = load_index(r, path, stamp)) {
-      r.use_index(*offsets, "");
-      return true;
+    if (const std::optional<QuestionOffsets> offsets = load_index(que, path, stamp, opened.bytes_read)) {
+      opened.offsets = *offsets;
+      return opened;
     }
   }
 
-  r.file.close();
+  que.close();
   BuiltQuestionIndex built = BUILD_QUESTION_INDEX(path);
-  r.question_bytes_read += built.bytes_read;
-  if (!built.built) return false;
-  r.use_index(built.offsets, std::move(built.title));
-  if (save && stamped) save_index(path, stamp, r.offsets());
-  if (support::RESET_FILE_OR_WARN(r.file, name, 1)) return true;
-  r.forget_index();
-  return false;
+  opened.bytes_read += built.bytes_read;
+  if (!built.built) return opened;
+  opened.offsets = built.offsets;
+  opened.title = std::move(built.title);
+  if (save && stamped) save_index(path, stamp, opened.offsets);
+  support::RESET_FILE_OR_WARN(que, name, 1);  // closed, and so not taken, when it fails
+  return opened;
+}
+
+bool OPEN_QUESTION_FILE(std::string_view path, bool save) {
+  QuestionReader& r = question_reader();
+  r.close();
+  return r.take(OPEN_INDEXED_QUESTION_FILE(path, save));
 }
 
 bool OPEN_TOPIC_QUESTIONS(const TopicFields& topic) {
@@ -102,9 +108,6 @@ bool OPEN_TOPIC_QUESTIONS(const TopicFields& topic) {
   return OPEN_QUESTION_FILE(TOPIC_FILE_NAME(topic), true);
 }
 
-void CLOSE_QUESTION_FILE() {
-  QuestionReader& r = question_reader();
-  if (r.file.is_open()) r.file.close();
-}
+void CLOSE_QUESTION_FILE() { question_reader().close(); }
 
 }  // namespace app

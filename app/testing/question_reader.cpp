@@ -21,36 +21,6 @@ void drop_trailing_empty(std::vector<std::string>& lines) {
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
 }
 
-void clear_question(QuestionReader& r) {
-  r.lines.clear_strings();
-  r.line_count = 0;
-  r.variant_count = 0;
-  r.variant_start.fill(0);
-  r.correct.fill(false);
-  r.correct_count = 0;
-}
-
-void report(QuestionReader& r, const std::string& text, int number, ReportMode mode) {
-  const std::string message = text + " #" + support::LONG_STR(number);
-  ++r.error_count;
-  switch (mode) {
-    case ReportMode::silent: break;
-    case ReportMode::warning: support::warning(message); break;
-    case ReportMode::listing:
-      // A listing that could not be created has been reported by the check already.
-      // The listing is read beside the question file, in the file's own encoding.
-      if (support::DosFile* listing = r.listing(); listing && listing->is_open()) {
-        const std::string line = message + ": " + std::string(r.line_count > 0 ? r.line(1) : "");
-        switch (r.encoding()) {
-          case TextEncoding::cp866: support::WRITE_TEXT_LINE(*listing, line); break;
-          case TextEncoding::utf8: support::WRITE_TEXT_LINE(*listing, platform::cp866_to_utf8(line)); break;
-          case TextEncoding::cp1251: support::WRITE_TEXT_LINE(*listing, cp866_to_cp1251(line)); break;
-        }
-      }
-      break;
-  }
-}
-
 }  // namespace
 
 std::string question_error_text(QuestionError e, char32_t character, int line) {
@@ -136,16 +106,124 @@ QuestionLayout split_question(std::span<const char> bytes, bool proof_reading) {
   return q;
 }
 
-QuestionReader::QuestionReader() : lines(support::NEW_DSTR_TABLE(kMaxQuestionLines)) {}
-
-void QuestionReader::use_index(const QuestionOffsets& offsets, std::string title) {
-  offsets_ = offsets;
-  title_ = std::move(title);
+void reorder_variants(QuestionLayout& q, std::span<const std::uint16_t> order) {
+  const int v = q.variants;
+  if (v < 1 || static_cast<int>(order.size()) != v) return;
+  std::array<bool, kMaxVariants + 1> seen{};
+  for (const std::uint16_t from : order) {
+    if (from < 1 || from > v || seen[from]) return;  // not a permutation: the order stays
+    seen[from] = true;
+  }
+  const QuestionLayout old = q;
+  int line = old.variant_start[1];  // the text's lines stay where they are
+  for (int i = 1; i <= v; ++i) {
+    const auto from = static_cast<std::size_t>(order[static_cast<std::size_t>(i - 1)]);
+    q.variant_start[static_cast<std::size_t>(i)] = line;
+    q.correct[static_cast<std::size_t>(i)] = old.correct[from];
+    for (int k = old.variant_start[from]; k < old.variant_start[from + 1]; ++k) {
+      std::string text = old.line(k);
+      if (k == old.variant_start[from] && !text.empty()) text[0] = variant_letter(i);
+      q.lines[static_cast<std::size_t>(line++ - 1)] = std::move(text);
+    }
+  }
 }
 
-void QuestionReader::forget_index() {
-  offsets_.count = 0;
-  title_.clear();
+QuestionReader::QuestionReader() : lines_(support::NEW_DSTR_TABLE(kMaxQuestionLines)) {}
+
+bool QuestionReader::take(IndexedQuestionFile opened) {
+  close();
+  bytes_read_ += opened.bytes_read;
+  if (!opened.file.is_open()) {
+    offsets_.count = 0;
+    title_.clear();
+    return false;
+  }
+  file_ = std::move(opened.file);
+  offsets_ = opened.offsets;
+  title_ = std::move(opened.title);
+  return true;
+}
+
+void QuestionReader::close() {
+  if (file_.is_open()) file_.close();
+}
+
+void QuestionReader::forget_question() {
+  lines_.clear_strings();
+  layout_ = {};
+}
+
+void QuestionReader::show_layout() {
+  for (int i = 1; i <= layout_.line_count(); ++i) lines_.set(i, layout_.line(i));
+}
+
+void QuestionReader::report(const std::string& text, int number, ReportMode mode) {
+  const std::string message = text + " #" + support::LONG_STR(number);
+  ++error_count_;
+  switch (mode) {
+    case ReportMode::silent: break;
+    case ReportMode::warning: support::warning(message); break;
+    case ReportMode::listing:
+      // A listing that could not be created has been reported by the check already.
+      // The listing is read beside the question file, in the file's own encoding.
+      if (listing_ && listing_->is_open()) {
+        const std::string line = message + ": " + (layout_.line_count() > 0 ? layout_.line(1) : "");
+        switch (encoding()) {
+          case TextEncoding::cp866: support::WRITE_TEXT_LINE(*listing_, line); break;
+          case TextEncoding::utf8: support::WRITE_TEXT_LINE(*listing_, platform::cp866_to_utf8(line)); break;
+          case TextEncoding::cp1251: support::WRITE_TEXT_LINE(*listing_, cp866_to_cp1251(line)); break;
+        }
+      }
+      break;
+  }
+}
+
+bool QuestionReader::read(int number, ReportMode mode) {
+  forget_question();
+  if (number < 1 || number > question_count()) {
+    support::fatal_error("неверный номер вопроса"_cp);
+    return false;
+  }
+  const std::uint32_t start = offsets_.start(number);
+  const std::uint32_t size = offsets_.at[static_cast<std::size_t>(number)] - start;
+  // A usable index never promises more than the buffer holds; a damaged one is a read error.
+  if (size > max_question_file_bytes(encoding()) || file_.seek(start) != 0) {
+    support::fatal_error(std::string("Ошибка чтения файла "_cp) + file_.name());
+    return false;
+  }
+  if (!support::READ_BLOCK(file_, buffer_.data(), size)) return false;
+  bytes_read_ += size;
+  const HeldQuestion held = hold_question(encoding(), std::span<char>(buffer_.data(), size));
+  if (held.size > 0) buffer_[0] = ' ';
+
+  layout_ = split_question(std::span<const char>(buffer_.data(), held.size), proof_reading_);
+  show_layout();
+  // The conversion comes first, and so does its error.
+  if (held.foreign_line != 0)
+    report(question_error_text(QuestionError::not_in_cp866, held.foreign_char, held.foreign_line), number,
+           mode);
+  for (const QuestionError e : layout_.errors) report(question_error_text(e), number, mode);
+  return held.foreign_line == 0 && layout_.errors.empty();
+}
+
+void QuestionReader::reorder_variants(std::span<const std::uint16_t> order) {
+  app::reorder_variants(layout_, order);
+  show_layout();
+}
+
+void QuestionReader::mark_correct_variants() {
+  for (int v = 1; v <= layout_.variants; ++v) {
+    if (!layout_.correct[static_cast<std::size_t>(v)]) continue;
+    const int line = layout_.variant_start[static_cast<std::size_t>(v)];
+    std::string text(lines_.get(line));
+    if (text.size() > 1) text[1] = '+';
+    lines_.set(line, text);
+  }
+}
+
+void QuestionReader::show_answer_field(std::string_view text) {
+  if (layout_.variants < 1) return;
+  lines_.set(layout_.variant_start[1], text);
 }
 
 QuestionReader::ListingScope::ListingScope(QuestionReader& reader, support::DosFile& listing)
@@ -160,74 +238,14 @@ QuestionReader& question_reader() {
 }
 bool has_question_reader() { return platform::Installed<QuestionReader>::has(); }
 
-bool READ_QUESTION(int number, ReportMode mode) {
-  QuestionReader& r = question_reader();
-  clear_question(r);
-  if (number < 1 || number > r.question_count()) {
-    support::fatal_error("неверный номер вопроса"_cp);
-    return false;
-  }
-  const std::uint32_t start = r.offsets().start(number);
-  const std::uint32_t size = r.offsets().at[static_cast<std::size_t>(number)] - start;
-  // A usable index never promises more than the buffer holds; a damaged one is a read error.
-  if (size > max_question_file_bytes(r.encoding()) || r.file.seek(start) != 0) {
-    support::fatal_error(std::string("Ошибка чтения файла "_cp) + r.file.name());
-    return false;
-  }
-  if (!support::READ_BLOCK(r.file, r.buffer.data(), size)) return false;
-  r.question_bytes_read += size;
-  const HeldQuestion held = hold_question(r.encoding(), std::span<char>(r.buffer.data(), size));
-  if (held.size > 0) r.buffer[0] = ' ';
-
-  QuestionLayout q = split_question(std::span<const char>(r.buffer.data(), held.size), r.proof_reading);
-  r.line_count = static_cast<int>(q.lines.size());
-  for (int i = 1; i <= r.line_count; ++i) r.lines.set(i, q.lines[static_cast<std::size_t>(i - 1)]);
-  r.variant_count = q.variants;
-  r.variant_start = q.variant_start;
-  r.correct = q.correct;
-  r.correct_count = q.correct_count;
-  // The conversion comes first, and so does its error.
-  if (held.foreign_line != 0)
-    report(r, question_error_text(QuestionError::not_in_cp866, held.foreign_char, held.foreign_line), number,
-           mode);
-  for (const QuestionError e : q.errors) report(r, question_error_text(e), number, mode);
-  return held.foreign_line == 0 && q.errors.empty();
-}
-
-void reorder_variants(QuestionReader& r, std::span<const std::uint16_t> order) {
-  const int v = r.variant_count;
-  if (v < 1 || static_cast<int>(order.size()) != v) return;
-  std::array<bool, kMaxVariants + 1> seen{};
-  for (const std::uint16_t from : order) {
-    if (from < 1 || from > v || seen[from]) return;  // not a permutation: the order stays
-    seen[from] = true;
-  }
-  std::vector<std::string> old(static_cast<std::size_t>(r.line_count));
-  for (int i = 1; i <= r.line_count; ++i) old[static_cast<std::size_t>(i - 1)] = std::string(r.line(i));
-  const auto old_start = r.variant_start;
-  const auto old_correct = r.correct;
-
-  int line = old_start[1];  // the text's lines stay where they are
-  for (int i = 1; i <= v; ++i) {
-    const int from = order[static_cast<std::size_t>(i - 1)];
-    r.variant_start[static_cast<std::size_t>(i)] = line;
-    r.correct[static_cast<std::size_t>(i)] = old_correct[static_cast<std::size_t>(from)];
-    for (int k = old_start[static_cast<std::size_t>(from)]; k < old_start[static_cast<std::size_t>(from) + 1];
-         ++k) {
-      std::string text = old[static_cast<std::size_t>(k - 1)];
-      if (k == old_start[static_cast<std::size_t>(from)] && !text.empty()) text[0] = variant_letter(i);
-      r.lines.set(line++, text);
-    }
-  }
-}
+bool READ_QUESTION(int number, ReportMode mode) { return question_reader().read(number, mode); }
 
 bool READ_QUESTION_SHUFFLED(int current_question, bool shuffle, ReportMode mode) {
-  if (!READ_QUESTION(current_question, mode)) return false;
   QuestionReader& r = question_reader();
+  if (!r.read(current_question, mode)) return false;
   if (shuffle) {
-    const auto count = static_cast<std::uint16_t>(r.variant_count);
-    const std::vector<std::uint16_t> order = support::NRS(count, count);
-    reorder_variants(r, order);
+    const auto count = static_cast<std::uint16_t>(r.layout().variants);
+    r.reorder_variants(support::NRS(count, count));
   }
   return true;
 }

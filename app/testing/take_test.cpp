@@ -66,12 +66,12 @@ struct Asked {
 class SettingsKept {
  public:
   SettingsKept()
-      : proof_reading_(question_reader().proof_reading),
+      : proof_reading_(question_reader().proof_reading()),
         toggle_(ui::toolkit().TOGGLE_KEY),
         key_bar_(ui::toolkit().KEY_BAR_TEXT) {}
   ~SettingsKept() {
     CLOSE_QUESTION_FILE();
-    question_reader().proof_reading = proof_reading_;
+    question_reader().set_proof_reading(proof_reading_);
     ui::toolkit().TOGGLE_KEY = toggle_;
     ui::toolkit().KEY_BAR_TEXT = key_bar_;
   }
@@ -215,7 +215,7 @@ class TestRun {
     set_limits(plan.n);
     st_.variant = plan.variant;
     draw_ = {plan.variant, plan.order};
-    reader_.proof_reading = !support::trimmed(v.VMRK.get(d_.SERV)).empty();
+    reader_.set_proof_reading(!support::trimmed(v.VMRK.get(d_.SERV)).empty());
     st_.feedback = true;
     return true;
   }
@@ -232,7 +232,7 @@ class TestRun {
         continue;
       }
       draw_header(q);
-      const Asked asked = reader_.variant_count < 2 ? ask_typed() : ask_choice(q);
+      const Asked asked = reader_.layout().variants < 2 ? ask_typed() : ask_choice(q);
       if (asked.judged && !st_.trial())
         protocol_.line(protocol_question_line(k, q, st_.outcome_mark, answer_));
       // The clock's key 0 in a feedback box ends the test there and then: a clock that has
@@ -285,8 +285,20 @@ class TestRun {
     return true;
   }
 
-  Asked judged(bool ended_by_key0) const {
-    return {true, ended_by_key0 ? std::optional<Ending>(stopped()) : std::nullopt};
+  // An answer judged; with feedback on, the question is drawn again with its correct variants
+  // marked where they are shown, and the feedback told.
+  Asked judged(const std::optional<Feedback>& told) {
+    if (!told) return {true, std::nullopt};
+    if (told->correct_marked) {
+      reader_.mark_correct_variants();
+      draw_question(reader_, st_.colours, question_marks(), 0);
+    }
+    return {true, TELL_FEEDBACK(*told) ? std::optional<Ending>(stopped()) : std::nullopt};
+  }
+
+  // The student's marks, one per variant of the question asked.
+  std::span<bool> question_marks() {
+    return {st_.marks.data(), static_cast<std::size_t>(reader_.layout().variants)};
   }
 
   // Esc: the question whether to stop; true when the test ends (the student said "Да", or
@@ -297,14 +309,15 @@ class TestRun {
     platform::TextScreen& s = platform::current().screen;
     const ServVars& v = d_.serv_vars;
     st_.typed = true;
-    const int line = reader_.variant_start[1];
-    st_.correct_answer = correct_typed_answer(reader_.line(line));
-    v.VANS.put(d_.SERV, reader_.proof_reading ? st_.correct_answer : "");
-    reader_.lines.set(line, support::fitted_right(v.VANS.get(d_.SERV), static_cast<int>(kTypedAnswerChars)));
+    const QuestionLayout& question = reader_.layout();
+    st_.correct_answer = correct_typed_answer(question.line(question.variant_start[1]));
+    v.VANS.put(d_.SERV, reader_.proof_reading() ? st_.correct_answer : "");
+    reader_.show_answer_field(
+        support::fitted_right(v.VANS.get(d_.SERV), static_cast<int>(kTypedAnswerChars)));
     s.gotoxy(1, platform::TextScreen::kRows);
     ui::WRITE_CENTERED("Введите ответ и нажмите Enter. Esc-Выход"_cp);
-    draw_question(st_.colours, {}, 0);
-    const ScreenCell at = first_variant_cell();
+    draw_question(reader_, st_.colours, {}, 0);
+    const ScreenCell at = first_variant_cell(reader_);
     const ui::KeySet exits{ascii::kEnter, ascii::kEsc, 0};
     std::uint16_t key = 0;
     for (;;) {
@@ -317,13 +330,13 @@ class TestRun {
       }
       answer_ = typed_answer_text(v.VANS.get(d_.SERV));
       v.VANS.put(d_.SERV, answer_);
-      return judged(JUDGE_TYPED(st_, answer_));
+      return judged(JUDGE_TYPED(st_, reader_, answer_));
     }
   }
 
   Asked ask_choice(int q) {
-    const int count = reader_.variant_count;
-    const std::span<bool> marks(st_.marks.data(), static_cast<std::size_t>(count));
+    const int count = reader_.layout().variants;
+    const std::span<bool> marks = question_marks();
     st_.typed = false;
     st_.marks.fill(false);
     ui::toolkit().KEY_BAR_TEXT = std::string("Выберите правильный ответ и нажмите Enter"_cp);
@@ -331,7 +344,7 @@ class TestRun {
     add_variant_keys(exits, count);
     std::int16_t sel = 0;
     for (;;) {
-      const platform::Key key = ask_question(st_.colours, exits, marks, sel);
+      const platform::Key key = ask_question(reader_, st_.colours, exits, marks, sel);
       // Only the keys of the set answer: an extended key of the same code (F2 is "<", the
       // Latin key of "б") leaves the menu where it was.
       if (key.extended) continue;
@@ -353,17 +366,16 @@ class TestRun {
       }
       marks[static_cast<std::size_t>(variant - 1)] = !marks[static_cast<std::size_t>(variant - 1)];
       sel = static_cast<std::int16_t>(-variant);
-      if (reader_.correct_count == 1) {
-        draw_question(st_.colours, marks, sel);
+      if (reader_.layout().correct_count == 1) {
+        draw_question(reader_, st_.colours, marks, sel);
         return judge_choice_answer();
       }
     }
   }
 
   Asked judge_choice_answer() {
-    answer_ = marked_variants_text(
-        std::span<const bool>(st_.marks.data(), static_cast<std::size_t>(reader_.variant_count)));
-    return judged(JUDGE_CHOICE(st_));
+    answer_ = marked_variants_text(question_marks());
+    return judged(JUDGE_CHOICE(st_, reader_));
   }
 
   void finish(Ending e) {

@@ -118,7 +118,7 @@ class Materials {
     const QuestionReader& reader = question_reader();
     const QuestionSource question = [&](int k) {
       const bool read = READ_DRAWN_QUESTION(draw, k, ReportMode::silent);
-      return printed_question(present_question(reader), read, reader.proof_reading);
+      return printed_question(reader.layout(), read, reader.proof_reading());
     };
     return part == 1 ? print_questions(out, heading_, lines_per_page_, question)
                      : print_answer_key(out, heading_, question);

@@ -53,9 +53,9 @@ TopicCheck check(TopicFields& topic) {
   const TextEncoding encoding = r.encoding();
   {
     QuestionReader::ListingScope lent(r, listing_file);
-    const int errors_before = r.error_count;
+    const int errors_before = r.error_count();
     for (int k = 1; k <= n; ++k) READ_QUESTION(k, ReportMode::listing);
-    result.errors = r.error_count - errors_before;
+    result.errors = r.error_count() - errors_before;
   }
   CLOSE_QUESTION_FILE();
   if (listing_file.is_open()) listing_file.close();

@@ -89,7 +89,7 @@ TEST_F(TopicCheck, ErrorsGoToTheListingAndTheBox) {
   ASSERT_FALSE(h.speaker().played.empty());
   EXPECT_EQ(h.speaker().played.back().tones, (std::vector<platform::Tone>{{50, 200}}));  // the low beep
   EXPECT_FALSE(h.screen_has("найдено"));  // the screen is restored
-  EXPECT_FALSE(reader.file.is_open());
+  EXPECT_FALSE(reader.is_open());
 }
 
 TEST_F(TopicCheck, OneFilePerErrorKind) {
@@ -203,7 +203,7 @@ TEST_F(TopicCheck, AFileNameOutOfTheDataDirectoryIsRefusedByItsWarning) {
   EXPECT_FALSE(fs::exists(beside / "EVIL.ndh"));
   EXPECT_FALSE(fs::exists(beside / "EVIL.ERQ"));
   EXPECT_FALSE(app::OPEN_TOPIC_QUESTIONS(t));
-  EXPECT_FALSE(reader.file.is_open());
+  EXPECT_FALSE(reader.is_open());
 }
 
 TEST_F(TopicCheck, FileFaultsLeaveCountZero) {

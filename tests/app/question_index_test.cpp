@@ -163,10 +163,10 @@ TEST_F(QuestionOpen, BuildsWritesAndReusesTheIndex) {
 
   // Reopened: the index is used, the text is not read.
   app::CLOSE_QUESTION_FILE();
-  reader.question_bytes_read = 0;
+  const std::uint64_t read_before = reader.bytes_read();
   ASSERT_TRUE(app::OPEN_QUESTION_FILE(path("clean"), true));
   EXPECT_EQ(reader.question_count(), 3);
-  EXPECT_EQ(reader.question_bytes_read, 0u);
+  EXPECT_EQ(reader.bytes_read(), read_before);
   EXPECT_TRUE(reporter.warnings.empty());
 }
 
@@ -183,7 +183,7 @@ TEST_F(QuestionOpen, BuildingTheIndexReturnsItAndLeavesTheReaderAlone) {
   EXPECT_EQ(built.bytes_read, text.size());
   EXPECT_EQ(reader.question_count(), 0);
   EXPECT_EQ(reader.title(), "");
-  EXPECT_EQ(reader.question_bytes_read, 0u);
+  EXPECT_EQ(reader.bytes_read(), 0u);
 
   const app::BuiltQuestionIndex refused = app::BUILD_QUESTION_INDEX(path("too_big"));
   EXPECT_FALSE(refused.built);
@@ -260,7 +260,7 @@ TEST_F(QuestionOpen, FileFaultsWarn) {
     EXPECT_FALSE(app::OPEN_QUESTION_FILE(path(stem), true)) << c.fixture;
     ASSERT_EQ(reporter.warnings.size(), 1u) << c.fixture;
     EXPECT_EQ(reporter.warnings[0], c.warning + utf(path(stem))) << c.fixture;
-    EXPECT_FALSE(reader.file.is_open());
+    EXPECT_FALSE(reader.is_open());
     EXPECT_FALSE(fs::exists(file(stem + ".ndh")));
   }
   // The text before the first question is named for what it is: there is no question 0.
@@ -318,17 +318,17 @@ TEST_F(QuestionOpen, ValidIndexOpensWithoutReadingTheText) {
   ASSERT_EQ(reader.question_count(), 500);
   app::CLOSE_QUESTION_FILE();
 
-  reader.question_bytes_read = 0;
+  const std::uint64_t read_before = reader.bytes_read();
   const auto before = process_bytes_read();
   ASSERT_TRUE(app::OPEN_QUESTION_FILE(path("big"), true));
   const auto after = process_bytes_read();
-  EXPECT_EQ(reader.question_bytes_read, 0u);
+  EXPECT_EQ(reader.bytes_read(), read_before);
   if (before && after) {
     EXPECT_LT(*after - *before, 16'000u);  // the index (2 008 bytes) and little else
   }
 
   ASSERT_TRUE(app::READ_QUESTION(250, app::ReportMode::silent));
-  EXPECT_EQ(reader.question_bytes_read, reader.offsets().start(251) - reader.offsets().start(250));
+  EXPECT_EQ(reader.bytes_read() - read_before, reader.offsets().start(251) - reader.offsets().start(250));
 }
 
 }  // namespace

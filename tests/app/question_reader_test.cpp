@@ -128,6 +128,27 @@ TEST(QuestionSplit, Limits) {
   }
 }
 
+TEST(QuestionSplit, AnOrderThatIsNoPermutationLeavesTheQuestion) {
+  const auto before = split({"#?", "+ да", "  (конечно)", "- нет", "- может быть"});
+  const std::vector<std::vector<std::uint16_t>> orders = {{},        {2, 1},    {1, 2, 3, 4},
+                                                          {2, 2, 1}, {0, 1, 2}, {4, 1, 2}};
+  for (const auto& order : orders) {
+    auto q = before;
+    app::reorder_variants(q, order);
+    EXPECT_EQ(q.lines, before.lines) << order.size();
+    EXPECT_EQ(q.variant_start, before.variant_start) << order.size();
+    EXPECT_EQ(q.correct, before.correct) << order.size();
+  }
+  auto q = before;
+  const std::uint16_t order[] = {3, 1, 2};
+  app::reorder_variants(q, order);
+  EXPECT_EQ(utf_lines(q),
+            (std::vector<std::string>{" ?", "а.  может быть", "б.  да", "    (конечно)", "в.  нет"}));
+  EXPECT_EQ((std::vector<int>(q.variant_start.begin(), q.variant_start.begin() + 5)),
+            (std::vector<int>{1, 2, 3, 5, 6}));
+  EXPECT_TRUE(!q.correct[1] && q.correct[2] && !q.correct[3]);
+}
+
 class QuestionRead : public QuestionTest {
  protected:
   void open(const std::string& fixture_name) {
@@ -141,15 +162,15 @@ TEST_F(QuestionRead, ReadsEveryKindOfQuestion) {
   ASSERT_TRUE(app::READ_QUESTION(1, app::ReportMode::warning));
   EXPECT_EQ(lines(),
             (std::vector<std::string>{" 1. Столица Франции?", "а.  Лондон", "б.  Париж", "в.  Берлин"}));
-  EXPECT_EQ(reader.correct_count, 1);
-  EXPECT_TRUE(reader.correct[2]);
+  EXPECT_EQ(reader.layout().correct_count, 1);
+  EXPECT_TRUE(reader.layout().correct[2]);
   ASSERT_TRUE(app::READ_QUESTION(2, app::ReportMode::warning));
-  EXPECT_EQ(reader.variant_count, 5);
-  EXPECT_EQ(reader.correct_count, 2);
+  EXPECT_EQ(reader.layout().variants, 5);
+  EXPECT_EQ(reader.layout().correct_count, 2);
   EXPECT_EQ(lines().back(), "д.  Нил");  // the empty line before #3 is dropped
   ASSERT_TRUE(app::READ_QUESTION(3, app::ReportMode::warning));
   EXPECT_EQ(lines(), (std::vector<std::string>{" 3. Назовите самую длинную реку России.", "а.  Лена"}));
-  EXPECT_EQ(reader.variant_count, 1);
+  EXPECT_EQ(reader.layout().variants, 1);
   EXPECT_TRUE(reporter.warnings.empty());
 }
 
@@ -161,19 +182,19 @@ TEST_F(QuestionRead, LfOnlyFileReadsAsCrLf) {
   write_que("lf", lf);
   ASSERT_TRUE(app::OPEN_QUESTION_FILE(path("lf"), true));
   ASSERT_TRUE(app::READ_QUESTION(2, app::ReportMode::warning));
-  EXPECT_EQ(reader.variant_count, 5);
+  EXPECT_EQ(reader.layout().variants, 5);
   ASSERT_TRUE(app::READ_QUESTION(3, app::ReportMode::warning));
   EXPECT_EQ(lines()[1], "а.  Лена");
 }
 
 TEST_F(QuestionRead, ReportModes) {
   open("no_correct.que");
-  reader.error_count = 0;
+  const int errors_before = reader.error_count();
   EXPECT_FALSE(app::READ_QUESTION(1, app::ReportMode::silent));
   EXPECT_TRUE(reporter.warnings.empty());
   EXPECT_FALSE(app::READ_QUESTION(1, app::ReportMode::warning));
   EXPECT_EQ(reporter.warnings, (std::vector<std::string>{"не указан верный ответ в вопросе #1"}));
-  EXPECT_EQ(reader.error_count, 2);
+  EXPECT_EQ(reader.error_count() - errors_before, 2);
 }
 
 TEST_F(QuestionRead, NumberOutOfRangeIsFatal) {
@@ -204,17 +225,17 @@ TEST_F(QuestionRead, ShuffleKeepsTheTextFirstAndRelabels) {
   EXPECT_EQ(shuffled[0], " 2. Какие из рек текут в Европе?");
   // Each variant's lines stay together; letters follow the new order; flags follow the text.
   std::vector<std::string> texts;
-  for (int v = 1; v <= reader.variant_count; ++v) {
-    const std::string first = utf(reader.line(reader.variant_start[static_cast<std::size_t>(v)]));
+  const app::QuestionLayout& q = reader.layout();
+  for (int v = 1; v <= q.variants; ++v) {
+    const std::string first = utf(q.line(q.variant_start[static_cast<std::size_t>(v)]));
     EXPECT_EQ(first.substr(0, first.find('.')), utf(std::string(1, app::variant_letter(v))));
     const std::string name = first.substr(first.find('.') + 3);
     texts.push_back(name);
-    EXPECT_EQ(reader.correct[static_cast<std::size_t>(v)], name == "Дунай" || name == "Рейн") << name;
+    EXPECT_EQ(q.correct[static_cast<std::size_t>(v)], name == "Дунай" || name == "Рейн") << name;
     if (name == "Рейн") {
-      EXPECT_EQ(reader.variant_start[static_cast<std::size_t>(v) + 1] -
-                    reader.variant_start[static_cast<std::size_t>(v)],
-                2);
-      EXPECT_EQ(utf(reader.line(reader.variant_start[static_cast<std::size_t>(v)] + 1)),
+      EXPECT_EQ(
+          q.variant_start[static_cast<std::size_t>(v) + 1] - q.variant_start[static_cast<std::size_t>(v)], 2);
+      EXPECT_EQ(utf(q.line(q.variant_start[static_cast<std::size_t>(v)] + 1)),
                 "    (по территории нескольких стран)");
     }
   }
@@ -223,8 +244,8 @@ TEST_F(QuestionRead, ShuffleKeepsTheTextFirstAndRelabels) {
   EXPECT_EQ(sorted, (std::vector<std::string>{"Амазонка", "Дунай", "Миссисипи", "Нил", "Рейн"}));
   EXPECT_NE(texts, (std::vector<std::string>{"Дунай", "Амазонка", "Рейн", "Миссисипи", "Нил"}))
       << "seed 5 should move them";
-  EXPECT_EQ(reader.correct_count, 2);
-  EXPECT_EQ(reader.variant_start[6], 8);
+  EXPECT_EQ(q.correct_count, 2);
+  EXPECT_EQ(q.variant_start[6], 8);
 
   // The same seed, the same order; without shuffle the file's order.
   runtime_.random.seed(5);
@@ -238,12 +259,13 @@ TEST_F(QuestionRead, ReorderAsGiven) {
   open("no_title.que");
   ASSERT_TRUE(app::READ_QUESTION(1, app::ReportMode::warning));
   const std::uint16_t order[] = {2, 1};
-  app::reorder_variants(reader, order);
+  reader.reorder_variants(order);
   EXPECT_EQ(lines(), (std::vector<std::string>{" Сколько будет 2 + 2?", "а.  4", "  +", "б.  3"}));
-  EXPECT_TRUE(reader.correct[1]);
-  EXPECT_FALSE(reader.correct[2]);
-  EXPECT_EQ((std::vector<int>(reader.variant_start.begin(), reader.variant_start.begin() + 4)),
-            (std::vector<int>{1, 2, 4, 5}));
+  EXPECT_TRUE(reader.layout().correct[1]);
+  EXPECT_FALSE(reader.layout().correct[2]);
+  EXPECT_EQ(
+      (std::vector<int>(reader.layout().variant_start.begin(), reader.layout().variant_start.begin() + 4)),
+      (std::vector<int>{1, 2, 4, 5}));
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ class QuestionTest : public ::testing::Test {
   // The reader's present lines as UTF-8.
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
-    for (int i = 1; i <= reader.line_count; ++i) out.push_back(utf(reader.line(i)));
+    for (const std::string& line : reader.layout().lines) out.push_back(utf(line));
     return out;
   }
 

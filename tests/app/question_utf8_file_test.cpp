@@ -69,7 +69,8 @@ class Utf8Topic : public QuestionTest {
     r.title = utf(reader.title());
     for (int k = 1; k <= r.count; ++k) {
       const bool ok = app::READ_QUESTION(k, app::ReportMode::warning);
-      r.questions.push_back({ok, lines(), reader.variant_count, reader.correct_count, reader.correct, {}});
+      const app::QuestionLayout& q = reader.layout();
+      r.questions.push_back({ok, lines(), q.variants, q.correct_count, q.correct, {}});
       runtime_.random.seed(static_cast<std::uint32_t>(k));
       if (app::READ_QUESTION_SHUFFLED(k, true, app::ReportMode::silent))
         r.questions.back().shuffled = lines();
@@ -196,7 +197,7 @@ TEST_F(Utf8Topic, NearlyUtf8ReadsAsCp866) {
   ASSERT_TRUE(app::OPEN_QUESTION_FILE(path("t"), true));
   EXPECT_EQ(reader.encoding(), TextEncoding::cp866);
   ASSERT_TRUE(app::READ_QUESTION(1, app::ReportMode::silent));
-  EXPECT_EQ(reader.line(1), " 1. " + std::string("Да") + "?");
+  EXPECT_EQ(reader.layout().line(1), " 1. " + std::string("Да") + "?");
   app::CLOSE_QUESTION_FILE();
   FakeTopic t = topic("t");
   h.script().press("Enter");
@@ -218,9 +219,9 @@ TEST_F(Utf8Topic, ValidIndexKeepsTheEncodingWithoutReadingTheText) {
     }
     app::CLOSE_QUESTION_FILE();
 
-    reader.question_bytes_read = 0;
+    const std::uint64_t read_before = reader.bytes_read();
     ASSERT_TRUE(app::OPEN_QUESTION_FILE(path(stem), true)) << stem;
-    EXPECT_EQ(reader.question_bytes_read, 0u) << stem;
+    EXPECT_EQ(reader.bytes_read(), read_before) << stem;
     EXPECT_EQ(reader.encoding(), built) << stem;
     ASSERT_TRUE(app::READ_QUESTION(1, app::ReportMode::warning)) << stem;
     EXPECT_EQ(lines(),

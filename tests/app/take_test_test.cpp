@@ -331,7 +331,7 @@ TEST_F(TakeTest, DeclinedGreetingEmptyTopicAndMissingFileTakeNoTest) {
   const int missing = add_topic({"Без файла", "nofile", 3, 1, 0});
   h.script().expect("nofile.que").press("Enter");
   EXPECT_EQ(take(0, missing), -1);
-  EXPECT_FALSE(app::question_reader().file.is_open());
+  EXPECT_FALSE(app::question_reader().is_open());
 }
 
 TEST_F(TakeTest, QuestionThatFailsToReadIsSkippedWithoutAProtocolLine) {
@@ -423,7 +423,7 @@ TEST_F(TakeTest, ProtocolThatCannotBeCreatedRefusesTheTestWithItsReason) {
   greet();
   h.script().expect("Тест невозможен: не записывается протокол").expect("Отказано в доступе").press("Enter");
   EXPECT_EQ(take(kStudent, topic), -1);
-  EXPECT_FALSE(app::question_reader().file.is_open());
+  EXPECT_FALSE(app::question_reader().is_open());
   EXPECT_EQ(app::TEST_TIME_LEFT(), 0);
 }
 
@@ -445,7 +445,7 @@ TEST_F(TakeTest, TrialFormShowsMarksOrIsLeft) {
   s.expect("Ответ правильный").expect_absent("помечены").press("Enter");
   s.press("Esc").type("д").press("Enter");
   EXPECT_EQ(take(0, topic), 33);
-  EXPECT_FALSE(reader_.proof_reading);  // given back
+  EXPECT_FALSE(reader_.proof_reading());  // given back
   EXPECT_EQ(d_.serv_vars.VMRK.get(d_.SERV), "x");
 
   s.expect("Пробный опрос")
@@ -455,7 +455,7 @@ TEST_F(TakeTest, TrialFormShowsMarksOrIsLeft) {
       .expect("Пробный опрос")
       .press("Esc");
   EXPECT_EQ(take(0, topic), -1);
-  EXPECT_FALSE(app::question_reader().file.is_open());
+  EXPECT_FALSE(app::question_reader().is_open());
 }
 
 // The child's part of the test below: a student's test in the data directory it is given,

@@ -139,7 +139,7 @@ TEST_F(Materials, VariantZeroPrintsTheQuestionsAsWrittenAndEachPartMatchesItsFix
     EXPECT_EQ(got, want) << "part " << part << ":\n" << got;
   }
   EXPECT_TRUE(h.printer().jobs.empty());
-  EXPECT_FALSE(reader_.file.is_open());
+  EXPECT_FALSE(reader_.is_open());
 }
 
 TEST_F(Materials, TwoCopiesOfTheAnswerSheetToThePrinterEachEndInAFormFeed) {

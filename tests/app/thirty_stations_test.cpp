@@ -147,11 +147,11 @@ class Student {
  private:
   void plan(int k, int q) {
     k_ = k;
-    const app::QuestionReader& r = app::question_reader();
+    const app::QuestionLayout& r = app::question_reader().layout();
     const int how = (student_ + k) % 4;  // 0 wrong, 3 half right where it can be, else right
     std::string mark, answer;
     double points = 0;
-    if (r.variant_count < 2) {
+    if (r.variants < 2) {
       answer = how == 0 ? "0" : std::to_string(2 * q);
       for (char c : answer) keys_.push_back({static_cast<std::uint8_t>(c), false});
       keys_.push_back({platform::ascii::kEnter, false});
@@ -159,7 +159,7 @@ class Student {
       mark = how == 0 ? "-" : "+";
     } else {
       std::vector<int> right, wrong;
-      for (int v = 1; v <= r.variant_count; ++v)
+      for (int v = 1; v <= r.variants; ++v)
         (r.correct[static_cast<std::size_t>(v)] ? right : wrong).push_back(v);
       std::array<bool, app::kMaxVariants> marks{};
       std::vector<int> chosen = how == 0                       ? std::vector<int>{wrong[0]}
@@ -180,7 +180,7 @@ class Student {
         points = 1;
       }
       answer = app::marked_variants_text(
-          std::span<const bool>(marks.data(), static_cast<std::size_t>(r.variant_count)));
+          std::span<const bool>(marks.data(), static_cast<std::size_t>(r.variants)));
     }
     note_ = std::to_string(points) + "\t" + app::protocol_question_line(k, q, mark, answer);
   }
