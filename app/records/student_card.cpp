@@ -363,7 +363,7 @@ class StudentCard {
       return true;
     }
     ui::WARNING_BOX(std::string("Тема "_cp) + "\"" + name + "\"" +
-                    std::string(" удалена из предмета./Список тем обновлен."_cp));
+                    std::string(" удалена из предмета. Список тем обновлен."_cp));
     topics_current_ = topics_top_ = 0;
     compute_and_show();
     draw();

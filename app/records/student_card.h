@@ -13,7 +13,7 @@
 // passed is refused unless the subject allows retakes, and the card is stored after each
 // test and on leaving. Before a test the station reads the subject and its topics afresh: a
 // topic the manager took out of the subject or deleted meanwhile is refused with "Тема " +
-// '"' + name + '"' + " удалена из предмета./Список тем обновлен.", and the card shows the
+// '"' + name + '"' + " удалена из предмета. Список тем обновлен.", and the card shows the
 // subject as it is now.
 #pragma once
 

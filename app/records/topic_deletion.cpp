@@ -151,7 +151,7 @@ bool release_topic(int code) {
   SET_KAT_FILTER(selected);
   if (!students_done) {
     ui::WARNING_BOX(
-        "Тема исключена из предметов, но не удалена./Удалите ее снова, когда студенты освободятся."_cp);
+        "Тема исключена из предметов, но не удалена. Удалите ее снова, когда студенты освободятся."_cp);
     return false;
   }
   return keep_deleted_topic_protocols(session().data_dir, code, question_file);

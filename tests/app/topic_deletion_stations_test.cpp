@@ -31,7 +31,7 @@ namespace data = app_test::records_data;
 using station_process::Workstation;
 
 constexpr const char* kChild = "TopicDeletionChild.Run";
-constexpr const char* kRefusal = "удалена из предмета";
+constexpr const char* kRefusal = "\"Алгоритмы\" удалена из предмета. Список тем обновлен.";
 
 platform::Key key(const char* name) { return harness::key_named(name).value(); }
 

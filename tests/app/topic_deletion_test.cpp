@@ -156,7 +156,7 @@ TEST_F(TopicDeletion, AStudentHeldAtAStationIsWaitedForAndGivingUpKeepsTheTopic)
   auto& s = h.script();
   s.expect("Запись ИВАНОВ И заблокирована").expect("Жду освобождения").advance_ms(500);
   s.expect("Жду освобождения").press("Esc");
-  s.expect("Тема исключена из предметов, но не удалена.").press("Enter");
+  s.expect("Тема исключена из предметов, но не удалена. Удалите ее снова").press("Enter");
   s.expect(std::string(kTopicsTitle) + "3").expect("Алгоритмы").press("Esc");
   s.expect("Повторить ?").press("Esc");  // the recalculation passes him over
   leave_program();
