@@ -1,4 +1,4 @@
-#include "app/testing/take_test.h"
+#include "app/testing/exam.h"
 
 #include <algorithm>
 #include <functional>
