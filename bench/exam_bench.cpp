@@ -20,7 +20,7 @@
 #include "app/testing/protocol.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
-#include "app/testing/test_clock.h"
+#include "app/testing/time_limit.h"
 #include "db/open.h"
 #include "db/records.h"
 #include "db/registry.h"

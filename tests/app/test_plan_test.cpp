@@ -9,7 +9,7 @@
 
 #include "app/testing/answer_keys.h"
 #include "app/testing/protocol.h"
-#include "app/testing/test_clock.h"
+#include "app/testing/time_limit.h"
 #include "platform/cp866.h"
 #include "tests/harness/harness.h"
 
