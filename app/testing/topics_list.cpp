@@ -12,7 +12,7 @@
 #include "app/testing/add_topic.h"
 #include "app/testing/exam.h"
 #include "app/testing/loaded_table.h"
-#include "app/testing/test_materials.h"
+#include "app/testing/printed_materials.h"
 #include "app/testing/topic_check.h"
 #include "app/testing/topic_record.h"
 #include "app/topic_references.h"
