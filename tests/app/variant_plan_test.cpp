@@ -1,6 +1,6 @@
 // Which questions a test asks, the variant, the keys that answer, the test clock and the
 // protocol's lines: the pure parts of taking a test.
-#include "app/testing/test_plan.h"
+#include "app/testing/variant_plan.h"
 
 #include <gtest/gtest.h>
 
