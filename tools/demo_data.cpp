@@ -40,7 +40,7 @@
 #include "app/shell/open_databases.h"
 #include "app/testing/grades.h"
 #include "app/testing/question_reader.h"
-#include "app/testing/test_clock.h"
+#include "app/testing/time_limit.h"
 #include "app/testing/topic_check.h"
 #include "app/testing/topic_record.h"
 #include "app/workstation_flags.h"

@@ -17,7 +17,7 @@
 #include "app/records/students.h"
 #include "app/records/topic_results.h"
 #include "app/session.h"
-#include "app/testing/take_test.h"
+#include "app/testing/exam.h"
 #include "db/codifier.h"
 #include "db/records.h"
 #include "db/reread.h"

@@ -17,7 +17,7 @@
 #include "app/shell/run_time_error.h"
 #include "app/shell/startup.h"
 #include "app/testing/question_reader.h"
-#include "app/testing/test_clock.h"
+#include "app/testing/time_limit.h"
 #include "db/registry.h"
 #include "help/help.h"
 #include "platform/cp866.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/testing/exam_state.h"
 #include "app/testing/question_reader.h"
-#include "app/testing/test_state.h"
 
 namespace app {
 

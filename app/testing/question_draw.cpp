@@ -1,7 +1,7 @@
 #include "app/testing/question_draw.h"
 
 #include "app/databases.h"
-#include "app/testing/test_plan.h"
+#include "app/testing/variant_plan.h"
 
 namespace app {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "app/testing/exam_state.h"
 #include "app/testing/question_reader.h"
-#include "app/testing/test_state.h"
 #include "platform/keys.h"
 #include "ui/key_set.h"
 

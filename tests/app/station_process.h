@@ -22,7 +22,7 @@
 #include "app/shell/card_forms.h"
 #include "app/testing/grades.h"
 #include "app/testing/question_reader.h"
-#include "app/testing/test_clock.h"
+#include "app/testing/time_limit.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "platform/process.h"

@@ -8,7 +8,7 @@
 
 #include "db/records.h"
 #include "support/strings.h"
-#include "tests/app/take_test_fixture.h"
+#include "tests/app/exam_fixture.h"
 
 namespace topics_test {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "app/testing/materials_parts.h"
-#include "app/testing/test_materials.h"
-#include "app/testing/test_plan.h"
+#include "app/testing/printed_materials.h"
+#include "app/testing/variant_plan.h"
 #include "support/print.h"
 #include "tests/app/topics_fixture.h"
 

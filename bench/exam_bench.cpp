@@ -16,11 +16,11 @@
 #include "app/databases.h"
 #include "app/session.h"
 #include "app/shell/open_databases.h"
+#include "app/testing/exam.h"
 #include "app/testing/protocol.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
-#include "app/testing/take_test.h"
-#include "app/testing/test_clock.h"
+#include "app/testing/time_limit.h"
 #include "db/open.h"
 #include "db/records.h"
 #include "db/registry.h"
@@ -105,7 +105,7 @@ struct Bench {
     reporter = std::make_unique<ui::BoxErrorReporter>();
     runtime.file_mode = 0x42;
 
-    dir = fs::temp_directory_path() / ("zul_take_test_bench_" + std::to_string(std::random_device{}()));
+    dir = fs::temp_directory_path() / ("zul_exam_bench_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir / "prog");
     fs::create_directories(dir / "data");
     for (const auto& e : fs::directory_iterator(ZUL_PROGRAM_DIR))

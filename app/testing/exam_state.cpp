@@ -1,4 +1,4 @@
-#include "app/testing/test_state.h"
+#include "app/testing/exam_state.h"
 
 #include "platform/cp866.h"
 

@@ -1,4 +1,4 @@
-#include "app/testing/test_plan.h"
+#include "app/testing/variant_plan.h"
 
 #include <algorithm>
 

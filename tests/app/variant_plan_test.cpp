@@ -1,6 +1,6 @@
 // Which questions a test asks, the variant, the keys that answer, the test clock and the
 // protocol's lines: the pure parts of taking a test.
-#include "app/testing/test_plan.h"
+#include "app/testing/variant_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "app/testing/answer_keys.h"
 #include "app/testing/protocol.h"
-#include "app/testing/test_clock.h"
+#include "app/testing/time_limit.h"
 #include "platform/cp866.h"
 #include "tests/harness/harness.h"
 

@@ -8,7 +8,7 @@
 #include "platform/process.h"
 #include "platform/spawn.h"
 #include "support/fatal.h"
-#include "tests/app/take_test_fixture.h"
+#include "tests/app/exam_fixture.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "app/databases.h"
 #include "app/session.h"
 #include "app/shell/open_databases.h"
+#include "app/testing/exam.h"
 #include "app/testing/question_reader.h"
-#include "app/testing/take_test.h"
-#include "app/testing/test_clock.h"
-#include "app/testing/test_plan.h"
+#include "app/testing/time_limit.h"
+#include "app/testing/variant_plan.h"
 #include "db/open.h"
 #include "db/records.h"
 #include "db/registry.h"
@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 inline std::string cp(std::string_view utf8) { return platform::utf8_to_cp866(utf8); }
 inline std::string utf(std::string_view cp866) { return platform::cp866_to_utf8(cp866); }
-inline fs::path fixture(const std::string& name) { return fs::path(ZUL_FIXTURES_DIR) / "take_test" / name; }
+inline fs::path fixture(const std::string& name) { return fs::path(ZUL_FIXTURES_DIR) / "exam" / name; }
 inline std::string read_bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

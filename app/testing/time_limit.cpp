@@ -1,4 +1,4 @@
-#include "app/testing/test_clock.h"
+#include "app/testing/time_limit.h"
 
 #include "platform/platform.h"
 

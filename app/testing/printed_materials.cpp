@@ -1,4 +1,4 @@
-#include "app/testing/test_materials.h"
+#include "app/testing/printed_materials.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/testing/take_test.h"
+#include "app/testing/exam.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,6 +11,7 @@
 #include "app/hook_scope.h"
 #include "app/session.h"
 #include "app/testing/answer_keys.h"
+#include "app/testing/exam_state.h"
 #include "app/testing/judge.h"
 #include "app/testing/protocol.h"
 #include "app/testing/question_draw.h"
@@ -18,11 +19,10 @@
 #include "app/testing/question_reader.h"
 #include "app/testing/question_screen.h"
 #include "app/testing/scoring.h"
-#include "app/testing/test_clock.h"
-#include "app/testing/test_plan.h"
-#include "app/testing/test_state.h"
+#include "app/testing/time_limit.h"
 #include "app/testing/topic_record.h"
 #include "app/testing/trial_form.h"
+#include "app/testing/variant_plan.h"
 #include "db/records.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
