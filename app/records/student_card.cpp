@@ -31,7 +31,7 @@
 #include "ui/form.h"
 #include "ui/form_editor.h"
 #include "ui/list_editor.h"
-#include "ui/list_template.h"
+#include "ui/loaded_table.h"
 #include "ui/screen_state.h"
 #include "ui/setting_scope.h"
 #include "ui/sound.h"
@@ -77,8 +77,7 @@ class StudentCard {
         existing_(existing),
         testing_(testing),
         table_(testing ? kTopics : kHeader),
-        ready_(ui::LIST_TBL(topics_, kTopicsTemplate)) {}
-  ~StudentCard() { ui::FREE_TBL(topics_); }
+        ready_(topics_.load_list(kTopicsTemplate)) {}
   StudentCard(const StudentCard&) = delete;
   StudentCard& operator=(const StudentCard&) = delete;
 
@@ -145,8 +144,8 @@ class StudentCard {
 
   void show_topics() {
     const ui::ListSettingsScope settings(kCardListSettings);
-    ui::SHOW_LIST(d().TMK, topics_, colour(kHighlightColour), colour(kNormalColour), kTopicsRows, kTopicsRow,
-                  kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_, topics_top_);
+    ui::SHOW_LIST(d().TMK, topics_.table(), colour(kHighlightColour), colour(kNormalColour), kTopicsRows,
+                  kTopicsRow, kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_, topics_top_);
   }
 
   // CALC_RESULTS, and the header shown again when it changed anything.
@@ -190,9 +189,9 @@ class StudentCard {
         break;
       default: {
         const ui::ListSettingsScope settings(kCardListSettings);
-        ui::CHOOSE_LIST(d().TMK, topics_, keys, colour(kHighlightColour), colour(kNormalColour), kTopicsRows,
-                        kTopicsRow, kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_, topics_top_,
-                        key);
+        ui::CHOOSE_LIST(d().TMK, topics_.table(), keys, colour(kHighlightColour), colour(kNormalColour),
+                        kTopicsRows, kTopicsRow, kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_,
+                        topics_top_, key);
         break;
       }
     }
@@ -250,16 +249,15 @@ class StudentCard {
   }
 
   void choose_subject() {
-    db::TBL line;
-    if (!ui::LIST_TBL(line, kSubjectTemplate)) return;
+    ui::LoadedTable line;
+    if (!line.load_list(kSubjectTemplate)) return;
     const int before = d().pers_vars.PCK.get(d().PERS);
     std::int16_t current = 0, top = 0;
     std::uint16_t key = 0;
     const ui::ListSettingsScope settings(kCardListSettings);
-    ui::CHOOSE_LIST(d().KAT, line, ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
+    ui::CHOOSE_LIST(d().KAT, line.table(), ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
                     colour(kNormalColour), kSubjectsRows, kSubjectsRow, kSubjectsColumn,
                     "Выберите предмет"_cp, 0, 0, current, top, key);
-    ui::FREE_TBL(line);
     if (key == ascii::kEnter && d().KAT.NUMRECL > 0) {
       db::SET_CC(d().PERS);
       // The topics' results are read again from the record: changes to them are given up.
@@ -406,7 +404,7 @@ class StudentCard {
   bool changed_ = false;
   ProtocolsOwed owed_;
   std::int16_t topics_current_ = 0, topics_top_ = 0;
-  db::TBL topics_;
+  ui::LoadedTable topics_;
   bool ready_;
 };
 

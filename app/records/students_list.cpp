@@ -29,9 +29,8 @@
 #include "support/strings.h"
 #include "ui/boxes.h"
 #include "ui/draw.h"
-#include "ui/form.h"
 #include "ui/list_editor.h"
-#include "ui/list_template.h"
+#include "ui/loaded_table.h"
 #include "ui/screen_state.h"
 #include "ui/setting_scope.h"
 #include "ui/toolkit.h"
@@ -66,11 +65,7 @@ class StudentsList {
  public:
   explicit StudentsList(Mode mode)
       : manager_(mode == Mode::manager),
-        ready_(ui::LIST_TBL(all_, kAllSubjects.line) && ui::LIST_TBL(one_, kOneSubject.line)) {}
-  ~StudentsList() {
-    ui::FREE_TBL(all_);
-    ui::FREE_TBL(one_);
-  }
+        ready_(all_.load_list(kAllSubjects.line) && one_.load_list(kOneSubject.line)) {}
   StudentsList(const StudentsList&) = delete;
   StudentsList& operator=(const StudentsList&) = delete;
 
@@ -140,7 +135,7 @@ class StudentsList {
         {.number_column = false, .search_mode = true, .transient_bar = false});
     const Layout& l = layout();
     std::uint16_t key = 0;
-    ui::CHOOSE_LIST(d().PERS, filtered() ? one_ : all_, exit_keys(), colour(kHighlightColour),
+    ui::CHOOSE_LIST(d().PERS, (filtered() ? one_ : all_).table(), exit_keys(), colour(kHighlightColour),
                     colour(kNormalColour), kRows, kRow, l.column, l.bottom, 0, 0, current_, top_, key);
     return key;
   }
@@ -228,14 +223,13 @@ class StudentsList {
   }
 
   void choose_filter() {
-    db::TBL line;
-    if (!ui::LIST_TBL(line, kSubjectsTemplate)) return;
+    ui::LoadedTable line;
+    if (!line.load_list(kSubjectsTemplate)) return;
     std::int16_t current = 0, top = 0;
     std::uint16_t key = 0;
     const ui::ListSettingsScope settings({.number_column = true, .search_mode = true});
-    ui::CHOOSE_LIST(d().KAT, line, ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
+    ui::CHOOSE_LIST(d().KAT, line.table(), ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
                     colour(kNormalColour), 10, 0, 0, "Предмет/Тем/Зачетов"_cp, 0, 0, current, top, key);
-    ui::FREE_TBL(line);
     if (key == ascii::kEnter && current > 0) select(static_cast<int>(d().KAT.HREC));
   }
 
@@ -269,7 +263,7 @@ class StudentsList {
 
   bool manager_;
   std::int16_t current_ = 0, top_ = 0;
-  db::TBL all_, one_;
+  ui::LoadedTable all_, one_;
   bool ready_;
 };
 

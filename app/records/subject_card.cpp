@@ -23,7 +23,7 @@
 #include "ui/form.h"
 #include "ui/form_editor.h"
 #include "ui/list_editor.h"
-#include "ui/list_template.h"
+#include "ui/loaded_table.h"
 #include "ui/screen_state.h"
 #include "ui/setting_scope.h"
 #include "ui/sound.h"
@@ -56,13 +56,8 @@ class SubjectCard {
   SubjectCard(int& position, int mode)
       : p_(position),
         m_(mode),
-        templates_(ui::LIST_TBL(available_, kAvailableTemplate) &&
-                   ui::LIST_TBL(assigned_, kAssignedTemplate)),
-        checks_(forms().subject_credits, assigned_) {}
-  ~SubjectCard() {
-    ui::FREE_TBL(available_);
-    ui::FREE_TBL(assigned_);
-  }
+        templates_(available_.load_list(kAvailableTemplate) && assigned_.load_list(kAssignedTemplate)),
+        checks_(forms().subject_credits, assigned_.table()) {}
   SubjectCard(const SubjectCard&) = delete;
   SubjectCard& operator=(const SubjectCard&) = delete;
 
@@ -123,15 +118,15 @@ class SubjectCard {
   void show_available() {
     const ui::ListSettingsScope settings(kListSettings);
     clear_list_window(kAvailableColumn, kAssignedColumn - 1);
-    ui::SHOW_LIST(d().QLS, available_, colour(kHighlightColour), colour(kNormalColour), kListRows, kListRow,
-                  kAvailableColumn, "Название/Вопр"_cp, 0, 0, available_current_, available_top_);
+    ui::SHOW_LIST(d().QLS, available_.table(), colour(kHighlightColour), colour(kNormalColour), kListRows,
+                  kListRow, kAvailableColumn, "Название/Вопр"_cp, 0, 0, available_current_, available_top_);
   }
 
   void show_assigned() {
     const ui::ListSettingsScope settings(kListSettings);
     clear_list_window(kAssignedColumn, platform::TextScreen::kColumns);
-    ui::SHOW_LIST(d().TMK, assigned_, colour(kHighlightColour), colour(kNormalColour), kListRows, kListRow,
-                  kAssignedColumn, "Название/Вес/Вопр"_cp, 0, 0, assigned_current_, assigned_top_);
+    ui::SHOW_LIST(d().TMK, assigned_.table(), colour(kHighlightColour), colour(kNormalColour), kListRows,
+                  kListRow, kAssignedColumn, "Название/Вес/Вопр"_cp, 0, 0, assigned_current_, assigned_top_);
     draw_titles();
   }
 
@@ -191,14 +186,14 @@ class SubjectCard {
       case kHeader: ui::EDIT_TBL(forms().subject_header, keys, 1, 1, key, changed); break;
       case kAvailable: {
         const ui::ListSettingsScope settings(kListSettings);
-        ui::CHOOSE_LIST(d().QLS, available_, keys, colour(kHighlightColour), colour(kNormalColour), kListRows,
-                        kListRow, kAvailableColumn, "Название/Вопр"_cp, 0, 0, available_current_,
+        ui::CHOOSE_LIST(d().QLS, available_.table(), keys, colour(kHighlightColour), colour(kNormalColour),
+                        kListRows, kListRow, kAvailableColumn, "Название/Вопр"_cp, 0, 0, available_current_,
                         available_top_, key);
         break;
       }
       case kAssigned: {
         const ui::ListSettingsScope settings(kListSettings);
-        ui::EDIT_LIST(d().TMK, assigned_, keys, colour(kActiveColour), colour(kFrameColour),
+        ui::EDIT_LIST(d().TMK, assigned_.table(), keys, colour(kActiveColour), colour(kFrameColour),
                       colour(kNormalColour), kListRows, kListRow, kAssignedColumn, "Название/Вес/Вопр"_cp, 0,
                       0, assigned_current_, assigned_top_, key, changed);
         break;
@@ -287,7 +282,7 @@ class SubjectCard {
   bool changed_ = false;  // the card's own mark: a save is offered on leaving
   std::int16_t available_current_ = 0, available_top_ = 0;
   std::int16_t assigned_current_ = 0, assigned_top_ = 0;
-  db::TBL available_, assigned_;
+  ui::LoadedTable available_, assigned_;
   bool templates_;
   WeightChecks checks_;
 };

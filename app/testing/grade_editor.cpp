@@ -10,7 +10,6 @@
 #include "app/session.h"
 #include "app/testing/grade_check.h"
 #include "app/testing/grades.h"
-#include "app/testing/loaded_table.h"
 #include "db/records.h"
 #include "help/help.h"
 #include "platform/cp866.h"
@@ -21,6 +20,7 @@
 #include "ui/boxes.h"
 #include "ui/draw.h"
 #include "ui/list_editor.h"
+#include "ui/loaded_table.h"
 #include "ui/screen_state.h"
 #include "ui/setting_scope.h"
 #include "ui/toolkit.h"
@@ -123,7 +123,7 @@ class GradeEditor {
 
   Databases& d_;
   Session& s_;
-  LoadedTable template_;
+  ui::LoadedTable template_;
   std::int16_t current_ = 0, top_ = 0;
   bool changed_ = false;
 };

@@ -10,7 +10,6 @@
 #include "app/recalculation.h"
 #include "app/session.h"
 #include "app/testing/add_topic.h"
-#include "app/testing/loaded_table.h"
 #include "app/testing/take_test.h"
 #include "app/testing/test_materials.h"
 #include "app/testing/topic_check.h"
@@ -28,6 +27,7 @@
 #include "ui/draw.h"
 #include "ui/form_editor.h"
 #include "ui/list_editor.h"
+#include "ui/loaded_table.h"
 #include "ui/screen_state.h"
 #include "ui/setting_scope.h"
 #include "ui/sound.h"
@@ -267,7 +267,7 @@ class TopicsList {
   Databases& d_;
   Session& s_;
   std::string header_;
-  LoadedTable template_;
+  ui::LoadedTable template_;
   std::int16_t current_ = 0, top_ = 0;
   int order_ = 0;  // 0 by name, 1 by file name, 2 by question count
 };

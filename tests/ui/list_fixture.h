@@ -15,6 +15,7 @@
 #include "db/registry.h"
 #include "db/table.h"
 #include "db/variables.h"
+#include "platform/cp866.h"
 #include "tests/db/db_fixture.h"
 #include "tests/harness/harness.h"
 #include "tests/ui/box_geometry.h"
