@@ -53,6 +53,10 @@ constexpr ui::ListSettings kCardListSettings{.number_column = true, .search_mode
 constexpr std::uint8_t kFormsRow = 3, kHeaderColumn = 1, kCreditsColumn = 41;
 constexpr std::int16_t kTopicsRows = 10, kTopicsRow = 11, kTopicsColumn = 31;
 constexpr std::int16_t kSubjectsRows = 10, kSubjectsRow = 9, kSubjectsColumn = 10;
+constexpr ui::ListLayout kTopicsList{
+    .max_rows = kTopicsRows, .y = kTopicsRow, .x = kTopicsColumn, .header = "Тема/Вес/Рез/Дата"_cp};
+constexpr ui::ListLayout kSubjectsList{
+    .max_rows = kSubjectsRows, .y = kSubjectsRow, .x = kSubjectsColumn, .header = "Выберите предмет"_cp};
 
 // The end-of-list chirp: ten falling tones of 1 ms, then silence.
 void chirp() {
@@ -144,8 +148,9 @@ class StudentCard {
 
   void show_topics() {
     const ui::ListSettingsScope settings(kCardListSettings);
-    ui::SHOW_LIST(d().TMK, topics_.table(), colour(kHighlightColour), colour(kNormalColour), kTopicsRows,
-                  kTopicsRow, kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_, topics_top_);
+    ui::SHOW_LIST(d().TMK, topics_.table(),
+                  {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)}, kTopicsList,
+                  topics_current_, topics_top_);
   }
 
   // CALC_RESULTS, and the header shown again when it changed anything.
@@ -189,9 +194,9 @@ class StudentCard {
         break;
       default: {
         const ui::ListSettingsScope settings(kCardListSettings);
-        ui::CHOOSE_LIST(d().TMK, topics_.table(), keys, colour(kHighlightColour), colour(kNormalColour),
-                        kTopicsRows, kTopicsRow, kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_,
-                        topics_top_, key);
+        ui::CHOOSE_LIST(d().TMK, topics_.table(), keys,
+                        {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)}, kTopicsList,
+                        topics_current_, topics_top_, key);
         break;
       }
     }
@@ -255,9 +260,9 @@ class StudentCard {
     std::int16_t current = 0, top = 0;
     std::uint16_t key = 0;
     const ui::ListSettingsScope settings(kCardListSettings);
-    ui::CHOOSE_LIST(d().KAT, line.table(), ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
-                    colour(kNormalColour), kSubjectsRows, kSubjectsRow, kSubjectsColumn,
-                    "Выберите предмет"_cp, 0, 0, current, top, key);
+    ui::CHOOSE_LIST(d().KAT, line.table(), ui::KeySet{ascii::kEnter, ascii::kEsc},
+                    {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)}, kSubjectsList,
+                    current, top, key);
     if (key == ascii::kEnter && d().KAT.NUMRECL > 0) {
       db::SET_CC(d().PERS);
       // The topics' results are read again from the record: changes to them are given up.

@@ -135,8 +135,9 @@ class StudentsList {
         {.number_column = false, .search_mode = true, .transient_bar = false});
     const Layout& l = layout();
     std::uint16_t key = 0;
-    ui::CHOOSE_LIST(d().PERS, (filtered() ? one_ : all_).table(), exit_keys(), colour(kHighlightColour),
-                    colour(kNormalColour), kRows, kRow, l.column, l.bottom, 0, 0, current_, top_, key);
+    ui::CHOOSE_LIST(d().PERS, (filtered() ? one_ : all_).table(), exit_keys(),
+                    {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)},
+                    {.max_rows = kRows, .y = kRow, .x = l.column, .header = l.bottom}, current_, top_, key);
     return key;
   }
 
@@ -228,8 +229,9 @@ class StudentsList {
     std::int16_t current = 0, top = 0;
     std::uint16_t key = 0;
     const ui::ListSettingsScope settings({.number_column = true, .search_mode = true});
-    ui::CHOOSE_LIST(d().KAT, line.table(), ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
-                    colour(kNormalColour), 10, 0, 0, "Предмет/Тем/Зачетов"_cp, 0, 0, current, top, key);
+    ui::CHOOSE_LIST(d().KAT, line.table(), ui::KeySet{ascii::kEnter, ascii::kEsc},
+                    {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)},
+                    {.max_rows = 10, .header = "Предмет/Тем/Зачетов"_cp}, current, top, key);
     if (key == ascii::kEnter && current > 0) select(static_cast<int>(d().KAT.HREC));
   }
 

@@ -47,6 +47,10 @@ constexpr ui::ListSettings kListSettings{.number_column = false, .search_mode = 
 constexpr std::int16_t kListRows = 8, kListRow = 13;
 constexpr std::uint8_t kListWindowBottom = 23;
 constexpr std::int16_t kAvailableColumn = 1, kAssignedColumn = 36;
+constexpr ui::ListLayout kAvailableList{
+    .max_rows = kListRows, .y = kListRow, .x = kAvailableColumn, .header = "Название/Вопр"_cp};
+constexpr ui::ListLayout kAssignedList{
+    .max_rows = kListRows, .y = kListRow, .x = kAssignedColumn, .header = "Название/Вес/Вопр"_cp};
 constexpr std::uint8_t kTitleRow = 12, kAvailableTitleColumn = 5, kAssignedTitleColumn = 41;
 constexpr std::uint8_t kCreditsRow = 3, kCreditsColumn = 52, kCreditsCaptionRow = 2;
 constexpr int kCreditsCaptionWidth = 28;
@@ -118,15 +122,17 @@ class SubjectCard {
   void show_available() {
     const ui::ListSettingsScope settings(kListSettings);
     clear_list_window(kAvailableColumn, kAssignedColumn - 1);
-    ui::SHOW_LIST(d().QLS, available_.table(), colour(kHighlightColour), colour(kNormalColour), kListRows,
-                  kListRow, kAvailableColumn, "Название/Вопр"_cp, 0, 0, available_current_, available_top_);
+    ui::SHOW_LIST(d().QLS, available_.table(),
+                  {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)}, kAvailableList,
+                  available_current_, available_top_);
   }
 
   void show_assigned() {
     const ui::ListSettingsScope settings(kListSettings);
     clear_list_window(kAssignedColumn, platform::TextScreen::kColumns);
-    ui::SHOW_LIST(d().TMK, assigned_.table(), colour(kHighlightColour), colour(kNormalColour), kListRows,
-                  kListRow, kAssignedColumn, "Название/Вес/Вопр"_cp, 0, 0, assigned_current_, assigned_top_);
+    ui::SHOW_LIST(d().TMK, assigned_.table(),
+                  {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)}, kAssignedList,
+                  assigned_current_, assigned_top_);
     draw_titles();
   }
 
@@ -186,16 +192,16 @@ class SubjectCard {
       case kHeader: ui::EDIT_TBL(forms().subject_header, keys, 1, 1, key, changed); break;
       case kAvailable: {
         const ui::ListSettingsScope settings(kListSettings);
-        ui::CHOOSE_LIST(d().QLS, available_.table(), keys, colour(kHighlightColour), colour(kNormalColour),
-                        kListRows, kListRow, kAvailableColumn, "Название/Вопр"_cp, 0, 0, available_current_,
-                        available_top_, key);
+        ui::CHOOSE_LIST(d().QLS, available_.table(), keys,
+                        {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)},
+                        kAvailableList, available_current_, available_top_, key);
         break;
       }
       case kAssigned: {
         const ui::ListSettingsScope settings(kListSettings);
-        ui::EDIT_LIST(d().TMK, assigned_.table(), keys, colour(kActiveColour), colour(kFrameColour),
-                      colour(kNormalColour), kListRows, kListRow, kAssignedColumn, "Название/Вес/Вопр"_cp, 0,
-                      0, assigned_current_, assigned_top_, key, changed);
+        ui::EDIT_LIST(d().TMK, assigned_.table(), keys,
+                      {.active = colour(kActiveColour), .field = colour(kFrameColour), .normal = colour(kNormalColour)},
+                      kAssignedList, assigned_current_, assigned_top_, key, changed);
         break;
       }
       default: ui::EDIT_TBL(forms().subject_credits, keys, kCreditsRow, kCreditsColumn, key, changed); break;

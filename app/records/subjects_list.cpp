@@ -85,8 +85,8 @@ class SubjectsList {
     std::uint16_t key = 0;
     ui::CHOOSE_LIST(databases().KAT, line_.table(),
                     ui::KeySet{ascii::kEnter, ascii::kEsc, scan::kF1, scan::kF3, scan::kF8, scan::kF9},
-                    c.entry(kHighlightColour), c.entry(kNormalColour), kRows, kRow, 0,
-                    "Предмет/Тем/Зачетов"_cp, 0, 0, current_, top_, key);
+                    {.selected = c.entry(kHighlightColour), .normal = c.entry(kNormalColour)},
+                    {.max_rows = kRows, .y = kRow, .header = "Предмет/Тем/Зачетов"_cp}, current_, top_, key);
     return key;
   }
 

@@ -49,9 +49,12 @@ class GradeEditor {
       std::uint16_t key = 0;
       bool list_changed = false;
       const ColourSet& c = s_.colours;
-      ui::EDIT_LIST(d_.OC, template_.table(), kExitKeys, c.entry(kActiveColour), c.entry(kFieldColour),
-                    c.entry(kNormalColour), kListRows, kListRow, 0, "Оценка/min %"_cp, 0, 0, current_, top_,
-                    key, list_changed);
+      ui::EDIT_LIST(d_.OC, template_.table(), kExitKeys,
+                    {.active = c.entry(kActiveColour),
+                     .field = c.entry(kFieldColour),
+                     .normal = c.entry(kNormalColour)},
+                    {.max_rows = kListRows, .y = kListRow, .header = "Оценка/min %"_cp}, current_, top_, key,
+                    list_changed);
       changed_ = changed_ || list_changed;
       if (key_done(key)) return;
     }

@@ -45,6 +45,7 @@ inline std::string row_template(bool with_note = false) {
 }
 
 constexpr std::uint8_t kSel = 0x70, kNorm = 0x1F;
+constexpr ui::ListColours kColours{.selected = kSel, .normal = kNorm};
 
 class ListTest : public boxtest::BoxTest {
  protected:
@@ -97,8 +98,11 @@ class ListTest : public boxtest::BoxTest {
   };
   Result choose(const Call& c) {
     Result r{c.current, c.top, 0};
-    ui::CHOOSE_LIST(s_, t_, c.keys, kSel, kNorm, c.max_rows, c.y, c.x, cp(c.header), c.first, c.last,
-                    r.current, r.top, r.key);
+    const std::string header = cp(c.header);
+    ui::CHOOSE_LIST(
+        s_, t_, c.keys, kColours,
+        {.max_rows = c.max_rows, .y = c.y, .x = c.x, .header = header, .first = c.first, .last = c.last},
+        r.current, r.top, r.key);
     return r;
   }
   Result choose() { return choose(Call{}); }
