@@ -260,7 +260,7 @@ bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path, 
   if (!link_presets(f, presets)) return false;
   f.filter_on = false;
   f.FILTCOUNT = &f.NUMRECL;
-  SET_ACCESS(f, 4);
+  SET_ACCESS(f, kOpenedAccess);
   if (!open_first_text(f)) return false;
   f.CASHLIST = std::string(mode == TMM ? "*" : cash_list);
   if (!build_main_index(f, index_list)) return false;

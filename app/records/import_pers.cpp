@@ -36,7 +36,6 @@ namespace {
 
 constexpr std::uint8_t kFormRow = 10, kFormColumn = 1;
 constexpr std::uint8_t kSummaryColour = 0x2F;
-constexpr int kWithinFilter = 1;  // SET_ACCESS: searches stay inside the filter
 
 // The list file's lines; false, after a warning, when the file gives none to read.
 bool read_list(std::string_view name, ListFile& list) {
@@ -133,8 +132,8 @@ void IMPORT_PERS() {
 
   db::DBFILE& pers = d.PERS;
   const SettingScope<bool> split_trim(support::runtime().split_trim, true);
-  GET_PERS(0, 0);
-  db::SET_ACCESS(pers, kWithinFilter);
+  GET_PERS(0, kBlankStudent);
+  db::SET_ACCESS(pers, db::kWithinFilter);
   db::INDEX& order = *pers.indexes[pers.CURINDEX];
   db::USE_MAIN_INDEX(pers);
   ImportTally tally;

@@ -105,7 +105,7 @@ class StudentCard {
   // Step 1: the student (again), then everything drawn. False when the card cannot open.
   bool load() {
     owed_.clear();
-    if (!GET_PERS(p_, existing_ ? 1 : 0)) return false;
+    if (!GET_PERS(p_, existing_ ? kLoadStudent : kBlankStudent)) return false;
     changed_ = false;
     topics_current_ = topics_top_ = 0;
     draw();
@@ -238,7 +238,7 @@ class StudentCard {
 
   // put_pers, and on success the protocols its changes made obsolete erased.
   bool store() {
-    if (!put_pers(p_, existing_ ? 1 : 0)) return false;
+    if (!put_pers(p_, existing_ ? kRewriteStudent : kAppendStudent)) return false;
     owed_.erase_all();
     return true;
   }
@@ -267,7 +267,7 @@ class StudentCard {
       db::SET_CC(d().PERS);
       // The topics' results are read again from the record: changes to them are given up.
       owed_.clear();
-      GET_PERS(p_, 2);
+      GET_PERS(p_, kKeptStudent);
       if (d().pers_vars.PCK.get(d().PERS) != before) changed_ = true;
     } else {
       db::GET_LINKED(d().PERS);
@@ -278,7 +278,7 @@ class StudentCard {
 
   void blank() {
     owed_.clear();
-    GET_PERS(p_, 0);
+    GET_PERS(p_, kBlankStudent);
     changed_ = true;
     topics_current_ = topics_top_ = 0;
     draw();
@@ -358,7 +358,7 @@ class StudentCard {
     const std::string file = db.qls_vars.SFN.get(db.QLS);
     db::reread_list(db.QLS);
     db::reread_list(db.KAT);
-    const bool loaded = GET_PERS(p_, 2);
+    const bool loaded = GET_PERS(p_, kKeptStudent);
     for (int i = 1; loaded && i <= db.TMK.NUMRECL; ++i) {
       if (!db::GET_RECORD(db.TMK, i) || db.tmk_vars.MKC.get(db.TMK) != code) continue;
       if (support::trimmed(db.qls_vars.SN.get(db.QLS)) != name || db.qls_vars.SFN.get(db.QLS) != file) break;

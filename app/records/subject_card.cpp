@@ -57,7 +57,7 @@ constexpr int kCreditsCaptionWidth = 28;
 
 class SubjectCard {
  public:
-  SubjectCard(int& position, int mode)
+  SubjectCard(int& position, SubjectCardMode mode)
       : p_(position),
         m_(mode),
         templates_(available_.load_list(kAvailableTemplate) && assigned_.load_list(kAssignedTemplate)),
@@ -85,7 +85,7 @@ class SubjectCard {
 
   // Step 1: the subject (again), the lists from their start, then everything drawn.
   void load() {
-    GET_KAT(p_, m_);
+    GET_KAT(p_, m_ == kExistingSubjectCard ? kLoadSubject : kBlankSubject);
     changed_ = false;
     available_current_ = available_top_ = assigned_current_ = assigned_top_ = 0;
     draw();
@@ -215,7 +215,7 @@ class SubjectCard {
       case ascii::kTab: table_ = table_ % kTables + 1; return true;
       case scan::kShiftTab: table_ = (table_ + kTables - 2) % kTables + 1; return true;
       case scan::kF1: help::HELP("предметов"_cp); return true;
-      case scan::kF2: return !PUT_KAT(p_, m_);
+      case scan::kF2: return !save();
       case scan::kF3: save_and_start_new(); return true;
       case scan::kF7: load(); return true;
       case scan::kF8: blank(); return true;
@@ -229,12 +229,15 @@ class SubjectCard {
     }
   }
 
+  // PUT_KAT: a new card's subject appended, an existing one's rewritten.
+  bool save() { return PUT_KAT(p_, m_ == kExistingSubjectCard ? kRewriteSubject : kAppendSubject); }
+
   void save_and_start_new() {
     if (subject_count() >= kMaxSubjects) {
       ui::WARNING_BOX("НЕЛЬЗЯ БОЛЬШЕ КАТЕГОРИЙ"_cp);
       return;
     }
-    if (!PUT_KAT(p_, m_)) return;
+    if (!save()) return;
     m_ = kNewSubjectCard;
     load();
   }
@@ -250,7 +253,7 @@ class SubjectCard {
   bool may_leave() {
     if (!changed_) return true;
     switch (ui::CONFIRM_SAVE()) {
-      case 1: return PUT_KAT(p_, m_);
+      case 1: return save();
       case -1: return true;
       default: return false;
     }
@@ -259,7 +262,7 @@ class SubjectCard {
   void turn_page(std::uint16_t key) {
     if (changed_) {
       const int answer = ui::CONFIRM_SAVE();
-      if (answer == 0 || (answer == 1 && !PUT_KAT(p_, m_))) return;
+      if (answer == 0 || (answer == 1 && !save())) return;
     }
     p_ = key == scan::kPgUp ? std::max(1, p_ - 1) : std::min(subject_count(), p_ + 1);
     m_ = kExistingSubjectCard;
@@ -283,7 +286,7 @@ class SubjectCard {
   }
 
   int& p_;
-  int m_;
+  SubjectCardMode m_;
   int table_ = kHeader;
   bool changed_ = false;  // the card's own mark: a save is offered on leaving
   std::int16_t available_current_ = 0, available_top_ = 0;
@@ -295,7 +298,7 @@ class SubjectCard {
 
 }  // namespace
 
-void subject_card(int& position, int mode) {
+void subject_card(int& position, SubjectCardMode mode) {
   SubjectCard card(position, mode);
   card.run();
 }
