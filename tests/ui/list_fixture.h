@@ -64,10 +64,15 @@ class ListTest : public boxtest::BoxTest {
 
   // Opens K and S (S linked to K through PCK) with S's cache list and main index.
   void open_files(const std::string& cash = "SN/AGE/PCK/", const std::string& index = "-SN/") {
-    std::uint8_t* ref = nullptr;
-    ASSERT_TRUE(db::OPEN_FILE(k_, path("K"), path("K"), ref, db::RW, 0, 10, "KN/", "-KN/"));
+    ASSERT_TRUE(db::OPEN_FILE(k_, {.def_path = path("K"),
+                                   .dat_path = path("K"),
+                                   .step = 10,
+                                   .cash_list = "KN/",
+                                   .index_list = "-KN/"}));
     ASSERT_TRUE(db::PRESET_COD("PCK", k_, false, db::kClearCodes));
-    ASSERT_TRUE(db::OPEN_FILE(s_, path("S"), path("S"), ref, db::RW, 0, 10, cash, index));
+    ASSERT_TRUE(db::OPEN_FILE(
+        s_,
+        {.def_path = path("S"), .dat_path = path("S"), .step = 10, .cash_list = cash, .index_list = index}));
   }
   void subject(const std::string& name) {
     db::CLEAR_RECORD(k_);
