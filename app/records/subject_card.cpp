@@ -79,7 +79,6 @@ class SubjectCard {
   }
 
  private:
-  static Databases& d() { return databases(); }
   static std::uint8_t colour(int entry) { return session().colours.entry(entry); }
   static platform::TextScreen& screen() { return platform::current().screen; }
 
@@ -89,12 +88,12 @@ class SubjectCard {
     changed_ = false;
     available_current_ = available_top_ = assigned_current_ = assigned_top_ = 0;
     draw();
-    if (!d().subject_load.lost_topics.empty()) ui::WARNING_BOX(lost_topics_warning());
+    if (!d_.subject_load.lost_topics.empty()) ui::WARNING_BOX(lost_topics_warning());
   }
 
   void mark_changed() {
     changed_ = true;
-    d().subject_load.changed = true;
+    d_.subject_load.changed = true;
   }
 
   void draw() {
@@ -122,7 +121,7 @@ class SubjectCard {
   void show_available() {
     const ui::ListSettingsScope settings(kListSettings);
     clear_list_window(kAvailableColumn, kAssignedColumn - 1);
-    ui::SHOW_LIST(d().QLS, available_.table(),
+    ui::SHOW_LIST(d_.QLS, available_.table(),
                   {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)}, kAvailableList,
                   available_current_, available_top_);
   }
@@ -130,7 +129,7 @@ class SubjectCard {
   void show_assigned() {
     const ui::ListSettingsScope settings(kListSettings);
     clear_list_window(kAssignedColumn, platform::TextScreen::kColumns);
-    ui::SHOW_LIST(d().TMK, assigned_.table(),
+    ui::SHOW_LIST(d_.TMK, assigned_.table(),
                   {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)}, kAssignedList,
                   assigned_current_, assigned_top_);
     draw_titles();
@@ -143,8 +142,8 @@ class SubjectCard {
   }
 
   void draw_titles() {
-    write_title(kAvailableTitleColumn, "Возможные темы :"_cp, d().QLS.NUMRECL);
-    write_title(kAssignedTitleColumn, "Назначенные темы :"_cp, d().TMK.NUMRECL);
+    write_title(kAvailableTitleColumn, "Возможные темы :"_cp, d_.QLS.NUMRECL);
+    write_title(kAssignedTitleColumn, "Назначенные темы :"_cp, d_.TMK.NUMRECL);
   }
 
   static void write_title(std::uint8_t column, std::string_view title, int count) {
@@ -192,16 +191,17 @@ class SubjectCard {
       case kHeader: ui::EDIT_TBL(forms().subject_header, keys, 1, 1, key, changed); break;
       case kAvailable: {
         const ui::ListSettingsScope settings(kListSettings);
-        ui::CHOOSE_LIST(d().QLS, available_.table(), keys,
+        ui::CHOOSE_LIST(d_.QLS, available_.table(), keys,
                         {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)},
                         kAvailableList, available_current_, available_top_, key);
         break;
       }
       case kAssigned: {
         const ui::ListSettingsScope settings(kListSettings);
-        ui::EDIT_LIST(d().TMK, assigned_.table(), keys,
-                      {.active = colour(kActiveColour), .field = colour(kFrameColour), .normal = colour(kNormalColour)},
-                      kAssignedList, assigned_current_, assigned_top_, key, changed);
+        ui::EDIT_LIST(
+            d_.TMK, assigned_.table(), keys,
+            {.active = colour(kActiveColour), .field = colour(kFrameColour), .normal = colour(kNormalColour)},
+            kAssignedList, assigned_current_, assigned_top_, key, changed);
         break;
       }
       default: ui::EDIT_TBL(forms().subject_credits, keys, kCreditsRow, kCreditsColumn, key, changed); break;
@@ -274,17 +274,18 @@ class SubjectCard {
     if (a.refusal == TopicRefusal::no_topics) return ui::BEEP_ERROR();
     if (a.refusal != TopicRefusal::none) return ui::WARNING_BOX(refusal_text(a));
     show_assigned();
-    available_current_ = static_cast<std::int16_t>(std::min<int>(available_current_ + 1, d().QLS.NUMRECL));
+    available_current_ = static_cast<std::int16_t>(std::min<int>(available_current_ + 1, d_.QLS.NUMRECL));
     mark_changed();
   }
 
   void remove() {
     if (!remove_topic(assigned_current_)) return ui::BEEP_ERROR();
-    assigned_current_ = static_cast<std::int16_t>(std::min<int>(assigned_current_, d().TMK.NUMRECL));
+    assigned_current_ = static_cast<std::int16_t>(std::min<int>(assigned_current_, d_.TMK.NUMRECL));
     show_assigned();
     mark_changed();
   }
 
+  Databases& d_ = databases();
   int& p_;
   SubjectCardMode m_;
   int table_ = kHeader;
