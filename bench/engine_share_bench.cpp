@@ -61,9 +61,9 @@ struct Station {
     const std::vector<std::uint8_t> def = descriptor();
     std::ofstream(dir / "S.DEF", std::ios::binary)
         .write(reinterpret_cast<const char*>(def.data()), def.size());
-    std::uint8_t* ref = nullptr;
     const std::string base = (dir / "S").string();
-    db::OPEN_FILE(f, base, "*", ref, db::RW, 0, 50, "KEY/", "-KEY/");
+    db::OPEN_FILE(f,
+                  {.def_path = base, .mode = db::RW, .step = 50, .cash_list = "KEY/", .index_list = "-KEY/"});
     for (int k = 1; k <= kRecords; ++k) {
       db::CLEAR_RECORD(f);
       db::put_int(f, 1, k);

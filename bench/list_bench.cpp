@@ -195,8 +195,8 @@ struct ListScreen {
     };
     std::int16_t current = start, top = 0;
     std::uint16_t key = 0;
-    ui::CHOOSE_LIST(engine.o.pers, t, ui::KeySet{platform::ascii::kEsc}, 0x70, 0x1F, kListRows, kListTop - 1,
-                    2, "", 0, 0, current, top, key);
+    ui::CHOOSE_LIST(engine.o.pers, t, ui::KeySet{platform::ascii::kEsc}, {.selected = 0x70, .normal = 0x1F},
+                    {.max_rows = kListRows, .y = kListTop - 1, .x = 2}, current, top, key);
   }
 
   const std::string dir = (std::filesystem::temp_directory_path() / "zul_list_bench").string() + "/";

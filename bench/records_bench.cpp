@@ -1,10 +1,10 @@
 // The students' records at the size of a large lab: 1,000 students in 20 subjects of 10
 // topics each, every student with a result on every topic. RECALC of them all (without its
 // half-second pause) with nothing to change and with every student rewritten; a card opened
-// (GET_PERS mode 1: locked, read afresh, his subject loaded, his results matched) and stored
-// (put_pers: read afresh under the lock, names, grades, slots, the write on the disk); one
-// record written with the commit switch off and on; the manager's start-up on those files to
-// its first frame (and the confirmed exit after it).
+// (GET_PERS kLoadStudent: locked, read afresh, his subject loaded, his results matched) and
+// stored (put_pers: read afresh under the lock, names, grades, slots, the write on the disk);
+// one record written with the commit switch off and on; the manager's start-up on those files
+// to its first frame (and the confirmed exit after it).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -139,7 +139,7 @@ void BM_OpenCard(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     n = n % kStudents + 1;
-    if (!app::GET_PERS(n, 1)) state.SkipWithError("card refused");
+    if (!app::GET_PERS(n, app::kLoadStudent)) state.SkipWithError("card refused");
     app::UNLOCK_STUDENT();
   }
 }
@@ -151,10 +151,10 @@ void BM_StoreCard(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     n = n % kStudents + 1;
-    if (!app::GET_PERS(n, 1)) state.SkipWithError("card refused");
+    if (!app::GET_PERS(n, app::kLoadStudent)) state.SkipWithError("card refused");
     int p = n;
     state.ResumeTiming();
-    if (!app::put_pers(p, 1)) state.SkipWithError("store refused");
+    if (!app::put_pers(p, app::kRewriteStudent)) state.SkipWithError("store refused");
   }
   app::UNLOCK_STUDENT();
 }

@@ -60,11 +60,21 @@ inline std::string surname(std::mt19937& rng) {
 inline std::string def(const char* name) { return std::string(ZUL_PROGRAM_DIR) + "/" + name; }
 
 // KAT and PERS of a data directory, PERS with its three indexes, main index current.
-inline void open_files(OpenFiles& o, const std::string& dir, std::uint8_t mode) {
-  std::uint8_t* ref = nullptr;
-  db::OPEN_FILE(o.kat, def("KAT"), dir + "KAT", ref, mode, 20, 20, "KN/KKT/KNP/", "-KN/");
+inline void open_files(OpenFiles& o, const std::string& dir, db::FileMode mode) {
+  db::OPEN_FILE(o.kat, {.def_path = def("KAT"),
+                        .dat_path = dir + "KAT",
+                        .mode = mode,
+                        .max_rec = 20,
+                        .step = 20,
+                        .cash_list = "KN/KKT/KNP/",
+                        .index_list = "-KN/"});
   db::PRESET_COD("PCK", o.kat, false, db::kClearCodes);  // as the application links them
-  db::OPEN_FILE(o.pers, def("PERS"), dir + "PERS", ref, mode, 0, 100, kCash, "-P3/P6/PCK/");
+  db::OPEN_FILE(o.pers, {.def_path = def("PERS"),
+                         .dat_path = dir + "PERS",
+                         .mode = mode,
+                         .step = 100,
+                         .cash_list = kCash,
+                         .index_list = "-P3/P6/PCK/"});
   db::SET_INDEX(o.pers, o.by_subject, "PCK/P3/P6/", "K");
   db::SET_INDEX(o.pers, o.by_grade, "F/P3/P6/PCK/", "G");
   db::USE_MAIN_INDEX(o.pers);

@@ -242,34 +242,32 @@ class LinksDroppedUnlessKept {
 
 }  // namespace
 
-bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path, std::uint8_t*& record_ref,
-               std::uint8_t mode, std::uint16_t max_rec, std::uint16_t step, std::string_view cash_list,
-               std::string_view index_list) {
+bool OPEN_FILE(DBFILE& f, const OpenRequest& request) {
+  const FileMode mode = request.mode;
   zero(f);
   f.MODE = mode;
   Registry& reg = registry();
   // The queue is for this open only, whatever becomes of it.
   const std::vector<PresetLink> presets = std::move(reg.preset_queue);
   reg.preset_queue.clear();
-  if (!take_names(f, mode, def_path, dat_path)) return false;
+  if (!take_names(f, mode, request.def_path, request.dat_path)) return false;
   bool made_anew = false;
   if (!open_dat(f, made_anew) || !read_descriptor(f)) return false;
   open_journal(f, made_anew);
-  if (!take_slot(f) || !count_records(f, max_rec, step)) return false;
+  if (!take_slot(f) || !count_records(f, request.max_rec, request.step)) return false;
   LinksDroppedUnlessKept links(f);
   if (!link_presets(f, presets)) return false;
   f.filter_on = false;
   f.FILTCOUNT = &f.NUMRECL;
-  SET_ACCESS(f, 4);
+  SET_ACCESS(f, kOpenedAccess);
   if (!open_first_text(f)) return false;
-  f.CASHLIST = std::string(mode == TMM ? "*" : cash_list);
-  if (!build_main_index(f, index_list)) return false;
+  f.CASHLIST = std::string(mode == TMM ? "*" : request.cash_list);
+  if (!build_main_index(f, request.index_list)) return false;
   f.HREC = 0;
   CLEAR_RECORD(f);
   mark_all_cached(f);
   if (!reg.REG(f)) return false;
   links.keep();
-  record_ref = f.record() + 1;
   return true;
 }
 

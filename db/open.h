@@ -8,14 +8,23 @@
 
 namespace db {
 
-// Opens a file: reads the descriptor defPath + ".DEF", opens (or creates) datPath + ".DAT"
-// by the mode, registers it, creates the caches of cashList and builds the main index of
-// indexList (a leading "-" is dropped). datPath "*" is defPath. record_ref receives the
-// first variable in the buffer (BUFFER + 1). maxRec 0 means 32760. On a failure (reported
-// through the fatal error) the file is left unregistered and false is returned.
-bool OPEN_FILE(DBFILE& f, std::string_view def_path, std::string_view dat_path, std::uint8_t*& record_ref,
-               std::uint8_t mode, std::uint16_t max_rec, std::uint16_t step, std::string_view cash_list,
-               std::string_view index_list);
+// What a file is opened with.
+struct OpenRequest {
+  std::string_view def_path;        // the descriptor, without ".DEF"
+  std::string_view dat_path = "*";  // the data, without ".DAT"; "*": def_path
+  FileMode mode = RW;
+  std::uint16_t max_rec = 0;    // room for records; 0: 32760
+  std::uint16_t step = 0;       // the growth step
+  std::string_view cash_list;   // the variables cached, "/" after each; "*": all
+  std::string_view index_list;  // the main index's keys
+};
+
+// Opens a file: reads the descriptor def_path + ".DEF", opens (or creates) dat_path + ".DAT"
+// by the mode, registers it, creates the caches of cash_list and builds the main index of
+// index_list (a leading "-" is dropped). The record's first variable (BUFFER + 1) is then at
+// f.record() + 1. On a failure (reported through the fatal error) the file is left
+// unregistered and false is returned.
+bool OPEN_FILE(DBFILE& f, const OpenRequest& request);
 
 // Closes the file and frees everything (TMP files are erased).
 bool CLOSE_FILE(DBFILE& f);

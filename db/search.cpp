@@ -114,17 +114,16 @@ void bounds(const DBFILE& f, int& from, int& to) {
 
 }  // namespace
 
-void SET_ACCESS(DBFILE& f, int code) {
+void SET_ACCESS(DBFILE& f, AccessCode code) {
   switch (code) {
-    case 0: f.BEYOND = true; break;
-    case 1: f.BEYOND = false; break;
-    case 2: f.READMODE_cash = false; break;
-    case 3: f.READMODE_cash = true; break;
-    case 4:
+    case kBeyondFilter: f.BEYOND = true; break;
+    case kWithinFilter: f.BEYOND = false; break;
+    case kReadRecords: f.READMODE_cash = false; break;
+    case kReadCaches: f.READMODE_cash = true; break;
+    case kOpenedAccess:
       f.BEYOND = false;
       f.READMODE_cash = false;
       break;
-    default: break;
   }
 }
 

@@ -4,16 +4,22 @@
 // GET_CASH as READMODE says (SET_ACCESS).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "db/dbfile.h"
 
 namespace db {
 
-// 0: searches may go past the filtered part (BEYOND on); 1: they may not; 2: reads through
-// GET_RECORD; 3: reads through GET_CASH; 4: BEYOND off and reads through GET_RECORD (the
-// state after OPEN_FILE). Other codes change nothing.
-void SET_ACCESS(DBFILE& f, int code);
+// How the file's searches and reads go, as SET_ACCESS sets it.
+enum AccessCode : std::uint8_t {
+  kBeyondFilter = 0,  // searches may go past the filtered part (BEYOND on)
+  kWithinFilter = 1,  // they may not
+  kReadRecords = 2,   // reads through GET_RECORD
+  kReadCaches = 3,    // reads through GET_CASH
+  kOpenedAccess = 4,  // BEYOND off and reads through GET_RECORD: the state after OPEN_FILE
+};
+void SET_ACCESS(DBFILE& f, AccessCode code);
 
 // The leftmost list position whose first n keys (0: all) equal the buffer's, searched over
 // the filtered part and, with BEYOND, then over the rest; 0 when none. FIND_RECORD reads it

@@ -111,6 +111,9 @@ bool LINK_TBL(TBL& t);
 void ADJ_TBL(TBL& t);
 
 // Everything the table holds is released; the table is empty, with the default colours.
+// Its memory areas (PARPOL, TNAMES, the lines) free themselves when the TBL is destroyed, and
+// a load starts by freeing what the table held: a table kept for a scope owes no free at its
+// end. This gives the memory back sooner; the installed budget must outlive the table.
 void free_table(TBL& t);
 
 // The first field bound to (slot, variable); 0 when none is.

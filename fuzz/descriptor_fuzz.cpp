@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   db::INDEX extra;  // outlives the file's use of it, CLOSE_ALL included
   db::DBFILE f;
   try {
-    std::uint8_t* ref = nullptr;
-    if (db::OPEN_FILE(f, base, "*", ref, db::RW, 0, 4, "*", "-")) {
+    if (db::OPEN_FILE(f,
+                      {.def_path = base, .mode = db::RW, .step = 4, .cash_list = "*", .index_list = "-"})) {
       db::set_text_switch(f, true);
       for (int i = 1; i <= f.NUMRECL; ++i) db::GET_RECORD(f, i);
       if (f.NUMRECL > 0) {

@@ -53,8 +53,7 @@ struct Env {
   }
   void open(const std::string& base) {
     auto f = std::make_unique<db::DBFILE>();
-    std::uint8_t* ref = nullptr;
-    if (!db::OPEN_FILE(*f, base, "*", ref, db::MEM, 0, 0, "", "")) std::abort();
+    if (!db::OPEN_FILE(*f, {.def_path = base, .mode = db::MEM})) std::abort();
     files.push_back(std::move(f));
   }
 

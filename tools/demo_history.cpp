@@ -163,7 +163,8 @@ class History {
     else
       take_test(e);
     int stored_at = position;
-    if (!app::put_pers(stored_at, 1)) throw Failure{"the card of " + who(e) + " was not stored"};
+    if (!app::put_pers(stored_at, app::kRewriteStudent))
+      throw Failure{"the card of " + who(e) + " was not stored"};
     app::UNLOCK_STUDENT();
   }
 
@@ -174,13 +175,13 @@ class History {
     return platform::cp866_to_utf8(e.surname + " " + e.first_name + " " + e.patronymic);
   }
 
-  // GET_PERS mode 1 on the student at his list position: locked, read, his subject loaded.
+  // GET_PERS kLoadStudent on the student at his list position: locked, read, his subject loaded.
   int open_card(const HistoryEvent& e) {
     const auto found = students_.find(student_key(e.surname, e.first_name, e.patronymic));
     if (found == students_.end()) throw SourceError(file_, e.line, "students.txt has no " + who(e));
     if (found->second == 0) throw SourceError(file_, e.line, "students.txt has two of " + who(e));
     const int position = app::list_position(d_.PERS, static_cast<std::uint32_t>(found->second));
-    if (!app::GET_PERS(position, 1)) throw Failure{"the card of " + who(e) + " did not open"};
+    if (!app::GET_PERS(position, app::kLoadStudent)) throw Failure{"the card of " + who(e) + " did not open"};
     return position;
   }
 

@@ -112,10 +112,9 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<db::DBFILE>> files;
   for (int i = 3; i < argc; ++i) {
     auto f = std::make_unique<db::DBFILE>();
-    std::uint8_t* ref = nullptr;
     try {
-      if (!db::OPEN_FILE(*f, platform::utf8_to_cp866(descriptor_base(argv[i])), "*", ref, db::MEM, 0, 0, "",
-                         ""))
+      if (!db::OPEN_FILE(*f,
+                         {.def_path = platform::utf8_to_cp866(descriptor_base(argv[i])), .mode = db::MEM}))
         return refuse(std::string(argv[i]) + ": cannot be opened as a descriptor");
     } catch (const support::ProgramExit& e) {
       return refuse(std::string(argv[i]) + ": " + platform::cp866_to_utf8(e.message));

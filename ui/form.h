@@ -34,7 +34,7 @@ void MARK_TBL_FIELDS(db::TBL& t, const std::bitset<256>& fields, std::uint8_t co
 // Every variable the table shows is set to zero bytes in its file's record buffer.
 void CLEAR_TBL_VARS(const db::TBL& t);
 
-// Releases the table's field list and lines.
+// Releases the table's field list and lines now (db::free_table).
 void FREE_TBL(db::TBL& t);
 
 }  // namespace ui

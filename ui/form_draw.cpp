@@ -65,7 +65,8 @@ void paint_text_window(const db::TBL& t, int field, std::uint8_t colour) {
   std::int16_t current = 1, top = 0, column = 1;
   std::uint16_t key = 0;
   TEXT_WINDOW(lines, KeySet{}, 0, colour, colour, f.width, static_cast<std::uint8_t>(width),
-              static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x), current, top, column, key, 0);
+              static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x), current, top, column, key,
+              kTextWindowShow);
 }
 
 // The frame writes its title through the cursor, which takes BS, BEL, CR and LF as moves;

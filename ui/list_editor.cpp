@@ -80,10 +80,13 @@ class ListEditor {
   }
 
   // Set-up and layout; false when a layout or search error was reported and returned.
-  bool set_up(const KeySet& exit_keys, int max_rows, int y, int x, int first, int last) {
+  bool set_up(const KeySet& exit_keys, const ListLayout& layout) {
     exit_keys_ = exit_keys.empty() ? KeySet{ascii::kEnter, ascii::kEsc} : exit_keys;
-    view_.first = first == 0 ? 1 : first;
-    view_.last = std::min<int>(last != 0 ? last : f_.BEYOND ? f_.NUMRECL : f_.filtered_count(), f_.NUMRECL);
+    view_.first = layout.first == 0 ? 1 : layout.first;
+    view_.last = std::min<int>(layout.last != 0 ? layout.last
+                               : f_.BEYOND      ? f_.NUMRECL
+                                                : f_.filtered_count(),
+                               f_.NUMRECL);
     const int n = std::max(0, view_.last - view_.first + 1);
     number_width_ = toolkit().NUMBER_COLUMN ? digits(view_.last) : 0;
     width_ = number_width_ + t_.width + 1;
@@ -97,10 +100,11 @@ class ListEditor {
       SHOW_CURSOR();
       return false;
     }
-    rows_ = n > 0 ? std::min(n, std::max(1, max_rows)) : 0;
+    rows_ = n > 0 ? std::min(n, std::max(1, static_cast<int>(layout.max_rows))) : 0;
     view_.rows = rows_;
     MenuPlace place;
-    if (!place_menu(width_, rows_, y, x, place, BoxRules{80, 2, search_.on ? 1 : 0})) return false;
+    if (!place_menu(width_, rows_, layout.y, layout.x, place, BoxRules{80, 2, search_.on ? 1 : 0}))
+      return false;
     x_ = place.x;
     y_ = place.y;
     all_cached_ = true;
@@ -392,42 +396,37 @@ class ListEditor {
 
 }  // namespace
 
-void SHOW_LIST(db::DBFILE& file, db::TBL& t, std::uint8_t sel_colour, std::uint8_t norm_colour,
-               std::int16_t max_rows, std::int16_t y, std::int16_t x, std::string_view header,
-               std::int16_t first, std::int16_t last, std::int16_t& current, std::int16_t& top) {
-  ListEditor list(file, t, ListMode::show, sel_colour, norm_colour, norm_colour, header);
-  if (list.set_up(KeySet{}, max_rows, y, x, first, last)) list.show(current, top);
+void SHOW_LIST(db::DBFILE& file, db::TBL& t, const ListColours& colours, const ListLayout& layout,
+               std::int16_t& current, std::int16_t& top) {
+  ListEditor list(file, t, ListMode::show, colours.selected, colours.normal, colours.normal, layout.header);
+  if (list.set_up(KeySet{}, layout)) list.show(current, top);
 }
 
-ListWindow LIST_WINDOW(db::DBFILE& file, db::TBL& t, std::int16_t max_rows, std::int16_t y, std::int16_t x,
-                       std::string_view header, std::int16_t first, std::int16_t last) {
+ListWindow LIST_WINDOW(db::DBFILE& file, db::TBL& t, const ListLayout& layout) {
   // The table's colours stay as they are.
   ListEditor list(file, t, ListMode::show, t.colour(db::kColourActive), t.colour(db::kColourInput),
-                  t.colour(db::kColourText), header);
-  if (!list.set_up(KeySet{}, max_rows, y, x, first, last)) return {};
+                  t.colour(db::kColourText), layout.header);
+  if (!list.set_up(KeySet{}, layout)) return {};
   SHOW_CURSOR();
   return list.window();
 }
 
-void CHOOSE_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uint8_t sel_colour,
-                 std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y, std::int16_t x,
-                 std::string_view header, std::int16_t first, std::int16_t last, std::int16_t& current,
-                 std::int16_t& top, std::uint16_t& key) {
-  ListEditor list(file, t, ListMode::choose, sel_colour, norm_colour, norm_colour, header);
-  if (!list.set_up(exit_keys, max_rows, y, x, first, last)) {
+void CHOOSE_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, const ListColours& colours,
+                 const ListLayout& layout, std::int16_t& current, std::int16_t& top, std::uint16_t& key) {
+  ListEditor list(file, t, ListMode::choose, colours.selected, colours.normal, colours.normal, layout.header);
+  if (!list.set_up(exit_keys, layout)) {
     key = kMenuRefusedKey;
     return;
   }
   key = list.run(current, top);
 }
 
-void EDIT_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uint8_t active_colour,
-               std::uint8_t field_colour, std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y,
-               std::int16_t x, std::string_view header, std::int16_t first, std::int16_t last,
-               std::int16_t& current, std::int16_t& top, std::uint16_t& key, bool& changed) {
+void EDIT_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, const RowEditColours& colours,
+               const ListLayout& layout, std::int16_t& current, std::int16_t& top, std::uint16_t& key,
+               bool& changed) {
   changed = false;
-  ListEditor list(file, t, ListMode::edit, active_colour, field_colour, norm_colour, header);
-  if (!list.set_up(exit_keys, max_rows, y, x, first, last)) {
+  ListEditor list(file, t, ListMode::edit, colours.active, colours.field, colours.normal, layout.header);
+  if (!list.set_up(exit_keys, layout)) {
     key = kMenuRefusedKey;
     return;
   }

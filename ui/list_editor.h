@@ -3,7 +3,7 @@
 // (MakeString). The column headings stand in the top border (ui/list_header.h). Like the
 // menus, the list never acts on the key that ends it: it returns the key and the position.
 //
-// Arguments, as MENU takes them (ui/menu.h), with these differences:
+// Arguments, as MENU takes them (ui/menu.h) and grouped in ListLayout, with these differences:
 //   first 0: 1; last 0: the list's size (NUMRECL with BEYOND, else the filtered count).
 //   y below 1 centres vertically, else the first row is y + 1; x below 1 centres with the
 //     first column (79 - W) div 2 + 2, else it is x + 1. W = number width + the template's
@@ -35,14 +35,35 @@
 
 namespace ui {
 
+// Where the list's box stands and which records it shows, as described above.
+struct ListLayout {
+  std::int16_t max_rows = 0;
+  std::int16_t y = 0, x = 0;
+  std::string_view header;  // the column headings, "/" between them
+  std::int16_t first = 0, last = 0;
+};
+
+// selColour, the highlight bar; normColour, the rows and the frame.
+struct ListColours {
+  std::uint8_t selected = 0;
+  std::uint8_t normal = 0;
+};
+
+// EDIT_LIST's activeColour (the field being edited), fieldColour (the row's other input
+// fields) and normColour.
+struct RowEditColours {
+  std::uint8_t active = 0;
+  std::uint8_t field = 0;
+  std::uint8_t normal = 0;
+};
+
 // Draws the list inactive with |current| current and centred, and returns; the highlight
 // stays only when TRANSIENT_BAR is off.
-void SHOW_LIST(db::DBFILE& file, db::TBL& t, std::uint8_t sel_colour, std::uint8_t norm_colour,
-               std::int16_t max_rows, std::int16_t y, std::int16_t x, std::string_view header,
-               std::int16_t first, std::int16_t last, std::int16_t& current, std::int16_t& top);
+void SHOW_LIST(db::DBFILE& file, db::TBL& t, const ListColours& colours, const ListLayout& layout,
+               std::int16_t& current, std::int16_t& top);
 
-// The text window of the rows of the list that CHOOSE_LIST or SHOW_LIST draws with these
-// arguments (its number column widened as the first drawing widens it), and the number
+// The text window of the rows of the list that CHOOSE_LIST or SHOW_LIST draws with this
+// layout (its number column widened as the first drawing widens it), and the number
 // width: where a caller edits the current row in place with EDIT_TBL, as EDIT_LIST does (the
 // row current - top of this window, from column number_width + 1). Nothing is drawn; all 0
 // when the layout is refused.
@@ -50,8 +71,7 @@ struct ListWindow {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int number_width = 0;
 };
-ListWindow LIST_WINDOW(db::DBFILE& file, db::TBL& t, std::int16_t max_rows, std::int16_t y, std::int16_t x,
-                       std::string_view header, std::int16_t first, std::int16_t last);
+ListWindow LIST_WINDOW(db::DBFILE& file, db::TBL& t, const ListLayout& layout);
 
 // The user moves the highlight (Up, Down, PgUp, PgDn, Home, End, Ctrl-Home, Ctrl-End,
 // scrolling by one row at the edges) and leaves with a control character or extended key of
@@ -62,10 +82,8 @@ ListWindow LIST_WINDOW(db::DBFILE& file, db::TBL& t, std::int16_t max_rows, std:
 // beeps and is dropped); Backspace shortens it; Ctrl-Enter (10) completes it by the next
 // word of the current record; any other key empties it, and other printable keys beep.
 // An empty list has no rows, and only exit keys act.
-void CHOOSE_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uint8_t sel_colour,
-                 std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y, std::int16_t x,
-                 std::string_view header, std::int16_t first, std::int16_t last, std::int16_t& current,
-                 std::int16_t& top, std::uint16_t& key);
+void CHOOSE_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, const ListColours& colours,
+                 const ListLayout& layout, std::int16_t& current, std::int16_t& top, std::uint16_t& key);
 
 // The user moves as in CHOOSE_LIST, and the current row is edited in place (EDIT_TBL, the
 // table's fields in fieldColour, the one being edited in activeColour; no highlight bar).
@@ -73,9 +91,8 @@ void CHOOSE_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uin
 // record in the order, current follows it and its row becomes the last visible one. Up,
 // Down, PgUp, PgDn, Ctrl-Home and Ctrl-End end a row's editing and move; so do Ctrl-N and
 // Ctrl-Y, which do nothing else. With an empty list the keys come from READ_COMMAND_KEY.
-void EDIT_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, std::uint8_t active_colour,
-               std::uint8_t field_colour, std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y,
-               std::int16_t x, std::string_view header, std::int16_t first, std::int16_t last,
-               std::int16_t& current, std::int16_t& top, std::uint16_t& key, bool& changed);
+void EDIT_LIST(db::DBFILE& file, db::TBL& t, const KeySet& exit_keys, const RowEditColours& colours,
+               const ListLayout& layout, std::int16_t& current, std::int16_t& top, std::uint16_t& key,
+               bool& changed);
 
 }  // namespace ui

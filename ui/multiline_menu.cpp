@@ -204,20 +204,19 @@ class MultilineMenu {
 
 }  // namespace
 
-void MULTILINE_MENU(const support::StringTable& lines, const KeySet& exit_keys,
-                    const MultilineColours& colours, std::int16_t max_rows, std::int16_t count,
-                    std::span<const std::int16_t> starts, std::int16_t y, std::int16_t x,
-                    std::string_view title, std::int16_t& sel, std::int16_t& top, std::uint16_t& key,
-                    bool& extended, MultilineMode mode, std::span<bool> marks) {
+void MULTILINE_MENU(const MultilineItems& items, const KeySet& exit_keys, const MultilineColours& colours,
+                    const MultilineLayout& layout, MultilineMode mode, std::int16_t& sel, std::int16_t& top,
+                    std::uint16_t& key, bool& extended) {
   extended = false;
-  if (!starts_valid(lines, count, starts) ||
-      (!marks.empty() && marks.size() < static_cast<std::size_t>(count))) {
+  const int count = items.count;
+  if (!starts_valid(items.lines, count, items.starts) ||
+      (!items.marks.empty() && items.marks.size() < static_cast<std::size_t>(count))) {
     ERROR_BOX("MULTILINE_MENU: ILL STARTS"_cp);
     key = kMenuRefusedKey;
     return;
   }
-  MultilineMenu menu(lines, colours, count, starts, title, marks);
-  if (!menu.place(max_rows, y, x)) {
+  MultilineMenu menu(items.lines, colours, count, items.starts, layout.title, items.marks);
+  if (!menu.place(layout.max_rows, layout.y, layout.x)) {
     key = kMenuRefusedKey;
     return;
   }

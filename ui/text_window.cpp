@@ -47,7 +47,7 @@ struct Window {
 bool TEXT_WINDOW(std::vector<std::string>& lines, const KeySet& exit_keys, std::uint16_t max_lines,
                  std::uint8_t edit_colour, std::uint8_t window_colour, std::uint8_t height,
                  std::uint8_t width, std::uint8_t y, std::uint8_t x, std::int16_t& current, std::int16_t& top,
-                 std::int16_t& column, std::uint16_t& key, std::uint8_t mode, bool upcase) {
+                 std::int16_t& column, std::uint16_t& key, TextWindowMode mode, bool upcase) {
   if (x + width > 80 || y + height > 25) {
     ERROR_BOX(x + width > 80 ? "ТЕКСТ ВЫТАРЧИВАЕТ ПО ГОРИЗОНТАЛИ"_cp : "ТЕКСТ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ"_cp);
     key = platform::ascii::kEsc;  // the window refused is left as with Esc

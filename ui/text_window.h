@@ -10,14 +10,14 @@
 
 namespace ui {
 
-inline constexpr std::uint8_t kTextWindowEdit = 3;  // mode: edit; any other shows
+enum TextWindowMode : std::uint8_t { kTextWindowShow = 0, kTextWindowEdit = 3 };
 
 // The window is columns x..x + width - 1, rows y..y + height - 1; each row shows one line
 // of at most width - 1 characters in window_colour (the last column is for the cursor after
 // a full line). x + width > 80 is the fatal "ТЕКСТ ВЫТАРЧИВАЕТ ПО ГОРИЗОНТАЛИ", y + height >
 // 25 "ТЕКСТ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ" (in a returning error mode: false with key 27).
-//   Shown (mode other than 3): lines top + 1 on are drawn; nothing else changes.
-//   Edited (mode 3): the current line is edited in edit_colour with the keys read by
+//   Shown (kTextWindowShow): lines top + 1 on are drawn; nothing else changes.
+//   Edited (kTextWindowEdit): the current line is edited in edit_colour with the keys read by
 //     GET_KEY until a control character or extended key of exit_keys (or Tab, Shift-Tab:
 //     key 77, 75) ends it; it starts at line `current` (see TextEditor), column 1. max_lines
 //     0 means 20. On return current, top and column tell where the editing stood, key what
@@ -28,6 +28,6 @@ inline constexpr std::uint8_t kTextWindowEdit = 3;  // mode: edit; any other sho
 bool TEXT_WINDOW(std::vector<std::string>& lines, const KeySet& exit_keys, std::uint16_t max_lines,
                  std::uint8_t edit_colour, std::uint8_t window_colour, std::uint8_t height,
                  std::uint8_t width, std::uint8_t y, std::uint8_t x, std::int16_t& current, std::int16_t& top,
-                 std::int16_t& column, std::uint16_t& key, std::uint8_t mode, bool upcase = false);
+                 std::int16_t& column, std::uint16_t& key, TextWindowMode mode, bool upcase = false);
 
 }  // namespace ui

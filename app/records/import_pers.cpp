@@ -15,7 +15,6 @@
 #include "app/session.h"
 #include "db/index.h"
 #include "db/search.h"
-#include "db/table.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -27,7 +26,7 @@
 #include "ui/boxes.h"
 #include "ui/form_editor.h"
 #include "ui/keyboard.h"
-#include "ui/list_template.h"
+#include "ui/loaded_table.h"
 #include "ui/screen_state.h"
 #include "ui/sound.h"
 #include "ui/toolkit.h"
@@ -37,13 +36,6 @@ namespace {
 
 constexpr std::uint8_t kFormRow = 10, kFormColumn = 1;
 constexpr std::uint8_t kSummaryColour = 0x2F;
-constexpr int kWithinFilter = 1;  // SET_ACCESS: searches stay inside the filter
-
-// The one-line form of the list file's name, freed on every way out.
-struct NameForm {
-  db::TBL table;
-  ~NameForm() { db::free_table(table); }
-};
 
 // The list file's lines; false, after a warning, when the file gives none to read.
 bool read_list(std::string_view name, ListFile& list) {
@@ -86,16 +78,16 @@ bool read_list(std::string_view name, ListFile& list) {
 bool ask_list(std::string_view subject_name, std::string& name, ListFile& list) {
   Databases& d = databases();
   const ColourSet& colours = session().colours;
-  NameForm form;
-  if (!ui::LINE_FORM(form.table, "Введите имя файла со списком: #vans"_cp, colours.entry(kActiveColour),
-                     colours.entry(kFieldColour), colours.entry(kFrameColour)))
+  ui::LoadedTable form;
+  if (!form.load_line_form("Введите имя файла со списком: #vans"_cp, colours.entry(kActiveColour),
+                           colours.entry(kFieldColour), colours.entry(kFrameColour)))
     return false;
-  form.table.title =
+  form.table().title =
       std::string("Вводим студентов по предмету "_cp) + "\"" + std::string(subject_name) + "\"";
   for (;;) {
     std::uint16_t key = 0;
     bool changed = false;
-    ui::EDIT_TBL(form.table, {platform::ascii::kEnter, platform::ascii::kEsc}, kFormRow, kFormColumn, key,
+    ui::EDIT_TBL(form.table(), {platform::ascii::kEnter, platform::ascii::kEsc}, kFormRow, kFormColumn, key,
                  changed);
     if (key != platform::ascii::kEnter) return false;
     name = support::trimmed(d.serv_vars.VANS.get(d.SERV));
@@ -140,8 +132,8 @@ void IMPORT_PERS() {
 
   db::DBFILE& pers = d.PERS;
   const SettingScope<bool> split_trim(support::runtime().split_trim, true);
-  GET_PERS(0, 0);
-  db::SET_ACCESS(pers, kWithinFilter);
+  GET_PERS(0, kBlankStudent);
+  db::SET_ACCESS(pers, db::kWithinFilter);
   db::INDEX& order = *pers.indexes[pers.CURINDEX];
   db::USE_MAIN_INDEX(pers);
   ImportTally tally;

@@ -86,7 +86,7 @@ void store_list_students(const ListFile& list, ImportTally& tally) {
     if (duplicate == Duplicate::skip) continue;
     for (std::size_t j = 0; j < kCreditSlots; ++j) v.PZ[j].put(pers, s.scores[j]);
     int position = 0;
-    if (!put_pers(position, 0)) {
+    if (!put_pers(position, kAppendStudent)) {
       ui::ERROR_BOX("put_pers");
       break;
     }

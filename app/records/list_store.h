@@ -13,7 +13,7 @@ namespace app {
 // records (the lines left are counted), or the user stops. A student of the subject with the
 // same full name asks "…/Уже есть/Записывать еще одного ?" ("Да" writes him, "Нет" or Esc
 // skips the line, "Прекратить чтение" stops). The subject and a blank student of it must be current (GET_PERS
-// mode 0), PERS's main index current and its searches kept to the filter. A store that fails
+// kBlankStudent), PERS's main index current and its searches kept to the filter. A store that fails
 // is fatal ("put_pers"). Counts what it did into `tally`.
 void store_list_students(const ListFile& list, ImportTally& tally);
 

@@ -10,7 +10,6 @@
 #include "app/records/subject_load.h"
 #include "app/session.h"
 #include "app/testing/form_dialogue.h"
-#include "app/testing/loaded_table.h"
 #include "db/current_record.h"
 #include "db/records.h"
 #include "platform/cp866.h"
@@ -18,6 +17,7 @@
 #include "support/print.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
+#include "ui/loaded_table.h"
 #include "ui/print_output.h"
 #include "ui/screen_state.h"
 
@@ -28,7 +28,7 @@ constexpr std::uint8_t kFormRow = 5, kFormColumn = 5;
 constexpr std::uint8_t kPrintTimeOut = 3;
 
 // Edits the options until the output opens (true) or the user leaves (false).
-bool open_output(LoadedTable& form) {
+bool open_output(ui::LoadedTable& form) {
   Databases& d = databases();
   for (;;) {
     if (!confirm_form(form.table(), kFormRow, kFormColumn, "ведомость"_cp)) return false;
@@ -90,7 +90,7 @@ void PRINT_SHEET() {
     ui::WARNING_BOX("Выберите (F4) предмет, по которому печатать ведомость"_cp);
     return;
   }
-  LoadedTable form;
+  ui::LoadedTable form;
   if (!form.load_form(kSheetForm) || !open_output(form)) return;
 
   SheetOptions options;

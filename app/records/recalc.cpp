@@ -69,7 +69,7 @@ void recalc_view() {
   for (const std::uint16_t record : view) {
     const int position = list_position(pers, record);
     if (position == 0 || position > pers.filtered_count()) continue;
-    if (!GET_PERS(position, 1)) continue;
+    if (!GET_PERS(position, kLoadStudent)) continue;
     // Grades computed without topics a damaged topics file has lost would be wrong.
     if (d.subject_load.lost_topics.empty() && CALC_RESULTS()) {
       const int now = list_position(pers, record);

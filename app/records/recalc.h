@@ -26,7 +26,7 @@ void RECALC();
 void recalc_on_request();
 
 // Every student of the current view (the filter's subject, or all), each locked and read
-// afresh with his subject (GET_PERS mode 1: a student held at another workstation asks
+// afresh with his subject (GET_PERS kLoadStudent: a student held at another workstation asks
 // whether to wait, and is passed over on "Нет"), his grades computed and, when they changed,
 // his record rewritten. The students are taken as the view held them at the start, each
 // found again by his code: rewriting one moves him in a list ordered by final grade, and

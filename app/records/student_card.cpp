@@ -31,7 +31,7 @@
 #include "ui/form.h"
 #include "ui/form_editor.h"
 #include "ui/list_editor.h"
-#include "ui/list_template.h"
+#include "ui/loaded_table.h"
 #include "ui/screen_state.h"
 #include "ui/setting_scope.h"
 #include "ui/sound.h"
@@ -53,6 +53,10 @@ constexpr ui::ListSettings kCardListSettings{.number_column = true, .search_mode
 constexpr std::uint8_t kFormsRow = 3, kHeaderColumn = 1, kCreditsColumn = 41;
 constexpr std::int16_t kTopicsRows = 10, kTopicsRow = 11, kTopicsColumn = 31;
 constexpr std::int16_t kSubjectsRows = 10, kSubjectsRow = 9, kSubjectsColumn = 10;
+constexpr ui::ListLayout kTopicsList{
+    .max_rows = kTopicsRows, .y = kTopicsRow, .x = kTopicsColumn, .header = "Тема/Вес/Рез/Дата"_cp};
+constexpr ui::ListLayout kSubjectsList{
+    .max_rows = kSubjectsRows, .y = kSubjectsRow, .x = kSubjectsColumn, .header = "Выберите предмет"_cp};
 
 // The end-of-list chirp: ten falling tones of 1 ms, then silence.
 void chirp() {
@@ -77,8 +81,7 @@ class StudentCard {
         existing_(existing),
         testing_(testing),
         table_(testing ? kTopics : kHeader),
-        ready_(ui::LIST_TBL(topics_, kTopicsTemplate)) {}
-  ~StudentCard() { ui::FREE_TBL(topics_); }
+        ready_(topics_.load_list(kTopicsTemplate)) {}
   StudentCard(const StudentCard&) = delete;
   StudentCard& operator=(const StudentCard&) = delete;
 
@@ -95,14 +98,13 @@ class StudentCard {
   }
 
  private:
-  static Databases& d() { return databases(); }
   static std::uint8_t colour(int entry) { return session().colours.entry(entry); }
   static platform::TextScreen& screen() { return platform::current().screen; }
 
   // Step 1: the student (again), then everything drawn. False when the card cannot open.
   bool load() {
     owed_.clear();
-    if (!GET_PERS(p_, existing_ ? 1 : 0)) return false;
+    if (!GET_PERS(p_, existing_ ? kLoadStudent : kBlankStudent)) return false;
     changed_ = false;
     topics_current_ = topics_top_ = 0;
     draw();
@@ -145,8 +147,9 @@ class StudentCard {
 
   void show_topics() {
     const ui::ListSettingsScope settings(kCardListSettings);
-    ui::SHOW_LIST(d().TMK, topics_, colour(kHighlightColour), colour(kNormalColour), kTopicsRows, kTopicsRow,
-                  kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_, topics_top_);
+    ui::SHOW_LIST(d_.TMK, topics_.table(),
+                  {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)}, kTopicsList,
+                  topics_current_, topics_top_);
   }
 
   // CALC_RESULTS, and the header shown again when it changed anything.
@@ -190,9 +193,9 @@ class StudentCard {
         break;
       default: {
         const ui::ListSettingsScope settings(kCardListSettings);
-        ui::CHOOSE_LIST(d().TMK, topics_, keys, colour(kHighlightColour), colour(kNormalColour), kTopicsRows,
-                        kTopicsRow, kTopicsColumn, "Тема/Вес/Рез/Дата"_cp, 0, 0, topics_current_, topics_top_,
-                        key);
+        ui::CHOOSE_LIST(d_.TMK, topics_.table(), keys,
+                        {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)}, kTopicsList,
+                        topics_current_, topics_top_, key);
         break;
       }
     }
@@ -234,40 +237,39 @@ class StudentCard {
 
   // put_pers, and on success the protocols its changes made obsolete erased.
   bool store() {
-    if (!put_pers(p_, existing_ ? 1 : 0)) return false;
+    if (!put_pers(p_, existing_ ? kRewriteStudent : kAppendStudent)) return false;
     owed_.erase_all();
     return true;
   }
 
-  bool topic_chosen() const { return d().TMK.NUMRECL > 0 && topics_current_ > 0; }
-  bool topic_has_date() const { return topic_chosen() && d().tmk_vars.MKD.get(d().TMK) != 0; }
+  bool topic_chosen() const { return d_.TMK.NUMRECL > 0 && topics_current_ > 0; }
+  bool topic_has_date() const { return topic_chosen() && d_.tmk_vars.MKD.get(d_.TMK) != 0; }
 
   void store_and_start_new() {
-    if (d().PERS.NUMRECL >= kMaxStudents) return ui::WARNING_BOX("НЕЛЬЗЯ БОЛЬШЕ ПЕРСОНАЛА"_cp);
+    if (d_.PERS.NUMRECL >= kMaxStudents) return ui::WARNING_BOX("НЕЛЬЗЯ БОЛЬШЕ ПЕРСОНАЛА"_cp);
     if (!store()) return;
     existing_ = false;
     load();
   }
 
   void choose_subject() {
-    db::TBL line;
-    if (!ui::LIST_TBL(line, kSubjectTemplate)) return;
-    const int before = d().pers_vars.PCK.get(d().PERS);
+    ui::LoadedTable line;
+    if (!line.load_list(kSubjectTemplate)) return;
+    const int before = d_.pers_vars.PCK.get(d_.PERS);
     std::int16_t current = 0, top = 0;
     std::uint16_t key = 0;
     const ui::ListSettingsScope settings(kCardListSettings);
-    ui::CHOOSE_LIST(d().KAT, line, ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
-                    colour(kNormalColour), kSubjectsRows, kSubjectsRow, kSubjectsColumn,
-                    "Выберите предмет"_cp, 0, 0, current, top, key);
-    ui::FREE_TBL(line);
-    if (key == ascii::kEnter && d().KAT.NUMRECL > 0) {
-      db::SET_CC(d().PERS);
+    ui::CHOOSE_LIST(d_.KAT, line.table(), ui::KeySet{ascii::kEnter, ascii::kEsc},
+                    {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)}, kSubjectsList,
+                    current, top, key);
+    if (key == ascii::kEnter && d_.KAT.NUMRECL > 0) {
+      db::SET_CC(d_.PERS);
       // The topics' results are read again from the record: changes to them are given up.
       owed_.clear();
-      GET_PERS(p_, 2);
-      if (d().pers_vars.PCK.get(d().PERS) != before) changed_ = true;
+      GET_PERS(p_, kKeptStudent);
+      if (d_.pers_vars.PCK.get(d_.PERS) != before) changed_ = true;
     } else {
-      db::GET_LINKED(d().PERS);
+      db::GET_LINKED(d_.PERS);
     }
     topics_current_ = topics_top_ = 0;
     draw();
@@ -275,7 +277,7 @@ class StudentCard {
 
   void blank() {
     owed_.clear();
-    GET_PERS(p_, 0);
+    GET_PERS(p_, kBlankStudent);
     changed_ = true;
     topics_current_ = topics_top_ = 0;
     draw();
@@ -300,7 +302,7 @@ class StudentCard {
       if (answer == 0 || (answer == 1 && !store())) return true;
     }
     const int next = key == scan::kPgUp ? p_ - 1 : p_ + 1;
-    if (next < 1 || next > d().PERS.filtered_count()) {
+    if (next < 1 || next > d_.PERS.filtered_count()) {
       chirp();
       return true;
     }
@@ -312,17 +314,16 @@ class StudentCard {
   void test_topic() {
     if (!topic_chosen()) return ui::BEEP_ERROR();
     if (testing_ && !topic_still_offered()) return;
-    Databases& db = d();
-    if (retake_refused(testing_, db.kat_vars.KPER.get(db.KAT), db.tmk_vars.MKD.get(db.TMK),
-                       db.tmk_vars.MKH.get(db.TMK)))
+    if (retake_refused(testing_, d_.kat_vars.KPER.get(d_.KAT), d_.tmk_vars.MKD.get(d_.TMK),
+                       d_.tmk_vars.MKH.get(d_.TMK)))
       return ui::WARNING_BOX("Эта тема уже сдана. Пересдача - с разрешения администратора"_cp);
     std::int16_t result = -1;
     bool grades_changed = false;
     {
       ui::PUSH_SCREEN();
       const ui::SettingScope key_bar(ui::toolkit().KEY_BAR_TEXT);
-      TAKE_TEST(static_cast<std::uint16_t>(db.PERS.HREC), db.QLS.NOWrecL,
-                static_cast<std::uint16_t>(db.tmk_vars.MKQ.get(db.TMK)), result,
+      TAKE_TEST(static_cast<std::uint16_t>(d_.PERS.HREC), d_.QLS.NOWrecL,
+                static_cast<std::uint16_t>(d_.tmk_vars.MKQ.get(d_.TMK)), result,
                 [&](std::int16_t r) { grades_changed = store_test_result(r); });
       ui::POP_SCREEN();
     }
@@ -349,16 +350,15 @@ class StudentCard {
   // code passes to the next one installed). Otherwise the student is told, and the card shows
   // the subject as it is now.
   bool topic_still_offered() {
-    Databases& db = d();
-    const int code = db.tmk_vars.MKC.get(db.TMK);
-    const std::string name = support::trimmed(db.qls_vars.SN.get(db.QLS));
-    const std::string file = db.qls_vars.SFN.get(db.QLS);
-    db::reread_list(db.QLS);
-    db::reread_list(db.KAT);
-    const bool loaded = GET_PERS(p_, 2);
-    for (int i = 1; loaded && i <= db.TMK.NUMRECL; ++i) {
-      if (!db::GET_RECORD(db.TMK, i) || db.tmk_vars.MKC.get(db.TMK) != code) continue;
-      if (support::trimmed(db.qls_vars.SN.get(db.QLS)) != name || db.qls_vars.SFN.get(db.QLS) != file) break;
+    const int code = d_.tmk_vars.MKC.get(d_.TMK);
+    const std::string name = support::trimmed(d_.qls_vars.SN.get(d_.QLS));
+    const std::string file = d_.qls_vars.SFN.get(d_.QLS);
+    db::reread_list(d_.QLS);
+    db::reread_list(d_.KAT);
+    const bool loaded = GET_PERS(p_, kKeptStudent);
+    for (int i = 1; loaded && i <= d_.TMK.NUMRECL; ++i) {
+      if (!db::GET_RECORD(d_.TMK, i) || d_.tmk_vars.MKC.get(d_.TMK) != code) continue;
+      if (support::trimmed(d_.qls_vars.SN.get(d_.QLS)) != name || d_.qls_vars.SFN.get(d_.QLS) != file) break;
       topics_current_ = static_cast<std::int16_t>(-i);  // drawn afresh: the list may have changed
       return true;
     }
@@ -371,7 +371,7 @@ class StudentCard {
   }
 
   void view_protocol() {
-    if (!topic_has_date() || d().QLS.NOWrecL == 0) return ui::BEEP_ERROR();
+    if (!topic_has_date() || d_.QLS.NOWrecL == 0) return ui::BEEP_ERROR();
     const std::string file = topic_protocol_file();
     // A result entered by hand over the test: its protocol no longer stands for it.
     if (owed_.owed(file)) return ui::BEEP_ERROR();
@@ -381,7 +381,7 @@ class StudentCard {
   void annul() {
     if (!topic_has_date()) return ui::BEEP_ERROR();
     const std::string file = topic_protocol_file();
-    if (!annul_result(support::trimmed(d().qls_vars.SN.get(d().QLS)))) return;
+    if (!annul_result(support::trimmed(d_.qls_vars.SN.get(d_.QLS)))) return;
     owed_.add(file);
     redraw_topics();
     compute_and_show();
@@ -399,6 +399,7 @@ class StudentCard {
     changed_ = true;
   }
 
+  Databases& d_ = databases();
   int& p_;
   bool existing_;
   bool testing_;
@@ -406,7 +407,7 @@ class StudentCard {
   bool changed_ = false;
   ProtocolsOwed owed_;
   std::int16_t topics_current_ = 0, topics_top_ = 0;
-  db::TBL topics_;
+  ui::LoadedTable topics_;
   bool ready_;
 };
 

@@ -113,7 +113,7 @@ std::string listed_name(Databases& d) {
 
 void note_card_read(Databases& d) { d.card_read = {d.PERS.HREC, record_values(d.PERS)}; }
 
-// GET_PERS mode 1: the student at position n locked, then read from the file.
+// GET_PERS kLoadStudent: the student at position n locked, then read from the file.
 bool lock_and_read(Databases& d, int n) {
   db::DBFILE& pers = d.PERS;
   for (;;) {
@@ -181,10 +181,10 @@ bool take_changes_from_file(Databases& d, int position) {
 
 }  // namespace
 
-bool GET_PERS(int n, int mode) {
+bool GET_PERS(int n, StudentRead mode) {
   Databases& d = databases();
   db::DBFILE& pers = d.PERS;
-  if (mode == 0 || (mode == 1 && n == 0)) {
+  if (mode == kBlankStudent || (mode == kLoadStudent && n == 0)) {
     d.card_read = {};
     db::GET_RECORD(pers, 0);
     if (d.student_view.subject != 0) d.pers_vars.PCK.put(pers, d.student_view.subject);
@@ -194,7 +194,7 @@ bool GET_PERS(int n, int mode) {
       support::fatal_error("ILLEGAL CPERS IN GET_PERS:" + support::LONG_STR(n));
       return false;
     }
-    if (mode == 1) {
+    if (mode == kLoadStudent) {
       d.card_read = {};
       if (!lock_and_read(d, n)) return false;
     } else {
@@ -206,7 +206,7 @@ bool GET_PERS(int n, int mode) {
   return true;
 }
 
-bool put_pers(int& n, int mode) {
+bool put_pers(int& n, StudentStore mode) {
   Databases& d = databases();
   db::DBFILE& pers = d.PERS;
   if (d.pers_vars.PCK.get(pers) == 0) {
@@ -215,7 +215,7 @@ bool put_pers(int& n, int mode) {
   }
   normalise_student_names(d);
   int position = 0;
-  if (mode == 1) {
+  if (mode == kRewriteStudent) {
     // The record the card read, wherever the list has it now.
     const std::uint32_t record = d.card_read.record != 0
                                      ? d.card_read.record
@@ -234,8 +234,9 @@ bool put_pers(int& n, int mode) {
   put_student_slots(
       d, with_lost_topics_kept(slots_of_topics(topic_codes(d), topic_results(d)), student_slots(d), lost));
   // On the disk when it returns: a result the student then sees cannot be lost.
-  const bool stored = store_card_record(
-      pers, [&] { return mode == 1 ? db::PUT_RECORD(pers, position) : db::APPEND_RECORD(pers); });
+  const bool stored = store_card_record(pers, [&] {
+    return mode == kRewriteStudent ? db::PUT_RECORD(pers, position) : db::APPEND_RECORD(pers);
+  });
   if (!stored) {
     if (pers.write_refused == 0) warn_and_reread(pers);
     return false;

@@ -7,28 +7,43 @@
 // workstation wrote to that record since, so that no result stored elsewhere is lost.
 #pragma once
 
+#include <cstdint>
+
 namespace app {
 
-// Makes a student current. Mode 0, or mode 1 with n 0: a blank student (of the filter's
-// subject when one is selected). Mode 1: the student at position n of "PERS", locked and read
-// afresh; while another workstation holds him, "Запись " + surname + " " + initials +
-// " заблокирована/Повторить ?" asks whether to try again ("Нет": false, nothing locked). Mode
-// 2: the buffer kept, only its subject resolved again. Then his subject is loaded and his
-// results are matched to its topics by topic code (a topic he has no result on shows none).
-// n outside the list (mode 1 or 2) is fatal: "ILLEGAL CPERS IN GET_PERS:" + n. A record
-// another workstation deleted, or replaced by another student, gives that warning, the list
-// read afresh and false.
-bool GET_PERS(int n, int mode);
+// GET_PERS modes.
+enum StudentRead : std::uint8_t {
+  kBlankStudent = 0,  // a new student
+  kLoadStudent = 1,   // the student at a position, locked and read afresh
+  kKeptStudent = 2,   // the student in the buffer, his subject resolved again
+};
+
+// Makes a student current. kBlankStudent, or kLoadStudent with n 0: a blank student (of the
+// filter's subject when one is selected). kLoadStudent: the student at position n of "PERS",
+// locked and read afresh; while another workstation holds him, "Запись " + surname + " " +
+// initials + " заблокирована/Повторить ?" asks whether to try again ("Нет": false, nothing
+// locked). kKeptStudent: the buffer kept, only its subject resolved again. Then his subject is
+// loaded and his results are matched to its topics by topic code (a topic he has no result on
+// shows none). n outside the list (kLoadStudent or kKeptStudent) is fatal: "ILLEGAL CPERS IN
+// GET_PERS:" + n. A record another workstation deleted, or replaced by another student, gives
+// that warning, the list read afresh and false.
+bool GET_PERS(int n, StudentRead mode);
+
+// put_pers modes.
+enum StudentStore : std::uint8_t {
+  kAppendStudent = 0,
+  kRewriteStudent = 1,  // the record the card read
+};
 
 // Stores the current student: without a subject the warning "НЕТ КАТЕГОРИИ" (with how to
 // choose one) and false.
 // Otherwise his names normalised (person_names.h), his grades computed (CALC_RESULTS), his topic
 // slots written from "TMK" in the subject's order (the passed count with them), and the
-// record rewritten (mode 1) or appended (any other mode); n becomes its position. Before a
-// rewrite the record is read afresh, and what another workstation wrote to it since the card
-// read it (a result, a score, a name the card left unchanged) is taken into the card. The
-// record is stored as card_store.h says: on the disk when put_pers returns, a refusal of the
-// system warned of (false, the card kept).
-bool put_pers(int& n, int mode);
+// record rewritten (kRewriteStudent) or appended; n becomes its position. Before a rewrite
+// the record is read afresh, and what another workstation wrote to it since the card read it
+// (a result, a score, a name the card left unchanged) is taken into the card. The record is
+// stored as card_store.h says: on the disk when put_pers returns, a refusal of the system
+// warned of (false, the card kept).
+bool put_pers(int& n, StudentStore mode);
 
 }  // namespace app

@@ -29,9 +29,8 @@
 #include "support/strings.h"
 #include "ui/boxes.h"
 #include "ui/draw.h"
-#include "ui/form.h"
 #include "ui/list_editor.h"
-#include "ui/list_template.h"
+#include "ui/loaded_table.h"
 #include "ui/screen_state.h"
 #include "ui/setting_scope.h"
 #include "ui/toolkit.h"
@@ -66,11 +65,7 @@ class StudentsList {
  public:
   explicit StudentsList(Mode mode)
       : manager_(mode == Mode::manager),
-        ready_(ui::LIST_TBL(all_, kAllSubjects.line) && ui::LIST_TBL(one_, kOneSubject.line)) {}
-  ~StudentsList() {
-    ui::FREE_TBL(all_);
-    ui::FREE_TBL(one_);
-  }
+        ready_(all_.load_list(kAllSubjects.line) && one_.load_list(kOneSubject.line)) {}
   StudentsList(const StudentsList&) = delete;
   StudentsList& operator=(const StudentsList&) = delete;
 
@@ -88,16 +83,14 @@ class StudentsList {
   }
 
  private:
-  static Databases& d() { return databases(); }
   static std::uint8_t colour(int entry) { return session().colours.entry(entry); }
-  static bool filtered() { return d().student_view.subject != 0; }
-  static int in_view() { return d().PERS.filtered_count(); }
+  bool filtered() const { return d_.student_view.subject != 0; }
+  int in_view() const { return d_.PERS.filtered_count(); }
   const Layout& layout() const { return filtered() ? kOneSubject : kAllSubjects; }
 
   // Step 1 and 2: the screen, its title and the list's heading.
   void draw() {
-    Databases& db = d();
-    if (filtered() && db.student_view.order == kOrderBySubject) use_order(kOrderByName);
+    if (filtered() && d_.student_view.order == kOrderBySubject) use_order(kOrderByName);
     platform::TextScreen& s = platform::current().screen;
     ui::FULL_WINDOW();
     s.text_attr = kScreenColour;
@@ -105,8 +98,8 @@ class StudentsList {
     const std::string count = "(" + support::LONG_STR(in_view()) + ")";
     std::string title;
     if (filtered())
-      title = manager_ ? std::string("Студенты по предмету "_cp) + db.student_view.caption + " " + count
-                       : std::string("Спец. "_cp) + db.student_view.caption +
+      title = manager_ ? std::string("Студенты по предмету "_cp) + d_.student_view.caption + " " + count
+                       : std::string("Спец. "_cp) + d_.student_view.caption +
                              std::string(". Выберите студента для тестирования."_cp);
     else
       title = manager_ ? support::SPACED_TEXT("Список студентов"_cp) + count
@@ -140,8 +133,9 @@ class StudentsList {
         {.number_column = false, .search_mode = true, .transient_bar = false});
     const Layout& l = layout();
     std::uint16_t key = 0;
-    ui::CHOOSE_LIST(d().PERS, filtered() ? one_ : all_, exit_keys(), colour(kHighlightColour),
-                    colour(kNormalColour), kRows, kRow, l.column, l.bottom, 0, 0, current_, top_, key);
+    ui::CHOOSE_LIST(d_.PERS, (filtered() ? one_ : all_).table(), exit_keys(),
+                    {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)},
+                    {.max_rows = kRows, .y = kRow, .x = l.column, .header = l.bottom}, current_, top_, key);
     return key;
   }
 
@@ -158,10 +152,10 @@ class StudentsList {
       case scan::kF8: remove(); return true;
       case scan::kLeft:
       case scan::kRight:
-        use_order(next_student_order(d().student_view.order, filtered(), key == scan::kRight));
+        use_order(next_student_order(d_.student_view.order, filtered(), key == scan::kRight));
         return true;
       case scan::kAltF4:
-        if (in_view() > 0) select(d().pers_vars.PCK.get(d().PERS));
+        if (in_view() > 0) select(d_.pers_vars.PCK.get(d_.PERS));
         return true;
       case scan::kAltF8: remove_all(); return true;
       case scan::kF6: PRINT_SHEET(); return true;
@@ -179,14 +173,13 @@ class StudentsList {
   }
 
   void use_order(int order) {
-    Databases& db = d();
-    db.student_view.order = order;
+    d_.student_view.order = order;
     switch (order) {
-      case kOrderBySubject: db::USE_INDEX(db.PERS, db.pers_by_subject); break;
-      case kOrderByGrade: db::USE_INDEX(db.PERS, db.pers_by_grade); break;
-      default: db::USE_MAIN_INDEX(db.PERS); break;
+      case kOrderBySubject: db::USE_INDEX(d_.PERS, d_.pers_by_subject); break;
+      case kOrderByGrade: db::USE_INDEX(d_.PERS, d_.pers_by_grade); break;
+      default: db::USE_MAIN_INDEX(d_.PERS); break;
     }
-    current_ = static_cast<std::int16_t>(db.PERS.NOWrecL);
+    current_ = static_cast<std::int16_t>(d_.PERS.NOWrecL);
   }
 
   void select(int subject) {
@@ -204,51 +197,49 @@ class StudentsList {
   }
 
   void read_station_files() {
-    Databases& db = d();
-    db::reread_list(db.QLS);
-    db::reread_list(db.KAT);
-    db::reread_list(db.PERS);
-    const int subject = db.student_view.subject;
-    SET_KAT_FILTER(db.KAT.cmap_at(static_cast<std::uint32_t>(subject)) != 0 ? subject : 0);  // still there?
+    db::reread_list(d_.QLS);
+    db::reread_list(d_.KAT);
+    db::reread_list(d_.PERS);
+    const int subject = d_.student_view.subject;
+    SET_KAT_FILTER(d_.KAT.cmap_at(static_cast<std::uint32_t>(subject)) != 0 ? subject : 0);  // still there?
   }
 
   // F2: the file read afresh, to show what other workstations changed; the order by name.
   void read_afresh() {
-    Databases& db = d();
-    db::reread_list(db.PERS);
+    db::reread_list(d_.PERS);
     use_order(kOrderByName);
-    SET_KAT_FILTER(db.student_view.subject);
+    SET_KAT_FILTER(d_.student_view.subject);
   }
 
   void add() {
-    if (d().PERS.NUMRECL >= kMaxStudents) return ui::WARNING_BOX("БОЛЬШЕ СТУДЕНТОВ НЕЛЬЗЯ"_cp);
+    if (d_.PERS.NUMRECL >= kMaxStudents) return ui::WARNING_BOX("БОЛЬШЕ СТУДЕНТОВ НЕЛЬЗЯ"_cp);
     int p = 0;
     student_card(p, false, false);
     if (p > 0) current_ = static_cast<std::int16_t>(p);
   }
 
   void choose_filter() {
-    db::TBL line;
-    if (!ui::LIST_TBL(line, kSubjectsTemplate)) return;
+    ui::LoadedTable line;
+    if (!line.load_list(kSubjectsTemplate)) return;
     std::int16_t current = 0, top = 0;
     std::uint16_t key = 0;
     const ui::ListSettingsScope settings({.number_column = true, .search_mode = true});
-    ui::CHOOSE_LIST(d().KAT, line, ui::KeySet{ascii::kEnter, ascii::kEsc}, colour(kHighlightColour),
-                    colour(kNormalColour), 10, 0, 0, "Предмет/Тем/Зачетов"_cp, 0, 0, current, top, key);
-    ui::FREE_TBL(line);
-    if (key == ascii::kEnter && current > 0) select(static_cast<int>(d().KAT.HREC));
+    ui::CHOOSE_LIST(d_.KAT, line.table(), ui::KeySet{ascii::kEnter, ascii::kEsc},
+                    {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)},
+                    {.max_rows = 10, .header = "Предмет/Тем/Зачетов"_cp}, current, top, key);
+    if (key == ascii::kEnter && current > 0) select(static_cast<int>(d_.KAT.HREC));
   }
 
   void remove() {
     if (in_view() == 0) return;
-    Databases& db = d();
     const int p = std::abs(current_);
     if (!LOCK_STUDENT(p)) return ui::WARNING_BOX("Эта запись заблокирована"_cp);
-    if (db::GET_RECORD(db.PERS, p)) {
-      const std::string who = support::words_joined({db.pers_vars.P3.get(db.PERS), db.pers_vars.P6.get(db.PERS)});
+    if (db::GET_RECORD(d_.PERS, p)) {
+      const std::string who =
+          support::words_joined({d_.pers_vars.P3.get(d_.PERS), d_.pers_vars.P6.get(d_.PERS)});
       if (ui::CONFIRM_DELETE(std::string("студента "_cp) + who)) delete_student();
     } else {
-      warn_and_reread(db.PERS);
+      warn_and_reread(d_.PERS);
     }
     UNLOCK_STUDENT();
     current_ = static_cast<std::int16_t>(std::min<int>(p, in_view()));
@@ -256,10 +247,9 @@ class StudentsList {
 
   void remove_all() {
     if (in_view() == 0) return;
-    Databases& db = d();
     std::string what = support::counted(in_view(), support::words::kStudentsToDelete) + " ";
     if (filtered()) {
-      what += std::string("по предмету "_cp) + subject_name(db.student_view.subject);
+      what += std::string("по предмету "_cp) + subject_name(d_.student_view.subject);
     } else {
       what += "по всем предметам"_cp;
     }
@@ -267,9 +257,10 @@ class StudentsList {
     current_ = 0;
   }
 
+  Databases& d_ = databases();
   bool manager_;
   std::int16_t current_ = 0, top_ = 0;
-  db::TBL all_, one_;
+  ui::LoadedTable all_, one_;
   bool ready_;
 };
 

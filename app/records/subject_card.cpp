@@ -23,7 +23,7 @@
 #include "ui/form.h"
 #include "ui/form_editor.h"
 #include "ui/list_editor.h"
-#include "ui/list_template.h"
+#include "ui/loaded_table.h"
 #include "ui/screen_state.h"
 #include "ui/setting_scope.h"
 #include "ui/sound.h"
@@ -47,22 +47,21 @@ constexpr ui::ListSettings kListSettings{.number_column = false, .search_mode = 
 constexpr std::int16_t kListRows = 8, kListRow = 13;
 constexpr std::uint8_t kListWindowBottom = 23;
 constexpr std::int16_t kAvailableColumn = 1, kAssignedColumn = 36;
+constexpr ui::ListLayout kAvailableList{
+    .max_rows = kListRows, .y = kListRow, .x = kAvailableColumn, .header = "Название/Вопр"_cp};
+constexpr ui::ListLayout kAssignedList{
+    .max_rows = kListRows, .y = kListRow, .x = kAssignedColumn, .header = "Название/Вес/Вопр"_cp};
 constexpr std::uint8_t kTitleRow = 12, kAvailableTitleColumn = 5, kAssignedTitleColumn = 41;
 constexpr std::uint8_t kCreditsRow = 3, kCreditsColumn = 52, kCreditsCaptionRow = 2;
 constexpr int kCreditsCaptionWidth = 28;
 
 class SubjectCard {
  public:
-  SubjectCard(int& position, int mode)
+  SubjectCard(int& position, SubjectCardMode mode)
       : p_(position),
         m_(mode),
-        templates_(ui::LIST_TBL(available_, kAvailableTemplate) &&
-                   ui::LIST_TBL(assigned_, kAssignedTemplate)),
-        checks_(forms().subject_credits, assigned_) {}
-  ~SubjectCard() {
-    ui::FREE_TBL(available_);
-    ui::FREE_TBL(assigned_);
-  }
+        templates_(available_.load_list(kAvailableTemplate) && assigned_.load_list(kAssignedTemplate)),
+        checks_(forms().subject_credits, assigned_.table()) {}
   SubjectCard(const SubjectCard&) = delete;
   SubjectCard& operator=(const SubjectCard&) = delete;
 
@@ -80,22 +79,21 @@ class SubjectCard {
   }
 
  private:
-  static Databases& d() { return databases(); }
   static std::uint8_t colour(int entry) { return session().colours.entry(entry); }
   static platform::TextScreen& screen() { return platform::current().screen; }
 
   // Step 1: the subject (again), the lists from their start, then everything drawn.
   void load() {
-    GET_KAT(p_, m_);
+    GET_KAT(p_, m_ == kExistingSubjectCard ? kLoadSubject : kBlankSubject);
     changed_ = false;
     available_current_ = available_top_ = assigned_current_ = assigned_top_ = 0;
     draw();
-    if (!d().subject_load.lost_topics.empty()) ui::WARNING_BOX(lost_topics_warning());
+    if (!d_.subject_load.lost_topics.empty()) ui::WARNING_BOX(lost_topics_warning());
   }
 
   void mark_changed() {
     changed_ = true;
-    d().subject_load.changed = true;
+    d_.subject_load.changed = true;
   }
 
   void draw() {
@@ -123,15 +121,17 @@ class SubjectCard {
   void show_available() {
     const ui::ListSettingsScope settings(kListSettings);
     clear_list_window(kAvailableColumn, kAssignedColumn - 1);
-    ui::SHOW_LIST(d().QLS, available_, colour(kHighlightColour), colour(kNormalColour), kListRows, kListRow,
-                  kAvailableColumn, "Название/Вопр"_cp, 0, 0, available_current_, available_top_);
+    ui::SHOW_LIST(d_.QLS, available_.table(),
+                  {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)}, kAvailableList,
+                  available_current_, available_top_);
   }
 
   void show_assigned() {
     const ui::ListSettingsScope settings(kListSettings);
     clear_list_window(kAssignedColumn, platform::TextScreen::kColumns);
-    ui::SHOW_LIST(d().TMK, assigned_, colour(kHighlightColour), colour(kNormalColour), kListRows, kListRow,
-                  kAssignedColumn, "Название/Вес/Вопр"_cp, 0, 0, assigned_current_, assigned_top_);
+    ui::SHOW_LIST(d_.TMK, assigned_.table(),
+                  {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)}, kAssignedList,
+                  assigned_current_, assigned_top_);
     draw_titles();
   }
 
@@ -142,8 +142,8 @@ class SubjectCard {
   }
 
   void draw_titles() {
-    write_title(kAvailableTitleColumn, "Возможные темы :"_cp, d().QLS.NUMRECL);
-    write_title(kAssignedTitleColumn, "Назначенные темы :"_cp, d().TMK.NUMRECL);
+    write_title(kAvailableTitleColumn, "Возможные темы :"_cp, d_.QLS.NUMRECL);
+    write_title(kAssignedTitleColumn, "Назначенные темы :"_cp, d_.TMK.NUMRECL);
   }
 
   static void write_title(std::uint8_t column, std::string_view title, int count) {
@@ -191,16 +191,17 @@ class SubjectCard {
       case kHeader: ui::EDIT_TBL(forms().subject_header, keys, 1, 1, key, changed); break;
       case kAvailable: {
         const ui::ListSettingsScope settings(kListSettings);
-        ui::CHOOSE_LIST(d().QLS, available_, keys, colour(kHighlightColour), colour(kNormalColour), kListRows,
-                        kListRow, kAvailableColumn, "Название/Вопр"_cp, 0, 0, available_current_,
-                        available_top_, key);
+        ui::CHOOSE_LIST(d_.QLS, available_.table(), keys,
+                        {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)},
+                        kAvailableList, available_current_, available_top_, key);
         break;
       }
       case kAssigned: {
         const ui::ListSettingsScope settings(kListSettings);
-        ui::EDIT_LIST(d().TMK, assigned_, keys, colour(kActiveColour), colour(kFrameColour),
-                      colour(kNormalColour), kListRows, kListRow, kAssignedColumn, "Название/Вес/Вопр"_cp, 0,
-                      0, assigned_current_, assigned_top_, key, changed);
+        ui::EDIT_LIST(
+            d_.TMK, assigned_.table(), keys,
+            {.active = colour(kActiveColour), .field = colour(kFrameColour), .normal = colour(kNormalColour)},
+            kAssignedList, assigned_current_, assigned_top_, key, changed);
         break;
       }
       default: ui::EDIT_TBL(forms().subject_credits, keys, kCreditsRow, kCreditsColumn, key, changed); break;
@@ -214,7 +215,7 @@ class SubjectCard {
       case ascii::kTab: table_ = table_ % kTables + 1; return true;
       case scan::kShiftTab: table_ = (table_ + kTables - 2) % kTables + 1; return true;
       case scan::kF1: help::HELP("предметов"_cp); return true;
-      case scan::kF2: return !PUT_KAT(p_, m_);
+      case scan::kF2: return !save();
       case scan::kF3: save_and_start_new(); return true;
       case scan::kF7: load(); return true;
       case scan::kF8: blank(); return true;
@@ -228,12 +229,15 @@ class SubjectCard {
     }
   }
 
+  // PUT_KAT: a new card's subject appended, an existing one's rewritten.
+  bool save() { return PUT_KAT(p_, m_ == kExistingSubjectCard ? kRewriteSubject : kAppendSubject); }
+
   void save_and_start_new() {
     if (subject_count() >= kMaxSubjects) {
       ui::WARNING_BOX("НЕЛЬЗЯ БОЛЬШЕ КАТЕГОРИЙ"_cp);
       return;
     }
-    if (!PUT_KAT(p_, m_)) return;
+    if (!save()) return;
     m_ = kNewSubjectCard;
     load();
   }
@@ -249,7 +253,7 @@ class SubjectCard {
   bool may_leave() {
     if (!changed_) return true;
     switch (ui::CONFIRM_SAVE()) {
-      case 1: return PUT_KAT(p_, m_);
+      case 1: return save();
       case -1: return true;
       default: return false;
     }
@@ -258,7 +262,7 @@ class SubjectCard {
   void turn_page(std::uint16_t key) {
     if (changed_) {
       const int answer = ui::CONFIRM_SAVE();
-      if (answer == 0 || (answer == 1 && !PUT_KAT(p_, m_))) return;
+      if (answer == 0 || (answer == 1 && !save())) return;
     }
     p_ = key == scan::kPgUp ? std::max(1, p_ - 1) : std::min(subject_count(), p_ + 1);
     m_ = kExistingSubjectCard;
@@ -270,31 +274,32 @@ class SubjectCard {
     if (a.refusal == TopicRefusal::no_topics) return ui::BEEP_ERROR();
     if (a.refusal != TopicRefusal::none) return ui::WARNING_BOX(refusal_text(a));
     show_assigned();
-    available_current_ = static_cast<std::int16_t>(std::min<int>(available_current_ + 1, d().QLS.NUMRECL));
+    available_current_ = static_cast<std::int16_t>(std::min<int>(available_current_ + 1, d_.QLS.NUMRECL));
     mark_changed();
   }
 
   void remove() {
     if (!remove_topic(assigned_current_)) return ui::BEEP_ERROR();
-    assigned_current_ = static_cast<std::int16_t>(std::min<int>(assigned_current_, d().TMK.NUMRECL));
+    assigned_current_ = static_cast<std::int16_t>(std::min<int>(assigned_current_, d_.TMK.NUMRECL));
     show_assigned();
     mark_changed();
   }
 
+  Databases& d_ = databases();
   int& p_;
-  int m_;
+  SubjectCardMode m_;
   int table_ = kHeader;
   bool changed_ = false;  // the card's own mark: a save is offered on leaving
   std::int16_t available_current_ = 0, available_top_ = 0;
   std::int16_t assigned_current_ = 0, assigned_top_ = 0;
-  db::TBL available_, assigned_;
+  ui::LoadedTable available_, assigned_;
   bool templates_;
   WeightChecks checks_;
 };
 
 }  // namespace
 
-void subject_card(int& position, int mode) {
+void subject_card(int& position, SubjectCardMode mode) {
   SubjectCard card(position, mode);
   card.run();
 }

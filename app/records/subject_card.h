@@ -10,15 +10,16 @@
 // Weights whose sums would pass 255 are refused where they are typed.
 #pragma once
 
+#include <cstdint>
+
 namespace app {
 
 // Card modes.
-inline constexpr int kNewSubjectCard = 0;
-inline constexpr int kExistingSubjectCard = 1;
+enum SubjectCardMode : std::uint8_t { kNewSubjectCard = 0, kExistingSubjectCard = 1 };
 
 // The card of the subject at `position` of KAT's order (kExistingSubjectCard), or of a new
 // one. position: on return the subject last shown or written (0 when a new card wrote
 // nothing).
-void subject_card(int& position, int mode);
+void subject_card(int& position, SubjectCardMode mode);
 
 }  // namespace app

@@ -47,7 +47,7 @@ void CLEAR_KAT() {
   d.subject_load = {};
 }
 
-bool GET_KAT(int n, int mode) {
+bool GET_KAT(int n, SubjectRead mode) {
   CLEAR_KAT();
   if (mode == kBlankSubject || n == 0) return true;
   Databases& d = databases();
@@ -113,7 +113,7 @@ bool load_subject_by_code(std::uint32_t code) {
   return GET_KAT(code <= kat.NRL ? kat.cmap_at(code) : 0, kLoadSubject);
 }
 
-bool PUT_KAT(int& n, int mode) {
+bool PUT_KAT(int& n, SubjectStore mode) {
   Databases& d = databases();
   const KatVars& k = d.kat_vars;
   const bool appends = mode != kRewriteSubject || n == 0;

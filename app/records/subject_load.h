@@ -13,11 +13,9 @@ namespace app {
 inline constexpr int kMaxSubjects = 20;
 
 // GET_KAT modes.
-inline constexpr int kBlankSubject = 0;
-inline constexpr int kLoadSubject = 1;
+enum SubjectRead : std::uint8_t { kBlankSubject = 0, kLoadSubject = 1 };
 // PUT_KAT modes.
-inline constexpr int kAppendSubject = 0;
-inline constexpr int kRewriteSubject = 1;
+enum SubjectStore : std::uint8_t { kAppendSubject = 0, kRewriteSubject = 1 };
 
 // CLEAR_KAT: a blank subject (part weights 1 and 1, no topics, no credits) and an empty
 // TMK; the loaded weights are 1 and 1 and the change flag is clear.
@@ -35,7 +33,7 @@ void CLEAR_KAT();
 // "ILLEGAL CKAT IN GET_KAT:" + n; more than 10 topics stored, "ОШИБКА 1 В КАТЕГОРИИ " + n (no
 // slot is read; in a returning error mode the subject is left with no topics). False when the
 // subject could not be read whole.
-bool GET_KAT(int n, int mode);
+bool GET_KAT(int n, SubjectRead mode);
 
 // What the subject card tells of the current subject's lost topics: how many, the topics
 // file that lost them, and that they stay with the subject until the file is mended.
@@ -54,7 +52,7 @@ bool load_subject_by_code(std::uint32_t code);
 // record deleted or written at another station meanwhile is told and the list read afresh;
 // the write is the card's (card_store.h: on the disk when it returns, a refusal of the system
 // warned of). True when the record was written.
-bool PUT_KAT(int& n, int mode);
+bool PUT_KAT(int& n, SubjectStore mode);
 
 // Whether the current subject has a credit in slot j (0-based): its name is not blank.
 bool credit_named(int j);

@@ -22,9 +22,8 @@
 #include "support/strings.h"
 #include "ui/boxes.h"
 #include "ui/draw.h"
-#include "ui/form.h"
 #include "ui/list_editor.h"
-#include "ui/list_template.h"
+#include "ui/loaded_table.h"
 #include "ui/screen_state.h"
 #include "ui/setting_scope.h"
 #include "ui/toolkit.h"
@@ -52,8 +51,7 @@ void draw_screen() {
 
 class SubjectsList {
  public:
-  SubjectsList() : ready_(ui::LIST_TBL(line_, kSubjectsTemplate)) {}
-  ~SubjectsList() { ui::FREE_TBL(line_); }
+  SubjectsList() : ready_(line_.load_list(kSubjectsTemplate)) {}
   SubjectsList(const SubjectsList&) = delete;
   SubjectsList& operator=(const SubjectsList&) = delete;
 
@@ -85,10 +83,10 @@ class SubjectsList {
     const ui::ListSettingsScope settings({.number_column = true, .search_mode = true});
     const ColourSet& c = session().colours;
     std::uint16_t key = 0;
-    ui::CHOOSE_LIST(databases().KAT, line_,
+    ui::CHOOSE_LIST(databases().KAT, line_.table(),
                     ui::KeySet{ascii::kEnter, ascii::kEsc, scan::kF1, scan::kF3, scan::kF8, scan::kF9},
-                    c.entry(kHighlightColour), c.entry(kNormalColour), kRows, kRow, 0,
-                    "Предмет/Тем/Зачетов"_cp, 0, 0, current_, top_, key);
+                    {.selected = c.entry(kHighlightColour), .normal = c.entry(kNormalColour)},
+                    {.max_rows = kRows, .y = kRow, .header = "Предмет/Тем/Зачетов"_cp}, current_, top_, key);
     return key;
   }
 
@@ -129,7 +127,7 @@ class SubjectsList {
     return true;
   }
 
-  db::TBL line_;
+  ui::LoadedTable line_;
   bool ready_;
   std::int16_t current_ = 0, top_ = 0;
 };

@@ -114,7 +114,7 @@ StudentDone release_student(Databases& d, std::uint16_t record, int code, const 
   bool written = false;
   if (position != 0 && db::GET_RECORD(pers, position)) {
     const bool dropped = drop_student_slots(d, code);
-    if (GET_PERS(position, 2)) {
+    if (GET_PERS(position, kKeptStudent)) {
       const bool regraded = CALC_RESULTS();
       written = !(dropped || regraded) || db::PUT_RECORD(pers, position);
     }

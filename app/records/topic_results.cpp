@@ -6,14 +6,13 @@
 #include "app/session.h"
 #include "app/testing/protocol.h"
 #include "db/records.h"
-#include "db/table.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "support/dates.h"
 #include "support/numbers.h"
 #include "ui/boxes.h"
 #include "ui/form_editor.h"
-#include "ui/list_template.h"
+#include "ui/loaded_table.h"
 
 namespace app {
 
@@ -52,15 +51,15 @@ bool annul_result(std::string_view topic_name) {
 
 bool manual_result() {
   Databases& d = databases();
-  db::TBL form;
+  ui::LoadedTable form;
   std::string prompt("? Введите результат(0-100 %):  #vnq"_cp);
   prompt.resize(kFormWidth, ' ');
-  if (!ui::LIST_TBL(form, prompt)) return false;
+  if (!form.load_list(prompt)) return false;
   d.serv_vars.VNQ.put(d.SERV, kDefaultResult);
   std::uint16_t key = 0;
   bool changed = false;
-  ui::EDIT_TBL(form, {platform::ascii::kEnter, platform::ascii::kEsc}, kFormRow, kFormColumn, key, changed);
-  db::free_table(form);
+  ui::EDIT_TBL(form.table(), {platform::ascii::kEnter, platform::ascii::kEsc}, kFormRow, kFormColumn, key,
+               changed);
   if (key != platform::ascii::kEnter) return false;
   return store_topic_result(support::CLAMP(d.serv_vars.VNQ.get(d.SERV), 0, 100));
 }

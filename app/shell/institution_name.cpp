@@ -3,7 +3,6 @@
 #include "app/colours.h"
 #include "app/databases.h"
 #include "app/session.h"
-#include "db/table.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "support/error_text.h"
@@ -12,7 +11,7 @@
 #include "ui/boxes.h"
 #include "ui/draw.h"
 #include "ui/form_editor.h"
-#include "ui/list_template.h"
+#include "ui/loaded_table.h"
 #include "ui/toolkit.h"
 
 namespace app {
@@ -46,14 +45,14 @@ void EDIT_INSTITUTION_NAME() {
   ui::CLEAR_FROM_ROW(0x07, kRow);
   ui::toolkit().KEY_BAR_TEXT.clear();
 
-  db::TBL form;
-  ui::LINE_FORM(form, "#VNAZV", colours.entry(kActiveColour), colours.entry(kFieldColour),
-                colours.entry(kFrameColour));
-  form.title = "Введите название учебного заведения"_cp;
+  ui::LoadedTable form;
+  form.load_line_form("#VNAZV", colours.entry(kActiveColour), colours.entry(kFieldColour),
+                      colours.entry(kFrameColour));
+  form.table().title = "Введите название учебного заведения"_cp;
   const std::string before = name.get(d.SERV);
   std::uint16_t key = 0;
   bool changed = false;
-  ui::EDIT_TBL(form, {platform::ascii::kEnter, platform::ascii::kEsc}, kRow, kColumn, key, changed);
+  ui::EDIT_TBL(form.table(), {platform::ascii::kEnter, platform::ascii::kEsc}, kRow, kColumn, key, changed);
   if (key != platform::ascii::kEnter) {
     name.put(d.SERV, before);  // Esc: the name stays as it was, here as in the file
   } else if (changed) {
@@ -61,7 +60,6 @@ void EDIT_INSTITUTION_NAME() {
     name.put(d.SERV, typed);
     save_institution_name(typed);
   }
-  db::free_table(form);
 }
 
 }  // namespace app

@@ -5,7 +5,6 @@
 #include "app/databases.h"
 #include "app/forms.h"
 #include "app/testing/form_dialogue.h"
-#include "app/testing/loaded_table.h"
 #include "app/testing/question_file.h"
 #include "app/testing/topic_check.h"
 #include "app/testing/topic_record.h"
@@ -17,6 +16,7 @@
 #include "support/strings.h"
 #include "ui/boxes.h"
 #include "ui/keyboard.h"
+#include "ui/loaded_table.h"
 #include "ui/screen_state.h"
 #include "ui/sound.h"
 
@@ -30,7 +30,7 @@ constexpr std::uint8_t kInstalledColour = 0x2F;
 
 bool ADD_TOPIC() {
   Databases& d = databases();
-  LoadedTable form;
+  ui::LoadedTable form;
   if (!form.load_form(kTopicForm)) return false;
   db::CLEAR_RECORD(d.QLS);
   TopicRecord topic(d.QLS, d.qls_vars);

@@ -10,7 +10,6 @@
 #include "app/session.h"
 #include "app/testing/grade_check.h"
 #include "app/testing/grades.h"
-#include "app/testing/loaded_table.h"
 #include "db/records.h"
 #include "help/help.h"
 #include "platform/cp866.h"
@@ -21,6 +20,7 @@
 #include "ui/boxes.h"
 #include "ui/draw.h"
 #include "ui/list_editor.h"
+#include "ui/loaded_table.h"
 #include "ui/screen_state.h"
 #include "ui/setting_scope.h"
 #include "ui/toolkit.h"
@@ -49,9 +49,12 @@ class GradeEditor {
       std::uint16_t key = 0;
       bool list_changed = false;
       const ColourSet& c = s_.colours;
-      ui::EDIT_LIST(d_.OC, template_.table(), kExitKeys, c.entry(kActiveColour), c.entry(kFieldColour),
-                    c.entry(kNormalColour), kListRows, kListRow, 0, "Оценка/min %"_cp, 0, 0, current_, top_,
-                    key, list_changed);
+      ui::EDIT_LIST(d_.OC, template_.table(), kExitKeys,
+                    {.active = c.entry(kActiveColour),
+                     .field = c.entry(kFieldColour),
+                     .normal = c.entry(kNormalColour)},
+                    {.max_rows = kListRows, .y = kListRow, .header = "Оценка/min %"_cp}, current_, top_, key,
+                    list_changed);
       changed_ = changed_ || list_changed;
       if (key_done(key)) return;
     }
@@ -123,7 +126,7 @@ class GradeEditor {
 
   Databases& d_;
   Session& s_;
-  LoadedTable template_;
+  ui::LoadedTable template_;
   std::int16_t current_ = 0, top_ = 0;
   bool changed_ = false;
 };

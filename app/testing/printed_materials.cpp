@@ -9,7 +9,6 @@
 #include "app/forms.h"
 #include "app/session.h"
 #include "app/testing/form_dialogue.h"
-#include "app/testing/loaded_table.h"
 #include "app/testing/materials_parts.h"
 #include "app/testing/question_draw.h"
 #include "app/testing/question_file.h"
@@ -22,6 +21,7 @@
 #include "support/runtime.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
+#include "ui/loaded_table.h"
 #include "ui/print_output.h"
 #include "ui/screen_state.h"
 
@@ -54,7 +54,7 @@ class Materials {
     heading_.in_topic = sq;
     // As the test draws: from the questions the file has, when it changed since its check.
     range_ = std::max(0, std::min(sq, question_reader().question_count()));
-    LoadedTable form;
+    ui::LoadedTable form;
     if (!form.load_form(kMaterialsForm)) return;
     set_defaults(sq);
     for (;;) {

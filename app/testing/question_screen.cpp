@@ -28,10 +28,12 @@ void run_menu(const QuestionReader& r, const TestColours& colours, ui::Multiline
   const QuestionLayout& q = r.layout();
   const auto starts = item_starts(q);
   std::int16_t top = 0;
-  ui::MULTILINE_MENU(r.display_lines(), exit_keys, colours.menu, kMaxRows,
-                     static_cast<std::int16_t>(q.variants),
-                     std::span<const std::int16_t>(starts.data(), static_cast<std::size_t>(q.variants) + 1),
-                     kTopBorderRow, 0, "", sel, top, key, extended, mode, marks);
+  ui::MULTILINE_MENU(
+      {.lines = r.display_lines(),
+       .count = static_cast<std::int16_t>(q.variants),
+       .starts = std::span<const std::int16_t>(starts.data(), static_cast<std::size_t>(q.variants) + 1),
+       .marks = marks},
+      exit_keys, colours.menu, {.max_rows = kMaxRows, .y = kTopBorderRow}, mode, sel, top, key, extended);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "app/session.h"
 #include "app/testing/add_topic.h"
 #include "app/testing/exam.h"
-#include "app/testing/loaded_table.h"
 #include "app/testing/printed_materials.h"
 #include "app/testing/topic_check.h"
 #include "app/testing/topic_record.h"
@@ -28,6 +27,7 @@
 #include "ui/draw.h"
 #include "ui/form_editor.h"
 #include "ui/list_editor.h"
+#include "ui/loaded_table.h"
 #include "ui/screen_state.h"
 #include "ui/setting_scope.h"
 #include "ui/sound.h"
@@ -57,8 +57,9 @@ class TopicsList {
     for (;;) {
       std::uint16_t key = 0;
       const ColourSet& c = s_.colours;
-      ui::CHOOSE_LIST(d_.QLS, list(), kExitKeys, c.entry(kHighlightColour), c.entry(kNormalColour), kListRows,
-                      kListRow, 0, header_, 0, 0, current_, top_, key);
+      ui::CHOOSE_LIST(d_.QLS, list(), kExitKeys,
+                      {.selected = c.entry(kHighlightColour), .normal = c.entry(kNormalColour)}, layout(),
+                      current_, top_, key);
       if (key_done(key)) return;
     }
   }
@@ -69,6 +70,7 @@ class TopicsList {
                                            scan::kF8,     scan::kF9,   scan::kLeft, scan::kRight};
 
   db::TBL& list() { return template_.table(); }
+  ui::ListLayout layout() const { return {.max_rows = kListRows, .y = kListRow, .header = header_}; }
   platform::TextScreen& screen() { return platform::current().screen; }
   bool has_current() const { return d_.QLS.NUMRECL > 0 && current_ >= 1 && current_ <= d_.QLS.NUMRECL; }
 
@@ -143,7 +145,7 @@ class TopicsList {
     s.gotoxy(1, 25);
     ui::WRITE_CENTERED("Enter - подтверждение; Esc - отказ"_cp);
     const ColourSet& c = s_.colours;
-    const ui::ListWindow w = ui::LIST_WINDOW(d_.QLS, list(), kListRows, kListRow, 0, header_, 0, 0);
+    const ui::ListWindow w = ui::LIST_WINDOW(d_.QLS, list(), layout());
     const int row = w.y1 + current_ - top_ - 1;
     for (int x = 1; x <= platform::TextScreen::kColumns; ++x)
       if (s.attr_at(x, row) == c.entry(kHighlightColour)) s.put_attr(x, row, c.entry(kNormalColour));
@@ -267,7 +269,7 @@ class TopicsList {
   Databases& d_;
   Session& s_;
   std::string header_;
-  LoadedTable template_;
+  ui::LoadedTable template_;
   std::int16_t current_ = 0, top_ = 0;
   int order_ = 0;  // 0 by name, 1 by file name, 2 by question count
 };

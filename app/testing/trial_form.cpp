@@ -4,8 +4,8 @@
 
 #include "app/forms.h"
 #include "app/testing/form_dialogue.h"
-#include "app/testing/loaded_table.h"
 #include "platform/cp866.h"
+#include "ui/loaded_table.h"
 
 namespace app {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::uint8_t kFormRow = 15, kFormColumn = 10;
 }  // namespace
 
 bool EDIT_TRIAL_FORM() {
-  LoadedTable form;
+  ui::LoadedTable form;
   if (!form.load_form(kTrialForm)) return false;
   return confirm_form(form.table(), kFormRow, kFormColumn, "пробный опрос"_cp);
 }

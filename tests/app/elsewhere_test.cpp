@@ -25,10 +25,13 @@ class Elsewhere : public ::testing::Test {
 
   // The subjects' file of the installation, in the harness's data directory.
   void open_subjects(db::DBFILE& f) {
-    std::uint8_t* ref = nullptr;
     const std::string dat = platform::utf8_to_cp866((h.data_dir() / "KAT").string());
-    ASSERT_TRUE(
-        db::OPEN_FILE(f, std::string(ZUL_PROGRAM_DIR) + "/KAT", dat, ref, db::RW, 20, 20, "KN/", "-KN/"));
+    ASSERT_TRUE(db::OPEN_FILE(f, {.def_path = std::string(ZUL_PROGRAM_DIR) + "/KAT",
+                                  .dat_path = dat,
+                                  .max_rec = 20,
+                                  .step = 20,
+                                  .cash_list = "KN/",
+                                  .index_list = "-KN/"}));
   }
 
   harness::Harness h;

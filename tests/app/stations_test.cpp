@@ -48,7 +48,7 @@ void run_station(Workstation& w, int student) {
   app::Databases& d = w.d;
   for (int round = 1; round <= kTopics; ++round) {
     int p = app::list_position(d.PERS, static_cast<std::uint32_t>(student));
-    ASSERT_TRUE(app::GET_PERS(p, 1)) << "round " << round;
+    ASSERT_TRUE(app::GET_PERS(p, app::kLoadStudent)) << "round " << round;
     ASSERT_EQ(d.TMK.NUMRECL, kTopics);
     ASSERT_TRUE(db::GET_RECORD(d.TMK, round));
     const int topic = d.tmk_vars.MKC.get(d.TMK);
@@ -57,7 +57,7 @@ void run_station(Workstation& w, int student) {
                   std::ios::binary)
         << "result " << result_for(student, topic) << "\r\n";
     ASSERT_TRUE(app::store_topic_result(result_for(student, topic)));
-    ASSERT_TRUE(app::put_pers(p, 1)) << "round " << round;
+    ASSERT_TRUE(app::put_pers(p, app::kRewriteStudent)) << "round " << round;
     app::UNLOCK_STUDENT();
   }
 }
@@ -81,10 +81,10 @@ void run_busy_station(Workstation& w, int student, const fs::path& dir) {
   app::Databases& d = w.d;
   for (int round = 0; round < kTopics || !fs::exists(dir / "stop"); ++round) {
     int p = app::list_position(d.PERS, static_cast<std::uint32_t>(student));
-    ASSERT_TRUE(app::GET_PERS(p, 1)) << "round " << round;
+    ASSERT_TRUE(app::GET_PERS(p, app::kLoadStudent)) << "round " << round;
     ASSERT_TRUE(db::GET_RECORD(d.TMK, round % kTopics + 1));
     ASSERT_TRUE(app::store_topic_result(result_for(student, d.tmk_vars.MKC.get(d.TMK))));
-    ASSERT_TRUE(app::put_pers(p, 1)) << "round " << round;
+    ASSERT_TRUE(app::put_pers(p, app::kRewriteStudent)) << "round " << round;
     app::UNLOCK_STUDENT();
   }
 }

@@ -63,16 +63,16 @@ TEST_F(Students, CardMatchesResultsToTheSubjectsTopicsAndStoreRewritesTheSlots) 
       add_student({"ИВАНОВ", "Иван", "", subject, {{algebra_, 70, 101}, {geometry_, 80, 102}}});
   // The subject gains Биология, between the two in the topics' order.
   rewrite_subject(subject, {"Математика", {{algebra_}, {biology_}, {geometry_}}});
-  ASSERT_TRUE(app::GET_PERS(position_of(ivanov), 1));
+  ASSERT_TRUE(app::GET_PERS(position_of(ivanov), app::kLoadStudent));
   EXPECT_EQ(topics(), (std::vector<SlotSpec>{{algebra_, 70, 101}, {biology_, 0, 0}, {geometry_, 80, 102}}));
   app::UNLOCK_STUDENT();
 
   // Алгебра leaves the subject: Геометрия keeps its result (its slot is now past the count).
   rewrite_subject(subject, {"Математика", {{biology_}, {geometry_}}});
   int p = position_of(ivanov);
-  ASSERT_TRUE(app::GET_PERS(p, 1));
+  ASSERT_TRUE(app::GET_PERS(p, app::kLoadStudent));
   EXPECT_EQ(topics(), (std::vector<SlotSpec>{{biology_, 0, 0}, {geometry_, 80, 102}}));
-  ASSERT_TRUE(app::put_pers(p, 1));
+  ASSERT_TRUE(app::put_pers(p, app::kRewriteStudent));
   EXPECT_EQ(slots(ivanov), (std::vector<SlotSpec>{{biology_, 0, 0}, {geometry_, 80, 102}, {0, 0, 0}}));
   EXPECT_EQ(d_.pers_vars.PS.get(d_.PERS), 1);
 }
@@ -81,10 +81,10 @@ TEST_F(Students, StoreNormalisesNamesAndComputesTheGrades) {
   const int subject = add_subject({"Математика", {{algebra_}}});
   const int student = add_student({"иванов", "пётр", "", subject});
   int p = position_of(student);
-  ASSERT_TRUE(app::GET_PERS(p, 1));
+  ASSERT_TRUE(app::GET_PERS(p, app::kLoadStudent));
   select_topic(algebra_);
   ASSERT_TRUE(app::store_topic_result(90));
-  ASSERT_TRUE(app::put_pers(p, 1));
+  ASSERT_TRUE(app::put_pers(p, app::kRewriteStudent));
   read_student(student);
   const app::PersVars& v = d_.pers_vars;
   EXPECT_EQ(text(v.P3), "ИВАНОВ");
@@ -102,12 +102,12 @@ TEST_F(Students, StoreNormalisesNamesAndComputesTheGrades) {
 TEST_F(Students, NewStudentOfTheFiltersSubjectIsAppended) {
   const int subject = add_subject({"Математика", {{algebra_}}});
   d_.student_view.subject = subject;
-  ASSERT_TRUE(app::GET_PERS(0, 1));
+  ASSERT_TRUE(app::GET_PERS(0, app::kLoadStudent));
   EXPECT_EQ(d_.pers_vars.PCK.get(d_.PERS), subject);
   EXPECT_EQ(d_.TMK.NUMRECL, 1);
   d_.pers_vars.P3.put(d_.PERS, cp("петров"));
   int p = 0;
-  ASSERT_TRUE(app::put_pers(p, 0));
+  ASSERT_TRUE(app::put_pers(p, app::kAppendStudent));
   EXPECT_EQ(d_.PERS.NUMRECL, 1);
   EXPECT_EQ(p, 1);
   read_student(static_cast<int>(d_.PERS.LISTMAP[0]));
@@ -115,11 +115,11 @@ TEST_F(Students, NewStudentOfTheFiltersSubjectIsAppended) {
 }
 
 TEST_F(Students, StoreWithoutSubjectIsRefused) {
-  ASSERT_TRUE(app::GET_PERS(0, 0));
+  ASSERT_TRUE(app::GET_PERS(0, app::kBlankStudent));
   d_.pers_vars.P3.put(d_.PERS, cp("ПЕТРОВ"));
   h.script().expect("НЕТ КАТЕГОРИИ: не выбран предмет студента. Выберите его: F4 (Предмет)").press("Enter");
   int p = 0;
-  EXPECT_FALSE(app::put_pers(p, 0));
+  EXPECT_FALSE(app::put_pers(p, app::kAppendStudent));
   EXPECT_EQ(d_.PERS.NUMRECL, 0);
 }
 
@@ -131,20 +131,20 @@ TEST_F(Students, CardOfAStudentLockedElsewhereAsksAndRefuses) {
   // "Да" tries again; "Нет" gives up with nothing locked.
   h.script().expect("Запись ИВАНОВ П заблокирована").expect("Повторить ?").press("Enter");
   h.script().expect("Запись ИВАНОВ П заблокирована").type("Н");
-  EXPECT_FALSE(app::GET_PERS(position_of(student), 1));
+  EXPECT_FALSE(app::GET_PERS(position_of(student), app::kLoadStudent));
   EXPECT_FALSE(s_.test_flag.lock_record().held());
   // Two initials are followed by their blank too.
   other_station_.close();
   hold_student_elsewhere(initials);
   h.script().expect("Запись СМИРНОВ АП заблокирована").type("Н");
-  EXPECT_FALSE(app::GET_PERS(position_of(initials), 1));
+  EXPECT_FALSE(app::GET_PERS(position_of(initials), app::kLoadStudent));
 }
 
 TEST_F(Students, CardHoldsTheStudentsLockByte) {
   const int subject = add_subject({"Математика", {{algebra_}}});
   add_student({"АБРАМОВ", "", "", subject});
   const int student = add_student({"ИВАНОВ", "", "", subject});
-  ASSERT_TRUE(app::GET_PERS(position_of(student), 1));
+  ASSERT_TRUE(app::GET_PERS(position_of(student), app::kLoadStudent));
   EXPECT_EQ(s_.test_flag.lock_record().offset, static_cast<std::uint32_t>(student));
   support::DosFile other;
   ASSERT_TRUE(support::TRY_RESET_FILE(other, cp((h.data_dir() / "test.FLG").string()), 1));
@@ -153,12 +153,14 @@ TEST_F(Students, CardHoldsTheStudentsLockByte) {
   EXPECT_TRUE(support::LOCK_FILE_RANGE(other, static_cast<std::uint32_t>(student), 1));
 }
 
-TEST_F(Students, PositionOutsideTheListIsFatal) { EXPECT_THROW(app::GET_PERS(1, 1), support::ProgramExit); }
+TEST_F(Students, PositionOutsideTheListIsFatal) {
+  EXPECT_THROW(app::GET_PERS(1, app::kLoadStudent), support::ProgramExit);
+}
 
 TEST_F(Students, TopicResults) {
   const int subject = add_subject({"Математика", {{algebra_}, {biology_}}});
   const int student = add_student({"ИВАНОВ", "", "", subject, {{algebra_, 60, 7}, {biology_, 70, 8}}});
-  ASSERT_TRUE(app::GET_PERS(position_of(student), 1));
+  ASSERT_TRUE(app::GET_PERS(position_of(student), app::kLoadStudent));
   select_topic(algebra_);
   // No test took place: nothing changes.
   EXPECT_FALSE(app::store_topic_result(-1));
@@ -202,7 +204,7 @@ TEST_F(Students, StoreKeepsWhatAnotherWorkstationWroteMeanwhile) {
   const int subject = add_subject({"Математика", {{algebra_}, {biology_}}});
   const int student = add_student({"ИВАНОВ", "Иван", "", subject, {{algebra_}, {biology_}}});
   int p = position_of(student);
-  ASSERT_TRUE(app::GET_PERS(p, 1));
+  ASSERT_TRUE(app::GET_PERS(p, app::kLoadStudent));
 
   // The other workstation's record: Биология 90 on day 5, the first name corrected.
   read_student(student);
@@ -210,12 +212,12 @@ TEST_F(Students, StoreKeepsWhatAnotherWorkstationWroteMeanwhile) {
   d_.pers_vars.PTD[1].put(d_.PERS, 5);
   d_.pers_vars.P4.put(d_.PERS, cp("Ивар"));
   std::vector<std::uint8_t> theirs(d_.PERS.record(), d_.PERS.record() + d_.PERS.RECLEN);
-  ASSERT_TRUE(app::GET_PERS(p, 1));  // this card again, as it read the file before
+  ASSERT_TRUE(app::GET_PERS(p, app::kLoadStudent));  // this card again, as it read the file before
   write_disk_record(d_.PERS, "PERS.DAT", student, theirs);
 
   select_topic(algebra_);
   ASSERT_TRUE(app::store_topic_result(75));
-  ASSERT_TRUE(app::put_pers(p, 1));
+  ASSERT_TRUE(app::put_pers(p, app::kRewriteStudent));
   EXPECT_EQ(slots(student, 2), (std::vector<SlotSpec>{{algebra_, 75, today_}, {biology_, 90, 5}}));
   EXPECT_EQ(text(d_.pers_vars.P4), "Ивар");
   EXPECT_EQ(d_.pers_vars.PS.get(d_.PERS), 2);
@@ -231,12 +233,12 @@ TEST_F(Students, StoreWritesTheRecordTheCardReadWhereverTheListHasIt) {
   const int b = add_student({"БОРИСОВ", "", "", subject, {}, {}, ""});
   int p = position_of(a);
   ASSERT_EQ(p, 1);
-  ASSERT_TRUE(app::GET_PERS(p, 1));
+  ASSERT_TRUE(app::GET_PERS(p, app::kLoadStudent));
   db::USE_INDEX(d_.PERS, d_.pers_by_grade);  // "" before "Уд": Борисов is now first
   ASSERT_EQ(position_of(b), 1);
   select_topic(algebra_);
   ASSERT_TRUE(app::store_topic_result(55));
-  ASSERT_TRUE(app::put_pers(p, 1));
+  ASSERT_TRUE(app::put_pers(p, app::kRewriteStudent));
   EXPECT_EQ(slots(a, 1), (std::vector<SlotSpec>{{algebra_, 55, today_}}));
   EXPECT_EQ(slots(b, 1), (std::vector<SlotSpec>{{0, 0, 0}}));
   read_student(b);
@@ -253,7 +255,7 @@ TEST_F(Students, CardRefusesARecordThatIsNoLongerTheListedStudent) {
   write_disk_record(d_.PERS, "PERS.DAT", student,
                     std::vector<std::uint8_t>(d_.PERS.record(), d_.PERS.record() + d_.PERS.RECLEN));
   h.script().expect("Запись изменена на другом рабочем месте").press("Enter");
-  EXPECT_FALSE(app::GET_PERS(position_of(student), 1));
+  EXPECT_FALSE(app::GET_PERS(position_of(student), app::kLoadStudent));
   EXPECT_FALSE(s_.test_flag.lock_record().held());
   // The list was read afresh: the new student is listed.
   ASSERT_TRUE(db::GET_CASH(d_.PERS, 1));

@@ -11,7 +11,7 @@ constexpr const char* kSaveQuestion = "Данные изменены. Запис
 
 class SubjectCard : public app_test::SubjectScreensTest {
  protected:
-  int open(int position, int mode) {
+  int open(int position, app::SubjectCardMode mode) {
     app::subject_card(position, mode);
     return position;
   }

@@ -95,8 +95,8 @@ TEST_F(SubjectLoad, ATopicLostToTheTopicsFileStaysWithTheSubjectAndItsResults) {
 
   // His card stored: the lost topic's result goes on after his subject's topics.
   int n = position_of(student);
-  ASSERT_TRUE(app::GET_PERS(n, 1));
-  ASSERT_TRUE(app::put_pers(n, 1));
+  ASSERT_TRUE(app::GET_PERS(n, app::kLoadStudent));
+  ASSERT_TRUE(app::put_pers(n, app::kRewriteStudent));
   app::UNLOCK_STUDENT();
   read_student(student);
   const app::PersVars& v = d_.pers_vars;

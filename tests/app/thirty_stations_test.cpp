@@ -207,7 +207,7 @@ void run_station(Workstation& w, const std::string& role, int student, int topic
   w.console.answer = [&](const platform::TextScreen& s) { return answers.key(s); };
   for (int round = 1; round <= topics; ++round) {
     int p = app::list_position(d.PERS, static_cast<std::uint32_t>(student));
-    ASSERT_TRUE(app::GET_PERS(p, 1)) << "round " << round;
+    ASSERT_TRUE(app::GET_PERS(p, app::kLoadStudent)) << "round " << round;
     ASSERT_TRUE(db::GET_RECORD(d.TMK, round));
     const int topic = d.tmk_vars.MKC.get(d.TMK);
     ASSERT_TRUE(db::GET_RECORD(d.QLS, app::list_position(d.QLS, static_cast<std::uint32_t>(topic))));
@@ -217,7 +217,7 @@ void run_station(Workstation& w, const std::string& role, int student, int topic
                    static_cast<std::uint16_t>(d.tmk_vars.MKQ.get(d.TMK)), result);
     ASSERT_GE(result, 0) << "round " << round;
     ASSERT_TRUE(app::store_topic_result(result));
-    ASSERT_TRUE(app::put_pers(p, 1)) << "round " << round;
+    ASSERT_TRUE(app::put_pers(p, app::kRewriteStudent)) << "round " << round;
     app::UNLOCK_STUDENT();
     std::ofstream(station_file(dir, "done", role, student, topic));
   }

@@ -95,11 +95,17 @@ class DbTest : public ::testing::Test {
   }
 
   // Opens NAME (descriptor and data in the temporary directory).
-  bool open(DBFILE& f, const std::string& name, std::uint8_t mode, const std::string& cash,
+  bool open(DBFILE& f, const std::string& name, FileMode mode, const std::string& cash,
             const std::string& index, std::uint16_t max_rec = 0, std::uint16_t step = 10,
             const std::string& dat = "") {
-    std::uint8_t* ref = nullptr;
-    return OPEN_FILE(f, path(name), dat.empty() ? path(name) : dat, ref, mode, max_rec, step, cash, index);
+    const std::string def = path(name);
+    return OPEN_FILE(f, {.def_path = def,
+                         .dat_path = dat.empty() ? std::string_view(def) : std::string_view(dat),
+                         .mode = mode,
+                         .max_rec = max_rec,
+                         .step = step,
+                         .cash_list = cash,
+                         .index_list = index});
   }
 
   support::Runtime runtime_;

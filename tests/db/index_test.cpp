@@ -166,10 +166,10 @@ TEST_F(Indexes, SixRecordFilterExampleWithAppendsWritesAndDeletes) {
   CLEAR_RECORD(f);
   put_int(f, N, 10);
   EXPECT_EQ(FIND_RECORD(f, 1), 0);
-  SET_ACCESS(f, 0);
+  SET_ACCESS(f, kBeyondFilter);
   put_int(f, N, 10);
   EXPECT_EQ(FIND_RECORD(f, 1), 4);
-  SET_ACCESS(f, 1);
+  SET_ACCESS(f, kWithinFilter);
   // A record written out of the satisfying part, one written into it, one deleted.
   ASSERT_TRUE(GET_RECORD(f, 1));  // r2 (20)
   put_int(f, N, 21);

@@ -40,9 +40,9 @@ TEST(DbKillChild, Run) {
   if (!dir) GTEST_SKIP() << "started by DbKill only";
   const ChildEngine engine;
   DBFILE f;
-  std::uint8_t* ref = nullptr;
   const std::string base = std::string(dir) + "/K";
-  ASSERT_TRUE(OPEN_FILE(f, base, "*", ref, RW, 0, 50, "GEN/", "-KEY/"));
+  ASSERT_TRUE(
+      OPEN_FILE(f, {.def_path = base, .mode = RW, .step = 50, .cash_list = "GEN/", .index_list = "-KEY/"}));
   std::mt19937 rng(static_cast<unsigned>(std::atoi(std::getenv("ZUL_DB_KILL_SEED"))));
   for (int gen = 1;; gen = gen % 30000 + 1) {
     const int op = static_cast<int>(rng() % 10);

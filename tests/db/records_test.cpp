@@ -20,7 +20,7 @@ class Records : public DbTest {
  protected:
   Records() { write_file("T.DEF", def_bytes(kVars)); }
 
-  bool open_t(std::uint8_t mode = RW, std::uint16_t max_rec = 0, std::uint16_t step = 10,
+  bool open_t(FileMode mode = RW, std::uint16_t max_rec = 0, std::uint16_t step = 10,
               const std::string& cash = "NAME/CODE/") {
     return open(f, "T", mode, cash, "-KEY/", max_rec, step);
   }

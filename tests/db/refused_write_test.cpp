@@ -37,8 +37,8 @@ TEST(DbRefusedChild, Run) {
   const ChildEngine engine;
   const std::string base = dir + "/K";
   DBFILE f;
-  std::uint8_t* ref = nullptr;
-  ASSERT_TRUE(OPEN_FILE(f, base, "*", ref, RW, 0, 50, "KEY/", "-KEY/"));
+  ASSERT_TRUE(
+      OPEN_FILE(f, {.def_path = base, .mode = RW, .step = 50, .cash_list = "KEY/", .index_list = "-KEY/"}));
   const int records = f.NUMRECL;
   const auto dat_size = fs::file_size(dir + "/K.DAT");
   if (!harness::limit_file_size(dat_size)) std::_Exit(kSkipped);

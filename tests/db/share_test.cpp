@@ -80,9 +80,9 @@ TEST(DbStation, Run) {
   const int stations = std::atoi(harness::env_text("ZUL_DB_STATION_STATIONS").c_str());
   const ChildEngine engine;
   DBFILE f;
-  std::uint8_t* ref = nullptr;
   const std::string base = (dir / "S").string();
-  ASSERT_TRUE(OPEN_FILE(f, base, "*", ref, RW, 0, 50, kCash, kIndex));
+  ASSERT_TRUE(
+      OPEN_FILE(f, {.def_path = base, .mode = RW, .step = 50, .cash_list = kCash, .index_list = kIndex}));
   if (role == "delete" || role == "delete-append") {
     ASSERT_TRUE(DELETE_RECORD(f, count));
     for (int seq = 1; role == "delete-append" && seq <= 2; ++seq) {

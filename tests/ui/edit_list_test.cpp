@@ -32,8 +32,8 @@ class EditList : public ListTest {
   };
   Edited edit(std::int16_t current, ui::KeySet keys = {kEsc}) {
     Edited e{current, 0, 0, false};
-    ui::EDIT_LIST(s_, t_, keys, kActive, kField, kNorm, 5, 2, 2, "", 0, 0, e.current, e.top, e.key,
-                  e.changed);
+    ui::EDIT_LIST(s_, t_, keys, {.active = kActive, .field = kField, .normal = kNorm},
+                  {.max_rows = 5, .y = 2, .x = 2}, e.current, e.top, e.key, e.changed);
     return e;
   }
   std::uint8_t frame_attr(int x, int y) { return h.script().last_frame().attr_at(x, y); }

@@ -95,9 +95,9 @@ class FormFiles : public ::testing::Test {
         .write(reinterpret_cast<const char*>(def.data()), static_cast<std::streamsize>(def.size()));
   }
   bool open(db::DBFILE& f, const std::string& name, const std::string& cash, const std::string& index) {
-    std::uint8_t* ref = nullptr;
-    return db::OPEN_FILE(f, (h.program_dir() / name).string(), (h.data_dir() / name).string(), ref, db::RW, 0,
-                         10, cash, index);
+    const std::string def = (h.program_dir() / name).string(), dat = (h.data_dir() / name).string();
+    return db::OPEN_FILE(
+        f, {.def_path = def, .dat_path = dat, .step = 10, .cash_list = cash, .index_list = index});
   }
 };
 

@@ -46,9 +46,8 @@ class Form : public harness::HarnessTest {
     const db::testing::Bytes def = db::testing::def_bytes(kVars, 64);
     std::ofstream(h.program_dir() / "F.DEF", std::ios::binary)
         .write(reinterpret_cast<const char*>(def.data()), static_cast<std::streamsize>(def.size()));
-    std::uint8_t* ref = nullptr;
     const std::string base = (h.program_dir() / "F").string();
-    EXPECT_TRUE(db::OPEN_FILE(f_, base, "*", ref, db::MEM, 0, 0, "", ""));
+    EXPECT_TRUE(db::OPEN_FILE(f_, {.def_path = base, .mode = db::MEM}));
   }
 
   // Writes NAME.TBL (UTF-8 lines) into the program directory.
@@ -263,8 +262,7 @@ TEST(ShippedForms, LoadAndDraw) {
   std::vector<std::unique_ptr<db::DBFILE>> files;
   for (const char* name : {"OC", "SERV", "QLS", "KAT", "TMK", "PERS"}) {
     auto f = std::make_unique<db::DBFILE>();
-    std::uint8_t* ref = nullptr;
-    ASSERT_TRUE(db::OPEN_FILE(*f, std::string(ZUL_PROGRAM_DIR "/") + name, "*", ref, db::MEM, 0, 0, "", ""))
+    ASSERT_TRUE(db::OPEN_FILE(*f, {.def_path = std::string(ZUL_PROGRAM_DIR "/") + name, .mode = db::MEM}))
         << name;
     files.push_back(std::move(f));
   }

@@ -249,11 +249,11 @@ TEST_F(List, RowsComeFromTheCachesWhenEveryShownVariableIsCached) {
   settings(false);
   std::int16_t current = 0, top = 0;
   make_table();
-  ui::SHOW_LIST(s_, t_, kSel, kNorm, 10, 2, 2, "", 0, 0, current, top);
+  ui::SHOW_LIST(s_, t_, kColours, {.max_rows = 10, .y = 2, .x = 2}, current, top);
   EXPECT_EQ(h.cells(3, 3, 7), "ADAMS");
   db::TBL with_note;  // NOTE is not cached: rows are read from the file
   ASSERT_TRUE(ui::LIST_TBL(with_note, row_template(true)));
-  ui::SHOW_LIST(s_, with_note, kSel, kNorm, 10, 2, 2, "", 0, 0, current, top);
+  ui::SHOW_LIST(s_, with_note, kColours, {.max_rows = 10, .y = 2, .x = 2}, current, top);
   EXPECT_EQ(h.cells(3, 3, 7), "ZZZZZ");
   EXPECT_EQ(h.cells(3, 39, 43), "first");
 }
@@ -264,14 +264,14 @@ TEST_F(List, ShowListDrawsInactiveCentredOnTheCurrentRow) {
   make_table();
   settings(false);
   std::int16_t current = -25, top = 0;
-  ui::SHOW_LIST(s_, t_, kSel, kNorm, 10, 2, 2, "", 0, 0, current, top);
+  ui::SHOW_LIST(s_, t_, kColours, {.max_rows = 10, .y = 2, .x = 2}, current, top);
   EXPECT_EQ(current, 25);
   EXPECT_EQ(top, 19);
   EXPECT_EQ(h.cells(3, 3, 5), "S20");
   EXPECT_EQ(h.cells(2, 2, 2), "┌");
   EXPECT_EQ(h.screen().attr_at(3, 8), kNorm);  // TRANSIENT_BAR on: no highlight
   h.toolkit().TRANSIENT_BAR = false;
-  ui::SHOW_LIST(s_, t_, kSel, kNorm, 10, 2, 2, "", 0, 0, current, top);
+  ui::SHOW_LIST(s_, t_, kColours, {.max_rows = 10, .y = 2, .x = 2}, current, top);
   EXPECT_EQ(h.screen().attr_at(3, 8), kSel);
   EXPECT_EQ(h.screen().attr_at(3, 7), kNorm);
 }
@@ -305,8 +305,13 @@ TEST_F(List, LayoutErrors) {
     std::int16_t current = 0, top = 0;
     std::uint16_t key = 0;
     try {
-      ui::CHOOSE_LIST(s_, t, c.call.keys, kSel, kNorm, c.call.max_rows, c.call.y, c.call.x, "", c.call.first,
-                      c.call.last, current, top, key);
+      ui::CHOOSE_LIST(s_, t, c.call.keys, kColours,
+                      {.max_rows = c.call.max_rows,
+                       .y = c.call.y,
+                       .x = c.call.x,
+                       .first = c.call.first,
+                       .last = c.call.last},
+                      current, top, key);
       ADD_FAILURE() << "no error";
     } catch (const support::ProgramExit& e) {
       EXPECT_EQ(e.message, cp(c.message));
@@ -317,9 +322,9 @@ TEST_F(List, LayoutErrors) {
   ASSERT_TRUE(ui::LINE_FORM(form, row_template(), kSel, kNorm, kNorm));
   h.script().expect("ОШИБКА").press("Enter");
   std::int16_t current = 0, top = 0;
-  EXPECT_EQ(
-      uitest::fatal_message([&] { ui::SHOW_LIST(s_, form, kSel, kNorm, 10, 2, 2, "", 0, 0, current, top); }),
-      "MakeString: TBL is not list-type !");
+  EXPECT_EQ(uitest::fatal_message(
+                [&] { ui::SHOW_LIST(s_, form, kColours, {.max_rows = 10, .y = 2, .x = 2}, current, top); }),
+            "MakeString: TBL is not list-type !");
   // Y 20 + R 5 fits without the search row.
   settings(false);
   make_table();

@@ -15,6 +15,7 @@
 #include "db/registry.h"
 #include "db/table.h"
 #include "db/variables.h"
+#include "platform/cp866.h"
 #include "tests/db/db_fixture.h"
 #include "tests/harness/harness.h"
 #include "tests/ui/box_geometry.h"
@@ -44,6 +45,7 @@ inline std::string row_template(bool with_note = false) {
 }
 
 constexpr std::uint8_t kSel = 0x70, kNorm = 0x1F;
+constexpr ui::ListColours kColours{.selected = kSel, .normal = kNorm};
 
 class ListTest : public boxtest::BoxTest {
  protected:
@@ -62,10 +64,15 @@ class ListTest : public boxtest::BoxTest {
 
   // Opens K and S (S linked to K through PCK) with S's cache list and main index.
   void open_files(const std::string& cash = "SN/AGE/PCK/", const std::string& index = "-SN/") {
-    std::uint8_t* ref = nullptr;
-    ASSERT_TRUE(db::OPEN_FILE(k_, path("K"), path("K"), ref, db::RW, 0, 10, "KN/", "-KN/"));
+    ASSERT_TRUE(db::OPEN_FILE(k_, {.def_path = path("K"),
+                                   .dat_path = path("K"),
+                                   .step = 10,
+                                   .cash_list = "KN/",
+                                   .index_list = "-KN/"}));
     ASSERT_TRUE(db::PRESET_COD("PCK", k_, false, db::kClearCodes));
-    ASSERT_TRUE(db::OPEN_FILE(s_, path("S"), path("S"), ref, db::RW, 0, 10, cash, index));
+    ASSERT_TRUE(db::OPEN_FILE(
+        s_,
+        {.def_path = path("S"), .dat_path = path("S"), .step = 10, .cash_list = cash, .index_list = index}));
   }
   void subject(const std::string& name) {
     db::CLEAR_RECORD(k_);
@@ -96,8 +103,11 @@ class ListTest : public boxtest::BoxTest {
   };
   Result choose(const Call& c) {
     Result r{c.current, c.top, 0};
-    ui::CHOOSE_LIST(s_, t_, c.keys, kSel, kNorm, c.max_rows, c.y, c.x, cp(c.header), c.first, c.last,
-                    r.current, r.top, r.key);
+    const std::string header = cp(c.header);
+    ui::CHOOSE_LIST(
+        s_, t_, c.keys, kColours,
+        {.max_rows = c.max_rows, .y = c.y, .x = c.x, .header = header, .first = c.first, .last = c.last},
+        r.current, r.top, r.key);
     return r;
   }
   Result choose() { return choose(Call{}); }

@@ -56,8 +56,9 @@ class Multiline : public boxtest::BoxTest {
              std::span<bool> marks = {}, ui::KeySet keys = {kEnter, kEsc}, std::int16_t y = 0,
              std::int16_t x = 0, std::int16_t max_rows = 20, std::string_view title = "") {
     Result r{sel, 0, 0xFFFF, true};
-    ui::MULTILINE_MENU(lines_, keys, kColours, max_rows, count_, starts_, y, x, title, r.sel, r.top, r.key,
-                       r.extended, mode, marks);
+    ui::MULTILINE_MENU({.lines = lines_, .count = count_, .starts = starts_, .marks = marks}, keys, kColours,
+                       {.max_rows = max_rows, .y = y, .x = x, .title = title}, mode, r.sel, r.top, r.key,
+                       r.extended);
     return r;
   }
 

@@ -34,7 +34,7 @@ class TextWindow : public harness::HarnessTest {
     std::uint16_t key = 0xFFFF;
   };
   // A window of 3 rows and 11 columns (lines of 10) at column 10, row 5.
-  Result run(Lines& lines, std::uint8_t mode = ui::kTextWindowEdit, std::int16_t current = 1,
+  Result run(Lines& lines, ui::TextWindowMode mode = ui::kTextWindowEdit, std::int16_t current = 1,
              std::int16_t top = 0, std::uint16_t max_lines = 0, ui::KeySet keys = {59, 0},
              std::uint8_t height = 3, std::uint8_t width = 11, std::uint8_t y = 5, std::uint8_t x = 10) {
     Result r{false, current, top, 0};
@@ -58,7 +58,7 @@ class TextWindow : public harness::HarnessTest {
 
 TEST_F(TextWindow, ViewModeShowsTheLinesFromTopOn) {
   Lines lines = cp866({"первая", "вторая строка длинная", "третья", "четвёртая"});
-  const Result r = run(lines, 0, 1, 1);
+  const Result r = run(lines, ui::kTextWindowShow, 1, 1);
   EXPECT_FALSE(r.changed);
   EXPECT_EQ(r.key, 0xFFFF) << "no key read";
   EXPECT_EQ(row(1), "вторая стр ");  // 10 characters and the cursor's column
@@ -166,9 +166,9 @@ TEST_F(TextWindow, AWindowOffTheScreenIsFatal) {
   EXPECT_EQ(uitest::fatal_message([&] { run(lines, ui::kTextWindowEdit, 1, 0, 0, {}, 3, 11, 5, 70); }),
             "ТЕКСТ ВЫТАРЧИВАЕТ ПО ГОРИЗОНТАЛИ");
   h.script().press("Enter");
-  EXPECT_EQ(uitest::fatal_message([&] { run(lines, 0, 1, 0, 0, {}, 3, 11, 23, 10); }),
+  EXPECT_EQ(uitest::fatal_message([&] { run(lines, ui::kTextWindowShow, 1, 0, 0, {}, 3, 11, 23, 10); }),
             "ТЕКСТ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ");
-  EXPECT_EQ(uitest::fatal_message([&] { run(lines, 0, 1, 0, 0, {}, 3, 11, 22, 69); }), "")
+  EXPECT_EQ(uitest::fatal_message([&] { run(lines, ui::kTextWindowShow, 1, 0, 0, {}, 3, 11, 22, 69); }), "")
       << "x + width = 80, y + height = 25";
 }
 

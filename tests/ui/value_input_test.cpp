@@ -39,8 +39,7 @@ class ValueInput : public ::testing::Test {
     const std::string path = (h.program_dir() / "VALS").string();
     std::ofstream(path + ".DEF", std::ios::binary)
         .write(reinterpret_cast<const char*>(def.data()), static_cast<std::streamsize>(def.size()));
-    std::uint8_t* ref = nullptr;
-    EXPECT_TRUE(db::OPEN_FILE(f_, path, "*", ref, db::MEM, 0, 0, "", ""));
+    EXPECT_TRUE(db::OPEN_FILE(f_, {.def_path = path, .mode = db::MEM}));
     db::CLEAR_RECORD(f_);
     h.toolkit().CLEAR_ON_TYPE = true;  // as the program runs
     h.toolkit().STAY_IN_FIELD = true;
