@@ -11,6 +11,7 @@
 
 #include "app/variables.h"
 #include "db/dbfile.h"
+#include "db/record_image.h"
 #include "platform/installed.h"
 
 namespace app {
@@ -58,13 +59,12 @@ struct SubjectLoad {
   std::vector<LostTopic> lost_topics;
 };
 
-// The student record as the card read it under its lock (GET_PERS mode 1) or last stored it:
-// its physical number and the value of each variable (variable i at i - 1: a text as its
-// characters, any other as its bytes). A store compares the file's record with these to tell
-// what another workstation wrote meanwhile.
+// The student record as a card read it under its lock (GET_PERS kLoadStudent) or last stored
+// it: its physical number and its image (empty for a new student). A store compares the file's
+// record with the image to tell what another workstation wrote meanwhile.
 struct CardRead {
   std::uint32_t record = 0;
-  std::vector<std::string> values;
+  db::RecordImage image;
 };
 
 struct Databases {
@@ -95,6 +95,8 @@ struct Databases {
 
   StudentView student_view;
   SubjectLoad subject_load;
+  // The read of GET_PERS and put_pers called without one of their own (the recalculation, the
+  // import, a program that stores students as a card does); an open student card keeps its own.
   CardRead card_read;
   // Deletions marked as under way (PendingDeletion) and not ended: one within another is
   // covered by the outer one's mark.

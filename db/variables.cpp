@@ -52,6 +52,37 @@ void write_u16(std::uint8_t* record, const Parlit& p, std::uint16_t v) {
   std::memcpy(record + p.offset, b, std::min<int>(2, p.width));
 }
 
+long read_int(const std::uint8_t* record, const Parlit& p) {
+  switch (p.type) {
+    case kTypeI: return static_cast<std::int16_t>(read_u16(record, p));
+    case kTypeB: return p.width ? record[p.offset] : 0;
+    case kTypeR: return std::lround(read_real(record, p));
+    default: return read_u16(record, p);
+  }
+}
+
+void write_int(std::uint8_t* record, const Parlit& p, long v) {
+  if (p.type == kTypeB) {
+    if (p.width) record[p.offset] = static_cast<std::uint8_t>(v);
+  } else if (p.type == kTypeR) {
+    write_real(record, p, static_cast<double>(v));
+  } else if (p.type != kTypeS) {
+    write_u16(record, p, static_cast<std::uint16_t>(v));
+  }
+}
+
+double read_real(const std::uint8_t* record, const Parlit& p) {
+  Real48 r{};
+  read_bytes(record, p, r.data(), 6);
+  return real48_to_double(r);
+}
+
+void write_real(std::uint8_t* record, const Parlit& p, double v) {
+  Real48 r{};
+  double_to_real48(v, r);
+  write_bytes(record, p, r.data(), 6);
+}
+
 std::string integer_text(long v, int width) {
   return support::LONG_STR_W(static_cast<std::int32_t>(v), width);
 }
@@ -95,26 +126,12 @@ bool PUT_VAR(DBFILE& f, int ilit, const void* src) {
 
 long get_int(const DBFILE& f, int ilit) {
   if (ilit < 1 || ilit > f.NLIT) return 0;
-  const Parlit p = f.var(ilit);
-  const std::uint8_t* r = f.BUFFER.data();
-  switch (p.type) {
-    case kTypeI: return static_cast<std::int16_t>(read_u16(r, p));
-    case kTypeB: return p.width ? r[p.offset] : 0;
-    case kTypeR: return std::lround(get_real(f, ilit));
-    default: return read_u16(r, p);
-  }
+  return read_int(f.BUFFER.data(), f.var(ilit));
 }
 
 void put_int(DBFILE& f, int ilit, long v) {
   if (ilit < 1 || ilit > f.NLIT) return;
-  const Parlit p = f.var(ilit);
-  if (p.type == kTypeB) {
-    if (p.width) f.record()[p.offset] = static_cast<std::uint8_t>(v);
-  } else if (p.type == kTypeR) {
-    put_real(f, ilit, static_cast<double>(v));
-  } else if (p.type != kTypeS) {
-    write_u16(f.record(), p, static_cast<std::uint16_t>(v));
-  }
+  write_int(f.record(), f.var(ilit), v);
 }
 
 std::string get_str(const DBFILE& f, int ilit) {
@@ -129,16 +146,12 @@ void put_str(DBFILE& f, int ilit, std::string_view s) {
 
 double get_real(const DBFILE& f, int ilit) {
   if (ilit < 1 || ilit > f.NLIT) return 0;
-  Real48 r{};
-  read_bytes(f.BUFFER.data(), f.var(ilit), r.data(), 6);
-  return real48_to_double(r);
+  return read_real(f.BUFFER.data(), f.var(ilit));
 }
 
 void put_real(DBFILE& f, int ilit, double v) {
   if (ilit < 1 || ilit > f.NLIT) return;
-  Real48 r{};
-  double_to_real48(v, r);
-  write_bytes(f.record(), f.var(ilit), r.data(), 6);
+  write_real(f.record(), f.var(ilit), v);
 }
 
 std::string VAR_TEXT(DBFILE& f, int ilit) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "db/dbfile.h"
+#include "db/record_image.h"
 
 namespace db {
 
@@ -36,7 +37,8 @@ void put_real(DBFILE& f, int ilit, double v);
 
 // A handle on one variable of a file: its number (ILIT) and type code, found by its name
 // once, when the file opens, so that code names variables and never numbers them. The
-// handle keeps no file: the one it was resolved in is passed to every access. Each kind
+// handle keeps no file: the one it was resolved in is passed to every access, or an image of
+// one of its records (record_image.h). Each kind
 // takes the types whose values it reads and writes:
 //   IntVar   I, B, C, H as int      TextVar  S as text (cut to the capacity)
 //   RealVar  R as double            DateVar  D as a packed date
@@ -67,6 +69,8 @@ class IntVar : public Var {
   IntVar(const DBFILE& f, std::string_view name) : Var(f, name, "IBCH") {}
   int get(const DBFILE& f) const { return static_cast<int>(get_int(f, number())); }
   void put(DBFILE& f, int v) const { put_int(f, number(), v); }
+  int get(const RecordImage& r) const { return static_cast<int>(r.get_int(number())); }
+  void put(RecordImage& r, int v) const { r.put_int(number(), v); }
 };
 
 class TextVar : public Var {
@@ -75,6 +79,8 @@ class TextVar : public Var {
   TextVar(const DBFILE& f, std::string_view name) : Var(f, name, "S") {}
   std::string get(const DBFILE& f) const { return get_str(f, number()); }
   void put(DBFILE& f, std::string_view s) const { put_str(f, number(), s); }
+  std::string get(const RecordImage& r) const { return r.get_str(number()); }
+  void put(RecordImage& r, std::string_view s) const { r.put_str(number(), s); }
 };
 
 class RealVar : public Var {
@@ -83,6 +89,8 @@ class RealVar : public Var {
   RealVar(const DBFILE& f, std::string_view name) : Var(f, name, "R") {}
   double get(const DBFILE& f) const { return get_real(f, number()); }
   void put(DBFILE& f, double v) const { put_real(f, number(), v); }
+  double get(const RecordImage& r) const { return r.get_real(number()); }
+  void put(RecordImage& r, double v) const { r.put_real(number(), v); }
 };
 
 class DateVar : public Var {
@@ -91,6 +99,8 @@ class DateVar : public Var {
   DateVar(const DBFILE& f, std::string_view name) : Var(f, name, "D") {}
   std::uint16_t get(const DBFILE& f) const { return static_cast<std::uint16_t>(get_int(f, number())); }
   void put(DBFILE& f, std::uint16_t packed) const { put_int(f, number(), packed); }
+  std::uint16_t get(const RecordImage& r) const { return static_cast<std::uint16_t>(r.get_int(number())); }
+  void put(RecordImage& r, std::uint16_t packed) const { r.put_int(number(), packed); }
 };
 
 // The variables base + "1" .. base + N of f (a descriptor's BASE*N), each resolved as above.
@@ -112,6 +122,11 @@ std::string read_string(const std::uint8_t* record, const Parlit& p);
 void write_string(std::uint8_t* record, const Parlit& p, std::string_view s);
 std::uint16_t read_u16(const std::uint8_t* record, const Parlit& p);
 void write_u16(std::uint8_t* record, const Parlit& p, std::uint16_t v);
+// The typed access of get_int, put_int, get_real and put_real on a record's bytes.
+long read_int(const std::uint8_t* record, const Parlit& p);
+void write_int(std::uint8_t* record, const Parlit& p, long v);
+double read_real(const std::uint8_t* record, const Parlit& p);
+void write_real(std::uint8_t* record, const Parlit& p, double v);
 
 // The display texts shared by VAR_TEXT and the caches' CASHVAL_TEXT.
 std::string integer_text(long v, int width);               // right-aligned, never cut

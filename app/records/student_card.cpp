@@ -104,7 +104,7 @@ class StudentCard {
   // Step 1: the student (again), then everything drawn. False when the card cannot open.
   bool load() {
     owed_.clear();
-    if (!GET_PERS(p_, existing_ ? kLoadStudent : kBlankStudent)) return false;
+    if (!GET_PERS(p_, existing_ ? kLoadStudent : kBlankStudent, read_)) return false;
     changed_ = false;
     topics_current_ = topics_top_ = 0;
     draw();
@@ -237,7 +237,7 @@ class StudentCard {
 
   // put_pers, and on success the protocols its changes made obsolete erased.
   bool store() {
-    if (!put_pers(p_, existing_ ? kRewriteStudent : kAppendStudent)) return false;
+    if (!put_pers(p_, existing_ ? kRewriteStudent : kAppendStudent, read_)) return false;
     owed_.erase_all();
     return true;
   }
@@ -266,7 +266,7 @@ class StudentCard {
       db::SET_CC(d_.PERS);
       // The topics' results are read again from the record: changes to them are given up.
       owed_.clear();
-      GET_PERS(p_, kKeptStudent);
+      GET_PERS(p_, kKeptStudent, read_);
       if (d_.pers_vars.PCK.get(d_.PERS) != before) changed_ = true;
     } else {
       db::GET_LINKED(d_.PERS);
@@ -277,7 +277,7 @@ class StudentCard {
 
   void blank() {
     owed_.clear();
-    GET_PERS(p_, kBlankStudent);
+    GET_PERS(p_, kBlankStudent, read_);
     changed_ = true;
     topics_current_ = topics_top_ = 0;
     draw();
@@ -355,7 +355,7 @@ class StudentCard {
     const std::string file = d_.qls_vars.SFN.get(d_.QLS);
     db::reread_list(d_.QLS);
     db::reread_list(d_.KAT);
-    const bool loaded = GET_PERS(p_, kKeptStudent);
+    const bool loaded = GET_PERS(p_, kKeptStudent, read_);
     for (int i = 1; loaded && i <= d_.TMK.NUMRECL; ++i) {
       if (!db::GET_RECORD(d_.TMK, i) || d_.tmk_vars.MKC.get(d_.TMK) != code) continue;
       if (support::trimmed(d_.qls_vars.SN.get(d_.QLS)) != name || d_.qls_vars.SFN.get(d_.QLS) != file) break;
@@ -401,6 +401,8 @@ class StudentCard {
 
   Databases& d_ = databases();
   int& p_;
+  // The student's record as the card read it, or last stored it: from its opening to its store.
+  CardRead read_;
   bool existing_;
   bool testing_;
   int table_;

@@ -1,5 +1,6 @@
 #include "app/records/students.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,34 +28,13 @@ namespace app {
 
 namespace {
 
-// The record in the buffer, variable by variable (CardRead).
-std::vector<std::string> record_values(db::DBFILE& f) {
-  std::vector<std::string> values(f.NLIT);
-  for (int i = 1; i <= f.NLIT; ++i) {
-    const db::Parlit p = f.var(i);
-    if (p.type == db::kTypeS) {
-      values[i - 1] = db::get_str(f, i);
-    } else {
-      values[i - 1].resize(p.width);
-      db::GET_VAR(f, i, values[i - 1].data());
-    }
-  }
-  return values;
-}
-
-void put_value(db::DBFILE& f, int i, const std::string& value) {
-  if (f.var(i).type == db::kTypeS)
-    db::put_str(f, i, value);
-  else
-    db::PUT_VAR(f, i, value.data());
-}
-
-TopicSlots student_slots(Databases& d) {
-  const PersVars& v = d.pers_vars;
+// The topic slots of a student's record: the one in the buffer, or an image of one.
+template <class Record>
+TopicSlots student_slots(const PersVars& v, const Record& r) {
   TopicSlots slots{};
   for (int i = 0; i < kMaxSubjectTopics; ++i)
-    slots[i] = {static_cast<std::uint8_t>(v.PTC[i].get(d.PERS)),
-                {static_cast<std::uint8_t>(v.PTR[i].get(d.PERS)), v.PTD[i].get(d.PERS)}};
+    slots[i] = {static_cast<std::uint8_t>(v.PTC[i].get(r)),
+                {static_cast<std::uint8_t>(v.PTR[i].get(r)), v.PTD[i].get(r)}};
   return slots;
 }
 
@@ -111,10 +91,10 @@ std::string listed_name(Databases& d) {
   return support::words_joined({d.pers_vars.P3.get(d.PERS), d.pers_vars.P6.get(d.PERS)});
 }
 
-void note_card_read(Databases& d) { d.card_read = {d.PERS.HREC, record_values(d.PERS)}; }
+void note_card_read(Databases& d, CardRead& read) { read = {d.PERS.HREC, db::RecordImage(d.PERS)}; }
 
 // GET_PERS kLoadStudent: the student at position n locked, then read from the file.
-bool lock_and_read(Databases& d, int n) {
+bool lock_and_read(Databases& d, int n, CardRead& read) {
   db::DBFILE& pers = d.PERS;
   for (;;) {
     UNLOCK_STUDENT();
@@ -139,53 +119,47 @@ bool lock_and_read(Databases& d, int n) {
     db::reread_list(pers);
     return false;
   }
-  note_card_read(d);
+  note_card_read(d, read);
   return true;
+}
+
+// The record at `position` as the file holds it now, read through the buffer, which keeps the
+// card (and KAT the card's subject); none when it cannot be read.
+std::optional<db::RecordImage> record_in_file(Databases& d, int position) {
+  const db::CurrentRecordScope keep_card(d.PERS);
+  const db::CurrentRecordScope keep_subject(d.KAT);
+  if (!db::GET_RECORD(d.PERS, position)) return std::nullopt;
+  return db::RecordImage(d.PERS);
 }
 
 // Before a rewrite at `position`: the record as the file holds it now. What another
 // workstation wrote since the card read it, and the card left alone, goes into the card.
-bool take_changes_from_file(Databases& d, int position) {
+bool take_changes_from_file(Databases& d, const CardRead& read, int position) {
   db::DBFILE& pers = d.PERS;
-  if (d.card_read.values.empty()) return true;
-  std::vector<std::string> now;
-  TopicSlots now_slots{};
-  {
-    const db::CurrentRecordScope keep_card(pers);
-    const db::CurrentRecordScope keep_subject(d.KAT);
-    if (db::GET_RECORD(pers, position)) {
-      now = record_values(pers);
-      now_slots = student_slots(d);
-    }
-  }
-  if (now.empty()) {
+  if (read.image.empty()) return true;
+  const std::optional<db::RecordImage> now = record_in_file(d, position);
+  if (!now) {
     warn_and_reread(pers);
     return false;
   }
-  if (now == d.card_read.values) return true;
+  if (db::same_values(*now, read.image)) return true;
   // Another workstation wrote this record while the card held it.
-  const std::vector<std::string> read = d.card_read.values;
-  TopicSlots read_slots{};
-  {
-    // The slots as the card read them, through the variables of a buffer holding that copy.
-    const db::CurrentRecordScope keep_card(pers);
-    for (int i = 1; i <= pers.NLIT; ++i) put_value(pers, i, read[static_cast<std::size_t>(i - 1)]);
-    read_slots = student_slots(d);
-  }
-  const std::vector<std::string> card = record_values(pers);
-  for (const std::size_t i : values_written_elsewhere(read, card, now))
-    put_value(pers, static_cast<int>(i) + 1, now[i]);
-  put_topic_results(d, rebase_topic_results(topic_codes(d), topic_results(d), read_slots, now_slots));
+  rebased_card(read.image, db::RecordImage(pers), *now).put_into(pers);
+  put_topic_results(
+      d, rebase_topic_results(topic_codes(d), topic_results(d), student_slots(d.pers_vars, read.image),
+                              student_slots(d.pers_vars, *now)));
   return true;
 }
 
 }  // namespace
 
-bool GET_PERS(int n, StudentRead mode) {
+bool GET_PERS(int n, StudentRead mode) { return GET_PERS(n, mode, databases().card_read); }
+
+bool GET_PERS(int n, StudentRead mode, CardRead& read) {
   Databases& d = databases();
   db::DBFILE& pers = d.PERS;
   if (mode == kBlankStudent || (mode == kLoadStudent && n == 0)) {
-    d.card_read = {};
+    read = {};
     db::GET_RECORD(pers, 0);
     if (d.student_view.subject != 0) d.pers_vars.PCK.put(pers, d.student_view.subject);
     db::GET_LINKED(pers);
@@ -195,18 +169,20 @@ bool GET_PERS(int n, StudentRead mode) {
       return false;
     }
     if (mode == kLoadStudent) {
-      d.card_read = {};
-      if (!lock_and_read(d, n)) return false;
+      read = {};
+      if (!lock_and_read(d, n, read)) return false;
     } else {
       db::GET_LINKED(pers);
     }
   }
   if (!load_subject_by_code(d.KAT.HREC)) return false;
-  put_topic_results(d, results_by_topic(topic_codes(d), student_slots(d)));
+  put_topic_results(d, results_by_topic(topic_codes(d), student_slots(d.pers_vars, pers)));
   return true;
 }
 
-bool put_pers(int& n, StudentStore mode) {
+bool put_pers(int& n, StudentStore mode) { return put_pers(n, mode, databases().card_read); }
+
+bool put_pers(int& n, StudentStore mode, CardRead& read) {
   Databases& d = databases();
   db::DBFILE& pers = d.PERS;
   if (d.pers_vars.PCK.get(pers) == 0) {
@@ -217,22 +193,21 @@ bool put_pers(int& n, StudentStore mode) {
   int position = 0;
   if (mode == kRewriteStudent) {
     // The record the card read, wherever the list has it now.
-    const std::uint32_t record = d.card_read.record != 0
-                                     ? d.card_read.record
-                                     : (n >= 1 && n <= pers.NUMRECL ? pers.LISTMAP[n - 1] : 0);
+    const std::uint32_t record =
+        read.record != 0 ? read.record : (n >= 1 && n <= pers.NUMRECL ? pers.LISTMAP[n - 1] : 0);
     position = list_position(pers, record);
     if (record != 0 && position == 0) {
       ui::WARNING_BOX(kDeletedElsewhere);
       db::reread_list(pers);
       return false;
     }
-    if (position != 0 && !take_changes_from_file(d, position)) return false;
+    if (position != 0 && !take_changes_from_file(d, read, position)) return false;
   }
   CALC_RESULTS();
   std::vector<int> lost;
   for (const LostTopic& t : d.subject_load.lost_topics) lost.push_back(t.code);
   put_student_slots(
-      d, with_lost_topics_kept(slots_of_topics(topic_codes(d), topic_results(d)), student_slots(d), lost));
+      d, with_lost_topics_kept(slots_of_topics(topic_codes(d), topic_results(d)), student_slots(d.pers_vars, pers), lost));
   // On the disk when it returns: a result the student then sees cannot be lost.
   const bool stored = store_card_record(pers, [&] {
     return mode == kRewriteStudent ? db::PUT_RECORD(pers, position) : db::APPEND_RECORD(pers);
@@ -242,7 +217,7 @@ bool put_pers(int& n, StudentStore mode) {
     return false;
   }
   n = pers.NOWrecL;
-  note_card_read(d);
+  note_card_read(d, read);
   return true;
 }
 

@@ -2,12 +2,15 @@
 // in "TMK" its topics with his results on them), and storing him back.
 //
 // A card opens only on a record this workstation holds locked (LOCK_STUDENT) and read from
-// the file under that lock; a store writes the record it read (by its physical number, the
+// the file under that lock, and keeps what it read as a value (CardRead: the physical number
+// and an image of the record); a store writes the record it read (by its physical number, the
 // list's positions may have moved meanwhile) and takes into the card first whatever another
 // workstation wrote to that record since, so that no result stored elsewhere is lost.
 #pragma once
 
 #include <cstdint>
+
+#include "app/databases.h"
 
 namespace app {
 
@@ -26,7 +29,10 @@ enum StudentRead : std::uint8_t {
 // loaded and his results are matched to its topics by topic code (a topic he has no result on
 // shows none). n outside the list (kLoadStudent or kKeptStudent) is fatal: "ILLEGAL CPERS IN
 // GET_PERS:" + n. A record another workstation deleted, or replaced by another student, gives
-// that warning, the list read afresh and false.
+// that warning, the list read afresh and false. `read` is the card's: kBlankStudent empties
+// it, kLoadStudent holds in it the record as read, kKeptStudent keeps it. Without it, the
+// installed databases' card_read.
+bool GET_PERS(int n, StudentRead mode, CardRead& read);
 bool GET_PERS(int n, StudentRead mode);
 
 // put_pers modes.
@@ -43,7 +49,9 @@ enum StudentStore : std::uint8_t {
 // the record is read afresh, and what another workstation wrote to it since the card read it
 // (a result, a score, a name the card left unchanged) is taken into the card. The record is
 // stored as card_store.h says: on the disk when put_pers returns, a refusal of the system
-// warned of (false, the card kept).
+// warned of (false, the card kept). `read` is the card's (GET_PERS): the record a rewrite
+// stores, the copy it compares the file's with; once stored, the record as stored.
+bool put_pers(int& n, StudentStore mode, CardRead& read);
 bool put_pers(int& n, StudentStore mode);
 
 }  // namespace app

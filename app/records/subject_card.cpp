@@ -147,23 +147,17 @@ class SubjectCard {
   }
 
   static void write_title(std::uint8_t column, std::string_view title, int count) {
-    platform::TextScreen& s = screen();
-    const std::uint8_t keep = s.text_attr;
-    s.text_attr = kScreenColour;
+    const ui::SettingScope<std::uint8_t> screen_colour(screen().text_attr, kScreenColour);
     // The blank after the count covers a digit a longer count left.
     ui::PUT_STRING(column, kTitleRow, std::string(title) + support::LONG_STR(count) + " ");
-    s.text_attr = keep;
   }
 
   static void draw_credits_caption() {
-    platform::TextScreen& s = screen();
-    const std::uint8_t keep = s.text_attr;
-    s.text_attr = kScreenColour;
+    const ui::SettingScope<std::uint8_t> screen_colour(screen().text_attr, kScreenColour);
     std::string caption = support::CENTER_TEXT(
         std::string("Зачеты :"_cp) + support::LONG_STR(credits_in_use()), kCreditsCaptionWidth);
     support::FIT_RIGHT(caption, kCreditsCaptionWidth);  // over what the last count left
     ui::PUT_STRING(kCreditsColumn, kCreditsCaptionRow, caption);
-    s.text_attr = keep;
   }
 
   void set_key_bar() const {

@@ -60,30 +60,6 @@ struct Asked {
   std::optional<Ending> ending;  // the test ends here
 };
 
-// Everything TAKE_TEST changes of the program's settings, given back on every way out: the
-// proof-reading flag, the answer menu's toggle key and the key bar text; and the question
-// file, closed.
-class SettingsKept {
- public:
-  SettingsKept()
-      : proof_reading_(question_reader().proof_reading()),
-        toggle_(ui::toolkit().TOGGLE_KEY),
-        key_bar_(ui::toolkit().KEY_BAR_TEXT) {}
-  ~SettingsKept() {
-    CLOSE_QUESTION_FILE();
-    question_reader().set_proof_reading(proof_reading_);
-    ui::toolkit().TOGGLE_KEY = toggle_;
-    ui::toolkit().KEY_BAR_TEXT = key_bar_;
-  }
-  SettingsKept(const SettingsKept&) = delete;
-  SettingsKept& operator=(const SettingsKept&) = delete;
-
- private:
-  bool proof_reading_;
-  platform::Key toggle_;
-  std::string key_bar_;
-};
-
 class TestRun {
  public:
   TestRun(std::uint16_t student, std::uint16_t topic_position, std::uint16_t wanted, const ResultStore& store)
@@ -94,6 +70,14 @@ class TestRun {
         store_(store) {
     st_.student = student;
   }
+  // On every way out the question file closed and the proof-reading flag given back (the
+  // toolkit's settings by their scopes, below).
+  ~TestRun() {
+    CLOSE_QUESTION_FILE();
+    reader_.set_proof_reading(proof_reading_found_);
+  }
+  TestRun(const TestRun&) = delete;
+  TestRun& operator=(const TestRun&) = delete;
 
   std::int16_t take() {
     if (!prepare()) return -1;
@@ -411,7 +395,11 @@ class TestRun {
 
   Databases& d_;
   QuestionReader& reader_;
-  SettingsKept kept_;
+  // What the test changes of the program's settings, given back on every way out as they were
+  // found: the proof-reading flag, the answer menu's toggle key and the key bar text.
+  const bool proof_reading_found_ = reader_.proof_reading();
+  const SettingScope<platform::Key> toggle_key_kept_{ui::toolkit().TOGGLE_KEY};
+  const SettingScope<std::string> key_bar_kept_{ui::toolkit().KEY_BAR_TEXT};
   TestState st_;
   int topic_position_, wanted_;
   std::string topic_name_, surname_, initials_, time_text_;

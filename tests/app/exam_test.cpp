@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/process.h"
 #include "platform/spawn.h"
@@ -456,6 +457,39 @@ TEST_F(TakeTest, TrialFormShowsMarksOrIsLeft) {
       .press("Esc");
   EXPECT_EQ(take(0, topic), -1);
   EXPECT_FALSE(app::question_reader().is_open());
+}
+
+// The key bar, the answer menu's toggle key and the proof-reading flag come back as the test
+// found them, and the question file closed, on every way out.
+TEST_F(TakeTest, EveryWayOutGivesBackTheSettingsItChanged) {
+  const int topic = add_topic({});
+  set_student();
+  Script& s = h.script();
+  const struct {
+    const char* what;
+    int student;
+    std::function<void()> keys;
+    int result;
+  } ways[] = {
+      {"a trial run with the marks shown, to its end", 0,
+       [&] {
+         s.expect("Пробный опрос").press("Down").press("Down").press("Down").type("x").press("Enter");
+         s.expect("б+  Париж").press("Esc").type("д").expect("Конец опроса.").press("Enter");
+       },
+       0},
+      {"the trial form left", 0, [&] { s.expect("Пробный опрос").press("Esc"); }, -1},
+      {"the greeting declined", kStudent,
+       [&] { s.expect("Будете сдавать тест ?").press("Right").press("Enter"); }, -1},
+  };
+  for (const auto& way : ways) {
+    h.toolkit().KEY_BAR_TEXT = "До";
+    way.keys();
+    EXPECT_EQ(take(way.student, topic), way.result) << way.what;
+    EXPECT_EQ(h.toolkit().KEY_BAR_TEXT, "До") << way.what;
+    EXPECT_EQ(h.toolkit().TOGGLE_KEY, (platform::Key{platform::scan::kIns, true})) << way.what;
+    EXPECT_FALSE(reader_.proof_reading()) << way.what;
+    EXPECT_FALSE(app::question_reader().is_open()) << way.what;
+  }
 }
 
 // The child's part of the test below: a student's test in the data directory it is given,

@@ -1,5 +1,6 @@
 // The pure rules of a student's card: his slots matched to the subject's topics, and a card
-// stored over a record another workstation wrote meanwhile (his names: person_names_test.cpp).
+// stored over a record another workstation wrote meanwhile, on images of a small file's record
+// (his names: person_names_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "app/records/record_rebase.h"
 #include "app/records/topic_slots.h"
+#include "db/variables.h"
+#include "tests/db/db_fixture.h"
 
 namespace {
 
@@ -72,14 +75,40 @@ TEST(TopicSlots, RebaseKeepsTheCardsChangesAndTakesTheOthers) {
   EXPECT_EQ(app::rebase_topic_results(topics, card2, read, now), (std::vector<TopicResult>{{}, {40, 8}, {}}));
 }
 
-TEST(RecordRebase, FieldsTheCardLeftTakeTheFilesValue) {
-  const std::vector<std::string> read = {"A", "B", "C", "D"};
-  const std::vector<std::string> card = {"A", "b", "C", "d"};
-  const std::vector<std::string> now = {"A", "B", "c", "x"};
-  // Field 2 changed elsewhere only; field 3 by both (the card's stays); 1 by the card only.
-  EXPECT_EQ(app::values_written_elsewhere(read, card, now), std::vector<std::size_t>{2});
-  EXPECT_TRUE(app::values_written_elsewhere(read, card, read).empty());
-  EXPECT_EQ(app::values_written_elsewhere(read, read, now), (std::vector<std::size_t>{2, 3}));
+// Three texts and a number, in images of one small file's record.
+class RecordRebase : public db::testing::DbTest {
+ protected:
+  RecordRebase() {
+    write_file("R.DEF", db::testing::def_bytes({{"A", db::kTypeS, 4, 3},
+                                                {"B", db::kTypeS, 4, 3},
+                                                {"C", db::kTypeS, 4, 3},
+                                                {"N", db::kTypeI, 2, 5}}));
+    EXPECT_TRUE(open(f_, "R", db::MEM, "", ""));
+  }
+  db::RecordImage image(const char* a, const char* b, const char* c, int n) {
+    db::put_str(f_, 1, a);
+    db::put_str(f_, 2, b);
+    db::put_str(f_, 3, c);
+    db::put_int(f_, 4, n);
+    return db::RecordImage(f_);
+  }
+  static std::string values(const db::RecordImage& r) {
+    return r.get_str(1) + " " + r.get_str(2) + " " + r.get_str(3) + " " + std::to_string(r.get_int(4));
+  }
+
+  db::DBFILE f_;
+};
+
+TEST_F(RecordRebase, FieldsTheCardLeftTakeTheFilesValue) {
+  const db::RecordImage read = image("A", "B", "C", 4);
+  const db::RecordImage card = image("A", "b", "C", 5);
+  const db::RecordImage now = image("A", "B", "c", 6);
+  // C changed elsewhere only; N by both (the card's stays); B by the card only.
+  EXPECT_EQ(values(app::rebased_card(read, card, now)), "A b c 5");
+  EXPECT_EQ(values(app::rebased_card(read, card, read)), "A b C 5");
+  EXPECT_EQ(values(app::rebased_card(read, read, now)), "A B c 6");
+  // No read to compare with (another file's layout, or none): the card as it is.
+  EXPECT_EQ(values(app::rebased_card(db::RecordImage(), card, now)), "A b C 5");
 }
 
 }  // namespace
