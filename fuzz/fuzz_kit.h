@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +15,11 @@
 
 namespace fuzz {
 
-// A broken property: libFuzzer reports the input.
-inline void require(bool ok) {
-  if (!ok) std::abort();
+// A broken property: its place is told and libFuzzer reports the input.
+inline void require(bool ok, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  if (ok) return;
+  std::fprintf(stderr, "broken property at %s:%d\n", file, line);
+  std::abort();
 }
 
 // The next part of the input: a 2-byte little-endian length, then that many bytes (cut to what
