@@ -35,8 +35,8 @@
 #include "fuzz/station_fuzz_env.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
-#include "support/file_access.h"
 #include "support/fatal.h"
+#include "support/file_access.h"
 #include "support/heap_strings.h"
 #include "support/numbers.h"
 #include "support/strings.h"
@@ -62,14 +62,18 @@ Stored stored_at(app::Databases& d, std::uint32_t record) {
   const app::PersVars& v = d.pers_vars;
   const int position = app::list_position(d.PERS, record);
   require(position != 0 && db::GET_RECORD(d.PERS, position));
-  Stored s = {support::trimmed(v.P3.get(d.PERS)), support::trimmed(v.P4.get(d.PERS)),
-       support::trimmed(v.P5.get(d.PERS)), support::trimmed(v.P6.get(d.PERS)), v.PCK.get(d.PERS), {}};
+  Stored s = {support::trimmed(v.P3.get(d.PERS)),
+              support::trimmed(v.P4.get(d.PERS)),
+              support::trimmed(v.P5.get(d.PERS)),
+              support::trimmed(v.P6.get(d.PERS)),
+              v.PCK.get(d.PERS),
+              {}};
   for (const auto& z : v.PZ) s.scores.push_back(z.get(d.PERS));
   return s;
 }
 
-void add_student(app::Databases& d, std::string_view surname, std::string_view first, std::string_view patronymic,
-                 int subject) {
+void add_student(app::Databases& d, std::string_view surname, std::string_view first,
+                 std::string_view patronymic, int subject) {
   const app::PersVars& v = d.pers_vars;
   const app::PersonName n = app::normalised_name(surname, first, patronymic);
   db::CLEAR_RECORD(d.PERS);

@@ -54,7 +54,8 @@ bool too_many_topics_error(const support::ProgramExit& e) {
 // Whether a subject stored on disk names more than 10 topics (its KKT).
 bool some_subject_overfull(fuzz::StationFuzzEnv& env) {
   for (int n = 1; n <= env.d.KAT.NUMRECL; ++n)
-    if (db::GET_RECORD(env.d.KAT, n) && env.d.kat_vars.KKT.get(env.d.KAT) > app::kMaxSubjectTopics) return true;
+    if (db::GET_RECORD(env.d.KAT, n) && env.d.kat_vars.KKT.get(env.d.KAT) > app::kMaxSubjectTopics)
+      return true;
   return false;
 }
 

@@ -59,7 +59,8 @@ std::vector<std::uint8_t> disk_record(const fs::path& dat, const db::DBFILE& f, 
   const std::vector<std::uint8_t> all = file_bytes(dat);
   const std::size_t at = static_cast<std::size_t>(h - 1) * f.RECLEN;
   require(at + f.RECLEN <= all.size());
-  return {all.begin() + static_cast<std::ptrdiff_t>(at), all.begin() + static_cast<std::ptrdiff_t>(at + f.RECLEN)};
+  return {all.begin() + static_cast<std::ptrdiff_t>(at),
+          all.begin() + static_cast<std::ptrdiff_t>(at + f.RECLEN)};
 }
 
 std::vector<std::uint8_t> buffer(const db::DBFILE& f) {

@@ -1,8 +1,9 @@
 // A workstation of the application for the fuzz targets that drive its records and screens:
 // a machine of test implementations whose console hands out keys taken from the input, then
-// Esc; memory, toolkit and its error boxes, run time with the shared file mode, the session in a mode on the
-// build's program directory and a data directory of the target's own, the engine and the
-// application's databases (opened by open_databases, closed with the station).
+// Esc; memory, toolkit and its error boxes, run time with the shared file mode, the session
+// in a mode on the build's program directory and a data directory of the target's own, the
+// engine, the application's databases (opened by open_databases, closed with the station),
+// print output and an empty registry of help files.
 //
 // A station that waits for keys without end (more than kMaxKeyWaits) is a fault: the user
 // could never leave that screen.
@@ -11,10 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "app/databases.h"
 #include "app/session.h"
@@ -23,12 +26,14 @@
 #include "db/open.h"
 #include "db/registry.h"
 #include "fuzz/fuzz_kit.h"
+#include "help/help_files.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "support/fatal.h"
 #include "support/memory.h"
+#include "support/print.h"
 #include "support/runtime.h"
 #include "ui/boxes.h"
 #include "ui/toolkit.h"
@@ -41,21 +46,46 @@ inline constexpr int kMaxKeyWaits = 5000;
 inline platform::Key key_of_byte(std::uint8_t b) {
   namespace s = platform::scan;
   static constexpr platform::Key kKeys[] = {
-      {platform::ascii::kEnter, false}, {platform::ascii::kEsc, false}, {s::kLeft, true},
-      {s::kRight, true},                {s::kUp, true},                 {s::kDown, true},
-      {s::kPgUp, true},                 {s::kPgDn, true},               {s::kHome, true},
-      {s::kEnd, true},                  {platform::ascii::kTab, false}, {s::kF2, true},
-      {'1', false},                     {'0', false},                   {0x84, false},  // "Д"
-      {0x8D, false},                                                                    // "Н"
+      {platform::ascii::kEnter, false},
+      {platform::ascii::kEsc, false},
+      {s::kLeft, true},
+      {s::kRight, true},
+      {s::kUp, true},
+      {s::kDown, true},
+      {s::kPgUp, true},
+      {s::kPgDn, true},
+      {s::kHome, true},
+      {s::kEnd, true},
+      {platform::ascii::kTab, false},
+      {s::kF2, true},
+      {'1', false},
+      {'0', false},
+      {0x84, false},  // "Д"
+      {0x8D, false},  // "Н"
+      {s::kF1, true},
+      {s::kF7, true},
+      {s::kF9, true},
   };
   constexpr std::size_t n = sizeof kKeys / sizeof kKeys[0];
   return b < 0xF0 ? kKeys[b % n] : platform::Key{static_cast<std::uint8_t>(b - 0xF0 + 'a'), false};
 }
 
+// Whether the screen shows the text (CP866) within one row.
+inline bool screen_shows(const platform::TextScreen& screen, std::string_view cp866) {
+  for (int y = 1; y <= platform::TextScreen::kRows; ++y)
+    if (screen.text(y).find(cp866) != std::string::npos) return true;
+  return false;
+}
+
 class InputKeysConsole final : public platform::Console {
  public:
   explicit InputKeysConsole(std::span<const std::uint8_t> keys) : keys_(keys) {}
-  void present(const platform::TextScreen&) override {}
+  // Called with every frame shown (the screen as the user sees it while a key is awaited).
+  std::function<void(const platform::TextScreen&)> on_present;
+
+  void present(const platform::TextScreen& screen) override {
+    if (on_present) on_present(screen);
+  }
   std::optional<platform::Key> wait_key(int) override {
     require(++waits_ <= kMaxKeyWaits);
     if (next_ < keys_.size()) return key_of_byte(keys_[next_++]);
@@ -89,6 +119,7 @@ struct StationFuzzEnv {
   StationFuzzEnv(std::span<const std::uint8_t> keys, app::Mode mode, const std::filesystem::path& data_dir)
       : machine(platform::make_headless_platform(std::make_unique<InputKeysConsole>(keys))),
         platform_scope(*machine),
+        console(static_cast<InputKeysConsole&>(*machine->console)),
         toolkit(*machine, memory) {
     runtime.file_mode = 0x42;
     runtime.program_path = std::string(ZUL_PROGRAM_DIR "/Zul_MAIN.PRG");
@@ -120,6 +151,7 @@ struct StationFuzzEnv {
 
   std::unique_ptr<platform::Platform> machine;
   platform::PlatformScope platform_scope;
+  InputKeysConsole& console;
   support::MemoryBudget memory{64u << 20};
   support::MemoryScope memory_scope{memory};
   ui::Toolkit toolkit;
@@ -133,6 +165,10 @@ struct StationFuzzEnv {
   db::RegistryScope registry_scope{registry};
   app::Databases d;
   app::DatabasesScope databases_scope{d};
+  support::PrintOutput print_output;
+  support::PrintOutputScope print_scope{print_output};
+  help::HelpSystem help_system;  // empty: a target registers what it shows
+  help::HelpScope help_scope{help_system};
 };
 
 }  // namespace fuzz
