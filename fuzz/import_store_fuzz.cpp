@@ -34,7 +34,6 @@
 #include "fuzz/fuzz_kit.h"
 #include "fuzz/station_fuzz_env.h"
 #include "platform/cp866.h"
-#include "platform/files.h"
 #include "support/fatal.h"
 #include "support/file_access.h"
 #include "support/heap_strings.h"
@@ -49,6 +48,7 @@ namespace fs = std::filesystem;
 
 constexpr int kSubject = 1;  // the subject the import fills
 constexpr int kOtherSubject = 2;
+constexpr std::size_t kNameField = 40;  // VANS, where the import takes the list file's name from
 
 // A student as a record holds him: names, subject, scores.
 struct Stored {
@@ -135,11 +135,9 @@ FullName full_name(const Stored& s) { return {s.surname, s.first_name, s.patrony
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Short paths: the name of the list file is kept in a field of 40 characters.
+  // A short path: the list file's name is kept in a field of 40 characters.
   static const fs::path root = [] {
-    std::string made;
-    require(platform::make_temporary_directory("zul-is-", made) == 0);
-    const fs::path r = platform::cp866_to_utf8(made);
+    const fs::path r = fuzz::make_scratch_dir("import");
     prepare(r / "base", false);
     prepare(r / "full", true);
     return r;
@@ -154,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path dir = fuzz::fresh_data_dir(root, root / (full ? "full" : "base"));
   const fs::path list = dir / "l.txt";
   fuzz::write_file(list, list_bytes);
+  require(platform::utf8_to_cp866(list.string()).size() <= kNameField);  // TMPDIR short enough
 
   fuzz::StationFuzzEnv env(keys, app::Mode::manager, dir);
   const std::vector<Stored> accepted = accepted_lines(list);
