@@ -5,18 +5,22 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
-// A broken property: libFuzzer reports the input.
-inline void require(bool ok) {
-  if (!ok) std::abort();
+// A broken property: its place is told and libFuzzer reports the input.
+inline void require(bool ok, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  if (ok) return;
+  std::fprintf(stderr, "broken property at %s:%d\n", file, line);
+  std::abort();
 }
 
 // The next part of the input: a 2-byte little-endian length, then that many bytes (cut to what
@@ -34,11 +38,22 @@ inline std::span<const std::uint8_t> take_part(const std::uint8_t*& p, std::size
   return part;
 }
 
-// A new directory of its own under the temporary directory, named after the target.
+// A new directory of its own under the temporary directory, named after the target. It is
+// removed when the run ends normally (at the time limit, say); one a crash leaves shows the
+// files of the input.
 inline std::filesystem::path make_scratch_dir(const std::string& target) {
+  struct Removed {
+    std::vector<std::filesystem::path> dirs;
+    ~Removed() {
+      std::error_code ignored;
+      for (const auto& d : dirs) std::filesystem::remove_all(d, ignored);
+    }
+  };
+  static Removed removed;
   auto d = std::filesystem::temp_directory_path() /
            ("zul_" + target + "_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(d);
+  removed.dirs.push_back(d);
   return d;
 }
 

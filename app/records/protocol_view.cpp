@@ -40,7 +40,8 @@ struct ProtocolRead {
 };
 
 // The protocol's lines into the table (at most 510), each trimmed and cut to what the menu
-// fits across the screen.
+// fits across the screen. Its control bytes become blanks: the file lies in the shared
+// directory, and what is shown is printed, where they would command the printer.
 ProtocolRead read_protocol(std::string_view file_name, support::StringTable& lines) {
   ProtocolRead read;
   support::DosFile file;
@@ -50,7 +51,7 @@ ProtocolRead read_protocol(std::string_view file_name, support::StringTable& lin
   }
   std::string line;
   while (read.count < kMaxLines && file.read_line(line, support::kTextLineKept, read.read_error)) {
-    line = support::trimmed(line);
+    line = support::trimmed(support::without_controls(line));
     if (line.size() > ui::kMenuItemFits) {
       line.resize(ui::kMenuItemFits);
       read.lines_cut = true;

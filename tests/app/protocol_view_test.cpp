@@ -56,6 +56,19 @@ TEST_F(ProtocolView, ALineTooLongForTheMenuIsCutWithAWarningAndTheViewGoesOn) {
   EXPECT_NE(h.printer().jobs[0].find("\nZ" + std::string(75, 'y') + "\r"), std::string::npos);
 }
 
+// A protocol lies in the shared directory: its bytes never command the printer (a form feed
+// would eject a page for each, an escape sequence would set it up).
+TEST_F(ProtocolView, ControlBytesOfAProtocolArePrintedAsBlanks) {
+  std::ofstream(h.data_dir() / "0001-01.PRT", std::ios::binary) << "A\f\f\fB\x1B(s3B\x07"
+                                                                   "C\r\nD\x7F\r\n";
+  h.script().expect("Протокол тестирования").press("F7").press("Esc");
+  app::VIEW_PROTOCOL(cp((h.data_dir() / "0001-01.PRT").string()));
+  ASSERT_EQ(h.printer().jobs.size(), 1u);
+  const std::string job = h.printer().jobs[0];
+  EXPECT_NE(job.find("\nA   B (s3B C\r\nD\r"), std::string::npos) << job;
+  EXPECT_EQ(job.find('\f'), std::string::npos);
+}
+
 TEST_F(ProtocolView, ALinkInAProtocolsPlaceIsRefusedByItsName) {
   const std::filesystem::path outside = h.data_dir().parent_path() / "outside.txt";
   std::ofstream(outside) << "чужие строки";
