@@ -128,7 +128,10 @@ StudentDone release_student(Databases& d, std::uint16_t record, int code, const 
 // Every student the topic concerns; false when one was not done.
 bool release_students(Databases& d, int code, const std::set<int>& subjects) {
   db::DBFILE& pers = d.PERS;
-  const std::vector<std::uint16_t> students(pers.LISTMAP, pers.LISTMAP + pers.NUMRECL);
+  // The records as they stand now: storing a student may reorder the list under the loop.
+  std::vector<std::uint16_t> students;
+  students.reserve(static_cast<std::size_t>(pers.NUMRECL));
+  for (int i = 0; i < pers.NUMRECL; ++i) students.push_back(pers.LISTMAP[i]);
   for (const std::uint16_t student : students) {
     StudentDone done = release_student(d, student, code, subjects);
     if (done == StudentDone::refused) done = release_student(d, student, code, subjects);  // read afresh
