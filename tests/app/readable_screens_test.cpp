@@ -187,5 +187,54 @@ TEST_F(ReadableScreens, TopicsAndGradesReadTheSameAfterTheStudentsList) {
   expect_readable(grades_before, harness::box_table(grades_before, 5, 1, {"Оценка", "min %"}));
 }
 
+// A result of 0 % that was given is a number, not the blank of a slot never tested: the topic's
+// result beside its date, the exam and final percents beside their grade, and a grade given
+// from 0 % in the scale.
+TEST_F(ReadableScreens, AGivenZeroReadsAsANumber) {
+  TextScreen grades, untested, tested;
+  h.script()
+      .press("Down")
+      .press("Enter")
+      .expect("Т А Б Л И Ц А")
+      .press("F3")
+      .type("Неуд")
+      .press("Enter")
+      .type("0")
+      .press("Enter")
+      .snapshot(grades)
+      .press("Esc")
+      .expect("Г Л А В Н О Е   М Е Н Ю")
+      .press("Down")
+      .press("Down")
+      .press("Enter")
+      .expect("С п и с о к   с т у д е н т о в")
+      .press("Enter")  // АНДРЕЕВ, with the one topic of История
+      .expect("АНДРЕЕВ")
+      .press("Tab")
+      .press("Tab")
+      .snapshot(untested)
+      .press("Alt-F6")
+      .expect("Введите результат(0-100 %)")
+      .type("0")
+      .press("Enter")
+      .snapshot(tested)
+      .press("Esc")
+      .expect("Данные изменены")
+      .type("Н")
+      .expect("С п и с о к   с т у д е н т о в")
+      .press("Esc");
+  run_manager();
+
+  EXPECT_TRUE(harness::screen_has(grades, "║1. Неуд   │    0  ║")) << harness::screen_dump(grades);
+  EXPECT_TRUE(harness::screen_has(untested, "║1. История Отечества         1         .  .   ║"))
+      << harness::screen_dump(untested);
+  EXPECT_TRUE(harness::screen_has(untested, "│ Экзамен                   │")) << harness::screen_dump(untested);
+  EXPECT_TRUE(harness::screen_has(tested, "║1. История Отечества         1    0  22.12.26 ║"))
+      << harness::screen_dump(tested);
+  EXPECT_TRUE(harness::screen_has(tested, "│ Экзамен      0   Неуд     │")) << harness::screen_dump(tested);
+  EXPECT_TRUE(harness::screen_has(tested, "│ Зачеты           -        │")) << harness::screen_dump(tested);
+  EXPECT_TRUE(harness::screen_has(tested, "│ Итог         0   Неуд     │")) << harness::screen_dump(tested);
+}
+
 }  // namespace
 }  // namespace app_test
