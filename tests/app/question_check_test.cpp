@@ -92,6 +92,23 @@ TEST_F(TopicCheck, ErrorsGoToTheListingAndTheBox) {
   EXPECT_FALSE(reader.is_open());
 }
 
+// A new topic has no name yet: the box names it by its file's title, or by the file.
+TEST_F(TopicCheck, ErrorBoxNamesATopicWithoutAName) {
+  write_que("untitled", que_text({"#1", "- нет"}));
+  const struct {
+    const char* file;
+    const char* named;
+  } cases[] = {{"mixed", "В теме \"Смесь\""}, {"untitled", "В теме \"untitled\""}};
+  copy_fixture("mixed.que");
+  for (const auto& c : cases) {
+    FakeTopic t;
+    t.sfn = c.file;
+    h.script().expect(c.named).press("Esc");
+    EXPECT_FALSE(app::check_topic_file(t).clean) << c.file;
+    EXPECT_EQ(h.script().steps_left(), 0u) << c.file << ": " << h.script().describe_steps_left();
+  }
+}
+
 TEST_F(TopicCheck, OneFilePerErrorKind) {
   const struct {
     const char* fixture;
