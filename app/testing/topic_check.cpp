@@ -91,8 +91,9 @@ TopicCheck check(TopicFields& topic) {
     support::TRIM_RIGHT(title);
     topic.set_name(title);
     if (cut)
-      support::warning(std::string("Название темы длиннее "_cp) + support::LONG_STR(kTopicNameChars) +
-                       std::string(" знаков и сокращено до \""_cp) + title + "\"");
+      // Short enough for the whole quoted name to stand on the box's one row.
+      support::warning(std::string("Название темы сокращено до "_cp) + support::LONG_STR(kTopicNameChars) +
+                       std::string(" знаков: \""_cp) + title + "\"");
   }
   result.clean = true;
   return result;

@@ -56,7 +56,7 @@ TEST_F(TopicCheck, LongTitleCutTo30WithAWarning) {
   EXPECT_EQ(utf(t.sn), "Очень длинное название темы дл");
   EXPECT_EQ(reporter.warnings,
             (std::vector<std::string>{
-                "Название темы длиннее 30 знаков и сокращено до \"Очень длинное название темы дл\""}));
+                "Название темы сокращено до 30 знаков: \"Очень длинное название темы дл\""}));
   // A title of 30 fits without a word.
   write_que("fits", que_text({"Название ровно в тридцать букв", "#1", "+ да"}));
   FakeTopic fits;

@@ -4,9 +4,11 @@
 // into the next.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/cp866.h"
 #include "platform/screen.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/demo_data_fixture.h"
@@ -234,6 +236,32 @@ TEST_F(ReadableScreens, AGivenZeroReadsAsANumber) {
   EXPECT_TRUE(harness::screen_has(tested, "│ Экзамен      0   Неуд     │")) << harness::screen_dump(tested);
   EXPECT_TRUE(harness::screen_has(tested, "│ Зачеты           -        │")) << harness::screen_dump(tested);
   EXPECT_TRUE(harness::screen_has(tested, "│ Итог         0   Неуд     │")) << harness::screen_dump(tested);
+}
+
+// A topic whose title is longer than a name's 30 characters: the warning that says so shows the
+// name it keeps whole, on one row of its box.
+TEST_F(ReadableScreens, TheNameOfACutTitleStandsWholeInItsWarning) {
+  std::ofstream(demo() / "LONGT.que", std::ios::binary)
+      << platform::utf8_to_cp866("Очень длинное название темы для проверки\r\n#1. Вопрос\r\n+ да\r\n- нет\r\n");
+  TextScreen warning;
+  h.script()
+      .press("Enter")
+      .expect("С п и с о к   у с т а н о в л е н н ы х   т е м")
+      .press("F3")
+      .expect("Установка новой темы")
+      .press("Down")
+      .type("LONGT")
+      .press("Enter")
+      .expect("ПРЕДУПРЕЖДЕНИЕ")
+      .snapshot(warning)
+      .press("Enter")
+      .expect("установлена")
+      .press("Enter")
+      .expect("Очень длинное название темы дл ║LONGT")
+      .press("Esc");
+  run_manager();
+
+  EXPECT_TRUE(harness::screen_has(warning, "\"Очень длинное название темы дл\"")) << harness::screen_dump(warning);
 }
 
 }  // namespace
