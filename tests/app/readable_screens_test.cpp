@@ -264,5 +264,42 @@ TEST_F(ReadableScreens, TheNameOfACutTitleStandsWholeInItsWarning) {
   EXPECT_TRUE(harness::screen_has(warning, "\"Очень длинное название темы дл\"")) << harness::screen_dump(warning);
 }
 
+// No text of a form touches its frame: the longest row of a form keeps a blank before the right
+// border, and a one-line prompt one after the left.
+TEST_F(ReadableScreens, FormTextsKeepABlankBesideTheirFrame) {
+  TextScreen trial, new_topic, import;
+  h.script()
+      .press("Enter")
+      .expect("С п и с о к   у с т а н о в л е н н ы х   т е м")
+      .press("F4")
+      .expect("Пробный опрос")
+      .snapshot(trial)
+      .press("Esc")
+      .press("F3")
+      .expect("Установка новой темы")
+      .snapshot(new_topic)
+      .press("Esc")
+      .press("Esc")
+      .press("Down")
+      .press("Down")
+      .press("Down")
+      .press("Enter")
+      .expect("С п и с о к   с т у д е н т о в")
+      .press("F4")
+      .expect("Зачетов")
+      .press("Enter")
+      .expect("Студенты по предмету")
+      .press("Alt-F3")
+      .expect("Введите имя файла со списком")
+      .snapshot(import)
+      .press("Esc")
+      .press("Esc");
+  run_manager();
+
+  EXPECT_TRUE(harness::screen_has(trial, "(0 - подряд, без перемешивания) ║")) << harness::screen_dump(trial);
+  EXPECT_TRUE(harness::screen_has(new_topic, "(0 - без ограничения времени) ║")) << harness::screen_dump(new_topic);
+  EXPECT_TRUE(harness::screen_has(import, "║ Введите имя файла со списком:")) << harness::screen_dump(import);
+}
+
 }  // namespace
 }  // namespace app_test
