@@ -227,6 +227,7 @@ void free_table(TBL& t) {
   t.marked.reset();
   t.upper_case.reset();
   t.accept_value = nullptr;
+  t.shows_zero = nullptr;
   t.name.clear();
   t.limits = {};
   t.TNAMES.reset();

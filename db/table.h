@@ -80,6 +80,9 @@ struct TBL {
   // refuses it, the check having told the user why, and the field is edited again from the
   // stored value. Empty: every value that parses and fits is taken.
   std::function<bool(int field, std::span<const std::uint8_t> value)> accept_value;
+  // Asked before a number field whose value is 0 is drawn blank: true draws the 0 (a value
+  // the application knows was given, such as a result beside its date). Empty: every 0 is blank.
+  std::function<bool(int field)> shows_zero;
 
   // What the load was given, kept for messages and for LINK_TBL.
   std::string name;

@@ -39,7 +39,7 @@ std::string FIELD_TEXT(const db::TBL& t, int field) {
     case db::kTypeC:
     case db::kTypeH: {
       const long n = db::get_int(*file, v);
-      if (n == 0) return support::SPACES(width);
+      if (n == 0 && !(t.shows_zero && t.shows_zero(field))) return support::SPACES(width);
       return support::FIT_LEFT(support::LONG_STR(static_cast<std::int32_t>(n)), width);
     }
     default: return support::SPACES(width);

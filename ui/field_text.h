@@ -5,7 +5,8 @@
 //                    else the number with the field's decimals, right-aligned (0.006 → 0.01)
 //   S                trimmed, then cut or padded on the right
 //   D                the date text
-//   I, B, C, H       the number right-aligned; 0 blank
+//   I, B, C, H       the number right-aligned; 0 blank, unless the table's shows_zero says
+//                    the field shows it
 //   T, U             blank: a T variable holds a block number and U bytes of no defined form,
 //                    and forms show a text block through a text window instead
 // A number wider than the field is cut to the field's width.

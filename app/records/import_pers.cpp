@@ -79,7 +79,8 @@ bool ask_list(std::string_view subject_name, std::string& name, ListFile& list) 
   Databases& d = databases();
   const ColourSet& colours = session().colours;
   ui::LoadedTable form;
-  if (!form.load_line_form("Введите имя файла со списком: #vans"_cp, colours.entry(kActiveColour),
+  // A blank before the prompt keeps it off the box's left border.
+  if (!form.load_line_form(" Введите имя файла со списком: #vans"_cp, colours.entry(kActiveColour),
                            colours.entry(kFieldColour), colours.entry(kFrameColour)))
     return false;
   form.table().title =

@@ -10,6 +10,7 @@
 #include "app/databases.h"
 #include "app/forms.h"
 #include "app/records/calc_results.h"
+#include "app/records/given_zeros.h"
 #include "app/records/protocol_view.h"
 #include "app/records/protocols_owed.h"
 #include "app/records/student_limit.h"
@@ -411,6 +412,7 @@ class StudentCard {
   std::int16_t topics_current_ = 0, topics_top_ = 0;
   ui::LoadedTable topics_;
   bool ready_;
+  GivenZerosShown zeros_{topics_.table(), forms().student_header};
 };
 
 }  // namespace

@@ -42,6 +42,8 @@ class GradeEditor {
   void run() {
     s_.recalculation = false;
     if (!template_.load_list(kTemplate)) return;
+    // A grade given from 0 % reads "0"; only the row of a grade not yet named stays blank.
+    template_.table().shows_zero = [this](int) { return !support::trimmed(d_.oc_vars.ZC.get(d_.OC)).empty(); };
     // Position numbers, the highlight gone when the list ends.
     const ui::ListSettingsScope settings({});
     draw_screen();

@@ -5,6 +5,7 @@
 #include "app/colours.h"
 #include "app/session.h"
 #include "app/testing/question_file.h"
+#include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
@@ -26,6 +27,15 @@ namespace {
 constexpr std::uint8_t kErrorBoxRow = 10;
 constexpr std::uint8_t kWhiteOnRed = 0x4F;
 constexpr std::size_t kTopicNameChars = 30;
+
+// The topic as a message names it: by its name; a new topic without one by the title of its
+// file, or by the file when that has no title.
+std::string name_in_box(TopicFields& topic, const std::string& path, TextEncoding encoding) {
+  std::string name = support::trimmed(topic.name());
+  if (name.empty()) name = support::trimmed(read_question_title(path, encoding).substr(0, kTopicNameChars));
+  if (name.empty()) name = support::trimmed(topic.file_name());
+  return name;
+}
 
 TopicCheck check(TopicFields& topic) {
   Session& s = session();
@@ -64,7 +74,7 @@ TopicCheck check(TopicFields& topic) {
     ui::BEEP_LOW();
     topic.set_question_count(0);
     const std::string text =
-        std::string("В теме \""_cp) + support::trimmed(topic.name()) + "\"/(" + std::string("файл "_cp) +
+        std::string("В теме \""_cp) + name_in_box(topic, path, encoding) + "\"/(" + std::string("файл "_cp) +
         ui::path_in_box(path) + ".que)/" + std::string(support::number_form(result.errors, support::words::kFoundFeminine)) + " " +
         support::counted(result.errors, support::words::kErrors) + "./" + std::string("Они выведены в файл "_cp) + ui::path_in_box(listing);
     ui::MESSAGE_BOX(kErrorBoxRow, 0, kWhiteOnRed, "", text);
@@ -81,8 +91,9 @@ TopicCheck check(TopicFields& topic) {
     support::TRIM_RIGHT(title);
     topic.set_name(title);
     if (cut)
-      support::warning(std::string("Название темы длиннее "_cp) + support::LONG_STR(kTopicNameChars) +
-                       std::string(" знаков и сокращено до \""_cp) + title + "\"");
+      // Short enough for the whole quoted name to stand on the box's one row.
+      support::warning(std::string("Название темы сокращено до "_cp) + support::LONG_STR(kTopicNameChars) +
+                       std::string(" знаков: \""_cp) + title + "\"");
   }
   result.clean = true;
   return result;

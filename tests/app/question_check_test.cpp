@@ -56,7 +56,7 @@ TEST_F(TopicCheck, LongTitleCutTo30WithAWarning) {
   EXPECT_EQ(utf(t.sn), "Очень длинное название темы дл");
   EXPECT_EQ(reporter.warnings,
             (std::vector<std::string>{
-                "Название темы длиннее 30 знаков и сокращено до \"Очень длинное название темы дл\""}));
+                "Название темы сокращено до 30 знаков: \"Очень длинное название темы дл\""}));
   // A title of 30 fits without a word.
   write_que("fits", que_text({"Название ровно в тридцать букв", "#1", "+ да"}));
   FakeTopic fits;
@@ -90,6 +90,23 @@ TEST_F(TopicCheck, ErrorsGoToTheListingAndTheBox) {
   EXPECT_EQ(h.speaker().played.back().tones, (std::vector<platform::Tone>{{50, 200}}));  // the low beep
   EXPECT_FALSE(h.screen_has("найдено"));  // the screen is restored
   EXPECT_FALSE(reader.is_open());
+}
+
+// A new topic has no name yet: the box names it by its file's title, or by the file.
+TEST_F(TopicCheck, ErrorBoxNamesATopicWithoutAName) {
+  write_que("untitled", que_text({"#1", "- нет"}));
+  const struct {
+    const char* file;
+    const char* named;
+  } cases[] = {{"mixed", "В теме \"Смесь\""}, {"untitled", "В теме \"untitled\""}};
+  copy_fixture("mixed.que");
+  for (const auto& c : cases) {
+    FakeTopic t;
+    t.sfn = c.file;
+    h.script().expect(c.named).press("Esc");
+    EXPECT_FALSE(app::check_topic_file(t).clean) << c.file;
+    EXPECT_EQ(h.script().steps_left(), 0u) << c.file << ": " << h.script().describe_steps_left();
+  }
 }
 
 TEST_F(TopicCheck, OneFilePerErrorKind) {

@@ -4,9 +4,11 @@
 // into the next.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/cp866.h"
 #include "platform/screen.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/demo_data_fixture.h"
@@ -185,6 +187,118 @@ TEST_F(ReadableScreens, TopicsAndGradesReadTheSameAfterTheStudentsList) {
   expect_readable(topics_before,
                   harness::box_table(topics_before, 3, 1, {"Тема", "Файл", "Впр", "Вр.1впр", "min %"}));
   expect_readable(grades_before, harness::box_table(grades_before, 5, 1, {"Оценка", "min %"}));
+}
+
+// A result of 0 % that was given is a number, not the blank of a slot never tested: the topic's
+// result beside its date, the exam and final percents beside their grade, and a grade given
+// from 0 % in the scale.
+TEST_F(ReadableScreens, AGivenZeroReadsAsANumber) {
+  TextScreen grades, untested, tested;
+  h.script()
+      .press("Down")
+      .press("Enter")
+      .expect("Т А Б Л И Ц А")
+      .press("F3")
+      .type("Неуд")
+      .press("Enter")
+      .type("0")
+      .press("Enter")
+      .snapshot(grades)
+      .press("Esc")
+      .expect("Г Л А В Н О Е   М Е Н Ю")
+      .press("Down")
+      .press("Down")
+      .press("Enter")
+      .expect("С п и с о к   с т у д е н т о в")
+      .press("Enter")  // АНДРЕЕВ, with the one topic of История
+      .expect("АНДРЕЕВ")
+      .press("Tab")
+      .press("Tab")
+      .snapshot(untested)
+      .press("Alt-F6")
+      .expect("Введите результат(0-100 %)")
+      .type("0")
+      .press("Enter")
+      .snapshot(tested)
+      .press("Esc")
+      .expect("Данные изменены")
+      .type("Н")
+      .expect("С п и с о к   с т у д е н т о в")
+      .press("Esc");
+  run_manager();
+
+  EXPECT_TRUE(harness::screen_has(grades, "║1. Неуд   │    0  ║")) << harness::screen_dump(grades);
+  EXPECT_TRUE(harness::screen_has(untested, "║1. История Отечества         1         .  .   ║"))
+      << harness::screen_dump(untested);
+  EXPECT_TRUE(harness::screen_has(untested, "│ Экзамен                   │")) << harness::screen_dump(untested);
+  EXPECT_TRUE(harness::screen_has(tested, "║1. История Отечества         1    0  22.12.26 ║"))
+      << harness::screen_dump(tested);
+  EXPECT_TRUE(harness::screen_has(tested, "│ Экзамен      0   Неуд     │")) << harness::screen_dump(tested);
+  EXPECT_TRUE(harness::screen_has(tested, "│ Зачеты           -        │")) << harness::screen_dump(tested);
+  EXPECT_TRUE(harness::screen_has(tested, "│ Итог         0   Неуд     │")) << harness::screen_dump(tested);
+}
+
+// A topic whose title is longer than a name's 30 characters: the warning that says so shows the
+// name it keeps whole, on one row of its box.
+TEST_F(ReadableScreens, TheNameOfACutTitleStandsWholeInItsWarning) {
+  std::ofstream(demo() / "LONGT.que", std::ios::binary)
+      << platform::utf8_to_cp866("Очень длинное название темы для проверки\r\n#1. Вопрос\r\n+ да\r\n- нет\r\n");
+  TextScreen warning;
+  h.script()
+      .press("Enter")
+      .expect("С п и с о к   у с т а н о в л е н н ы х   т е м")
+      .press("F3")
+      .expect("Установка новой темы")
+      .press("Down")
+      .type("LONGT")
+      .press("Enter")
+      .expect("ПРЕДУПРЕЖДЕНИЕ")
+      .snapshot(warning)
+      .press("Enter")
+      .expect("установлена")
+      .press("Enter")
+      .expect("Очень длинное название темы дл ║LONGT")
+      .press("Esc");
+  run_manager();
+
+  EXPECT_TRUE(harness::screen_has(warning, "\"Очень длинное название темы дл\"")) << harness::screen_dump(warning);
+}
+
+// No text of a form touches its frame: the longest row of a form keeps a blank before the right
+// border, and a one-line prompt one after the left.
+TEST_F(ReadableScreens, FormTextsKeepABlankBesideTheirFrame) {
+  TextScreen trial, new_topic, import;
+  h.script()
+      .press("Enter")
+      .expect("С п и с о к   у с т а н о в л е н н ы х   т е м")
+      .press("F4")
+      .expect("Пробный опрос")
+      .snapshot(trial)
+      .press("Esc")
+      .press("F3")
+      .expect("Установка новой темы")
+      .snapshot(new_topic)
+      .press("Esc")
+      .press("Esc")
+      .press("Down")
+      .press("Down")
+      .press("Down")
+      .press("Enter")
+      .expect("С п и с о к   с т у д е н т о в")
+      .press("F4")
+      .expect("Зачетов")
+      .press("Enter")
+      .expect("Студенты по предмету")
+      .press("Alt-F3")
+      .expect("Введите имя файла со списком")
+      .snapshot(import)
+      .press("Esc")
+      .press("Esc");
+  run_manager();
+
+  EXPECT_TRUE(harness::screen_has(trial, "(0 - подряд, без перемешивания) ║")) << harness::screen_dump(trial);
+  EXPECT_TRUE(harness::screen_has(new_topic, "(0 - без ограничения времени) ║")) << harness::screen_dump(new_topic);
+  EXPECT_TRUE(harness::screen_has(import, "║ Введите имя файла со списком:")) << harness::screen_dump(import);
 }
 
 }  // namespace
