@@ -1,7 +1,7 @@
 // The application's database files, open for the whole run, with their extra indexes, the
-// tables of their variables and the grade lookup built from the grade scale. One Databases is created by the
-// program's start (and by each test) and installed with DatabasesScope; the application reaches it through
-// databases().
+// tables of their variables and the grade lookup built from the grade scale. One Databases is
+// made and installed by the program's state (app/shell/program_state.h) for each run and each
+// test; the application reaches it through databases().
 #pragma once
 
 #include <array>

@@ -198,7 +198,8 @@ struct ListScreen {
   const std::vector<benchdata::Row> rows = benchdata::make_students(dir, 1000);
   ~ListScreen() { db::CLOSE_ALL(); }
 
-  std::unique_ptr<platform::Platform> machine = platform::make_headless_platform(std::make_unique<BenchConsole>());
+  std::unique_ptr<platform::Platform> machine =
+      platform::make_headless_platform(std::make_unique<BenchConsole>());
   BenchConsole* console = static_cast<BenchConsole*>(machine->console.get());
   ui::ToolkitState machine_state{*machine, 256u << 20};
   platform::Installing<db::Registry> registry;

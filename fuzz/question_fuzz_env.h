@@ -15,7 +15,9 @@
 #include "support/support_state.h"
 
 struct QuestionFuzzEnv {
-  explicit QuestionFuzzEnv(const std::filesystem::path& data_dir) { session.data_dir = data_dir.string() + "/"; }
+  explicit QuestionFuzzEnv(const std::filesystem::path& data_dir) {
+    session.data_dir = data_dir.string() + "/";
+  }
 
   std::unique_ptr<platform::Platform> machine = platform::make_headless_platform(nullptr);
   support::SupportState support{{.machine = machine.get(), .memory_bytes = 1u << 20}};

@@ -13,7 +13,8 @@ std::optional<platform::PlatformScope> install(platform::Platform* machine) {
 
 std::size_t budget_bytes(const SupportOptions& options) {
   if (options.memory_bytes) return *options.memory_bytes;
-  if (options.machine && options.machine->environment) return memory_budget_bytes(*options.machine->environment);
+  if (options.machine && options.machine->environment)
+    return memory_budget_bytes(*options.machine->environment);
   return memory_budget_bytes(platform::MapEnvironment{});
 }
 

@@ -50,8 +50,8 @@ class ProgramState {
 
   // Makes and installs the units that start with the run, once. The print output reads its
   // settings from the installed machine; the question reader reserves the question index in
-  // the memory budget, and a shortage there is fatal (support::ProgramExit after its box), so
-  // the program starts them where its errors are caught.
+  // the memory budget, and a shortage there is fatal (support::ProgramExit after its box) and
+  // leaves none of them installed, so the program starts them where its errors are caught.
   void start_units();
 
   // The units; asking for one before start_units() is a programming error.

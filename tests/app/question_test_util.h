@@ -84,9 +84,7 @@ struct FakeTopic final : app::TopicFields {
 
 class QuestionTest : public ::testing::Test {
  protected:
-  QuestionTest() : reporter_scope_(reporter) {
-    session.data_dir = cp(h.data_dir().string()) + "/";
-  }
+  QuestionTest() : reporter_scope_(reporter) { session.data_dir = cp(h.data_dir().string()) + "/"; }
 
   fs::path file(const std::string& name) const { return h.data_dir() / name; }
   // The path without extension that OPEN_QUESTION_FILE takes.
