@@ -11,18 +11,13 @@
 
 namespace db {
 
-class EngineState {
+class EngineState : public support::SupportState {
  public:
-  explicit EngineState(const support::SupportOptions& options = {}) : support_(options) {}
-  EngineState(const EngineState&) = delete;
-  EngineState& operator=(const EngineState&) = delete;
+  explicit EngineState(const support::SupportOptions& options = {}) : SupportState(options) {}
 
-  support::Runtime& runtime() { return support_.runtime(); }
-  support::MemoryBudget& memory() { return support_.memory(); }
   Registry& registry() { return *registry_; }
 
  private:
-  support::SupportState support_;
   platform::Installing<Registry> registry_;
 };
 

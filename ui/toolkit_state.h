@@ -15,21 +15,16 @@
 
 namespace ui {
 
-class ToolkitState {
+class ToolkitState : public support::SupportState {
  public:
   // machine: installed for the state's lifetime, which it must outlive. memory_bytes: the
   // budget; nothing takes ZUL_MEMORY_KB of the machine's environment.
   explicit ToolkitState(platform::Platform& machine, std::optional<std::size_t> memory_bytes = std::nullopt)
-      : support_({.machine = &machine, .memory_bytes = memory_bytes}), toolkit_(machine, support_.memory()) {}
-  ToolkitState(const ToolkitState&) = delete;
-  ToolkitState& operator=(const ToolkitState&) = delete;
+      : SupportState({.machine = &machine, .memory_bytes = memory_bytes}), toolkit_(machine, memory()) {}
 
-  support::Runtime& runtime() { return support_.runtime(); }
-  support::MemoryBudget& memory() { return support_.memory(); }
   Toolkit& toolkit() { return *toolkit_; }
 
  private:
-  support::SupportState support_;
   platform::Installing<Toolkit> toolkit_;
 };
 
