@@ -13,9 +13,9 @@
 // A Harness builds a platform::Platform of fakes (ScriptedConsole, ManualClock, RecordingSpeaker,
 // CapturePrinter, MapEnvironment) and the machine's state on it (ui/toolkit_state.h: the
 // platform, a support runtime, a MemoryBudget and a ui::Toolkit installed for its lifetime);
-// the toolkit's interrupts come from the script. The application's state goes on it
-// (app/shell/program_state.h). It makes an empty temporary program
-// directory and data directory, removed with it. Nothing else is preset: the environment is
+// the toolkit's interrupts come from the script; the application's state goes on it
+// (app/shell/program_state.h). It makes an empty temporary program directory and data
+// directory, removed with it. Nothing else is preset: the environment is
 // empty (set ZUL or others through environment()), the runtime has its defaults (set the
 // program's path or file mode through runtime()), no error reporter is installed (fatal errors
 // throw support::ProgramExit), and the clock starts at ManualClock's default date. Interrupts of
