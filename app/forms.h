@@ -1,7 +1,7 @@
 // The card forms, loaded at start-up from the program directory and kept for the whole run:
 // the subject card's header and credits, the student card's header and credit scores. One
-// Forms is created by the program's start (and by each test) and installed with FormsScope;
-// the cards reach it through forms(). The forms are bound to the application's databases and
+// Forms is made and installed by the program's state (app/shell/program_state.h) for each run
+// and each test; the cards reach it through forms(). The forms are bound to the application's databases and
 // are freed when those close.
 #pragma once
 

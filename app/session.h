@@ -1,7 +1,8 @@
 // The main program's process-wide state: the command line, the mode, the data and program
 // directories, the start-up signal flags, the colour set, the two flag files and why the
-// program is ending. One Session is created by run_program (and by each test) and installed
-// with SessionScope; the application reaches it through session().
+// program is ending. One Session is made and installed by the program's state
+// (app/shell/program_state.h) for each run and each test; the application reaches it through
+// session().
 #pragma once
 
 #include <cstdint>

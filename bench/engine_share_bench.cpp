@@ -15,15 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "db/engine_state.h"
 #include "db/open.h"
 #include "db/physical.h"
 #include "db/records.h"
-#include "db/registry.h"
 #include "db/sharing.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
-#include "support/memory.h"
-#include "support/runtime.h"
 
 namespace {
 
@@ -51,9 +49,8 @@ std::vector<std::uint8_t> descriptor() {
 
 // A fresh engine and a file of kRecords records in a scratch directory of its own.
 struct Station {
-  explicit Station(bool shared_sequence)
-      : memory(64u << 20), memory_scope(memory), runtime_scope(runtime), registry_scope(registry) {
-    runtime.file_mode = 0x42;
+  explicit Station(bool shared_sequence) {
+    engine.runtime().file_mode = 0x42;
     std::string made;
     platform::make_temporary_directory("zul-share-bench-", made);
     dir = platform::cp866_to_utf8(made);
@@ -77,12 +74,7 @@ struct Station {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
-  support::MemoryBudget memory;
-  support::MemoryScope memory_scope;
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope;
-  db::Registry registry;
-  db::RegistryScope registry_scope;
+  db::EngineState engine{{.memory_bytes = 64u << 20}};
   fs::path dir;
   db::DBFILE f;
 };

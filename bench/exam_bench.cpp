@@ -16,23 +16,20 @@
 #include "app/databases.h"
 #include "app/session.h"
 #include "app/shell/open_databases.h"
+#include "app/shell/program_state.h"
 #include "app/testing/exam.h"
 #include "app/testing/protocol.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
-#include "app/testing/time_limit.h"
 #include "db/open.h"
 #include "db/records.h"
-#include "db/registry.h"
 #include "platform/cp866.h"
 #include "platform/environment.h"
 #include "platform/platform.h"
 #include "platform/printer.h"
 #include "platform/vt_renderer.h"
-#include "support/memory.h"
 #include "support/runtime.h"
-#include "ui/boxes.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit_state.h"
 
 namespace {
 
@@ -95,15 +92,12 @@ class AnsweringConsole final : public platform::Console {
 };
 
 struct Bench {
-  Bench() : runtime_scope(runtime), memory(16u << 20), memory_scope(memory) {
-    auto c = std::make_unique<AnsweringConsole>();
-    console = c.get();
-    machine = platform::make_headless_platform(std::move(c));
-    platform_scope = std::make_unique<platform::PlatformScope>(*machine);
-    toolkit = std::make_unique<ui::Toolkit>(*machine, memory);
-    toolkit_scope = std::make_unique<ui::ToolkitScope>(*toolkit);
-    reporter = std::make_unique<ui::BoxErrorReporter>();
-    runtime.file_mode = 0x42;
+  Bench()
+      : machine(platform::make_headless_platform(std::make_unique<AnsweringConsole>())),
+        console(static_cast<AnsweringConsole*>(machine->console.get())),
+        machine_state(*machine, 16u << 20),
+        program({.error_boxes = true}) {
+    machine_state.runtime().file_mode = 0x42;
 
     dir = fs::temp_directory_path() / ("zul_exam_bench_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir / "prog");
@@ -113,20 +107,14 @@ struct Bench {
     std::ofstream(dir / "prog" / "nazv") << "School\r\n";
     session.program_dir = (dir / "prog").string() + "/";
     session.data_dir = (dir / "data").string() + "/";
-    session_scope = std::make_unique<app::SessionScope>(session);
-    registry_scope = std::make_unique<db::RegistryScope>(registry);
-    databases_scope = std::make_unique<app::DatabasesScope>(databases);
-    reader = std::make_unique<app::QuestionReader>();
-    reader_scope = std::make_unique<app::QuestionReaderScope>(*reader);
-    clock_scope = std::make_unique<app::TestClockScope>(test_clock);
-    app::open_application_databases(session, databases);
+    app::open_application_databases(session, program.databases());
 
     std::string text = "The largest topic\r\n";
     for (int q = 1; q <= app::kMaxQuestions; ++q) text += full_question(q);
     std::ofstream(dir / "data" / "big.que", std::ios::binary)
         .write(text.data(), static_cast<std::streamsize>(text.size()));
 
-    app::Databases& d = databases;
+    app::Databases& d = program.databases();
     db::CLEAR_RECORD(d.QLS);
     d.qls_vars.SN.put(d.QLS, "The largest topic");
     d.qls_vars.SFN.put(d.QLS, "big");
@@ -146,26 +134,11 @@ struct Bench {
     fs::remove_all(dir, ignored);
   }
 
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope;
-  support::MemoryBudget memory;
-  support::MemoryScope memory_scope;
   std::unique_ptr<platform::Platform> machine;
-  AnsweringConsole* console = nullptr;
-  std::unique_ptr<platform::PlatformScope> platform_scope;
-  std::unique_ptr<ui::Toolkit> toolkit;
-  std::unique_ptr<ui::ToolkitScope> toolkit_scope;
-  std::unique_ptr<ui::BoxErrorReporter> reporter;
-  app::Session session;
-  std::unique_ptr<app::SessionScope> session_scope;
-  db::Registry registry;
-  std::unique_ptr<db::RegistryScope> registry_scope;
-  app::Databases databases;
-  std::unique_ptr<app::DatabasesScope> databases_scope;
-  std::unique_ptr<app::QuestionReader> reader;
-  std::unique_ptr<app::QuestionReaderScope> reader_scope;
-  app::TestClock test_clock;
-  std::unique_ptr<app::TestClockScope> clock_scope;
+  AnsweringConsole* console;
+  ui::ToolkitState machine_state;
+  app::ProgramState program;
+  app::Session& session = program.session();
   fs::path dir;
   int topic_position = 0;
 };

@@ -28,6 +28,7 @@
 #include "ui/list_editor.h"
 #include "ui/list_template.h"
 #include "ui/toolkit.h"
+#include "ui/toolkit_state.h"
 
 namespace {
 
@@ -145,21 +146,15 @@ using Script = std::function<Step()>;
 // The students list on the manager's screen, made once.
 struct ListScreen {
   ListScreen() {
-    auto c = std::make_unique<BenchConsole>();
-    console = c.get();
-    machine.console = std::move(c);
-    machine.clock = std::make_unique<platform::ManualClock>();
-    machine.speaker = std::make_unique<platform::RecordingSpeaker>();
-    machine.environment = std::make_unique<platform::MapEnvironment>();
-    toolkit = std::make_unique<ui::Toolkit>(machine, engine.memory);
-    toolkit_scope = std::make_unique<ui::ToolkitScope>(*toolkit);
-    toolkit->NUMBER_COLUMN = false;
-    toolkit->SEARCH_MODE = true;
-    toolkit->TRANSIENT_BAR = false;
-    toolkit->KEY_BAR_TEXT = "Помощь/Обновл/Добав/ПоПредм/5/Удал.все/Карточк/Удалить/Выход"_cp;
-    benchdata::open_files(engine.o, dir, db::RW);
+    machine_state.runtime().file_mode = 0x42;
+    ui::Toolkit& toolkit = machine_state.toolkit();
+    toolkit.NUMBER_COLUMN = false;
+    toolkit.SEARCH_MODE = true;
+    toolkit.TRANSIENT_BAR = false;
+    toolkit.KEY_BAR_TEXT = "Помощь/Обновл/Добав/ПоПредм/5/Удал.все/Карточк/Удалить/Выход"_cp;
+    benchdata::open_files(files, dir, db::RW);
     ui::LIST_TBL(t, " #P3                  #P6│ 20_kn               │#kkt│#ps│ #b  │ #d  │ #f"_cp);
-    TextScreen& s = machine.screen;
+    TextScreen& s = machine->screen;
     s.blink = false;
     s.fill(1, 1, 80, 25, ' ', 0x1F);
     s.put_text(30, 1, "С п и с о к   с т у д е н т о в (1000)"_cp, 0x1E);
@@ -195,18 +190,20 @@ struct ListScreen {
     };
     std::int16_t current = start, top = 0;
     std::uint16_t key = 0;
-    ui::CHOOSE_LIST(engine.o.pers, t, ui::KeySet{platform::ascii::kEsc}, {.selected = 0x70, .normal = 0x1F},
+    ui::CHOOSE_LIST(files.pers, t, ui::KeySet{platform::ascii::kEsc}, {.selected = 0x70, .normal = 0x1F},
                     {.max_rows = kListRows, .y = kListTop - 1, .x = 2}, current, top, key);
   }
 
   const std::string dir = (std::filesystem::temp_directory_path() / "zul_list_bench").string() + "/";
   const std::vector<benchdata::Row> rows = benchdata::make_students(dir, 1000);
-  benchdata::Engine engine;
-  platform::Platform machine;
-  platform::PlatformScope platform_scope{machine};
-  BenchConsole* console = nullptr;
-  std::unique_ptr<ui::Toolkit> toolkit;
-  std::unique_ptr<ui::ToolkitScope> toolkit_scope;
+  ~ListScreen() { db::CLOSE_ALL(); }
+
+  std::unique_ptr<platform::Platform> machine =
+      platform::make_headless_platform(std::make_unique<BenchConsole>());
+  BenchConsole* console = static_cast<BenchConsole*>(machine->console.get());
+  ui::ToolkitState machine_state{*machine, 256u << 20};
+  platform::Installing<db::Registry> registry;
+  benchdata::OpenFiles files;
   db::TBL t;
 };
 

@@ -13,7 +13,6 @@
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/keys.h"
-#include "support/print.h"
 #include "tests/harness/headless_station.h"
 
 namespace bench {
@@ -42,9 +41,7 @@ struct ManagerStation : harness::HeadlessStation {
       : HeadlessStation(std::make_unique<HandedKeysConsole>(), app::Mode::manager,
                         std::string(ZUL_PROGRAM_DIR) + "/", scratch_dir() + "/"),
         console(static_cast<HandedKeysConsole*>(machine->console.get())),
-        dir(platform::cp866_to_utf8(s.data_dir)),
-        print(std::make_unique<support::PrintOutput>()),
-        print_scope(*print) {
+        dir(platform::cp866_to_utf8(s.data_dir)) {
     runtime.program_path = std::string(ZUL_PROGRAM_DIR) + "/Zul_MAIN.PRG";  // forms are read beside it
   }
   ~ManagerStation() {
@@ -61,8 +58,6 @@ struct ManagerStation : harness::HeadlessStation {
 
   HandedKeysConsole* console;
   std::filesystem::path dir;
-  std::unique_ptr<support::PrintOutput> print;
-  support::PrintOutputScope print_scope;
 };
 
 }  // namespace bench

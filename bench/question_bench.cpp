@@ -12,14 +12,14 @@
 #include <string>
 
 #include "app/session.h"
+#include "app/shell/program_state.h"
 #include "app/testing/question_file.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
 #include "app/testing/text_encoding.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
-#include "support/memory.h"
-#include "support/runtime.h"
+#include "support/support_state.h"
 
 namespace {
 
@@ -46,18 +46,12 @@ std::string full_question(int number) {
   return q;
 }
 
-// The process-wide objects the reader needs, and the question file in a temporary directory.
+// The program's state the reader needs, and the question file in a temporary directory.
 struct Bench {
-  explicit Bench(const benchmark::State& state)
-      : runtime_scope(runtime), memory(1u << 20), memory_scope(memory) {
-    machine.speaker = std::make_unique<platform::RecordingSpeaker>();
-    platform_scope = std::make_unique<platform::PlatformScope>(machine);
+  explicit Bench(const benchmark::State& state) {
     dir = fs::temp_directory_path() / ("zul_question_bench_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     session.data_dir = dir.string() + "/";
-    session_scope = std::make_unique<app::SessionScope>(session);
-    reader = std::make_unique<app::QuestionReader>();
-    reader_scope = std::make_unique<app::QuestionReaderScope>(*reader);
     std::string text = platform::utf8_to_cp866("Самый большой файл вопросов\r\n");
     for (int q = 1; q <= app::kMaxQuestions; ++q) text += full_question(q);
     encoding = state.range(0) == 1   ? app::TextEncoding::utf8
@@ -71,25 +65,18 @@ struct Bench {
   }
   ~Bench() {
     app::CLOSE_QUESTION_FILE();
-    reader_scope.reset();
-    reader.reset();
     std::error_code ignored;
     fs::remove_all(dir, ignored);
   }
   std::string path() const { return session.data_dir + "big"; }
   // The progress clicks of the scans, recorded and dropped.
-  void drop_tones() { static_cast<platform::RecordingSpeaker&>(*machine.speaker).played.clear(); }
+  void drop_tones() { static_cast<platform::RecordingSpeaker&>(*machine->speaker).played.clear(); }
 
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope;
-  support::MemoryBudget memory;
-  support::MemoryScope memory_scope;
-  platform::Platform machine;
-  std::unique_ptr<platform::PlatformScope> platform_scope;
-  app::Session session;
-  std::unique_ptr<app::SessionScope> session_scope;
-  std::unique_ptr<app::QuestionReader> reader;
-  std::unique_ptr<app::QuestionReaderScope> reader_scope;
+  std::unique_ptr<platform::Platform> machine = platform::make_headless_platform(nullptr);
+  support::SupportState support{{.machine = machine.get(), .memory_bytes = 1u << 20}};
+  app::ProgramState program;
+  app::Session& session = program.session();
+  app::QuestionReader& reader = program.question_reader();
   fs::path dir;
   std::size_t bytes = 0;
   app::TextEncoding encoding = app::TextEncoding::cp866;
@@ -116,19 +103,19 @@ void BM_OpenWithValidIndex(benchmark::State& state) {
   Bench b(state);
   if (!app::OPEN_QUESTION_FILE(b.path(), true)) state.SkipWithError("not opened");
   b.drop_tones();
-  const std::uint64_t read_before = b.reader->bytes_read();
+  const std::uint64_t read_before = b.reader.bytes_read();
   for (auto _ : state) {
     if (!app::OPEN_QUESTION_FILE(b.path(), true)) state.SkipWithError("not opened");
   }
   state.counters["que_bytes_per_open"] = benchmark::Counter(
-      static_cast<double>(b.reader->bytes_read() - read_before), benchmark::Counter::kAvgIterations);
+      static_cast<double>(b.reader.bytes_read() - read_before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenWithValidIndex)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void read_questions(benchmark::State& state, bool shuffle) {
   Bench b(state);
   if (!app::OPEN_QUESTION_FILE(b.path(), true)) state.SkipWithError("not opened");
-  const std::uint64_t read_before = b.reader->bytes_read();
+  const std::uint64_t read_before = b.reader.bytes_read();
   int q = 0;
   for (auto _ : state) {
     q = q % app::kMaxQuestions + 1;
@@ -136,7 +123,7 @@ void read_questions(benchmark::State& state, bool shuffle) {
       state.SkipWithError("question not read");
   }
   state.counters["que_bytes_per_read"] = benchmark::Counter(
-      static_cast<double>(b.reader->bytes_read() - read_before), benchmark::Counter::kAvgIterations);
+      static_cast<double>(b.reader.bytes_read() - read_before), benchmark::Counter::kAvgIterations);
 }
 void BM_ReadQuestion(benchmark::State& state) { read_questions(state, false); }
 void BM_ReadQuestionShuffled(benchmark::State& state) { read_questions(state, true); }

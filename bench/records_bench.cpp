@@ -20,10 +20,9 @@
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "support/memory.h"
 #include "support/runtime.h"
 #include "tests/harness/headless_station.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit_state.h"
 
 namespace {
 
@@ -198,15 +197,9 @@ void BM_ManagerStartUp(benchmark::State& state) {
     auto console = std::make_unique<LeavingConsole>();
     const LeavingConsole& seen = *console;
     std::unique_ptr<platform::Platform> machine = platform::make_headless_platform(std::move(console));
-    platform::PlatformScope platform_scope(*machine);
-    support::Runtime runtime;
-    runtime.program_path = std::string(ZUL_PROGRAM_DIR) + "/Zul_MAIN.PRG";
-    runtime.file_mode = 0x42;
-    support::RuntimeScope runtime_scope(runtime);
-    support::MemoryBudget memory(64u << 20);
-    support::MemoryScope memory_scope(memory);
-    ui::Toolkit toolkit(*machine, memory);
-    ui::ToolkitScope toolkit_scope(toolkit);
+    ui::ToolkitState machine_state(*machine, 64u << 20);
+    machine_state.runtime().program_path = std::string(ZUL_PROGRAM_DIR) + "/Zul_MAIN.PRG";
+    machine_state.runtime().file_mode = 0x42;
     const app::ProgramEnd end = app::run_program({"LAMPOR", "*", data_dir});
     // Two keys: Esc at the main menu and "Да"; an error box would have ended it at one.
     if (end.exit_code != 0 || seen.keys != 2) state.SkipWithError("the program did not reach its main menu");

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "db/codifier.h"
+#include "db/engine_state.h"
 #include "db/index.h"
 #include "db/open.h"
 #include "db/records.h"
-#include "db/registry.h"
 #include "platform/cp866.h"
 #include "support/memory.h"
-#include "support/runtime.h"
 
 namespace benchdata {
 
@@ -28,16 +27,10 @@ struct OpenFiles {
 
 // A fresh engine: run time, memory budget, registry and the files, closed before the rest goes.
 struct Engine {
-  Engine() : memory(256u << 20), memory_scope(memory), runtime_scope(runtime), registry_scope(registry) {
-    runtime.file_mode = 0x42;
-  }
+  Engine() { state.runtime().file_mode = 0x42; }
   ~Engine() { db::CLOSE_ALL(); }
-  support::MemoryBudget memory;
-  support::MemoryScope memory_scope;
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope;
-  db::Registry registry;
-  db::RegistryScope registry_scope;
+  db::EngineState state{{.memory_bytes = 256u << 20}};
+  support::MemoryBudget& memory = state.memory();
   OpenFiles o;
 };
 

@@ -15,8 +15,8 @@
 #include "support/appended_directory.h"
 #include "support/appended_files.h"
 #include "support/fatal.h"
-#include "support/memory.h"
 #include "support/runtime.h"
+#include "support/support_state.h"
 
 using fuzz::require;
 
@@ -32,12 +32,10 @@ struct Env {
   std::filesystem::path dir = fuzz::make_scratch_dir("appended_fuzz");
   std::string dir_name = platform::utf8_to_cp866(dir.string() + "/");
   std::string program = dir_name + "Zul_MAIN.PRG";
-  support::MemoryBudget memory{1 << 20};
-  support::MemoryScope memory_scope{memory};
+  support::SupportState support{{.memory_bytes = 1 << 20}};
+  support::Runtime& runtime = support.runtime();  // attached afresh by each input
   Returning reporter;
   support::ErrorReporterScope reporter_scope{reporter};
-  support::Runtime runtime;  // attached afresh by each input
-  support::RuntimeScope runtime_scope{runtime};
 };
 
 constexpr std::size_t kEntriesServed = 40;  // entries whose reads are checked, per input

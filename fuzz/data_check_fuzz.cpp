@@ -22,8 +22,7 @@
 #include "app/shell/data_check.h"
 #include "app/testing/protocol.h"
 #include "db/form_check.h"
-#include "support/memory.h"
-#include "support/runtime.h"
+#include "support/support_state.h"
 
 namespace {
 
@@ -34,10 +33,7 @@ struct Env {
     dir = fs::temp_directory_path() / ("zul_data_check_fuzz_" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
   }
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope{runtime};
-  support::MemoryBudget memory{32u << 20};
-  support::MemoryScope memory_scope{memory};
+  support::SupportState support{{.memory_bytes = 32u << 20}};
   fs::path dir;
 };
 

@@ -11,26 +11,19 @@
 #include <string>
 
 #include "db/descriptor.h"
+#include "db/engine_state.h"
 #include "db/filter.h"
 #include "db/index.h"
 #include "db/open.h"
 #include "db/records.h"
-#include "db/registry.h"
 #include "db/search.h"
 #include "db/text.h"
 #include "fuzz/fuzz_kit.h"
 #include "support/fatal.h"
-#include "support/memory.h"
-#include "support/runtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::filesystem::path dir = fuzz::make_scratch_dir("descriptor_fuzz");
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope(runtime);
-  support::MemoryBudget memory(8u << 20);
-  support::MemoryScope memory_scope(memory);
-  db::Registry registry;
-  db::RegistryScope registry_scope(registry);
+  const db::EngineState engine({.memory_bytes = 8u << 20});
 
   const std::uint8_t* p = data;
   std::size_t left = size;

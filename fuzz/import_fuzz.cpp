@@ -13,9 +13,8 @@
 #include "platform/cp866.h"
 #include "support/case.h"
 #include "support/file_access.h"
-#include "support/memory.h"
-#include "support/runtime.h"
 #include "support/strings.h"
+#include "support/support_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,10 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path file = dir / "list.txt";
   fuzz::write_file(file, std::span<const std::uint8_t>(data, size));
 
-  support::MemoryBudget memory(1 << 20);
-  support::MemoryScope memory_scope(memory);
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope(runtime);
+  const support::SupportState support({.memory_bytes = 1 << 20});
 
   support::DosFile list;
   require(support::TRY_RESET_TEXT(list, platform::utf8_to_cp866(file.string())));

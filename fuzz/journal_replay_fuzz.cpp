@@ -34,15 +34,13 @@
 #include <vector>
 
 #include "db/journal_format.h"
+#include "db/engine_state.h"
 #include "db/open.h"
 #include "db/records.h"
-#include "db/registry.h"
 #include "fuzz/fuzz_kit.h"
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "support/fatal.h"
-#include "support/memory.h"
-#include "support/runtime.h"
 
 using fuzz::require;
 
@@ -107,12 +105,7 @@ bool open(db::DBFILE& f, const fs::path& dir) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fs::path root = fuzz::make_scratch_dir("journal_fuzz");
   static const std::uint16_t reclen = [] {
-    support::Runtime runtime;
-    support::RuntimeScope runtime_scope(runtime);
-    support::MemoryBudget memory(8u << 20);
-    support::MemoryScope memory_scope(memory);
-    db::Registry registry;
-    db::RegistryScope registry_scope(registry);
+    const db::EngineState engine({.memory_bytes = 8u << 20});
     db::DBFILE f;
     require(db::OPEN_FILE(f, {.def_path = ZUL_PROGRAM_DIR "/PERS", .mode = db::MEM}));
     const std::uint16_t n = f.RECLEN;
@@ -165,15 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::write_file(dir / "PERS.JRN", journal);
   const std::optional<db::journal::Entry> entry = db::journal::parse(journal);
 
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope(runtime);
-  runtime.file_mode = 0x42;
-  support::MemoryBudget memory(8u << 20);
-  support::MemoryScope memory_scope(memory);
+  db::EngineState engine({.memory_bytes = 8u << 20});
+  engine.runtime().file_mode = 0x42;
   Counting reporter;
   support::ErrorReporterScope reporter_scope(reporter);
-  db::Registry registry;
-  db::RegistryScope registry_scope(registry);
 
   db::DBFILE f;
   try {

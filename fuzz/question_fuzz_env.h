@@ -1,5 +1,6 @@
-// The program state the question-file fuzz targets run in: runtime, a small memory budget, a
-// machine with a recording speaker, a session on a scratch data directory, the reader.
+// The program state the question-file fuzz targets run in: a headless machine (its speaker
+// records), the support library's state with a small memory budget on it, and the program's
+// state with the session on a scratch data directory and the reader.
 #pragma once
 
 #include <filesystem>
@@ -7,25 +8,21 @@
 #include <string>
 
 #include "app/session.h"
+#include "app/shell/program_state.h"
 #include "app/testing/question_reader.h"
 #include "platform/platform.h"
-#include "support/memory.h"
 #include "support/runtime.h"
+#include "support/support_state.h"
 
 struct QuestionFuzzEnv {
   explicit QuestionFuzzEnv(const std::filesystem::path& data_dir) {
-    machine.speaker = std::make_unique<platform::RecordingSpeaker>();
     session.data_dir = data_dir.string() + "/";
   }
 
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope{runtime};
-  support::MemoryBudget memory{1u << 20};
-  support::MemoryScope memory_scope{memory};
-  platform::Platform machine;
-  platform::PlatformScope platform_scope{machine};
-  app::Session session;
-  app::SessionScope session_scope{session};
-  app::QuestionReader reader;  // after the budget: it takes its line table there
-  app::QuestionReaderScope reader_scope{reader};
+  std::unique_ptr<platform::Platform> machine = platform::make_headless_platform(nullptr);
+  support::SupportState support{{.machine = machine.get(), .memory_bytes = 1u << 20}};
+  app::ProgramState program;  // after the budget: the reader takes its line table there
+  support::Runtime& runtime = support.runtime();
+  app::Session& session = program.session();
+  app::QuestionReader& reader = program.question_reader();
 };

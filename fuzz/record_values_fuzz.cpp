@@ -25,6 +25,7 @@
 
 #include "app/records/calc_results.h"
 #include "app/records/recalc.h"
+#include "app/records/records_state.h"
 #include "app/records/student_filter.h"
 #include "app/records/students.h"
 #include "app/records/subject_load.h"
@@ -62,7 +63,7 @@ bool some_subject_overfull(fuzz::StationFuzzEnv& env) {
 // The subject just loaded: its topics in TMK, live topics of QLS, as many as KKT says but
 // those lost to a damaged topics file, which the load keeps aside.
 void check_loaded_subject(app::Databases& d) {
-  const std::size_t lost = d.subject_load.lost_topics.size();
+  const std::size_t lost = app::records_state().subject_load.lost_topics.size();
   require(d.TMK.NUMRECL + lost <= static_cast<std::size_t>(d.kat_vars.KKT.get(d.KAT)));
   require(d.TMK.NUMRECL <= app::kMaxSubjectTopics);
   if (lost == 0) require(d.kat_vars.KKT.get(d.KAT) == d.TMK.NUMRECL);
@@ -122,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::uint32_t code = 0; code <= d.KAT.NRL + 1; ++code) {
       app::SET_KAT_FILTER(static_cast<int>(code));
-      require(d.student_view.caption.size() <= 80);
+      require(app::records_state().student_view.caption.size() <= 80);
     }
     app::SET_KAT_FILTER(0);
 

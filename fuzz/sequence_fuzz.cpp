@@ -21,14 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "db/engine_state.h"
 #include "db/open.h"
 #include "db/records.h"
-#include "db/registry.h"
 #include "fuzz/fuzz_kit.h"
 #include "platform/cp866.h"
 #include "support/fatal.h"
-#include "support/memory.h"
-#include "support/runtime.h"
 
 using fuzz::require;
 
@@ -95,13 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_file(seq, seq_bytes);
   fuzz::write_file(dat, dat_bytes);
 
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope(runtime);
-  runtime.file_mode = 0x42;
-  support::MemoryBudget memory(8u << 20);
-  support::MemoryScope memory_scope(memory);
-  db::Registry registry;
-  db::RegistryScope registry_scope(registry);
+  db::EngineState engine({.memory_bytes = 8u << 20});
+  engine.runtime().file_mode = 0x42;
 
   db::DBFILE writer, reader;
   bool opened = false;

@@ -2,10 +2,10 @@
 // byte each, the last two signed), then the text. Both splitters, with and without the
 // split-trim switch, must stay within the table and the limits.
 #include "fuzz/fuzz_kit.h"
-#include "support/memory.h"
 #include "support/runtime.h"
 #include "support/split.h"
 #include "support/strings.h"
+#include "support/support_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int max_length = static_cast<std::int8_t>(data[3]);
   const std::string_view text(reinterpret_cast<const char*>(data) + 4, size - 4);
 
-  support::MemoryBudget memory(1 << 20);
-  support::MemoryScope memory_scope(memory);
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope(runtime);
+  support::SupportState support({.memory_bytes = 1 << 20});
+  support::Runtime& runtime = support.runtime();
 
   const int limit = std::min(max_pieces, table_size);
   const std::size_t length_limit = static_cast<std::size_t>(std::max(max_length, 0));

@@ -23,9 +23,8 @@
 #include "platform/environment.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "support/memory.h"
-#include "support/runtime.h"
 #include "ui/toolkit.h"
+#include "ui/toolkit_state.h"
 
 using fuzz::require;
 
@@ -95,15 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InputConsole& keys = *console;
   std::unique_ptr<platform::Platform> machine = platform::make_headless_platform(std::move(console));
   {
-    platform::PlatformScope platform_scope(*machine);
-    support::Runtime runtime;
-    runtime.program_path = ZUL_PROGRAM_DIR "/Zul_MAIN.PRG";
-    support::RuntimeScope runtime_scope(runtime);
-    support::MemoryBudget memory(64u << 20);
-    support::MemoryScope memory_scope(memory);
-    ui::Toolkit toolkit(*machine, memory);
-    ui::ToolkitScope toolkit_scope(toolkit);
-    toolkit.interrupt_source = [&keys] {
+    ui::ToolkitState machine_state(*machine, 64u << 20);
+    machine_state.runtime().program_path = ZUL_PROGRAM_DIR "/Zul_MAIN.PRG";
+    machine_state.toolkit().interrupt_source = [&keys] {
       if (!keys.break_pending) return platform::Interrupt::none;
       keys.break_pending = false;
       return platform::Interrupt::ctrl_break;

@@ -1,9 +1,10 @@
 // A workstation of the application for the fuzz targets that drive its records and screens:
 // a machine of test implementations whose console hands out keys taken from the input, then
-// Esc; memory, toolkit and its error boxes, run time with the shared file mode, the session
-// in a mode on the build's program directory and a data directory of the target's own, the
-// engine, the application's databases (opened by open_databases, closed with the station),
-// print output and an empty registry of help files.
+// Esc; its state (run time with the shared file mode, memory, toolkit) and the program's state
+// on it (app/shell/program_state.h) with the error boxes: the session in a mode on the build's
+// program directory and a data directory of the target's own, the engine, the application's
+// databases (opened by open_databases, closed with the station), print output and an empty
+// registry of help files.
 //
 // A station that waits for keys without end (more than kMaxKeyWaits) is a fault: the user
 // could never leave that screen.
@@ -22,9 +23,9 @@
 #include "app/databases.h"
 #include "app/session.h"
 #include "app/shell/open_databases.h"
+#include "app/shell/program_state.h"
 #include "app/workstation_flags.h"
 #include "db/open.h"
-#include "db/registry.h"
 #include "fuzz/fuzz_kit.h"
 #include "help/help_files.h"
 #include "platform/console.h"
@@ -35,8 +36,8 @@
 #include "support/memory.h"
 #include "support/print.h"
 #include "support/runtime.h"
-#include "ui/boxes.h"
 #include "ui/toolkit.h"
+#include "ui/toolkit_state.h"
 
 namespace fuzz {
 
@@ -118,15 +119,14 @@ inline std::filesystem::path fresh_data_dir(const std::filesystem::path& root,
 struct StationFuzzEnv {
   StationFuzzEnv(std::span<const std::uint8_t> keys, app::Mode mode, const std::filesystem::path& data_dir)
       : machine(platform::make_headless_platform(std::make_unique<InputKeysConsole>(keys))),
-        platform_scope(*machine),
         console(static_cast<InputKeysConsole&>(*machine->console)),
-        toolkit(*machine, memory) {
+        machine_state(*machine, 64u << 20) {
     runtime.file_mode = 0x42;
     runtime.program_path = std::string(ZUL_PROGRAM_DIR "/Zul_MAIN.PRG");
     s.mode = mode;
     s.program_dir = std::string(ZUL_PROGRAM_DIR "/");
     s.data_dir = platform::utf8_to_cp866(data_dir.string()) + "/";
-    app::install_index_notice(registry);
+    app::install_index_notice(program.registry());
   }
   ~StationFuzzEnv() {
     try {
@@ -150,25 +150,16 @@ struct StationFuzzEnv {
   }
 
   std::unique_ptr<platform::Platform> machine;
-  platform::PlatformScope platform_scope;
   InputKeysConsole& console;
-  support::MemoryBudget memory{64u << 20};
-  support::MemoryScope memory_scope{memory};
-  ui::Toolkit toolkit;
-  ui::ToolkitScope toolkit_scope{toolkit};
-  ui::BoxErrorReporter reporter;  // fatal errors in their box, then ProgramExit
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope{runtime};
-  app::Session s;
-  app::SessionScope session_scope{s};
-  db::Registry registry;
-  db::RegistryScope registry_scope{registry};
-  app::Databases d;
-  app::DatabasesScope databases_scope{d};
-  support::PrintOutput print_output;
-  support::PrintOutputScope print_scope{print_output};
-  help::HelpSystem help_system;  // empty: a target registers what it shows
-  help::HelpScope help_scope{help_system};
+  ui::ToolkitState machine_state;
+  app::ProgramState program{{.error_boxes = true}};  // fatal errors in their box, then ProgramExit
+  support::Runtime& runtime = machine_state.runtime();
+  support::MemoryBudget& memory = machine_state.memory();
+  ui::Toolkit& toolkit = machine_state.toolkit();
+  app::Session& s = program.session();
+  app::Databases& d = program.databases();
+  support::PrintOutput& print_output = program.print_output();
+  help::HelpSystem& help_system = program.help_system();  // empty: a target registers what it shows
 };
 
 }  // namespace fuzz

@@ -21,12 +21,10 @@
 #include "db/table.h"
 #include "platform/platform.h"
 #include "support/fatal.h"
-#include "support/memory.h"
-#include "support/runtime.h"
 #include "ui/field_text.h"
 #include "ui/form.h"
 #include "ui/form_draw.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit_state.h"
 
 namespace {
 
@@ -57,16 +55,9 @@ struct Env {
     files.push_back(std::move(f));
   }
 
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope{runtime};
-  support::MemoryBudget memory{8u << 20};
-  support::MemoryScope memory_scope{memory};
   platform::Platform machine;
-  platform::PlatformScope platform_scope{machine};
-  ui::Toolkit toolkit{machine, memory};
-  ui::ToolkitScope toolkit_scope{toolkit};
-  db::Registry registry;
-  db::RegistryScope registry_scope{registry};
+  ui::ToolkitState machine_state{machine, 8u << 20};
+  platform::Installing<db::Registry> registry;
   std::filesystem::path dir;
   std::vector<std::unique_ptr<db::DBFILE>> files;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 
@@ -32,6 +33,27 @@ class Installed {
 
  private:
   static inline T* current_ = nullptr;
+};
+
+// A T made with the given arguments and installed for the lifetime of this object: how a
+// composition root owns each piece of state it installs (a member declared after another is
+// installed after it and put back before it).
+template <class T>
+class Installing {
+ public:
+  template <class... Args>
+  explicit Installing(Args&&... args) : value_(std::forward<Args>(args)...), scope_(value_) {}
+  Installing(const Installing&) = delete;
+  Installing& operator=(const Installing&) = delete;
+
+  T& operator*() { return value_; }
+  const T& operator*() const { return value_; }
+  T* operator->() { return &value_; }
+  const T* operator->() const { return &value_; }
+
+ private:
+  T value_;
+  typename Installed<T>::Scope scope_;
 };
 
 }  // namespace platform

@@ -38,27 +38,24 @@
 #include "app/records/person_names.h"
 #include "app/session.h"
 #include "app/shell/open_databases.h"
+#include "app/shell/program_state.h"
 #include "app/testing/grades.h"
-#include "app/testing/question_reader.h"
-#include "app/testing/time_limit.h"
 #include "app/testing/topic_check.h"
 #include "app/testing/topic_record.h"
 #include "app/workstation_flags.h"
 #include "db/open.h"
 #include "db/records.h"
-#include "db/registry.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "support/fatal.h"
-#include "support/memory.h"
-#include "support/runtime.h"
 #include "support/strings.h"
 #include "tools/demo_history.h"
 #include "tools/demo_machine.h"
 #include "tools/demo_sources.h"
 #include "tools/text_source.h"
 #include "ui/toolkit.h"
+#include "ui/toolkit_state.h"
 
 namespace {
 
@@ -195,30 +192,18 @@ Counts build(const fs::path& sources, const fs::path& program_dir, const fs::pat
   const std::vector<tools::HistoryEvent> history = tools::read_history(sources);
 
   tools::HeadlessMachine machine = tools::headless_machine(today);
-  platform::PlatformScope platform_scope(*machine.platform);
-  support::Runtime runtime;
-  runtime.file_mode = 0x42;  // as the program opens its files
-  support::RuntimeScope runtime_scope(runtime);
-  support::MemoryBudget memory(support::memory_budget_bytes(*machine.platform->environment));
-  support::MemoryScope memory_scope(memory);
-  ui::Toolkit toolkit(*machine.platform, memory);
-  ui::ToolkitScope toolkit_scope(toolkit);
+  ui::ToolkitState machine_state(*machine.platform);
+  machine_state.runtime().file_mode = 0x42;  // as the program opens its files
+  ui::Toolkit& toolkit = machine_state.toolkit();
   toolkit.CLEAR_ON_TYPE = true;  // as the program's start-up sets them
   toolkit.STAY_IN_FIELD = true;
   tools::FailingReporter reporter;
-  app::Session session;
+  app::ProgramState program;
+  app::Session& session = program.session();
   session.program_dir = dir_text(program_dir);
   session.data_dir = dir_text(data_dir);
   session.mode = app::Mode::testing;  // the history's tests are taken at a testing station
-  app::SessionScope session_scope(session);
-  db::Registry registry;
-  db::RegistryScope registry_scope(registry);
-  app::Databases databases;
-  app::DatabasesScope databases_scope(databases);
-  app::QuestionReader reader;
-  app::QuestionReaderScope reader_scope(reader);
-  app::TestClock test_clock;
-  app::TestClockScope test_clock_scope(test_clock);
+  app::Databases& databases = program.databases();
 
   Counts counts;
   try {

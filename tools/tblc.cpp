@@ -22,13 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "db/engine_state.h"
 #include "db/open.h"
 #include "db/registry.h"
 #include "db/table.h"
 #include "platform/cp866.h"
 #include "support/fatal.h"
-#include "support/memory.h"
-#include "support/runtime.h"
 
 namespace {
 
@@ -103,12 +102,7 @@ int main(int argc, char** argv) {
     return 1;
   };
 
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope(runtime);
-  support::MemoryBudget memory(64u << 20);
-  support::MemoryScope memory_scope(memory);
-  db::Registry registry;
-  db::RegistryScope registry_scope(registry);
+  const db::EngineState engine({.memory_bytes = 64u << 20});
   std::vector<std::unique_ptr<db::DBFILE>> files;
   for (int i = 3; i < argc; ++i) {
     auto f = std::make_unique<db::DBFILE>();

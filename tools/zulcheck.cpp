@@ -16,8 +16,8 @@
 #include "platform/process.h"
 #include "support/appended_files.h"
 #include "support/file_helpers.h"
-#include "support/memory.h"
 #include "support/runtime.h"
+#include "support/support_state.h"
 
 namespace {
 
@@ -39,11 +39,8 @@ int main(int argc, char** argv) {
   }
   if (data_dir.back() != '/' && data_dir.back() != '\\') data_dir += '/';
 
-  support::Runtime runtime;
-  runtime.program_path = platform::own_program_path(argv[0]);
-  support::RuntimeScope runtime_scope(runtime);
-  support::MemoryBudget memory(kMemoryBytes);
-  support::MemoryScope memory_scope(memory);
+  support::SupportState support({.memory_bytes = kMemoryBytes});
+  support.runtime().program_path = platform::own_program_path(argv[0]);
   const std::string program_dir = support::PROGRAM_DIR();
   // The program's own file may carry the descriptors and forms (the one-file program).
   if (platform::file_exists(program_dir + "Zul_MAIN.PRG"))

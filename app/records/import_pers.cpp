@@ -9,6 +9,7 @@
 #include "app/records/import_summary.h"
 #include "app/records/list_file.h"
 #include "app/records/list_store.h"
+#include "app/records/records_state.h"
 #include "app/records/student_limit.h"
 #include "app/records/students.h"
 #include "app/records/subject_load.h"
@@ -110,7 +111,7 @@ void show_summary(const ImportTally& tally, std::string_view file, std::string_v
 
 void IMPORT_PERS() {
   Databases& d = databases();
-  const int subject = d.student_view.subject;
+  const int subject = records_state().student_view.subject;
   if (subject == 0) {
     ui::WARNING_BOX("Для ввода из файла нужно установить предмет"_cp);
     return;

@@ -4,6 +4,7 @@
 
 #include "app/databases.h"
 #include "app/records/list_line.h"
+#include "app/records/records_state.h"
 #include "app/records/students.h"
 #include "db/current_record.h"
 #include "db/records.h"
@@ -54,7 +55,7 @@ void store_list_students(const ListFile& list, ImportTally& tally) {
   Databases& d = databases();
   db::DBFILE& pers = d.PERS;
   const PersVars& v = d.pers_vars;
-  const int subject = d.student_view.subject;
+  const int subject = records_state().student_view.subject;
   support::StringTable words = support::NEW_DSTR_TABLE(kListWords);
   for (std::size_t i = 0; i < list.lines.size(); ++i) {
     const ListLine& line = list.lines[i];

@@ -6,6 +6,7 @@
 #include "app/databases.h"
 #include "app/records/list_position.h"
 #include "app/records/protocol_files.h"
+#include "app/records/records_state.h"
 #include "app/records/student_delete.h"
 #include "app/records/subjects_list.h"
 #include "app/session.h"
@@ -47,7 +48,7 @@ std::optional<DeletionMark> parse_deletion_mark(const std::vector<std::string>& 
 }
 
 PendingDeletion::PendingDeletion(const DeletionMark& mark) {
-  if (databases().deletions_marked++ > 0) return;
+  if (records_state().deletions_marked++ > 0) return;
   name_ = mark_name();
   support::DosFile file;
   if (!support::TRY_REWRITE_TEXT(file, name_)) return;
@@ -62,7 +63,7 @@ PendingDeletion::PendingDeletion(const DeletionMark& mark) {
 }
 
 PendingDeletion::~PendingDeletion() {
-  --databases().deletions_marked;
+  --records_state().deletions_marked;
   if (written_) support::ERASE_QUIET(name_);
 }
 

@@ -6,6 +6,7 @@
 #include "app/colours.h"
 #include "app/databases.h"
 #include "app/forms.h"
+#include "app/records/records_state.h"
 #include "app/records/sheet_text.h"
 #include "app/records/subject_load.h"
 #include "app/session.h"
@@ -85,7 +86,7 @@ bool print_lines(const std::vector<SheetLine>& lines) {
 
 void PRINT_SHEET() {
   Databases& d = databases();
-  const int subject_code = d.student_view.subject;
+  const int subject_code = records_state().student_view.subject;
   if (subject_code == 0) {
     ui::WARNING_BOX("Выберите (F4) предмет, по которому печатать ведомость"_cp);
     return;

@@ -8,6 +8,7 @@
 #include "app/elsewhere.h"
 #include "app/records/calc_results.h"
 #include "app/records/list_position.h"
+#include "app/records/records_state.h"
 #include "app/records/student_filter.h"
 #include "app/records/students.h"
 #include "app/session.h"
@@ -71,7 +72,7 @@ void recalc_view() {
     if (position == 0 || position > pers.filtered_count()) continue;
     if (!GET_PERS(position, kLoadStudent)) continue;
     // Grades computed without topics a damaged topics file has lost would be wrong.
-    if (d.subject_load.lost_topics.empty() && CALC_RESULTS()) {
+    if (records_state().subject_load.lost_topics.empty() && CALC_RESULTS()) {
       const int now = list_position(pers, record);
       if (now != 0 && !db::PUT_RECORD(pers, now)) warn_and_reread(pers);
     }
@@ -88,7 +89,7 @@ void RECALC() {
 
 void recalc_on_request() {
   Session& s = session();
-  if (s.recalculation || databases().student_view.subject == 0) {
+  if (s.recalculation || records_state().student_view.subject == 0) {
     s.recalculation = true;
     RECALC();
     return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/databases.h"
+#include "app/records/records_state.h"
 #include "db/cache.h"
 #include "db/current_record.h"
 #include "db/filter.h"
@@ -33,7 +34,8 @@ std::string caption_of(Databases& d, int code) {
 
 void SET_KAT_FILTER(int code) {
   Databases& d = databases();
-  d.student_view.subject = code;
+  StudentView& view = records_state().student_view;
+  view.subject = code;
   if (code != 0) {
     db::DBFILE& pers = d.PERS;
     const db::IntVar pck = d.pers_vars.PCK;
@@ -47,7 +49,7 @@ void SET_KAT_FILTER(int code) {
   } else {
     db::reset_filter(d.PERS);
   }
-  d.student_view.caption = caption_of(d, code);
+  view.caption = caption_of(d, code);
 }
 
 std::string subject_name(int code) {
@@ -55,7 +57,7 @@ std::string subject_name(int code) {
   return from_cached_subject(d, code, [&] { return d.kat_vars.KN.get(d.KAT); });
 }
 
-AllStudentsScope::AllStudentsScope() : selected_(databases().student_view.subject) {
+AllStudentsScope::AllStudentsScope() : selected_(records_state().student_view.subject) {
   if (selected_ != 0) SET_KAT_FILTER(0);
 }
 

@@ -11,6 +11,7 @@
 #include "app/records/list_position.h"
 #include "app/records/person_names.h"
 #include "app/records/record_rebase.h"
+#include "app/records/records_state.h"
 #include "app/records/subject_load.h"
 #include "app/records/topic_slots.h"
 #include "app/workstation_flags.h"
@@ -153,15 +154,16 @@ bool take_changes_from_file(Databases& d, const CardRead& read, int position) {
 
 }  // namespace
 
-bool GET_PERS(int n, StudentRead mode) { return GET_PERS(n, mode, databases().card_read); }
+bool GET_PERS(int n, StudentRead mode) { return GET_PERS(n, mode, records_state().card_read); }
 
 bool GET_PERS(int n, StudentRead mode, CardRead& read) {
   Databases& d = databases();
+  RecordsState& records = records_state();
   db::DBFILE& pers = d.PERS;
   if (mode == kBlankStudent || (mode == kLoadStudent && n == 0)) {
     read = {};
     db::GET_RECORD(pers, 0);
-    if (d.student_view.subject != 0) d.pers_vars.PCK.put(pers, d.student_view.subject);
+    if (records.student_view.subject != 0) d.pers_vars.PCK.put(pers, records.student_view.subject);
     db::GET_LINKED(pers);
   } else {
     if (n < 0 || n > pers.NUMRECL) {
@@ -180,7 +182,7 @@ bool GET_PERS(int n, StudentRead mode, CardRead& read) {
   return true;
 }
 
-bool put_pers(int& n, StudentStore mode) { return put_pers(n, mode, databases().card_read); }
+bool put_pers(int& n, StudentStore mode) { return put_pers(n, mode, records_state().card_read); }
 
 bool put_pers(int& n, StudentStore mode, CardRead& read) {
   Databases& d = databases();
@@ -205,7 +207,7 @@ bool put_pers(int& n, StudentStore mode, CardRead& read) {
   }
   CALC_RESULTS();
   std::vector<int> lost;
-  for (const LostTopic& t : d.subject_load.lost_topics) lost.push_back(t.code);
+  for (const LostTopic& t : records_state().subject_load.lost_topics) lost.push_back(t.code);
   put_student_slots(
       d, with_lost_topics_kept(slots_of_topics(topic_codes(d), topic_results(d)), student_slots(d.pers_vars, pers), lost));
   // On the disk when it returns: a result the student then sees cannot be lost.

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "app/databases.h"
+#include "app/records/records_state.h"
 
 namespace app {
 
@@ -31,7 +31,7 @@ enum StudentRead : std::uint8_t {
 // GET_PERS:" + n. A record another workstation deleted, or replaced by another student, gives
 // that warning, the list read afresh and false. `read` is the card's: kBlankStudent empties
 // it, kLoadStudent holds in it the record as read, kKeptStudent keeps it. Without it, the
-// installed databases' card_read.
+// records room's card_read (records_state.h).
 bool GET_PERS(int n, StudentRead mode, CardRead& read);
 bool GET_PERS(int n, StudentRead mode);
 

@@ -10,6 +10,7 @@
 #include "app/records/import_pers.h"
 #include "app/records/print_sheet.h"
 #include "app/records/recalc.h"
+#include "app/records/records_state.h"
 #include "app/records/student_card.h"
 #include "app/records/student_delete.h"
 #include "app/records/student_filter.h"
@@ -84,13 +85,14 @@ class StudentsList {
 
  private:
   static std::uint8_t colour(int entry) { return session().colours.entry(entry); }
-  bool filtered() const { return d_.student_view.subject != 0; }
+  static StudentView& view() { return records_state().student_view; }
+  bool filtered() const { return view().subject != 0; }
   int in_view() const { return d_.PERS.filtered_count(); }
   const Layout& layout() const { return filtered() ? kOneSubject : kAllSubjects; }
 
   // Step 1 and 2: the screen, its title and the list's heading.
   void draw() {
-    if (filtered() && d_.student_view.order == kOrderBySubject) use_order(kOrderByName);
+    if (filtered() && view().order == kOrderBySubject) use_order(kOrderByName);
     platform::TextScreen& s = platform::current().screen;
     ui::FULL_WINDOW();
     s.text_attr = kScreenColour;
@@ -98,8 +100,8 @@ class StudentsList {
     const std::string count = "(" + support::LONG_STR(in_view()) + ")";
     std::string title;
     if (filtered())
-      title = manager_ ? std::string("Студенты по предмету "_cp) + d_.student_view.caption + " " + count
-                       : std::string("Спец. "_cp) + d_.student_view.caption +
+      title = manager_ ? std::string("Студенты по предмету "_cp) + view().caption + " " + count
+                       : std::string("Спец. "_cp) + view().caption +
                              std::string(". Выберите студента для тестирования."_cp);
     else
       title = manager_ ? support::SPACED_TEXT("Список студентов"_cp) + count
@@ -152,7 +154,7 @@ class StudentsList {
       case scan::kF8: remove(); return true;
       case scan::kLeft:
       case scan::kRight:
-        use_order(next_student_order(d_.student_view.order, filtered(), key == scan::kRight));
+        use_order(next_student_order(view().order, filtered(), key == scan::kRight));
         return true;
       case scan::kAltF4:
         if (in_view() > 0) select(d_.pers_vars.PCK.get(d_.PERS));
@@ -173,7 +175,7 @@ class StudentsList {
   }
 
   void use_order(int order) {
-    d_.student_view.order = order;
+    view().order = order;
     switch (order) {
       case kOrderBySubject: db::USE_INDEX(d_.PERS, d_.pers_by_subject); break;
       case kOrderByGrade: db::USE_INDEX(d_.PERS, d_.pers_by_grade); break;
@@ -200,7 +202,7 @@ class StudentsList {
     db::reread_list(d_.QLS);
     db::reread_list(d_.KAT);
     db::reread_list(d_.PERS);
-    const int subject = d_.student_view.subject;
+    const int subject = view().subject;
     SET_KAT_FILTER(d_.KAT.cmap_at(static_cast<std::uint32_t>(subject)) != 0 ? subject : 0);  // still there?
   }
 
@@ -208,7 +210,7 @@ class StudentsList {
   void read_afresh() {
     db::reread_list(d_.PERS);
     use_order(kOrderByName);
-    SET_KAT_FILTER(d_.student_view.subject);
+    SET_KAT_FILTER(view().subject);
   }
 
   void add() {
@@ -249,7 +251,7 @@ class StudentsList {
     if (in_view() == 0) return;
     std::string what = support::counted(in_view(), support::words::kStudentsToDelete) + " ";
     if (filtered()) {
-      what += std::string("по предмету "_cp) + subject_name(d_.student_view.subject);
+      what += std::string("по предмету "_cp) + subject_name(view().subject);
     } else {
       what += "по всем предметам"_cp;
     }

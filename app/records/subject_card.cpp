@@ -8,6 +8,7 @@
 #include "app/colours.h"
 #include "app/databases.h"
 #include "app/forms.h"
+#include "app/records/records_state.h"
 #include "app/records/subject_load.h"
 #include "app/records/subject_topics.h"
 #include "app/records/subject_weights.h"
@@ -88,12 +89,12 @@ class SubjectCard {
     changed_ = false;
     available_current_ = available_top_ = assigned_current_ = assigned_top_ = 0;
     draw();
-    if (!d_.subject_load.lost_topics.empty()) ui::WARNING_BOX(lost_topics_warning());
+    if (!records_state().subject_load.lost_topics.empty()) ui::WARNING_BOX(lost_topics_warning());
   }
 
   void mark_changed() {
     changed_ = true;
-    d_.subject_load.changed = true;
+    records_state().subject_load.changed = true;
   }
 
   void draw() {

@@ -6,6 +6,7 @@
 #include "app/databases.h"
 #include "app/elsewhere.h"
 #include "app/records/card_store.h"
+#include "app/records/records_state.h"
 #include "app/records/subject_topics.h"
 #include "app/session.h"
 #include "db/cache.h"
@@ -44,7 +45,7 @@ void CLEAR_KAT() {
     if (!db::DELETE_RECORD(d.TMK, 1)) break;
   d.kat_vars.KVE.put(d.KAT, 1);
   d.kat_vars.KVZ.put(d.KAT, 1);
-  d.subject_load = {};
+  records_state().subject_load = {};
 }
 
 bool GET_KAT(int n, SubjectRead mode) {
@@ -61,7 +62,7 @@ bool GET_KAT(int n, SubjectRead mode) {
     warn_and_reread(d.KAT);
     return false;
   }
-  d.subject_load = {false, k.KVE.get(d.KAT), k.KVZ.get(d.KAT)};
+  records_state().subject_load = {false, k.KVE.get(d.KAT), k.KVZ.get(d.KAT)};
 
   const int count = k.KKT.get(d.KAT);
   if (count > kMaxSubjectTopics) {
@@ -88,7 +89,7 @@ bool GET_KAT(int n, SubjectRead mode) {
     if (!db::APPEND_RECORD(d.TMK)) return false;
   }
   const bool damaged = !lost.empty();
-  d.subject_load.lost_topics = std::move(lost);
+  records_state().subject_load.lost_topics = std::move(lost);
   if (d.TMK.NUMRECL != count && !damaged) {
     k.KKT.put(d.KAT, d.TMK.NUMRECL);
     Session& s = session();
@@ -101,7 +102,7 @@ bool GET_KAT(int n, SubjectRead mode) {
 std::string lost_topics_warning() {
   const Databases& d = databases();
   return std::string("Тем этого предмета нет в файле тем "_cp) + d.QLS.DATNAME +
-         ".DAT: " + support::LONG_STR(static_cast<std::int32_t>(d.subject_load.lost_topics.size())) +
+         ".DAT: " + support::LONG_STR(static_cast<std::int32_t>(records_state().subject_load.lost_topics.size())) +
          std::string(
              ". Файл, видимо, испорчен: восстановите его из резервной копии. До тех пор эти "
              "темы не показываются, но остаются за предметом и результаты по ним - за "
@@ -122,7 +123,7 @@ bool PUT_KAT(int& n, SubjectStore mode) {
     return false;
   }
   std::vector<AssignedTopic> topics = assigned_topics();
-  for (const LostTopic& t : d.subject_load.lost_topics)
+  for (const LostTopic& t : records_state().subject_load.lost_topics)
     if (topics.size() < static_cast<std::size_t>(kMaxSubjectTopics))
       topics.push_back({t.code, t.weight, t.questions});
   k.KKT.put(d.KAT, static_cast<int>(topics.size()));
@@ -140,7 +141,7 @@ bool PUT_KAT(int& n, SubjectStore mode) {
       if (d.KAT.write_refused == 0) warn_and_reread(d.KAT);
       return false;
     }
-    const SubjectLoad& loaded = d.subject_load;
+    const SubjectLoad& loaded = records_state().subject_load;
     if (loaded.changed || k.KVE.get(d.KAT) != loaded.exam_weight || k.KVZ.get(d.KAT) != loaded.credit_weight)
       session().recalculation = true;
   }

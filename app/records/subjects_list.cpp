@@ -9,6 +9,7 @@
 #include "app/elsewhere.h"
 #include "app/records/pending_deletion.h"
 #include "app/records/recalc.h"
+#include "app/records/records_state.h"
 #include "app/records/student_delete.h"
 #include "app/records/student_filter.h"
 #include "app/records/subject_card.h"
@@ -144,7 +145,7 @@ void subjects_list() {
 
 bool subject_has_students(int code) {
   Databases& d = databases();
-  const int selected = d.student_view.subject;
+  const int selected = records_state().student_view.subject;
   SET_KAT_FILTER(code);
   const bool any = d.PERS.filtered_count() > 0;
   SET_KAT_FILTER(selected);
@@ -155,7 +156,7 @@ bool delete_subject(int position) {
   Databases& d = databases();
   if (!db::GET_CASH(d.KAT, position)) return false;
   const int code = static_cast<int>(d.KAT.HREC);
-  const int selected = d.student_view.subject;
+  const int selected = records_state().student_view.subject;
   SET_KAT_FILTER(code);
   bool deleted = false;
   {

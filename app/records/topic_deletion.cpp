@@ -11,6 +11,7 @@
 #include "app/records/calc_results.h"
 #include "app/records/list_position.h"
 #include "app/records/protocol_files.h"
+#include "app/records/records_state.h"
 #include "app/records/student_filter.h"
 #include "app/records/student_lock_wait.h"
 #include "app/records/students.h"
@@ -148,7 +149,7 @@ bool release_topic(int code) {
   std::set<int> subjects;
   if (!drop_from_subjects(d, code, subjects)) return false;
   // Every student, whatever the view shows.
-  const int selected = d.student_view.subject;
+  const int selected = records_state().student_view.subject;
   SET_KAT_FILTER(0);
   const bool students_done = release_students(d, code, subjects);
   SET_KAT_FILTER(selected);

@@ -5,62 +5,30 @@
 #include <iostream>
 #include <memory>
 
-#include <optional>
-
-#include "app/databases.h"
-#include "app/forms.h"
 #include "app/hook_scope.h"
 #include "app/session.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/mode_loops.h"
 #include "app/shell/open_databases.h"
+#include "app/shell/program_state.h"
 #include "app/shell/run_time_error.h"
 #include "app/shell/startup.h"
-#include "app/testing/question_reader.h"
-#include "app/testing/time_limit.h"
-#include "db/registry.h"
-#include "help/help.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "support/error_text.h"
 #include "support/fatal.h"
-#include "support/memory.h"
-#include "support/print.h"
-#include "support/runtime.h"
-#include "ui/boxes.h"
 #include "ui/toolkit.h"
+#include "ui/toolkit_state.h"
 
 namespace app {
-namespace {
-
-// The program's units that hold state for the whole run, in the order they start.
-struct Units {
-  support::PrintOutput print_output;
-  support::PrintOutputScope print_scope{print_output};
-  help::HelpSystem help_system;
-  help::HelpScope help_scope{help_system};
-  QuestionReader question_reader;  // reserves the question index
-  QuestionReaderScope reader_scope{question_reader};
-  TestClock test_clock;
-  TestClockScope test_clock_scope{test_clock};
-};
-
-}  // namespace
 
 ProgramEnd run_program(const std::vector<std::string>& params) {
-  Session s;
+  ProgramState state({.error_boxes = true, .start_units = false});
+  Session& s = state.session();
   s.params = params;
-  SessionScope session_scope(s);
-  db::Registry registry;
-  db::RegistryScope registry_scope(registry);
-  install_index_notice(registry);
-  Databases databases;
-  DatabasesScope databases_scope(databases);
-  Forms forms;
-  FormsScope forms_scope(forms);
-  ui::BoxErrorReporter reporter;
+  install_index_notice(state.registry());
 
   bool ending = false;
   // Ctrl-Break halts with code 255, a termination request as a normal end; both through
@@ -76,9 +44,8 @@ ProgramEnd run_program(const std::vector<std::string>& params) {
         throw support::ProgramExit{};
       });
 
-  std::optional<Units> units;
   try {
-    units.emplace();
+    state.start_units();
     start_up(s);
     run_mode(s);
   } catch (const support::ProgramExit&) {
@@ -108,14 +75,8 @@ int zul_main(int argc, char** argv) {
   }
   ProgramEnd end;
   {
-    platform::PlatformScope platform_scope(*machine);
-    support::Runtime runtime;
-    runtime.program_path = platform::own_program_path(argc > 0 ? argv[0] : "");
-    support::RuntimeScope runtime_scope(runtime);
-    support::MemoryBudget memory(support::memory_budget_bytes(*machine->environment));
-    support::MemoryScope memory_scope(memory);
-    ui::Toolkit toolkit(*machine, memory);
-    ui::ToolkitScope toolkit_scope(toolkit);
+    ui::ToolkitState machine_state(*machine);
+    machine_state.runtime().program_path = platform::own_program_path(argc > 0 ? argv[0] : "");
 
     std::vector<std::string> params;
     for (int i = 1; i < argc; ++i) params.push_back(platform::utf8_to_cp866(argv[i]));

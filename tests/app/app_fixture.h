@@ -1,5 +1,5 @@
-// The whole main program run headless: a Harness with a support runtime whose program file
-// lies in the harness's program directory, and helpers for the data directory's files.
+// The whole main program run headless: a Harness whose support runtime has the program file
+// in the harness's program directory, and helpers for the data directory's files.
 #pragma once
 
 #include <algorithm>
@@ -35,7 +35,7 @@ inline std::vector<std::string> rows_of(const std::string& utf8, std::size_t wid
 
 class AppTest : public ::testing::Test {
  protected:
-  AppTest() : runtime_scope_(runtime_) {
+  AppTest() {
     runtime_.program_path = cp(h.program_dir() / "Zul_MAIN.PRG");
     install_data_files();
   }
@@ -82,8 +82,7 @@ class AppTest : public ::testing::Test {
   std::string after_exit() { return platform::cp866_to_utf8(h.script().after_exit()); }
 
   harness::Harness h;
-  support::Runtime runtime_;
-  support::RuntimeScope runtime_scope_;
+  support::Runtime& runtime_ = h.runtime();
 };
 
 inline int count_of(const std::string& text, const std::string& what) {

@@ -1,7 +1,8 @@
 // The application's databases without the whole program: a harness whose program directory
-// holds the installed descriptors and forms (found through the program's own file there), a
-// session on the harness's directories, and an empty registry and Databases installed. The
-// test opens the files (app::open_application_databases); they are closed at its end.
+// holds the installed descriptors and forms (found through the program's own file there), and
+// the program's state (app/shell/program_state.h) on it with the session on the harness's
+// directories. The test opens the files (app::open_application_databases); they are closed at
+// its end.
 #pragma once
 
 #include <filesystem>
@@ -9,9 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "app/databases.h"
+#include "app/records/records_state.h"
 #include "app/session.h"
+#include "app/shell/program_state.h"
 #include "db/open.h"
-#include "db/registry.h"
 #include "platform/cp866.h"
 #include "support/runtime.h"
 #include "tests/harness/harness.h"
@@ -20,11 +22,10 @@ namespace app_test {
 
 class DatabasesTest : public ::testing::Test {
  protected:
-  DatabasesTest()
-      : runtime_scope_(runtime_), session_scope_(s_), registry_scope_(registry_), databases_scope_(d_) {
+  DatabasesTest() {
     namespace fs = std::filesystem;
-    runtime_.file_mode = 0x42;
-    runtime_.program_path = platform::utf8_to_cp866((h.program_dir() / "Zul_MAIN.PRG").string());
+    h.runtime().file_mode = 0x42;
+    h.runtime().program_path = platform::utf8_to_cp866((h.program_dir() / "Zul_MAIN.PRG").string());
     for (const auto& e : fs::directory_iterator(ZUL_PROGRAM_DIR)) {
       const std::string ext = e.path().extension().string();
       if (ext == ".DEF" || ext == ".TBL") fs::copy_file(e.path(), h.program_dir() / e.path().filename());
@@ -35,14 +36,11 @@ class DatabasesTest : public ::testing::Test {
   ~DatabasesTest() override { db::CLOSE_ALL(); }
 
   harness::Harness h;
-  support::Runtime runtime_;
-  support::RuntimeScope runtime_scope_;
-  app::Session s_;
-  app::SessionScope session_scope_;
-  db::Registry registry_;
-  db::RegistryScope registry_scope_;
-  app::Databases d_;
-  app::DatabasesScope databases_scope_;
+  app::ProgramState program_;
+  app::Session& s_ = program_.session();
+  db::Registry& registry_ = program_.registry();
+  app::Databases& d_ = program_.databases();
+  app::RecordsState& records_ = program_.records_state();
 };
 
 }  // namespace app_test

@@ -11,7 +11,6 @@
 #include "db/records.h"
 #include "db/registry.h"
 #include "platform/cp866.h"
-#include "support/runtime.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -20,7 +19,7 @@ namespace fs = std::filesystem;
 
 class Elsewhere : public ::testing::Test {
  protected:
-  Elsewhere() : runtime_scope_(runtime_), registry_scope_(registry_) { runtime_.file_mode = 0x42; }
+  Elsewhere() { h.runtime().file_mode = 0x42; }
   ~Elsewhere() override { db::CLOSE_ALL(); }
 
   // The subjects' file of the installation, in the harness's data directory.
@@ -35,10 +34,7 @@ class Elsewhere : public ::testing::Test {
   }
 
   harness::Harness h;
-  support::Runtime runtime_;
-  support::RuntimeScope runtime_scope_;
-  db::Registry registry_;
-  db::RegistryScope registry_scope_;
+  platform::Installing<db::Registry> registry_;
   db::DBFILE here, there;  // two handles on the file, as two workstations hold it
 };
 

@@ -1,6 +1,7 @@
-// Whole tests headless: the application's databases opened on the harness's directories, a
-// topic record over a fixture question file, a student with his subject and topic-in-subject
-// records current, the question reader and the test clock; the boxes report errors.
+// Whole tests headless: the program's state (app/shell/program_state.h, with the error boxes)
+// on the harness, the application's databases opened on the harness's directories, a topic
+// record over a fixture question file, a student with his subject and topic-in-subject records
+// current.
 #pragma once
 
 #include <filesystem>
@@ -14,18 +15,17 @@
 #include "app/databases.h"
 #include "app/session.h"
 #include "app/shell/open_databases.h"
+#include "app/shell/program_state.h"
 #include "app/testing/exam.h"
 #include "app/testing/question_reader.h"
 #include "app/testing/time_limit.h"
 #include "app/testing/variant_plan.h"
 #include "db/open.h"
 #include "db/records.h"
-#include "db/registry.h"
 #include "help/help_files.h"
 #include "platform/cp866.h"
 #include "support/runtime.h"
 #include "tests/harness/harness.h"
-#include "ui/boxes.h"
 
 namespace take_test {
 
@@ -49,10 +49,9 @@ struct Topic {
 
 class TakeTestBase : public ::testing::Test {
  protected:
-  TakeTestBase()
-      : runtime_scope_(runtime_), session_scope_(session_), registry_scope_(registry_), databases_scope_(d_) {
-    runtime_.file_mode = 0x42;
-    runtime_.program_path = cp((h.program_dir() / "Zul_MAIN.PRG").string());
+  TakeTestBase() {
+    h.runtime().file_mode = 0x42;
+    h.runtime().program_path = cp((h.program_dir() / "Zul_MAIN.PRG").string());
     for (const auto& e : fs::directory_iterator(ZUL_PROGRAM_DIR))
       if (e.path().extension() == ".DEF" || e.path().extension() == ".TBL" || e.path().stem() == "help-ats")
         fs::copy_file(e.path(), h.program_dir() / e.path().filename());
@@ -136,21 +135,11 @@ class TakeTestBase : public ::testing::Test {
   }
 
   harness::Harness h;
-  support::Runtime runtime_;
-  support::RuntimeScope runtime_scope_;
-  app::Session session_;
-  app::SessionScope session_scope_;
-  db::Registry registry_;
-  db::RegistryScope registry_scope_;
-  app::Databases d_;
-  app::DatabasesScope databases_scope_;
-  ui::BoxErrorReporter reporter_;
-  help::HelpSystem help_;
-  help::HelpScope help_scope_{help_};
-  app::QuestionReader reader_;
-  app::QuestionReaderScope reader_scope_{reader_};
-  app::TestClock clock_;
-  app::TestClockScope clock_scope_{clock_};
+  app::ProgramState program_{{.error_boxes = true}};
+  app::Session& session_ = program_.session();
+  app::Databases& d_ = program_.databases();
+  app::QuestionReader& reader_ = program_.question_reader();
+  app::TestClock& clock_ = program_.test_clock();
   int topic_code_ = 0;
 };
 

@@ -10,8 +10,7 @@
 #include "app/records/list_file.h"
 #include "app/records/list_line.h"
 #include "platform/cp866.h"
-#include "support/memory.h"
-#include "support/runtime.h"
+#include "support/support_state.h"
 #include "tests/app/cp1251_text.h"
 #include "tests/harness/harness.h"
 
@@ -59,8 +58,7 @@ std::string parsed(const std::string& cp866_line) {
 
 class ListLineTest : public ::testing::Test {
  protected:
-  support::MemoryBudget memory_{1 << 20};
-  support::MemoryScope memory_scope_{memory_};
+  support::SupportState support_{{.memory_bytes = 1 << 20}};
 };
 
 TEST_F(ListLineTest, WordsNamesAndScores) {
@@ -248,8 +246,6 @@ class ListReadTest : public harness::HarnessTest {
     EXPECT_EQ(error, 0);
     return lines;
   }
-  support::Runtime runtime_;
-  support::RuntimeScope runtime_scope_{runtime_};
 };
 
 TEST_F(ListReadTest, LinesNumberedBlankOnesLeftOutTheLastWithoutLineEnd) {

@@ -3,6 +3,7 @@
 
 #include "app/session.h"
 #include "app/shell/main_menu.h"
+#include "app/shell/program_state.h"
 #include "support/numbers.h"
 #include "tests/app/app_fixture.h"
 
@@ -133,10 +134,7 @@ TEST_F(MainMenuTest, GradeScaleChangedRecalculatesTheResultsWhenLeft) {
 // with what it is, one under the other.
 TEST(MemoryBox, ShowsFreeBytesAndLargestBlockThenRestoresTheScreen) {
   harness::Harness h({.memory_bytes = 90'000});
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope(runtime);
-  app::Session s;
-  app::SessionScope scope(s);
+  const app::ProgramState program;
   h.screen().put_text(33, 12, "underneath", 0x07);
   const std::string figure =
       platform::cp866_to_utf8(support::LONG_STR_W(static_cast<std::int32_t>(h.memory().mem_avail()), 6));

@@ -74,8 +74,7 @@ class PrintSheet : public RecordsTest {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  support::PrintOutput print_;
-  support::PrintOutputScope print_scope_{print_};
+  support::PrintOutput& print_ = program_.print_output();
   int physics_ = 0, informatics_ = 0;
 };
 

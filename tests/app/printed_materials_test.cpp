@@ -125,8 +125,6 @@ class Materials : public TopicsTest {
 
   int topic_ = 0;
   std::string cwd_;
-  support::PrintOutput print_output_{h.environment()};
-  support::PrintOutputScope print_scope_{print_output_};
 };
 
 TEST_F(Materials, VariantZeroPrintsTheQuestionsAsWrittenAndEachPartMatchesItsFixture) {

@@ -4,8 +4,9 @@
 
 #include "app/databases.h"
 #include "app/session.h"
+#include "app/shell/open_databases.h"
+#include "app/shell/program_state.h"
 #include "db/open.h"
-#include "db/registry.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/records_fixture.h"
 
@@ -14,20 +15,17 @@ namespace app_test {
 class ProgramDataTest : public AppTest {
  protected:
   // The databases of the data directory open for the scope of `work(d)`, as the program
-  // opens them (the program itself is not running meanwhile).
+  // opens them, in a state of the program of their own (the program itself is not running
+  // meanwhile).
   template <class Work>
   void with_databases(Work work) {
-    app::Session s;
-    app::SessionScope session_scope(s);
+    app::ProgramState program;
+    app::Session& s = program.session();
     s.program_dir = cp(h.program_dir()) + "/";
     s.data_dir = cp(h.data_dir()) + "/";
-    db::Registry registry;
-    db::RegistryScope registry_scope(registry);
-    app::Databases d;
-    app::DatabasesScope databases_scope(d);
     runtime_.file_mode = 0x42;
-    app::open_application_databases(s, d);
-    work(d);
+    app::open_application_databases(s, program.databases());
+    work(program.databases());
     db::CLOSE_ALL();
   }
 };

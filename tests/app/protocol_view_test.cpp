@@ -3,16 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/records/protocol_view.h"
-#include "support/print.h"
 #include "tests/app/records_fixture.h"
 
 namespace {
 
-class ProtocolView : public app_test::RecordsTest {
- protected:
-  support::PrintOutput print_output_;
-  support::PrintOutputScope print_scope_{print_output_};
-};
+class ProtocolView : public app_test::RecordsTest {};
 
 TEST_F(ProtocolView, MissingOrEmptyProtocolIsLost) {
   h.script().expect("Протокол утерян").press("Enter");

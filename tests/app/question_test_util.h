@@ -1,5 +1,6 @@
-// A question reader on a harness: data directory, session, runtime and a reporter that keeps
-// every warning (fatal errors still throw ProgramExit), and helpers to write question files.
+// A question reader on a harness: a reporter that keeps every warning (fatal errors still
+// throw ProgramExit), the program's state (app/shell/program_state.h) with the session on the
+// data directory, and helpers to write question files.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "app/session.h"
+#include "app/shell/program_state.h"
 #include "app/testing/question_file.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
@@ -82,9 +84,7 @@ struct FakeTopic final : app::TopicFields {
 
 class QuestionTest : public ::testing::Test {
  protected:
-  QuestionTest() : runtime_scope_(runtime_), reporter_scope_(reporter), session_scope_(session) {
-    session.data_dir = cp(h.data_dir().string()) + "/";
-  }
+  QuestionTest() : reporter_scope_(reporter) { session.data_dir = cp(h.data_dir().string()) + "/"; }
 
   fs::path file(const std::string& name) const { return h.data_dir() / name; }
   // The path without extension that OPEN_QUESTION_FILE takes.
@@ -106,14 +106,12 @@ class QuestionTest : public ::testing::Test {
   }
 
   harness::Harness h;
-  support::Runtime runtime_;
-  support::RuntimeScope runtime_scope_;
+  support::Runtime& runtime_ = h.runtime();
   RecordingReporter reporter;
   support::ErrorReporterScope reporter_scope_;
-  app::Session session;
-  app::SessionScope session_scope_;
-  app::QuestionReader reader;
-  app::QuestionReaderScope reader_scope_{reader};
+  app::ProgramState program_;
+  app::Session& session = program_.session();
+  app::QuestionReader& reader = program_.question_reader();
 };
 
 }  // namespace question_test

@@ -1,8 +1,8 @@
 // Workstations of a lab as real processes on one data directory, for the multi-station tests:
 // this test program started again on a child entry (--gtest_filter) with its role, student
 // and directories in the environment; in the child a workstation without a terminal
-// (harness::HeadlessStation, with the units a test needs and the error boxes), whose console
-// answers every key wait and notes every warning or error box it is shown.
+// (harness::HeadlessStation, with the error boxes), whose console answers every key wait and
+// notes every warning or error box it is shown.
 #pragma once
 
 #include <chrono>
@@ -21,8 +21,6 @@
 #include "app/forms.h"
 #include "app/shell/card_forms.h"
 #include "app/testing/grades.h"
-#include "app/testing/question_reader.h"
-#include "app/testing/time_limit.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "platform/process.h"
@@ -31,7 +29,6 @@
 #include "tests/harness/child_files.h"
 #include "tests/harness/headless_station.h"
 #include "tests/harness/screen_text.h"
-#include "ui/boxes.h"
 
 namespace station_process {
 
@@ -62,38 +59,31 @@ class AnsweringConsole final : public platform::Console {
 };
 
 // A workstation process on the test's directories (ZUL_STATION_PROGRAM, ZUL_STATION_DATA),
-// with the question reader and the test clock, and the error boxes shown on its screen.
+// with the error boxes shown on its screen.
 struct Workstation {
   explicit Workstation(app::Mode mode)
       : station(std::make_unique<AnsweringConsole>(), mode,
                 platform::utf8_to_cp866(harness::env_text("ZUL_STATION_PROGRAM")) + "/",
-                platform::utf8_to_cp866(harness::env_text("ZUL_STATION_DATA")) + "/"),
+                platform::utf8_to_cp866(harness::env_text("ZUL_STATION_DATA")) + "/", {.error_boxes = true}),
         console(static_cast<AnsweringConsole&>(*station.machine->console)),
         s(station.s),
         d(station.d) {}
   harness::HeadlessStation station;
-  ui::BoxErrorReporter reporter;
-  app::QuestionReader reader;
-  app::QuestionReaderScope reader_scope{reader};
-  app::TestClock test_clock;
-  app::TestClockScope test_clock_scope{test_clock};
   AnsweringConsole& console;
   app::Session& s;
   app::Databases& d;
 };
 
-// The card forms, loaded from the program directory as the start-up loads them, for a
-// station that opens cards.
+// The station's card forms (its program state's), loaded from the program directory as the
+// start-up loads them, for a station that opens cards; freed again at the end.
 struct CardForms {
   CardForms(support::Runtime& runtime, const std::string& program_dir) {
     runtime.program_path = program_dir + "Zul_MAIN.PRG";  // the forms are read beside it
-    app::load_card_forms(forms);
+    app::load_card_forms(app::forms());
   }
-  ~CardForms() { app::free_card_forms(forms); }
+  ~CardForms() { app::free_card_forms(app::forms()); }
   CardForms(const CardForms&) = delete;
   CardForms& operator=(const CardForms&) = delete;
-  app::Forms forms;
-  app::FormsScope scope{forms};
 };
 
 // The child's role ("" in a run of the tests themselves), student and data directory.

@@ -42,12 +42,12 @@ TEST_F(StudentViews, FilterSelectsTheSubjectsStudentsWithItsCaption) {
   app::SET_KAT_FILTER(physics_);
   EXPECT_TRUE(d_.PERS.filter_on);
   EXPECT_EQ(d_.PERS.filtered_count(), 2);
-  EXPECT_EQ(utf(d_.student_view.caption), "\"Физика\" :1 тема");
-  EXPECT_EQ(d_.student_view.subject, physics_);
+  EXPECT_EQ(utf(records_.student_view.caption), "\"Физика\" :1 тема");
+  EXPECT_EQ(records_.student_view.subject, physics_);
   app::SET_KAT_FILTER(0);
   EXPECT_FALSE(d_.PERS.filter_on);
   EXPECT_EQ(d_.PERS.filtered_count(), 5);
-  EXPECT_EQ(d_.student_view.caption, "");
+  EXPECT_EQ(records_.student_view.caption, "");
 }
 
 // The rules changed for every student: a recalculation under a filter covers them all, and
@@ -59,10 +59,10 @@ TEST_F(StudentViews, RecalcUnderAFilterRecomputesEveryStudentAndKeepsTheFilter) 
   EXPECT_FALSE(s_.recalculation);
   for (int s : a_) EXPECT_EQ(final_of(s), "Отл");
   for (int s : b_) EXPECT_EQ(final_of(s), "Отл");
-  EXPECT_EQ(d_.student_view.subject, algebra_);
+  EXPECT_EQ(records_.student_view.subject, algebra_);
   EXPECT_TRUE(d_.PERS.filter_on);
   EXPECT_EQ(d_.PERS.filtered_count(), 3);
-  EXPECT_EQ(utf(d_.student_view.caption), "\"Алгебра\" :1 тема");
+  EXPECT_EQ(utf(records_.student_view.caption), "\"Алгебра\" :1 тема");
   EXPECT_NE(harness::screen_text(h.script().last_frame()).find("Пересчитываю результаты..."),
             std::string::npos);
   EXPECT_EQ(s_.test_flag.lock_record().held(), false);

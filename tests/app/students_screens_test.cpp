@@ -153,8 +153,7 @@ class StudentsListKeys : public app_test::RecordsTest {
     for (const auto& p : h.speaker().played) n += p.tones.size() == 11 && p.tones[0].hz == 10000 ? 1 : 0;
     return n;
   }
-  app::Forms forms_;
-  app::FormsScope forms_scope_{forms_};
+  app::Forms& forms_ = program_.forms();
   int algebra_ = 0, physics_ = 0;
 };
 
@@ -178,7 +177,7 @@ TEST_F(StudentsListKeys, OrdersWithAndWithoutAFilter) {
   s.expect_at(5, kOneColumn, "ВАСИЛЬЕВ").press("Right");
   s.expect_at(5, kOneColumn, "АБРАМОВ").press("Esc");
   app::students_list(app::Mode::manager);
-  EXPECT_EQ(d_.student_view.order, app::kOrderByName);
+  EXPECT_EQ(records_.student_view.order, app::kOrderByName);
 }
 
 TEST_F(StudentsListKeys, CardPagesThroughTheViewAndChirpsAtItsEnds) {

@@ -101,7 +101,7 @@ TEST_F(Students, StoreNormalisesNamesAndComputesTheGrades) {
 
 TEST_F(Students, NewStudentOfTheFiltersSubjectIsAppended) {
   const int subject = add_subject({"Математика", {{algebra_}}});
-  d_.student_view.subject = subject;
+  records_.student_view.subject = subject;
   ASSERT_TRUE(app::GET_PERS(0, app::kLoadStudent));
   EXPECT_EQ(d_.pers_vars.PCK.get(d_.PERS), subject);
   EXPECT_EQ(d_.TMK.NUMRECL, 1);

@@ -32,8 +32,8 @@ TEST_F(SubjectLoad, TopicsWithWeightsAndTheWeightsAsLoaded) {
   ASSERT_TRUE(db::GET_RECORD(d_.TMK, 2));
   EXPECT_EQ(d_.tmk_vars.MKC.get(d_.TMK), geometry_);
   EXPECT_EQ(d_.tmk_vars.MKH.get(d_.TMK), 3);
-  EXPECT_EQ(d_.subject_load.exam_weight, 4);
-  EXPECT_EQ(d_.subject_load.credit_weight, 5);
+  EXPECT_EQ(records_.subject_load.exam_weight, 4);
+  EXPECT_EQ(records_.subject_load.credit_weight, 5);
   // Code 0, or one past the file: a blank subject.
   ASSERT_TRUE(app::load_subject_by_code(0));
   EXPECT_EQ(d_.TMK.NUMRECL, 0);
@@ -80,8 +80,8 @@ TEST_F(SubjectLoad, ATopicLostToTheTopicsFileStaysWithTheSubjectAndItsResults) {
 
   ASSERT_TRUE(app::load_subject_by_code(subject_));
   EXPECT_EQ(d_.TMK.NUMRECL, 2);
-  ASSERT_EQ(d_.subject_load.lost_topics.size(), 1u);
-  EXPECT_EQ(d_.subject_load.lost_topics[0].code, kLost);
+  ASSERT_EQ(records_.subject_load.lost_topics.size(), 1u);
+  EXPECT_EQ(records_.subject_load.lost_topics[0].code, kLost);
   EXPECT_FALSE(s_.recalculation);
   EXPECT_EQ(disk_record(d_.KAT, "KAT.DAT", subject_), kat) << "loading writes nothing";
   EXPECT_NE(utf(app::lost_topics_warning()).find("Тем этого предмета нет в файле тем"), std::string::npos);

@@ -77,11 +77,10 @@ class SubjectsTest : public DatabasesTest {
 // The same with the card forms loaded, as start-up loads them, for the screens.
 class SubjectScreensTest : public SubjectsTest {
  protected:
-  SubjectScreensTest() : forms_scope_(forms_) { app::load_card_forms(forms_); }
+  SubjectScreensTest() { app::load_card_forms(forms_); }
   ~SubjectScreensTest() override { app::free_card_forms(forms_); }
 
-  app::Forms forms_;
-  app::FormsScope forms_scope_;
+  app::Forms& forms_ = program_.forms();
 };
 
 }  // namespace app_test

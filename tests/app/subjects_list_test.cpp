@@ -130,14 +130,14 @@ TEST_F(SubjectsList, DeletingTheFilteredSubjectLeavesNoFilterAndAnotherKeepsIt) 
                                                                                           // Химия
   h.script().press("Esc");
   app::subjects_list();
-  EXPECT_EQ(d_.student_view.subject, biology);
+  EXPECT_EQ(records_.student_view.subject, biology);
   EXPECT_TRUE(d_.PERS.filter_on);
   EXPECT_EQ(d_.PERS.filtered_count(), 1);
   EXPECT_EQ(students(), (std::vector<std::string>{"ПЕТРОВ"}));
 
   h.script().press("F8").expect("Удалять предмет Биология?").type("Д").press("Esc");
   app::subjects_list();
-  EXPECT_EQ(d_.student_view.subject, 0);
+  EXPECT_EQ(records_.student_view.subject, 0);
   EXPECT_FALSE(d_.PERS.filter_on);
   EXPECT_EQ(d_.PERS.NUMRECL, 0);
   ASSERT_EQ(d_.KAT.NUMRECL, 1);
@@ -183,7 +183,7 @@ TEST_F(SubjectsList, LeavingRecomputesTheStudentsWhateverSubjectTheStudentsListS
   h.script().press("Esc");
   app::subjects_list();
   EXPECT_FALSE(s_.recalculation);
-  EXPECT_EQ(d_.student_view.subject, chemistry);
+  EXPECT_EQ(records_.student_view.subject, chemistry);
   EXPECT_EQ(d_.PERS.filtered_count(), 1);
   app::SET_KAT_FILTER(physics);
   ASSERT_TRUE(db::GET_RECORD(d_.PERS, 1));

@@ -3,34 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/databases.h"
-#include "app/session.h"
-#include "app/shell/open_databases.h"
-#include "db/open.h"
 #include "db/records.h"
-#include "db/registry.h"
-#include "tests/app/app_fixture.h"
+#include "tests/app/program_data_fixture.h"
 
 namespace {
 
-class SubjectsSession : public app_test::AppTest {
- protected:
-  // The application's databases in the data directory, open while `work` runs.
-  template <class Work>
-  void with_databases(Work work) {
-    runtime_.file_mode = 0x42;
-    app::Session s;
-    s.program_dir = app_test::cp(h.program_dir()) + "/";
-    s.data_dir = app_test::cp(h.data_dir()) + "/";
-    app::SessionScope session_scope(s);
-    db::Registry registry;
-    db::RegistryScope registry_scope(registry);
-    app::Databases d;
-    app::DatabasesScope databases_scope(d);
-    app::open_application_databases(s, d);
-    work(d);
-    db::CLOSE_ALL();
-  }
-};
+using SubjectsSession = app_test::ProgramDataTest;
 
 TEST_F(SubjectsSession, ASubjectIsCreatedReopenedAndDeletedFromTheMainMenu) {
   with_databases([](app::Databases& d) {

@@ -32,8 +32,8 @@ TEST_F(Subjects, ANewSubjectHasWeightsOneAndNothingElse) {
   EXPECT_EQ(k.KZN[0].get(d_.KAT), "");
   app::GET_KAT(n, app::kLoadSubject);
   EXPECT_EQ(d_.TMK.NUMRECL, 0);
-  EXPECT_EQ(d_.subject_load.exam_weight, 1);
-  EXPECT_FALSE(d_.subject_load.changed);
+  EXPECT_EQ(records_.subject_load.exam_weight, 1);
+  EXPECT_FALSE(records_.subject_load.changed);
 }
 
 TEST_F(Subjects, TopicsAreAssignedWithWeightOneAndTheirQuestionsAndSavedInTheirSlots) {
@@ -155,7 +155,7 @@ TEST_F(Subjects, ASaveAsksForTheRecalculationOnlyWhenTheSubjectChanged) {
     SCOPED_TRACE(c.what);
     app::GET_KAT(n, app::kLoadSubject);
     s_.recalculation = false;
-    d_.subject_load.changed = c.changed;
+    records_.subject_load.changed = c.changed;
     d_.kat_vars.KVE.put(d_.KAT, c.exam_weight);
     d_.kat_vars.KVZ.put(d_.KAT, c.credit_weight);
     int p = n;
@@ -163,12 +163,12 @@ TEST_F(Subjects, ASaveAsksForTheRecalculationOnlyWhenTheSubjectChanged) {
     EXPECT_EQ(s_.recalculation, c.recalculation);
     d_.kat_vars.KVE.put(d_.KAT, 1);  // back for the next case
     d_.kat_vars.KVZ.put(d_.KAT, 1);
-    d_.subject_load.changed = false;
+    records_.subject_load.changed = false;
     ASSERT_TRUE(app::PUT_KAT(p, app::kRewriteSubject));
   }
-  d_.subject_load.changed = true;
+  records_.subject_load.changed = true;
   app::CLEAR_KAT();
-  d_.subject_load.changed = true;
+  records_.subject_load.changed = true;
   s_.recalculation = false;
   int p = 0;
   ASSERT_TRUE(app::PUT_KAT(p, app::kAppendSubject));

@@ -9,15 +9,11 @@
 #include <string>
 
 #include "app/databases.h"
-#include "app/session.h"
-#include "app/shell/open_databases.h"
 #include "app/testing/grades.h"
-#include "db/open.h"
 #include "db/records.h"
-#include "db/registry.h"
 #include "support/file_access.h"
 #include "support/locking.h"
-#include "tests/app/app_fixture.h"
+#include "tests/app/program_data_fixture.h"
 #include "tests/app/records_fixture.h"
 
 namespace {
@@ -29,7 +25,7 @@ using app_test::SlotSpec;
 constexpr std::uint16_t kDay = (126 << 9) | (12 << 5) | 29;  // 29.12.26
 constexpr const char* kTopicsTitle = "С п и с о к   у с т а н о в л е н н ы х   т е м : ";
 
-class TopicDeletion : public app_test::AppTest {
+class TopicDeletion : public app_test::ProgramDataTest {
  protected:
   TopicDeletion() {
     with_databases([this](app::Databases& d) {
@@ -50,23 +46,6 @@ class TopicDeletion : public app_test::AppTest {
           std::pair{"0003-01.PRT", "КОЗЛОВ Алгоритмы"}})
       std::ofstream(h.data_dir() / name, std::ios::binary) << app_test::cp(std::string(text));
     fs::copy_file(fs::path(ZUL_FIXTURES_DIR) / "questions" / "clean.que", h.data_dir() / "clean.que");
-  }
-
-  // The application's databases in the data directory, open while `work` runs.
-  template <class Work>
-  void with_databases(Work work) {
-    runtime_.file_mode = 0x42;
-    app::Session s;
-    s.program_dir = app_test::cp(h.program_dir()) + "/";
-    s.data_dir = app_test::cp(h.data_dir()) + "/";
-    app::SessionScope session_scope(s);
-    db::Registry registry;
-    db::RegistryScope registry_scope(registry);
-    app::Databases d;
-    app::DatabasesScope databases_scope(d);
-    app::open_application_databases(s, d);
-    work(d);
-    db::CLOSE_ALL();
   }
 
   // The student's slots, read from the file.

@@ -7,10 +7,10 @@
 #include "app/shell/exit_routine.h"
 #include "app/shell/manager_flag.h"
 #include "app/shell/open_databases.h"
+#include "app/shell/program_state.h"
 #include "app/workstation_flags.h"
 #include "db/open.h"
 #include "db/records.h"
-#include "db/registry.h"
 #include "support/locking.h"
 #include "tests/app/app_fixture.h"
 
@@ -22,7 +22,7 @@ namespace {
 // physical number of the student at position n, the byte LOCK_STUDENT must lock.
 class FlagLockTest : public AppTest {
  protected:
-  FlagLockTest() : scope_(s_), registry_scope_(registry_), databases_scope_(d_) {
+  FlagLockTest() {
     runtime_.file_mode = 0x42;
     s_.program_dir = cp(h.program_dir()) + "/";
     s_.data_dir = cp(h.data_dir()) + "/";
@@ -46,12 +46,9 @@ class FlagLockTest : public AppTest {
     return true;
   }
 
-  app::Session s_;
-  app::SessionScope scope_;
-  db::Registry registry_;
-  db::RegistryScope registry_scope_;
-  app::Databases d_;
-  app::DatabasesScope databases_scope_;
+  app::ProgramState program_;
+  app::Session& s_ = program_.session();
+  app::Databases& d_ = program_.databases();
   support::DosFile other_;  // another workstation's handle of test.FLG
 };
 

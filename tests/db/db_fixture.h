@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "db/dbfile.h"
+#include "db/engine_state.h"
 #include "db/open.h"
 #include "db/records.h"
 #include "db/registry.h"
 #include "support/fatal.h"
-#include "support/memory.h"
-#include "support/runtime.h"
 #include "tests/harness/scratch_dir.h"
 
 namespace db::testing {
@@ -54,23 +53,13 @@ inline Bytes def_bytes(const std::vector<VarSpec>& vars, int tblock = 0, int n =
 // engine, as the program sets it up: the run time with the program's file mode, a memory
 // budget, a registry.
 struct ChildEngine {
-  ChildEngine() : memory_scope(memory), runtime_scope(runtime), registry_scope(registry) {
-    runtime.file_mode = 0x42;
-  }
-  support::Runtime runtime;
-  support::MemoryBudget memory{64u << 20};
-  support::MemoryScope memory_scope;
-  support::RuntimeScope runtime_scope;
-  Registry registry;
-  RegistryScope registry_scope;
+  ChildEngine() { engine.runtime().file_mode = 0x42; }
+  EngineState engine{{.memory_bytes = 64u << 20}};
 };
 
 class DbTest : public ::testing::Test {
  protected:
-  DbTest()
-      : memory_(64u << 20), memory_scope_(memory_), runtime_scope_(runtime_), registry_scope_(registry_) {
-    runtime_.file_mode = 0x42;
-  }
+  DbTest() { engine_.runtime().file_mode = 0x42; }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   void write_file(const std::string& name, const Bytes& b) const {
@@ -108,12 +97,8 @@ class DbTest : public ::testing::Test {
                          .index_list = index});
   }
 
-  support::Runtime runtime_;
-  support::MemoryBudget memory_;
-  support::MemoryScope memory_scope_;
-  support::RuntimeScope runtime_scope_;
-  Registry registry_;
-  RegistryScope registry_scope_;
+  EngineState engine_{{.memory_bytes = 64u << 20}};
+  Registry& registry_ = engine_.registry();
   harness::ScratchDir scratch_{"zul-db-"};
   const std::filesystem::path& dir_ = scratch_.path();
 };

@@ -20,14 +20,8 @@ Harness::Harness(HarnessOptions options) {
   machine_.speaker = std::move(speaker);
   machine_.printer = std::move(printer);
   machine_.environment = std::move(environment);
-  platform_scope_ = std::make_unique<platform::PlatformScope>(machine_);
-
-  memory_ = std::make_unique<support::MemoryBudget>(
-      options.memory_bytes.value_or(support::memory_budget_bytes(*environment_)));
-  memory_scope_ = std::make_unique<support::MemoryScope>(*memory_);
-  toolkit_ = std::make_unique<ui::Toolkit>(machine_, *memory_);
-  toolkit_->interrupt_source = [this] { return console_->take_interrupt(); };
-  toolkit_scope_ = std::make_unique<ui::ToolkitScope>(*toolkit_);
+  state_ = std::make_unique<ui::ToolkitState>(machine_, options.memory_bytes);
+  state_->toolkit().interrupt_source = [this] { return console_->take_interrupt(); };
 
   program_dir_ = root_.path() / "program";
   data_dir_ = root_.path() / "data";

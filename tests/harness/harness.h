@@ -11,10 +11,13 @@
 //   EXPECT_EQ(h.row(1), ...); EXPECT_TRUE(h.screen_has("…"));
 //
 // A Harness builds a platform::Platform of fakes (ScriptedConsole, ManualClock, RecordingSpeaker,
-// CapturePrinter, MapEnvironment) and installs it, a MemoryBudget and a ui::Toolkit for its
-// lifetime; the toolkit's interrupts come from the script. It makes an empty temporary program
-// directory and data directory, removed with it. Nothing else is preset: the environment is
-// empty (set ZUL or others through environment()), no error reporter is installed (fatal errors
+// CapturePrinter, MapEnvironment) and the machine's state on it (ui/toolkit_state.h: the
+// platform, a support runtime, a MemoryBudget and a ui::Toolkit installed for its lifetime);
+// the toolkit's interrupts come from the script; the application's state goes on it
+// (app/shell/program_state.h). It makes an empty temporary program directory and data
+// directory, removed with it. Nothing else is preset: the environment is
+// empty (set ZUL or others through environment()), the runtime has its defaults (set the
+// program's path or file mode through runtime()), no error reporter is installed (fatal errors
 // throw support::ProgramExit), and the clock starts at ManualClock's default date. Interrupts of
 // the script reach the program through ui::poll_interrupt (GET_KEY and the other key reads
 // call it), not through platform::take_interrupt.
@@ -42,10 +45,12 @@
 #include "platform/printer.h"
 #include "platform/speaker.h"
 #include "support/memory.h"
+#include "support/runtime.h"
 #include "tests/harness/scratch_dir.h"
 #include "tests/harness/screen_text.h"
 #include "tests/harness/scripted_console.h"
 #include "ui/toolkit.h"
+#include "ui/toolkit_state.h"
 
 namespace harness {
 
@@ -69,8 +74,9 @@ class Harness {
   platform::RecordingSpeaker& speaker() { return *speaker_; }
   platform::CapturePrinter& printer() { return *printer_; }
   platform::MapEnvironment& environment() { return *environment_; }
-  support::MemoryBudget& memory() { return *memory_; }
-  ui::Toolkit& toolkit() { return *toolkit_; }
+  support::Runtime& runtime() { return state_->runtime(); }
+  support::MemoryBudget& memory() { return state_->memory(); }
+  ui::Toolkit& toolkit() { return state_->toolkit(); }
 
   // The temporary directories (existing, empty at first).
   const std::filesystem::path& program_dir() const { return program_dir_; }
@@ -95,11 +101,7 @@ class Harness {
   platform::RecordingSpeaker* speaker_;
   platform::CapturePrinter* printer_;
   platform::MapEnvironment* environment_;
-  std::unique_ptr<platform::PlatformScope> platform_scope_;
-  std::unique_ptr<support::MemoryBudget> memory_;
-  std::unique_ptr<support::MemoryScope> memory_scope_;
-  std::unique_ptr<ui::Toolkit> toolkit_;
-  std::unique_ptr<ui::ToolkitScope> toolkit_scope_;
+  std::unique_ptr<ui::ToolkitState> state_;
   ScratchDir root_{"zul-harness-"};
   std::filesystem::path program_dir_, data_dir_;
 };

@@ -1,7 +1,8 @@
 // A workstation of the application without a terminal: what the program sets up before its
 // first screen (a machine of test implementations around the given console, on a clock of
-// real time, memory, toolkit, run time with the shared file mode, the session in a mode on a
-// program and a data directory, the engine) with test.FLG and the application's files open.
+// real time, with its state: run time with the shared file mode, memory and toolkit; the
+// program's state on it, with the session in a mode on a program and a data directory) with
+// test.FLG and the application's files open.
 // For the child processes of multi-station tests and for the benchmarks; header-only, so that
 // a benchmark needs no test library.
 #pragma once
@@ -15,14 +16,13 @@
 #include "app/databases.h"
 #include "app/session.h"
 #include "app/shell/open_databases.h"
+#include "app/shell/program_state.h"
 #include "app/workstation_flags.h"
 #include "db/open.h"
-#include "db/registry.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
-#include "support/memory.h"
 #include "support/runtime.h"
-#include "ui/toolkit.h"
+#include "ui/toolkit_state.h"
 
 namespace harness {
 
@@ -62,9 +62,10 @@ inline std::unique_ptr<platform::Platform> station_platform(std::unique_ptr<plat
 
 struct HeadlessStation {
   // program_dir, data_dir: CP866, each ending in its separator.
+  // options: of the program's state (the error boxes).
   HeadlessStation(std::unique_ptr<platform::Console> console, app::Mode mode, const std::string& program_dir,
-                  const std::string& data_dir)
-      : machine(station_platform(std::move(console))), platform_scope(*machine), toolkit(*machine, memory) {
+                  const std::string& data_dir, const app::ProgramOptions& options = {})
+      : machine(station_platform(std::move(console))), machine_state(*machine, 64u << 20), program(options) {
     runtime.file_mode = 0x42;
     s.mode = mode;
     s.program_dir = program_dir;
@@ -77,19 +78,11 @@ struct HeadlessStation {
   HeadlessStation& operator=(const HeadlessStation&) = delete;
 
   std::unique_ptr<platform::Platform> machine;
-  platform::PlatformScope platform_scope;
-  support::MemoryBudget memory{64u << 20};
-  support::MemoryScope memory_scope{memory};
-  ui::Toolkit toolkit;
-  ui::ToolkitScope toolkit_scope{toolkit};
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope{runtime};
-  app::Session s;
-  app::SessionScope session_scope{s};
-  db::Registry registry;
-  db::RegistryScope registry_scope{registry};
-  app::Databases d;
-  app::DatabasesScope databases_scope{d};
+  ui::ToolkitState machine_state;
+  app::ProgramState program;
+  support::Runtime& runtime = machine_state.runtime();
+  app::Session& s = program.session();
+  app::Databases& d = program.databases();
 };
 
 }  // namespace harness

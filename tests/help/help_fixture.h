@@ -9,7 +9,6 @@
 #include "help/help_files.h"
 #include "help/help_index.h"
 #include "platform/cp866.h"
-#include "support/runtime.h"
 #include "tests/harness/harness.h"
 #include "ui/boxes.h"
 
@@ -73,8 +72,7 @@ inline void write_help(const std::filesystem::path& base, const HelpBytes& b) {
   write_bytes(base.string() + ".txt", b.text);
 }
 
-// A harness with the support runtime, the box error reporter (as the program has) and a help
-// unit installed.
+// A harness with the box error reporter (as the program has) and a help unit installed.
 class HelpTest : public harness::HarnessTest {
  protected:
   std::string base() const { return (h.program_dir() / "help-t").string(); }
@@ -84,8 +82,6 @@ class HelpTest : public harness::HarnessTest {
     help::ADD_HLP_FILE(base());
   }
 
-  support::Runtime runtime_;
-  support::RuntimeScope runtime_scope_{runtime_};
   ui::BoxErrorReporter reporter_;
   help::HelpSystem help_;
   help::HelpScope help_scope_{help_};

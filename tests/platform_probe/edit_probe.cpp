@@ -8,11 +8,11 @@
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "platform/signals.h"
-#include "support/memory.h"
 #include "support/strings.h"
 #include "ui/draw.h"
 #include "ui/edit_line.h"
 #include "ui/toolkit.h"
+#include "ui/toolkit_state.h"
 
 int main() {
   platform::install_signal_handlers();
@@ -23,11 +23,8 @@ int main() {
     return 2;
   }
   {
-    platform::PlatformScope platform_scope(*machine);
-    support::MemoryBudget memory(1u << 20);
-    support::MemoryScope memory_scope(memory);
-    ui::Toolkit toolkit(*machine, memory);
-    ui::ToolkitScope toolkit_scope(toolkit);
+    ui::ToolkitState machine_state(*machine, 1u << 20);
+    ui::Toolkit& toolkit = machine_state.toolkit();
     toolkit.CLEAR_ON_TYPE = toolkit.STAY_IN_FIELD = true;  // as the program runs
 
     machine->screen.text_attr = 0x1F;

@@ -131,10 +131,7 @@ TEST(Nrs, EdgesAndFaults) {
 }
 
 TEST(Nrs, ShortageOfTheBitmapIsReported) {
-  support::MemoryBudget tiny(100);
-  support::MemoryScope scope(tiny);
-  support::Runtime rt;
-  support::RuntimeScope rs(rt);
+  const support::SupportState tiny({.memory_bytes = 100});
   EXPECT_EQ(support_test::fatal_message([] { NRS(3, 5000); }), "Мало памяти для NRS BUFFER"_cp);
 }
 

@@ -1,4 +1,4 @@
-// The support library's state for one test: a memory budget, a runtime and a reporter that
+// The support library's state for one test (a memory budget and a runtime) and a reporter that
 // records warnings and turns fatal errors into ProgramExit.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "support/fatal.h"
 #include "support/memory.h"
 #include "support/runtime.h"
+#include "support/support_state.h"
 
 namespace support_test {
 
@@ -23,10 +24,9 @@ class RecordingReporter final : public support::ErrorReporter {
 };
 
 struct SupportEnv {
-  support::MemoryBudget memory{4 << 20};
-  support::MemoryScope memory_scope{memory};
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope{runtime};
+  support::SupportState state{{.memory_bytes = 4 << 20}};
+  support::MemoryBudget& memory = state.memory();
+  support::Runtime& runtime = state.runtime();
   RecordingReporter reporter;
   support::ErrorReporterScope reporter_scope{reporter};
 };

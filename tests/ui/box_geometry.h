@@ -6,7 +6,6 @@
 #include <ostream>
 
 #include "platform/screen.h"
-#include "support/runtime.h"
 #include "tests/harness/harness.h"
 
 namespace boxtest {
@@ -38,11 +37,7 @@ inline std::optional<Rect> find_frame(const platform::TextScreen& s, std::uint8_
   return std::nullopt;
 }
 
-// A harness with the support runtime installed too (splitting texts reads its switch).
-class BoxTest : public harness::HarnessTest {
- protected:
-  support::Runtime runtime_;
-  support::RuntimeScope runtime_scope_{runtime_};
-};
+// A harness, whose support runtime the boxes need (splitting texts reads its switch).
+class BoxTest : public harness::HarnessTest {};
 
 }  // namespace boxtest

@@ -6,7 +6,6 @@
 
 #include "platform/cp866.h"
 #include "support/fatal.h"
-#include "support/runtime.h"
 #include "tests/harness/harness.h"
 #include "tests/ui/box_geometry.h"
 #include "ui/screen_state.h"
@@ -286,8 +285,6 @@ namespace {
 
 TEST(BoxesLowMemory, AWarningThatCannotSaveTheScreenDoesNotRecurse) {
   harness::Harness h({.memory_bytes = 3000});  // less than one screen image
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope(runtime);
   ui::BoxErrorReporter reporter;
   ui::ErrorModeScope warn(ui::ErrorMode::warning);
   try {

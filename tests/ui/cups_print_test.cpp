@@ -18,7 +18,6 @@
 #include "platform/printer.h"
 #include "platform/spawn.h"
 #include "support/print.h"
-#include "support/runtime.h"
 #include "tests/harness/harness.h"
 #include "ui/print_output.h"
 
@@ -124,8 +123,6 @@ TEST(RealSpooler, ReadyMeansTheQueueAcceptsAndARefusedJobIsPrintedOnceThePrinter
   Cups cups;
   if (const std::string why = cups.set_up(); !why.empty()) GTEST_SKIP() << why;
   harness::Harness h;
-  support::Runtime runtime;
-  support::RuntimeScope runtime_scope(runtime);
   h.environment().vars["ZUL_PRINTER"] = std::string("lp:") + kQueue;
   auto device = std::make_unique<Switched>(platform::make_print_device(std::string("lp:") + kQueue));
   Switched& printer = *device;

@@ -19,7 +19,6 @@
 #include "db/table.h"
 #include "db/variables.h"
 #include "platform/cp866.h"
-#include "support/runtime.h"
 #include "tests/db/db_fixture.h"
 #include "tests/harness/harness.h"
 
@@ -33,8 +32,8 @@ class FormFiles : public ::testing::Test {
   static inline const std::vector<std::string> kSubjects = {"Алгебра", "Астрономия", "Биология", "Химия"};
 
   FormFiles() {
-    runtime_.file_mode = 0x42;
-    runtime_.program_path = (h.program_dir() / "Zul_MAIN.PRG").string();
+    h.runtime().file_mode = 0x42;
+    h.runtime().program_path = (h.program_dir() / "Zul_MAIN.PRG").string();
     write_def("K", {{"KN", db::kTypeS, 11, 10}, {"KC", db::kTypeI, 2, 3}});
     write_def("S", {{"P3", db::kTypeS, 11, 10},
                     {"PCK", db::kTypeC, 2, 3},
@@ -80,10 +79,7 @@ class FormFiles : public ::testing::Test {
   std::uint8_t attr(int x, int y) { return h.screen().attr_at(x, y); }
 
   harness::Harness h;
-  support::Runtime runtime_;
-  support::RuntimeScope runtime_scope_{runtime_};
-  db::Registry registry_;
-  db::RegistryScope registry_scope_{registry_};
+  platform::Installing<db::Registry> registry_;
   db::INDEX k_by_number_;  // K by KC, for the tests that install it (it outlives K)
   db::DBFILE k_, s_;
   db::TBL t_;

@@ -15,7 +15,6 @@
 #include "db/table.h"
 #include "db/variables.h"
 #include "platform/cp866.h"
-#include "support/runtime.h"
 #include "tests/db/db_fixture.h"
 #include "tests/harness/harness.h"
 #include "ui/field_text.h"
@@ -42,7 +41,7 @@ const std::vector<VarSpec> kVars = {
 class Form : public harness::HarnessTest {
  protected:
   Form() {
-    runtime_.program_path = (h.program_dir() / "Zul_MAIN.PRG").string();
+    h.runtime().program_path = (h.program_dir() / "Zul_MAIN.PRG").string();
     const db::testing::Bytes def = db::testing::def_bytes(kVars, 64);
     std::ofstream(h.program_dir() / "F.DEF", std::ios::binary)
         .write(reinterpret_cast<const char*>(def.data()), static_cast<std::streamsize>(def.size()));
@@ -68,10 +67,7 @@ class Form : public harness::HarnessTest {
       for (int x = 1; x <= 80; ++x) h.screen().put_cell(x, y, 'x', 0x07);
   }
 
-  support::Runtime runtime_;
-  support::RuntimeScope runtime_scope_{runtime_};
-  db::Registry registry_;
-  db::RegistryScope registry_scope_{registry_};
+  platform::Installing<db::Registry> registry_;
   db::DBFILE f_;
   db::TBL t_;
 };
@@ -254,11 +250,8 @@ TEST_F(Form, ClearTblVarsZeroesOnlyTheShownVariables) {
 // application opens them, and draws.
 TEST(ShippedForms, LoadAndDraw) {
   harness::Harness h;
-  support::Runtime runtime;
-  runtime.program_path = ZUL_PROGRAM_DIR "/Zul_MAIN.PRG";
-  support::RuntimeScope runtime_scope(runtime);
-  db::Registry registry;
-  db::RegistryScope registry_scope(registry);
+  h.runtime().program_path = ZUL_PROGRAM_DIR "/Zul_MAIN.PRG";
+  const platform::Installing<db::Registry> registry;
   std::vector<std::unique_ptr<db::DBFILE>> files;
   for (const char* name : {"OC", "SERV", "QLS", "KAT", "TMK", "PERS"}) {
     auto f = std::make_unique<db::DBFILE>();

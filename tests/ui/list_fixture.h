@@ -50,7 +50,7 @@ constexpr ui::ListColours kColours{.selected = kSel, .normal = kNorm};
 class ListTest : public boxtest::BoxTest {
  protected:
   ListTest() {
-    runtime_.file_mode = 0x42;
+    h.runtime().file_mode = 0x42;
     write_def("K", kSubjects);
     write_def("S", kStudents);
   }
@@ -121,8 +121,7 @@ class ListTest : public boxtest::BoxTest {
   }
   std::string buffer_name() { return platform::cp866_to_utf8(db::get_str(s_, 1)); }
 
-  db::Registry registry_;
-  db::RegistryScope registry_scope_{registry_};
+  platform::Installing<db::Registry> registry_;
   db::DBFILE k_, s_;
   db::TBL t_;
 };

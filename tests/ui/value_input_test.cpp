@@ -11,7 +11,6 @@
 #include "db/records.h"
 #include "db/registry.h"
 #include "platform/cp866.h"
-#include "support/runtime.h"
 #include "tests/db/db_fixture.h"
 #include "tests/harness/harness.h"
 #include "tests/ui/fatal_message.h"
@@ -29,8 +28,8 @@ const std::vector<platform::Tone> kBeep = {{1000, 100}, {734, 100}};
 
 class ValueInput : public ::testing::Test {
  protected:
-  ValueInput() : runtime_scope_(runtime_), registry_scope_(registry_) {
-    runtime_.file_mode = 0x42;
+  ValueInput() {
+    h.runtime().file_mode = 0x42;
     const std::vector<db::testing::VarSpec> vars = {
         {"N", db::kTypeI, 2, 6}, {"R", db::kTypeR, 6, 6, 2}, {"S", db::kTypeS, 11, 10},
         {"D", db::kTypeD, 2, 8}, {"B", db::kTypeB, 1, 3},    {"H", db::kTypeH, 2, 5},
@@ -70,10 +69,7 @@ class ValueInput : public ::testing::Test {
   }
 
   harness::Harness h;
-  support::Runtime runtime_;
-  support::RuntimeScope runtime_scope_;
-  db::Registry registry_;
-  db::RegistryScope registry_scope_;
+  platform::Installing<db::Registry> registry_;
   db::DBFILE f_;
 };
 
