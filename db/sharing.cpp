@@ -173,18 +173,39 @@ bool read_untorn(DBFILE& f, std::uint64_t at, std::size_t n, std::uint8_t* out) 
   return f.sequence.mapped() ? read_with_sequence(f, at, n, out) : read_with_locks(f, at, n, out);
 }
 
+namespace {
+
+// A refused append (a full disk) may have put a part of the record past the old end before the
+// system stopped it: that part is no record, and left there it would read as a record cut short
+// (damage to report) at the next opening. Under the write lock no other station appended since.
+void drop_refused_tail(platform::File& dat, std::uint64_t old_end) {
+  std::uint64_t now = 0;
+  if (dat.size(now) == platform::dos::kOk && now > old_end && dat.seek(old_end) == platform::dos::kOk)
+    dat.truncate();
+}
+
+}  // namespace
+
 int write_untorn(DBFILE& f, std::uint32_t h, std::uint64_t at, const std::uint8_t* bytes, std::size_t n,
                  bool durable) {
   const WriteLock writing(f);  // the caller's, mostly
   const RangeLock lock(f.DATFILE.handle(), offset_of(f, h), f.RECLEN, false);
-  if (!f.sequence.mapped()) return f.journal.write(f.DATFILE.handle(), at, bytes, n, durable);
-  auto seq = sequence_of(f);
-  // Odd already only after a writer that is gone; the journal finishes its write first.
-  const std::uint32_t odd = seq.load(std::memory_order_relaxed) | 1;
-  seq.store(odd, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_release);
-  const int e = f.journal.write(f.DATFILE.handle(), at, bytes, n, durable);
-  seq.store(odd + 1, std::memory_order_release);
+  platform::File& dat = f.DATFILE.handle();
+  std::uint64_t old_end = 0;
+  const bool appending = dat.size(old_end) == platform::dos::kOk && at + n > old_end;
+  int e = platform::dos::kOk;
+  if (!f.sequence.mapped()) {
+    e = f.journal.write(dat, at, bytes, n, durable);
+  } else {
+    auto seq = sequence_of(f);
+    // Odd already only after a writer that is gone; the journal finishes its write first.
+    const std::uint32_t odd = seq.load(std::memory_order_relaxed) | 1;
+    seq.store(odd, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    e = f.journal.write(dat, at, bytes, n, durable);
+    seq.store(odd + 1, std::memory_order_release);
+  }
+  if (e != platform::dos::kOk && appending) drop_refused_tail(dat, old_end);
   return e;
 }
 

@@ -1,5 +1,6 @@
 // A record write the system refuses (a full disk; here the file-size limit of a child process)
-// while the file returns refusals: the call says so with the system's code, the .DAT, the
+// while the file returns refusals: the call says so with the system's code, the .DAT (no part
+// of the refused record left at its end, even where the system took some of it), the
 // journal and the list stay as they were and the buffer as the caller filled it; once there is
 // room the same buffer is written. Without the scope the refusal stays fatal.
 #include <gtest/gtest.h>
@@ -41,7 +42,8 @@ TEST(DbRefusedChild, Run) {
       OPEN_FILE(f, {.def_path = base, .mode = RW, .step = 50, .cash_list = "KEY/", .index_list = "-KEY/"}));
   const int records = f.NUMRECL;
   const auto dat_size = fs::file_size(dir + "/K.DAT");
-  if (!harness::limit_file_size(dat_size)) std::_Exit(kSkipped);
+  const auto room = static_cast<std::uintmax_t>(std::atoi(harness::env_text("ZUL_DB_REFUSED_ROOM").c_str()));
+  if (!harness::limit_file_size(dat_size + room)) std::_Exit(kSkipped);
   {
     const RefusedWriteReturned returned(f);
     append_key(f, 500);
@@ -81,9 +83,10 @@ TEST_F(DbRefusedWrite, AWriteWithoutRoomIsReturnedAndNothingChanges) {
   write_file("K.DEF", def_bytes(kVars));
   const std::string self = platform::cp866_to_utf8(platform::own_program_path(nullptr));
   // The next record within a page (written directly), and across a page boundary (through the
-  // journal).
-  for (const int records : {18, 19}) {
-    SCOPED_TRACE(std::to_string(records) + " records");
+  // journal); no room at all, or room for a part of the record (the system writes that part,
+  // then refuses the rest).
+  for (const auto& [records, room] : {std::pair{18, 0}, {19, 0}, {18, 100}, {19, 100}}) {
+    SCOPED_TRACE(std::to_string(records) + " records, room for " + std::to_string(room) + " bytes");
     fs::remove(path("K.DAT"));
     {
       DBFILE f;
@@ -96,7 +99,7 @@ TEST_F(DbRefusedWrite, AWriteWithoutRoomIsReturnedAndNothingChanges) {
     }
     platform::ChildProcess child;
     platform::SpawnOptions options;
-    options.set_env = {{"ZUL_DB_REFUSED_DIR", dir_.string()}};
+    options.set_env = {{"ZUL_DB_REFUSED_DIR", dir_.string()}, {"ZUL_DB_REFUSED_ROOM", std::to_string(room)}};
     ASSERT_EQ(child.start({self, "--gtest_filter=DbRefusedChild.Run"}, options), 0);
     const platform::ChildExit end = child.wait();
     ASSERT_TRUE(end.exited);
