@@ -11,7 +11,7 @@
 
 #include "app/records/import_pers.h"
 #include "app/records/print_sheet.h"
-#include "app/records/student_filter.h"
+#include "app/records/students/student_filter.h"
 #include "bench/manager_station.h"
 #include "db/records.h"
 #include "support/dates.h"

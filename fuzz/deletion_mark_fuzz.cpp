@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/records/pending_deletion.h"
+#include "app/records/students/pending_deletion.h"
 #include "fuzz/fuzz_kit.h"
 
 using fuzz::require;

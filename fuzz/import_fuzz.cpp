@@ -8,7 +8,7 @@
 // read.
 #include "app/records/list_file.h"
 #include "app/records/list_line.h"
-#include "app/records/person_names.h"
+#include "app/records/students/person_names.h"
 #include "fuzz/fuzz_kit.h"
 #include "platform/cp866.h"
 #include "support/case.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/records/student_limit.h"
+#include "app/records/students/student_limit.h"
 #include "platform/cp866.h"
 #include "support/number_agreement.h"
 #include "support/numbers.h"

@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/records/person_names.h"
+#include "app/records/students/person_names.h"
 #include "app/variables.h"
 #include "support/heap_strings.h"
 

@@ -5,7 +5,7 @@
 #include "app/databases.h"
 #include "app/records/list_line.h"
 #include "app/records/records_state.h"
-#include "app/records/students.h"
+#include "app/records/students/students.h"
 #include "db/current_record.h"
 #include "db/records.h"
 #include "db/search.h"

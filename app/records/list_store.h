@@ -5,7 +5,7 @@
 
 #include "app/records/import_summary.h"
 #include "app/records/list_file.h"
-#include "app/records/student_limit.h"
+#include "app/records/students/student_limit.h"
 
 namespace app {
 

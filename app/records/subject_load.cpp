@@ -5,7 +5,7 @@
 
 #include "app/databases.h"
 #include "app/elsewhere.h"
-#include "app/records/card_store.h"
+#include "app/records/students/card_store.h"
 #include "app/records/records_state.h"
 #include "app/records/subject_topics.h"
 #include "app/session.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/colours.h"
-#include "app/records/students_list.h"
+#include "app/records/students/students_list.h"
 #include "app/records/subjects_list.h"
 #include "app/session.h"
 #include "app/shell/exit_routine.h"

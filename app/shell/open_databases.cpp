@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/records/student_limit.h"
+#include "app/records/students/student_limit.h"
 #include "app/records/subject_load.h"
 #include "app/shell/institution_name.h"
 #include "app/testing/grades.h"

@@ -4,7 +4,7 @@
 
 #include "app/databases.h"
 #include "app/forms.h"
-#include "app/records/pending_deletion.h"
+#include "app/records/students/pending_deletion.h"
 #include "app/records/recalc.h"
 #include "app/records/topic_deletion.h"
 #include "app/shell/banner.h"

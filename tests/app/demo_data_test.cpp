@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "app/databases.h"
-#include "app/records/list_position.h"
+#include "app/records/students/list_position.h"
 #include "app/session.h"
 #include "app/testing/protocol.h"
 #include "app/testing/question_index.h"

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "app/records/list_store.h"
-#include "app/records/student_filter.h"
+#include "app/records/students/student_filter.h"
 #include "db/index.h"
 #include "support/print.h"
 #include "support/runtime.h"

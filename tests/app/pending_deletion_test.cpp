@@ -10,7 +10,7 @@
 #include <fstream>
 #include <optional>
 
-#include "app/records/pending_deletion.h"
+#include "app/records/students/pending_deletion.h"
 #include "platform/kill_point.h"
 #include "tests/app/one_question_fixture.h"
 

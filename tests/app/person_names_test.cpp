@@ -1,7 +1,7 @@
 // A student's names as every store writes them.
 #include <gtest/gtest.h>
 
-#include "app/records/person_names.h"
+#include "app/records/students/person_names.h"
 #include "platform/cp866.h"
 
 namespace {

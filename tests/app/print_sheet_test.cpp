@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/records/student_filter.h"
+#include "app/records/students/student_filter.h"
 #include "platform/signals.h"
 #include "support/dates.h"
 #include "support/print.h"

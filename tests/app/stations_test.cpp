@@ -16,11 +16,11 @@
 #include <thread>
 
 #include "app/records/import_pers.h"
-#include "app/records/list_position.h"
+#include "app/records/students/list_position.h"
 #include "app/records/protocol_files.h"
 #include "app/records/recalc.h"
-#include "app/records/student_filter.h"
-#include "app/records/students.h"
+#include "app/records/students/student_filter.h"
+#include "app/records/students/students.h"
 #include "app/records/topic_results.h"
 #include "app/testing/grades.h"
 #include "app/testing/protocol.h"

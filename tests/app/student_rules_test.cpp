@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/records/record_rebase.h"
-#include "app/records/topic_slots.h"
+#include "app/records/students/record_rebase.h"
+#include "app/records/students/topic_slots.h"
 #include "db/variables.h"
 #include "tests/db/db_fixture.h"
 

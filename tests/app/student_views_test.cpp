@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/records/recalc.h"
-#include "app/records/student_delete.h"
-#include "app/records/student_filter.h"
+#include "app/records/students/student_delete.h"
+#include "app/records/students/student_filter.h"
 #include "app/testing/grade_editor.h"
 #include "db/index.h"
 #include "db/records.h"

@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "app/records/student_filter.h"
-#include "app/records/student_rules.h"
-#include "app/records/students_list.h"
+#include "app/records/students/student_filter.h"
+#include "app/records/students/student_rules.h"
+#include "app/records/students/students_list.h"
 #include "app/shell/card_forms.h"
 #include "support/dates.h"
 #include "tests/app/program_data_fixture.h"

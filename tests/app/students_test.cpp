@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/records/calc_results.h"
-#include "app/records/students.h"
+#include "app/records/students/students.h"
 #include "app/records/subject_load.h"
 #include "app/records/topic_results.h"
 #include "db/index.h"

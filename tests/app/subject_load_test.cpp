@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/records/recalc.h"
-#include "app/records/students.h"
+#include "app/records/students/students.h"
 #include "app/records/subject_load.h"
 #include "app/workstation_flags.h"
 #include "db/records.h"

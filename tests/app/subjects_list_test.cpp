@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/records/student_filter.h"
+#include "app/records/students/student_filter.h"
 #include "app/records/subject_topics.h"
 #include "app/records/subjects_list.h"
 #include "app/workstation_flags.h"

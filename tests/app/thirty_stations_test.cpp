@@ -26,11 +26,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/records/list_position.h"
+#include "app/records/students/list_position.h"
 #include "app/records/protocol_files.h"
 #include "app/records/recalc.h"
-#include "app/records/students.h"
-#include "app/records/students_list.h"
+#include "app/records/students/students.h"
+#include "app/records/students/students_list.h"
 #include "app/records/topic_results.h"
 #include "app/testing/exam.h"
 #include "app/testing/grades.h"

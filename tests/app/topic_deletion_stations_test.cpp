@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/records/list_position.h"
-#include "app/records/student_card.h"
-#include "app/records/student_filter.h"
-#include "app/records/students_list.h"
+#include "app/records/students/list_position.h"
+#include "app/records/students/student_card.h"
+#include "app/records/students/student_filter.h"
+#include "app/records/students/students_list.h"
 #include "app/records/topic_deletion.h"
 #include "app/testing/topics_list.h"
 #include "app/workstation_flags.h"

@@ -1,13 +1,13 @@
-#include "app/records/pending_deletion.h"
+#include "app/records/students/pending_deletion.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "app/databases.h"
-#include "app/records/list_position.h"
+#include "app/records/students/list_position.h"
 #include "app/records/protocol_files.h"
 #include "app/records/records_state.h"
-#include "app/records/student_delete.h"
+#include "app/records/students/student_delete.h"
 #include "app/records/subjects_list.h"
 #include "app/session.h"
 #include "app/workstation_flags.h"

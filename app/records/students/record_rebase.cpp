@@ -1,4 +1,4 @@
-#include "app/records/record_rebase.h"
+#include "app/records/students/record_rebase.h"
 
 namespace app {
 

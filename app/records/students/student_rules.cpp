@@ -1,4 +1,4 @@
-#include "app/records/student_rules.h"
+#include "app/records/students/student_rules.h"
 
 #include "support/strings.h"
 

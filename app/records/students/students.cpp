@@ -1,4 +1,4 @@
-#include "app/records/students.h"
+#include "app/records/students/students.h"
 
 #include <optional>
 #include <string>
@@ -7,13 +7,13 @@
 #include "app/databases.h"
 #include "app/elsewhere.h"
 #include "app/records/calc_results.h"
-#include "app/records/card_store.h"
-#include "app/records/list_position.h"
-#include "app/records/person_names.h"
-#include "app/records/record_rebase.h"
+#include "app/records/students/card_store.h"
+#include "app/records/students/list_position.h"
+#include "app/records/students/person_names.h"
+#include "app/records/students/record_rebase.h"
 #include "app/records/records_state.h"
 #include "app/records/subject_load.h"
-#include "app/records/topic_slots.h"
+#include "app/records/students/topic_slots.h"
 #include "app/workstation_flags.h"
 #include "db/codifier.h"
 #include "db/current_record.h"

@@ -1,4 +1,4 @@
-#include "app/records/student_card.h"
+#include "app/records/students/student_card.h"
 
 #include <array>
 #include <cstdint>
@@ -13,9 +13,9 @@
 #include "app/records/given_zeros.h"
 #include "app/records/protocol_view.h"
 #include "app/records/protocols_owed.h"
-#include "app/records/student_limit.h"
-#include "app/records/student_rules.h"
-#include "app/records/students.h"
+#include "app/records/students/student_limit.h"
+#include "app/records/students/student_rules.h"
+#include "app/records/students/students.h"
 #include "app/records/topic_results.h"
 #include "app/session.h"
 #include "app/testing/exam.h"

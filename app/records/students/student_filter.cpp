@@ -1,4 +1,4 @@
-#include "app/records/student_filter.h"
+#include "app/records/students/student_filter.h"
 
 #include <string>
 

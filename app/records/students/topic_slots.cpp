@@ -1,4 +1,4 @@
-#include "app/records/topic_slots.h"
+#include "app/records/students/topic_slots.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/records/card_store.h"
+#include "app/records/students/card_store.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/records/list_position.h"
+#include "app/records/students/list_position.h"
 
 namespace app {
 

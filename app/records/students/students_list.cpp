@@ -1,4 +1,4 @@
-#include "app/records/students_list.h"
+#include "app/records/students/students_list.h"
 
 #include <cstdlib>
 #include <string>
@@ -11,11 +11,11 @@
 #include "app/records/print_sheet.h"
 #include "app/records/recalc.h"
 #include "app/records/records_state.h"
-#include "app/records/student_card.h"
-#include "app/records/student_delete.h"
-#include "app/records/student_filter.h"
-#include "app/records/student_limit.h"
-#include "app/records/student_rules.h"
+#include "app/records/students/student_card.h"
+#include "app/records/students/student_delete.h"
+#include "app/records/students/student_filter.h"
+#include "app/records/students/student_limit.h"
+#include "app/records/students/student_rules.h"
 #include "app/records/subjects_list.h"
 #include "app/workstation_flags.h"
 #include "db/index.h"

@@ -1,4 +1,4 @@
-#include "app/records/person_names.h"
+#include "app/records/students/person_names.h"
 
 #include "support/case.h"
 #include "support/strings.h"

@@ -1,4 +1,4 @@
-#include "app/records/student_lock_wait.h"
+#include "app/records/students/student_lock_wait.h"
 
 #include <optional>
 #include <string>

@@ -1,12 +1,12 @@
-#include "app/records/student_delete.h"
+#include "app/records/students/student_delete.h"
 
 #include <string>
 
 #include "app/databases.h"
 #include "app/elsewhere.h"
-#include "app/records/pending_deletion.h"
+#include "app/records/students/pending_deletion.h"
 #include "app/records/protocol_files.h"
-#include "app/records/student_lock_wait.h"
+#include "app/records/students/student_lock_wait.h"
 #include "app/session.h"
 #include "app/workstation_flags.h"
 #include "db/records.h"
