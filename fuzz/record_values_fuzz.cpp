@@ -28,7 +28,7 @@
 #include "app/records/records_state.h"
 #include "app/records/students/student_filter.h"
 #include "app/records/students/students.h"
-#include "app/records/subject_load.h"
+#include "app/records/subjects/subject_load.h"
 #include "app/workstation_flags.h"
 #include "db/records.h"
 #include "fuzz/fuzz_kit.h"

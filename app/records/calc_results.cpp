@@ -4,7 +4,7 @@
 
 #include "app/databases.h"
 #include "app/records/result_rules.h"
-#include "app/records/subject_load.h"
+#include "app/records/subjects/subject_load.h"
 #include "db/current_record.h"
 #include "db/records.h"
 #include "support/dates.h"

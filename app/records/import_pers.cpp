@@ -12,7 +12,7 @@
 #include "app/records/records_state.h"
 #include "app/records/students/student_limit.h"
 #include "app/records/students/students.h"
-#include "app/records/subject_load.h"
+#include "app/records/subjects/subject_load.h"
 #include "app/session.h"
 #include "db/index.h"
 #include "db/search.h"

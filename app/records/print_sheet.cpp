@@ -8,7 +8,7 @@
 #include "app/forms.h"
 #include "app/records/records_state.h"
 #include "app/records/sheet_text.h"
-#include "app/records/subject_load.h"
+#include "app/records/subjects/subject_load.h"
 #include "app/session.h"
 #include "app/testing/form_dialogue.h"
 #include "db/current_record.h"

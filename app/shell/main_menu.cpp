@@ -5,7 +5,7 @@
 
 #include "app/colours.h"
 #include "app/records/students/students_list.h"
-#include "app/records/subjects_list.h"
+#include "app/records/subjects/subjects_list.h"
 #include "app/session.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/institution_name.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/records/students/student_limit.h"
-#include "app/records/subject_load.h"
+#include "app/records/subjects/subject_load.h"
 #include "app/shell/institution_name.h"
 #include "app/testing/grades.h"
 #include "app/testing/topic_record.h"

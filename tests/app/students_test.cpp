@@ -5,7 +5,7 @@
 
 #include "app/records/calc_results.h"
 #include "app/records/students/students.h"
-#include "app/records/subject_load.h"
+#include "app/records/subjects/subject_load.h"
 #include "app/records/topic_results.h"
 #include "db/index.h"
 #include "db/records.h"

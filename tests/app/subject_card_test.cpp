@@ -1,8 +1,8 @@
 // The subject card on the headless harness: its four tables, their keys and the save rules.
 #include <gtest/gtest.h>
 
-#include "app/records/subject_card.h"
-#include "app/records/subject_topics.h"
+#include "app/records/subjects/subject_card.h"
+#include "app/records/subjects/subject_topics.h"
 #include "tests/app/subjects_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/records/recalc.h"
 #include "app/records/students/students.h"
-#include "app/records/subject_load.h"
+#include "app/records/subjects/subject_load.h"
 #include "app/workstation_flags.h"
 #include "db/records.h"
 #include "tests/app/records_fixture.h"

@@ -7,7 +7,7 @@
 
 #include "app/databases.h"
 #include "app/forms.h"
-#include "app/records/subject_load.h"
+#include "app/records/subjects/subject_load.h"
 #include "app/shell/card_forms.h"
 #include "app/shell/open_databases.h"
 #include "db/physical.h"

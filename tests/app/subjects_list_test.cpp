@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "app/records/students/student_filter.h"
-#include "app/records/subject_topics.h"
-#include "app/records/subjects_list.h"
+#include "app/records/subjects/subject_topics.h"
+#include "app/records/subjects/subjects_list.h"
 #include "app/workstation_flags.h"
 #include "support/fatal.h"
 #include "tests/app/subjects_fixture.h"

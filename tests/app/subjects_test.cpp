@@ -2,9 +2,9 @@
 // CLEAR_KAT), topics assigned and removed with their refusals, and the weight sums.
 #include <gtest/gtest.h>
 
-#include "app/records/subject_load.h"
-#include "app/records/subject_topics.h"
-#include "app/records/subject_weights.h"
+#include "app/records/subjects/subject_load.h"
+#include "app/records/subjects/subject_topics.h"
+#include "app/records/subjects/subject_weights.h"
 #include "support/fatal.h"
 #include "tests/app/subjects_fixture.h"
 #include "ui/boxes.h"

@@ -16,7 +16,7 @@
 #include "app/records/students/student_card.h"
 #include "app/records/students/student_filter.h"
 #include "app/records/students/students_list.h"
-#include "app/records/topic_deletion.h"
+#include "app/records/subjects/topic_deletion.h"
 #include "app/testing/topics_list.h"
 #include "app/workstation_flags.h"
 #include "db/records.h"

@@ -8,7 +8,7 @@
 #include "app/records/protocol_files.h"
 #include "app/records/records_state.h"
 #include "app/records/students/student_delete.h"
-#include "app/records/subjects_list.h"
+#include "app/records/subjects/subjects_list.h"
 #include "app/session.h"
 #include "app/workstation_flags.h"
 #include "db/records.h"

@@ -12,7 +12,7 @@
 #include "app/records/students/person_names.h"
 #include "app/records/students/record_rebase.h"
 #include "app/records/records_state.h"
-#include "app/records/subject_load.h"
+#include "app/records/subjects/subject_load.h"
 #include "app/records/students/topic_slots.h"
 #include "app/workstation_flags.h"
 #include "db/codifier.h"

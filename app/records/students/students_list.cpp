@@ -16,7 +16,7 @@
 #include "app/records/students/student_filter.h"
 #include "app/records/students/student_limit.h"
 #include "app/records/students/student_rules.h"
-#include "app/records/subjects_list.h"
+#include "app/records/subjects/subjects_list.h"
 #include "app/workstation_flags.h"
 #include "db/index.h"
 #include "db/records.h"

@@ -1,7 +1,7 @@
-#include "app/records/subject_weights.h"
+#include "app/records/subjects/subject_weights.h"
 
 #include "app/databases.h"
-#include "app/records/subject_topics.h"
+#include "app/records/subjects/subject_topics.h"
 #include "ui/boxes.h"
 
 namespace app {

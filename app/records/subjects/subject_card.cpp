@@ -1,4 +1,4 @@
-#include "app/records/subject_card.h"
+#include "app/records/subjects/subject_card.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,9 +9,9 @@
 #include "app/databases.h"
 #include "app/forms.h"
 #include "app/records/records_state.h"
-#include "app/records/subject_load.h"
-#include "app/records/subject_topics.h"
-#include "app/records/subject_weights.h"
+#include "app/records/subjects/subject_load.h"
+#include "app/records/subjects/subject_topics.h"
+#include "app/records/subjects/subject_weights.h"
 #include "app/session.h"
 #include "help/help.h"
 #include "platform/cp866.h"

@@ -1,4 +1,4 @@
-#include "app/records/subject_topics.h"
+#include "app/records/subjects/subject_topics.h"
 
 #include "app/databases.h"
 #include "db/current_record.h"

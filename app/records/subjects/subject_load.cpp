@@ -1,4 +1,4 @@
-#include "app/records/subject_load.h"
+#include "app/records/subjects/subject_load.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "app/elsewhere.h"
 #include "app/records/students/card_store.h"
 #include "app/records/records_state.h"
-#include "app/records/subject_topics.h"
+#include "app/records/subjects/subject_topics.h"
 #include "app/session.h"
 #include "db/cache.h"
 #include "db/physical.h"

@@ -1,4 +1,4 @@
-#include "app/records/subjects_list.h"
+#include "app/records/subjects/subjects_list.h"
 
 #include <cstdlib>
 #include <string>
@@ -12,8 +12,8 @@
 #include "app/records/records_state.h"
 #include "app/records/students/student_delete.h"
 #include "app/records/students/student_filter.h"
-#include "app/records/subject_card.h"
-#include "app/records/subject_load.h"
+#include "app/records/subjects/subject_card.h"
+#include "app/records/subjects/subject_load.h"
 #include "app/session.h"
 #include "db/records.h"
 #include "help/help.h"

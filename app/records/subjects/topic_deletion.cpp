@@ -1,4 +1,4 @@
-#include "app/records/topic_deletion.h"
+#include "app/records/subjects/topic_deletion.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +15,7 @@
 #include "app/records/students/student_filter.h"
 #include "app/records/students/student_lock_wait.h"
 #include "app/records/students/students.h"
-#include "app/records/subject_topics.h"
+#include "app/records/subjects/subject_topics.h"
 #include "app/session.h"
 #include "app/workstation_flags.h"
 #include "db/cache.h"
