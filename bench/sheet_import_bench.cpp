@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/records/import_pers.h"
+#include "app/records/import/import_pers.h"
 #include "app/records/print_sheet.h"
 #include "app/records/students/student_filter.h"
 #include "bench/manager_station.h"

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "app/databases.h"
-#include "app/records/import_pers.h"
-#include "app/records/list_file.h"
-#include "app/records/list_line.h"
+#include "app/records/import/import_pers.h"
+#include "app/records/import/list_file.h"
+#include "app/records/import/list_line.h"
 #include "app/records/students/list_position.h"
 #include "app/records/students/person_names.h"
 #include "app/records/students/student_filter.h"

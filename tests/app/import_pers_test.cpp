@@ -1,6 +1,6 @@
 // Importing a student list file into the subject of the filter: the form and its warnings,
 // the students stored, the duplicate question, the stops, the summary, the order restored.
-#include "app/records/import_pers.h"
+#include "app/records/import/import_pers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "app/records/list_store.h"
+#include "app/records/import/list_store.h"
 #include "app/records/students/student_filter.h"
 #include "db/index.h"
 #include "support/print.h"

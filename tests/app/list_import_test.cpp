@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/records/import_summary.h"
-#include "app/records/list_file.h"
-#include "app/records/list_line.h"
+#include "app/records/import/import_summary.h"
+#include "app/records/import/list_file.h"
+#include "app/records/import/list_line.h"
 #include "platform/cp866.h"
 #include "support/support_state.h"
 #include "tests/app/cp1251_text.h"

@@ -15,7 +15,7 @@
 #include <map>
 #include <thread>
 
-#include "app/records/import_pers.h"
+#include "app/records/import/import_pers.h"
 #include "app/records/students/list_position.h"
 #include "app/records/protocol_files.h"
 #include "app/records/recalc.h"

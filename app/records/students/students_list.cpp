@@ -7,7 +7,7 @@
 #include "app/colours.h"
 #include "app/databases.h"
 #include "app/elsewhere.h"
-#include "app/records/import_pers.h"
+#include "app/records/import/import_pers.h"
 #include "app/records/print_sheet.h"
 #include "app/records/recalc.h"
 #include "app/records/records_state.h"

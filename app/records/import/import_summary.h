@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/records/list_line.h"
+#include "app/records/import/list_line.h"
 
 namespace app {
 

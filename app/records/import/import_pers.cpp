@@ -1,4 +1,4 @@
-#include "app/records/import_pers.h"
+#include "app/records/import/import_pers.h"
 
 #include <string>
 #include <vector>
@@ -6,9 +6,9 @@
 #include "app/colours.h"
 #include "app/databases.h"
 #include "app/hook_scope.h"
-#include "app/records/import_summary.h"
-#include "app/records/list_file.h"
-#include "app/records/list_store.h"
+#include "app/records/import/import_summary.h"
+#include "app/records/import/list_file.h"
+#include "app/records/import/list_store.h"
 #include "app/records/records_state.h"
 #include "app/records/students/student_limit.h"
 #include "app/records/students/students.h"

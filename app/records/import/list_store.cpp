@@ -1,9 +1,9 @@
-#include "app/records/list_store.h"
+#include "app/records/import/list_store.h"
 
 #include <string>
 
 #include "app/databases.h"
-#include "app/records/list_line.h"
+#include "app/records/import/list_line.h"
 #include "app/records/records_state.h"
 #include "app/records/students/students.h"
 #include "db/current_record.h"

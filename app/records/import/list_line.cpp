@@ -1,9 +1,9 @@
-#include "app/records/list_line.h"
+#include "app/records/import/list_line.h"
 
 #include <string>
 #include <vector>
 
-#include "app/records/list_file.h"
+#include "app/records/import/list_file.h"
 #include "platform/cp866.h"
 #include "support/split.h"
 #include "support/strings.h"

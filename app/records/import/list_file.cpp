@@ -1,4 +1,4 @@
-#include "app/records/list_file.h"
+#include "app/records/import/list_file.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "app/records/import_summary.h"
+#include "app/records/import/import_summary.h"
 
 #include <cstdio>
 

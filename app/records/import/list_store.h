@@ -3,8 +3,8 @@
 // surname and initials, and appended through put_pers.
 #pragma once
 
-#include "app/records/import_summary.h"
-#include "app/records/list_file.h"
+#include "app/records/import/import_summary.h"
+#include "app/records/import/list_file.h"
 #include "app/records/students/student_limit.h"
 
 namespace app {
