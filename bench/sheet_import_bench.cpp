@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/records/import/import_pers.h"
-#include "app/records/print_sheet.h"
+#include "app/records/results/print_sheet.h"
 #include "app/records/students/student_filter.h"
 #include "bench/manager_station.h"
 #include "db/records.h"

@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/records/calc_results.h"
-#include "app/records/recalc.h"
+#include "app/records/results/student_results.h"
+#include "app/records/results/recalculation.h"
 #include "app/records/records_state.h"
 #include "app/records/students/student_filter.h"
 #include "app/records/students/students.h"

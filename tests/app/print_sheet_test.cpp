@@ -1,7 +1,7 @@
 // Printing the examination sheet: the form, the question, the printout into a file compared
 // whole with its fixture, the stops.
-#include "app/records/print_sheet.h"
-#include "app/records/protocol_view.h"
+#include "app/records/results/print_sheet.h"
+#include "app/records/results/protocol_view.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -2,7 +2,7 @@
 // warning for a protocol that is not there, and a damaged one shown as far as it goes.
 #include <gtest/gtest.h>
 
-#include "app/records/protocol_view.h"
+#include "app/records/results/protocol_view.h"
 #include "tests/app/records_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/records/result_rules.h"
+#include "app/records/results/result_rules.h"
 #include "platform/cp866.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The examination sheet's text: which students it prints, the numbers, the totals and the
 // date text.
-#include "app/records/sheet_text.h"
+#include "app/records/results/sheet_text.h"
 
 #include <gtest/gtest.h>
 

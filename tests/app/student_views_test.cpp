@@ -2,7 +2,7 @@
 // the deletion of students with their protocol files.
 #include <gtest/gtest.h>
 
-#include "app/records/recalc.h"
+#include "app/records/results/recalculation.h"
 #include "app/records/students/student_delete.h"
 #include "app/records/students/student_filter.h"
 #include "app/testing/grade_editor.h"

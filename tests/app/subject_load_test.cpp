@@ -3,7 +3,7 @@
 // added elsewhere (the rest of the load and save: subjects_test.cpp).
 #include <gtest/gtest.h>
 
-#include "app/records/recalc.h"
+#include "app/records/results/recalculation.h"
 #include "app/records/students/students.h"
 #include "app/records/subjects/subject_load.h"
 #include "app/workstation_flags.h"

@@ -5,7 +5,7 @@
 
 #include "app/databases.h"
 #include "app/records/students/list_position.h"
-#include "app/records/protocol_files.h"
+#include "app/records/results/protocol_files.h"
 #include "app/records/records_state.h"
 #include "app/records/students/student_delete.h"
 #include "app/records/subjects/subjects_list.h"

@@ -6,7 +6,7 @@
 
 #include "app/databases.h"
 #include "app/elsewhere.h"
-#include "app/records/calc_results.h"
+#include "app/records/results/student_results.h"
 #include "app/records/students/card_store.h"
 #include "app/records/students/list_position.h"
 #include "app/records/students/person_names.h"

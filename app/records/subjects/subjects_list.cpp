@@ -8,7 +8,7 @@
 #include "app/databases.h"
 #include "app/elsewhere.h"
 #include "app/records/students/pending_deletion.h"
-#include "app/records/recalc.h"
+#include "app/records/results/recalculation.h"
 #include "app/records/records_state.h"
 #include "app/records/students/student_delete.h"
 #include "app/records/students/student_filter.h"

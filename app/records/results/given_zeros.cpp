@@ -1,9 +1,9 @@
-#include "app/records/given_zeros.h"
+#include "app/records/results/given_zeros.h"
 
 #include <string>
 
 #include "app/databases.h"
-#include "app/records/result_rules.h"
+#include "app/records/results/result_rules.h"
 #include "support/strings.h"
 
 namespace app {

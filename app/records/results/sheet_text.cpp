@@ -1,4 +1,4 @@
-#include "app/records/sheet_text.h"
+#include "app/records/results/sheet_text.h"
 
 #include "platform/cp866.h"
 #include "support/dates.h"

@@ -1,4 +1,4 @@
-#include "app/records/protocol_files.h"
+#include "app/records/results/protocol_files.h"
 
 #include <vector>
 

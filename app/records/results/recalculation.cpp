@@ -1,4 +1,4 @@
-#include "app/records/recalc.h"
+#include "app/records/results/recalculation.h"
 
 #include <cstdint>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "app/databases.h"
 #include "app/elsewhere.h"
-#include "app/records/calc_results.h"
+#include "app/records/results/student_results.h"
 #include "app/records/students/list_position.h"
 #include "app/records/records_state.h"
 #include "app/records/students/student_filter.h"

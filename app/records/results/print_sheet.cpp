@@ -1,4 +1,4 @@
-#include "app/records/print_sheet.h"
+#include "app/records/results/print_sheet.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "app/databases.h"
 #include "app/forms.h"
 #include "app/records/records_state.h"
-#include "app/records/sheet_text.h"
+#include "app/records/results/sheet_text.h"
 #include "app/records/subjects/subject_load.h"
 #include "app/session.h"
 #include "app/testing/form_dialogue.h"

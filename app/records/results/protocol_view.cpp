@@ -1,4 +1,4 @@
-#include "app/records/protocol_view.h"
+#include "app/records/results/protocol_view.h"
 
 #include <string>
 

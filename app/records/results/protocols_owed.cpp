@@ -1,4 +1,4 @@
-#include "app/records/protocols_owed.h"
+#include "app/records/results/protocols_owed.h"
 
 #include <algorithm>
 

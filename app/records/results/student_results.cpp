@@ -1,9 +1,9 @@
-#include "app/records/calc_results.h"
+#include "app/records/results/student_results.h"
 
 #include <vector>
 
 #include "app/databases.h"
-#include "app/records/result_rules.h"
+#include "app/records/results/result_rules.h"
 #include "app/records/subjects/subject_load.h"
 #include "db/current_record.h"
 #include "db/records.h"

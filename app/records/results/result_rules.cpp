@@ -1,4 +1,4 @@
-#include "app/records/result_rules.h"
+#include "app/records/results/result_rules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/records/topic_results.h"
+#include "app/records/results/topic_results.h"
 
 #include <string>
 
