@@ -1,4 +1,4 @@
-#include "app/recalculation.h"
+#include "app/recalculation_hook.h"
 
 #include "app/session.h"
 
