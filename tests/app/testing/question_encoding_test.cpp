@@ -4,7 +4,7 @@
 
 #include "app/testing/question_encoding.h"
 #include "tests/app/cp1251_text.h"
-#include "tests/app/question_test_util.h"
+#include "tests/app/testing/question_test_util.h"
 
 namespace question_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "db/records.h"
 #include "support/strings.h"
-#include "tests/app/exam_fixture.h"
+#include "tests/app/testing/exam_fixture.h"
 
 namespace topics_test {
 

@@ -7,7 +7,7 @@
 #include "platform/process.h"
 #include "platform/spawn.h"
 #include "tests/app/cp1251_text.h"
-#include "tests/app/question_test_util.h"
+#include "tests/app/testing/question_test_util.h"
 
 namespace question_test {
 namespace {

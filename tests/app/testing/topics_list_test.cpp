@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/testing/topics_list.h"
-#include "tests/app/topics_fixture.h"
+#include "tests/app/testing/topics_fixture.h"
 
 namespace {
 

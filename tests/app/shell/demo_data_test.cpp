@@ -21,7 +21,7 @@
 #include "support/dates.h"
 #include "support/strings.h"
 #include "tests/app/app_fixture.h"
-#include "tests/app/demo_data_fixture.h"
+#include "tests/app/shell/demo_data_fixture.h"
 #include "tests/harness/headless_station.h"
 #include "tests/harness/scripted_console.h"
 

@@ -11,7 +11,7 @@
 #include "platform/cp866.h"
 #include "platform/screen.h"
 #include "tests/app/app_fixture.h"
-#include "tests/app/demo_data_fixture.h"
+#include "tests/app/shell/demo_data_fixture.h"
 #include "tests/harness/screen_table.h"
 #include "tests/harness/screen_text.h"
 

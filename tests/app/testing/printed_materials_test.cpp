@@ -10,7 +10,7 @@
 #include "app/testing/printed_materials.h"
 #include "app/testing/variant_plan.h"
 #include "support/print.h"
-#include "tests/app/topics_fixture.h"
+#include "tests/app/testing/topics_fixture.h"
 
 namespace {
 

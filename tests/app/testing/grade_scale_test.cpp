@@ -5,7 +5,7 @@
 #include "app/testing/grade_check.h"
 #include "app/testing/grade_editor.h"
 #include "app/testing/grades.h"
-#include "tests/app/topics_fixture.h"
+#include "tests/app/testing/topics_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/process.h"
 #include "platform/spawn.h"
 #include "support/fatal.h"
-#include "tests/app/exam_fixture.h"
+#include "tests/app/testing/exam_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/testing/question_reader.h"
 #include "app/testing/topic_check.h"
 #include "tests/app/app_fixture.h"
-#include "tests/app/question_test_util.h"
+#include "tests/app/testing/question_test_util.h"
 #include "ui/form.h"
 #include "ui/form_editor.h"
 

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <optional>
 
-#include "tests/app/question_test_util.h"
+#include "tests/app/testing/question_test_util.h"
 
 namespace question_test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "app/testing/question_encoding.h"
 #include "app/testing/topic_check.h"
-#include "tests/app/exam_fixture.h"
-#include "tests/app/question_test_util.h"
+#include "tests/app/testing/exam_fixture.h"
+#include "tests/app/testing/question_test_util.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Reading one question: display lines, variants and their marks, the errors and their
 // reports, the shuffle of variants.
-#include "tests/app/question_test_util.h"
+#include "tests/app/testing/question_test_util.h"
 
 namespace question_test {
 namespace {

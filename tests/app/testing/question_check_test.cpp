@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include "tests/app/question_test_util.h"
+#include "tests/app/testing/question_test_util.h"
 
 namespace question_test {
 namespace {
