@@ -6,7 +6,7 @@
 #include "app/records/subjects/subject_topics.h"
 #include "app/records/subjects/subject_weights.h"
 #include "support/fatal.h"
-#include "tests/app/records/subjects_fixture.h"
+#include "tests/app/records/subjects/subjects_fixture.h"
 #include "ui/boxes.h"
 #include "ui/form.h"
 #include "ui/form_editor.h"

@@ -10,7 +10,7 @@
 #include "app/records/subjects/subjects_list.h"
 #include "app/workstation_flags.h"
 #include "support/fatal.h"
-#include "tests/app/records/subjects_fixture.h"
+#include "tests/app/records/subjects/subjects_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "app/records/subjects/subject_card.h"
 #include "app/records/subjects/subject_topics.h"
-#include "tests/app/records/subjects_fixture.h"
+#include "tests/app/records/subjects/subjects_fixture.h"
 
 namespace {
 
