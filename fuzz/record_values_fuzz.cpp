@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/records/results/student_results.h"
-#include "app/records/results/recalculation.h"
 #include "app/records/records_state.h"
+#include "app/records/results/recalculation.h"
+#include "app/records/results/student_results.h"
 #include "app/records/students/student_filter.h"
 #include "app/records/students/students.h"
 #include "app/records/subjects/subject_load.h"

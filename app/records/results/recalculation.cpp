@@ -6,9 +6,9 @@
 
 #include "app/databases.h"
 #include "app/elsewhere.h"
+#include "app/records/records_state.h"
 #include "app/records/results/student_results.h"
 #include "app/records/students/list_position.h"
-#include "app/records/records_state.h"
 #include "app/records/students/student_filter.h"
 #include "app/records/students/students.h"
 #include "app/session.h"

@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "app/databases.h"
-#include "app/records/students/list_position.h"
-#include "app/records/results/protocol_files.h"
 #include "app/records/records_state.h"
+#include "app/records/results/protocol_files.h"
+#include "app/records/students/list_position.h"
 #include "app/records/students/student_delete.h"
 #include "app/records/subjects/subjects_list.h"
 #include "app/session.h"

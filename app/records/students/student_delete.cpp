@@ -4,8 +4,8 @@
 
 #include "app/databases.h"
 #include "app/elsewhere.h"
-#include "app/records/students/pending_deletion.h"
 #include "app/records/results/protocol_files.h"
+#include "app/records/students/pending_deletion.h"
 #include "app/records/students/student_lock_wait.h"
 #include "app/session.h"
 #include "app/workstation_flags.h"

@@ -5,8 +5,8 @@
 
 #include "app/databases.h"
 #include "app/elsewhere.h"
-#include "app/records/students/card_store.h"
 #include "app/records/records_state.h"
+#include "app/records/students/card_store.h"
 #include "app/records/subjects/subject_topics.h"
 #include "app/session.h"
 #include "db/cache.h"

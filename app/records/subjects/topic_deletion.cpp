@@ -8,10 +8,10 @@
 
 #include "app/databases.h"
 #include "app/elsewhere.h"
+#include "app/records/records_state.h"
+#include "app/records/results/protocol_files.h"
 #include "app/records/results/student_results.h"
 #include "app/records/students/list_position.h"
-#include "app/records/results/protocol_files.h"
-#include "app/records/records_state.h"
 #include "app/records/students/student_filter.h"
 #include "app/records/students/student_lock_wait.h"
 #include "app/records/students/students.h"

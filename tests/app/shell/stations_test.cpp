@@ -16,12 +16,12 @@
 #include <thread>
 
 #include "app/records/import/import_pers.h"
-#include "app/records/students/list_position.h"
 #include "app/records/results/protocol_files.h"
 #include "app/records/results/recalculation.h"
+#include "app/records/results/topic_results.h"
+#include "app/records/students/list_position.h"
 #include "app/records/students/student_filter.h"
 #include "app/records/students/students.h"
-#include "app/records/results/topic_results.h"
 #include "app/testing/grades.h"
 #include "app/testing/protocol.h"
 #include "db/records.h"

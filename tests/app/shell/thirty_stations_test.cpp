@@ -26,12 +26,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/records/students/list_position.h"
 #include "app/records/results/protocol_files.h"
 #include "app/records/results/recalculation.h"
+#include "app/records/results/topic_results.h"
+#include "app/records/students/list_position.h"
 #include "app/records/students/students.h"
 #include "app/records/students/students_list.h"
-#include "app/records/results/topic_results.h"
 #include "app/testing/exam.h"
 #include "app/testing/grades.h"
 #include "app/testing/protocol.h"

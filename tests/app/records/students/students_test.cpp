@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/records/results/student_results.h"
+#include "app/records/results/topic_results.h"
 #include "app/records/students/students.h"
 #include "app/records/subjects/subject_load.h"
-#include "app/records/results/topic_results.h"
 #include "db/index.h"
 #include "db/records.h"
 #include "support/dates.h"
