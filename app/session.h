@@ -41,7 +41,7 @@ struct Session {
   bool recalculation = false;
   // The recalculation of all results (RECALC, in the results room), installed by the shell at
   // start-up; empty while none is installed. The question bank reaches it only through
-  // run_recalculation (app/recalculation.h), so that it never depends on the results room.
+  // run_recalculation (app/recalculation_hook.h), so that it never depends on the results room.
   std::function<void()> recalculate_results;
   // What the results room lets go of before a topic is deleted (release_topic: the topic out
   // of every subject, the students' results on it, its protocols kept under other names),

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/databases.h"
-#include "app/records/recalc.h"
-#include "app/records/students.h"
+#include "app/records/results/recalculation.h"
+#include "app/records/students/students.h"
 #include "app/shell/main_program.h"
 #include "app/workstation_flags.h"
 #include "db/records.h"

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/records/import_pers.h"
-#include "app/records/print_sheet.h"
-#include "app/records/student_filter.h"
+#include "app/records/import/import_pers.h"
+#include "app/records/results/print_sheet.h"
+#include "app/records/students/student_filter.h"
 #include "bench/manager_station.h"
 #include "db/records.h"
 #include "support/dates.h"

@@ -44,7 +44,9 @@ foreach(room IN LISTS rooms)
   set(open_${room} ${open})
 endforeach()
 
-# The room of a path inside ROOT ("" for a file outside every room and program).
+# The room of a path inside ROOT ("" for a file outside every room and program). A folder
+# inside a room of app/ is a part of that room, under its rules (app/records/students/ is
+# app/records).
 function(room_of path out)
   set(room "")
   if(path MATCHES "^app/([^/]+)/")

@@ -1,12 +1,12 @@
-// Fuzzes the reading of a deletion's mark (DELETE.FLG, app/records/pending_deletion.h): the
-// input cut into lines at LF, as its lines. Whatever they hold, a mark read names a subject
-// code of 0..65535 and student codes of 1..65535, one for each line that is one.
+// Fuzzes the reading of a deletion's mark (DELETE.FLG, app/records/students/pending_deletion.h):
+// the input cut into lines at LF, as its lines. Whatever they hold, a mark read names a
+// subject code of 0..65535 and student codes of 1..65535, one for each line that is one.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/records/pending_deletion.h"
+#include "app/records/students/pending_deletion.h"
 #include "fuzz/fuzz_kit.h"
 
 using fuzz::require;

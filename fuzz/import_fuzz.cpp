@@ -6,9 +6,9 @@
 // that begins with a number is refused; a file with a control byte gives no line at all;
 // only a UTF-8 file has lines that are no text, and the import refuses them before they are
 // read.
-#include "app/records/list_file.h"
-#include "app/records/list_line.h"
-#include "app/records/person_names.h"
+#include "app/records/import/list_file.h"
+#include "app/records/import/list_line.h"
+#include "app/records/students/person_names.h"
 #include "fuzz/fuzz_kit.h"
 #include "platform/cp866.h"
 #include "support/case.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/records/sheet_text.h"
+#include "app/records/results/sheet_text.h"
 #include "app/shell/institution_name.h"
 #include "fuzz/fuzz_kit.h"
 #include "fuzz/station_fuzz_env.h"

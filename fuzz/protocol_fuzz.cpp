@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/records/protocol_view.h"
+#include "app/records/results/protocol_view.h"
 #include "fuzz/fuzz_kit.h"
 #include "fuzz/station_fuzz_env.h"
 #include "help/help_files.h"

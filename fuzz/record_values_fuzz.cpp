@@ -23,12 +23,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/records/calc_results.h"
-#include "app/records/recalc.h"
 #include "app/records/records_state.h"
-#include "app/records/student_filter.h"
-#include "app/records/students.h"
-#include "app/records/subject_load.h"
+#include "app/records/results/recalculation.h"
+#include "app/records/results/student_results.h"
+#include "app/records/students/student_filter.h"
+#include "app/records/students/students.h"
+#include "app/records/subjects/subject_load.h"
 #include "app/workstation_flags.h"
 #include "db/records.h"
 #include "fuzz/fuzz_kit.h"

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "app/databases.h"
-#include "app/records/person_names.h"
+#include "app/records/students/person_names.h"
 #include "app/session.h"
 #include "app/shell/open_databases.h"
 #include "app/shell/program_state.h"

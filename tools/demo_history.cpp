@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/databases.h"
-#include "app/records/list_position.h"
-#include "app/records/person_names.h"
-#include "app/records/recalc.h"
-#include "app/records/student_rules.h"
-#include "app/records/students.h"
-#include "app/records/topic_results.h"
+#include "app/records/results/recalculation.h"
+#include "app/records/results/topic_results.h"
+#include "app/records/students/list_position.h"
+#include "app/records/students/person_names.h"
+#include "app/records/students/student_rules.h"
+#include "app/records/students/students.h"
 #include "app/session.h"
 #include "app/testing/exam.h"
 #include "app/testing/question_reader.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/forms.h"
-#include "app/records/pending_deletion.h"
-#include "app/records/student_limit.h"
-#include "app/records/subject_load.h"
+#include "app/records/students/pending_deletion.h"
+#include "app/records/students/student_limit.h"
+#include "app/records/subjects/subject_load.h"
 #include "app/shell/link_findings.h"
 #include "app/shell/record_findings.h"
 #include "app/testing/topic_record.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/colours.h"
-#include "app/records/students_list.h"
-#include "app/records/subjects_list.h"
+#include "app/records/students/students_list.h"
+#include "app/records/subjects/subjects_list.h"
 #include "app/session.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/institution_name.h"

@@ -1,6 +1,6 @@
 #include "app/shell/mode_loops.h"
 
-#include "app/records/students_list.h"
+#include "app/records/students/students_list.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/main_menu.h"
 #include "ui/boxes.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/records/student_limit.h"
-#include "app/records/subject_load.h"
+#include "app/records/students/student_limit.h"
+#include "app/records/subjects/subject_load.h"
 #include "app/shell/institution_name.h"
 #include "app/testing/grades.h"
 #include "app/testing/topic_record.h"

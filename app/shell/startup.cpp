@@ -4,9 +4,9 @@
 
 #include "app/databases.h"
 #include "app/forms.h"
-#include "app/records/pending_deletion.h"
-#include "app/records/recalc.h"
-#include "app/records/topic_deletion.h"
+#include "app/records/results/recalculation.h"
+#include "app/records/students/pending_deletion.h"
+#include "app/records/subjects/topic_deletion.h"
 #include "app/shell/banner.h"
 #include "app/shell/card_forms.h"
 #include "app/shell/check_notice.h"

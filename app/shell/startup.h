@@ -19,9 +19,9 @@ inline constexpr std::string_view kZeronFlagName = "ZERON.FLG";
 // neither mode's, is fatal ("НЕДОПУСТИМЫЙ ВЫЗОВ") before any file is touched.
 void start_up(Session& s);
 
-// RECALC.FLG (kRecalcFlagName, recalc.h) sets the recalculation flag and ZERON.FLG is only noted; the results are
-// recomputed when the flag is set (RECALC, which clears it); then both files are erased
-// (failures ignored) and the notes cleared.
+// RECALC.FLG (kRecalcFlagName, app/records/results/recalculation.h) sets the recalculation
+// flag and ZERON.FLG is only noted; the results are recomputed when the flag is set (RECALC,
+// which clears it); then both files are erased (failures ignored) and the notes cleared.
 void take_startup_signals(Session& s);
 
 }  // namespace app

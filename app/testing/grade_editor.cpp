@@ -6,7 +6,7 @@
 
 #include "app/colours.h"
 #include "app/databases.h"
-#include "app/recalculation.h"
+#include "app/recalculation_hook.h"
 #include "app/session.h"
 #include "app/testing/grade_check.h"
 #include "app/testing/grades.h"

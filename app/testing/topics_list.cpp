@@ -7,7 +7,7 @@
 
 #include "app/colours.h"
 #include "app/databases.h"
-#include "app/recalculation.h"
+#include "app/recalculation_hook.h"
 #include "app/session.h"
 #include "app/testing/add_topic.h"
 #include "app/testing/exam.h"
