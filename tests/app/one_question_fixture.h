@@ -28,16 +28,9 @@ class OneQuestionTest : public ProgramDataTest {
   // The topic "Реки" (RIVER.que), the subject "География" with it at weight 1, and students of
   // it named by the surnames (first name "Иван"); their codes.
   std::vector<int> make_data(const std::vector<std::string>& surnames) {
-    std::ofstream(dir() / "RIVER.que", std::ios::binary)
-        << cp("Реки") << "\r\n#1. " << cp("Самая длинная река России.") << "\r\n+ " << cp("Лена") << "\r\n";
     std::vector<int> codes;
     with_databases([&](app::Databases& d) {
-      db::CLEAR_RECORD(d.QLS);
-      d.qls_vars.SN.put(d.QLS, cp("Реки"));
-      d.qls_vars.SFN.put(d.QLS, "RIVER");
-      d.qls_vars.SQ.put(d.QLS, 1);
-      ASSERT_TRUE(db::APPEND_RECORD(d.QLS));
-      topic_ = static_cast<int>(d.QLS.HREC);
+      topic_ = records_data::add_river_topic(d, dir());
       subject_ = records_data::add_subject(d, {"География", {{topic_, 1}}});
       for (const std::string& surname : surnames)
         codes.push_back(records_data::add_student(d, {surname, "Иван", "", subject_}));

@@ -97,6 +97,19 @@ inline int add_topic(app::Databases& d, const std::string& name, int questions =
   return static_cast<int>(d.QLS.HREC);
 }
 
+// The topic "Реки" of one typed question ("Лена"), its file RIVER.que written into `data_dir`;
+// its code.
+inline int add_river_topic(app::Databases& d, const std::filesystem::path& data_dir) {
+  std::ofstream(data_dir / "RIVER.que", std::ios::binary)
+      << cp("Реки") << "\r\n#1. " << cp("Самая длинная река России.") << "\r\n+ " << cp("Лена") << "\r\n";
+  db::CLEAR_RECORD(d.QLS);
+  d.qls_vars.SN.put(d.QLS, cp("Реки"));
+  d.qls_vars.SFN.put(d.QLS, "RIVER");
+  d.qls_vars.SQ.put(d.QLS, 1);
+  EXPECT_TRUE(db::APPEND_RECORD(d.QLS));
+  return static_cast<int>(d.QLS.HREC);
+}
+
 // The subject's fields into the KAT buffer.
 inline void put_subject(app::Databases& d, const SubjectSpec& s) {
   const app::KatVars& k = d.kat_vars;

@@ -28,15 +28,8 @@ constexpr char kOldProtocol[] = "old test of ИВАНОВ";
 class CardProtocol : public app_test::ProgramDataTest {
  protected:
   CardProtocol() {
-    std::ofstream(h.data_dir() / "RIVER.que", std::ios::binary)
-        << cp("Реки") << "\r\n#1. " << cp("Самая длинная река России.") << "\r\n+ " << cp("Лена") << "\r\n";
     with_databases([&](app::Databases& d) {
-      db::CLEAR_RECORD(d.QLS);
-      d.qls_vars.SN.put(d.QLS, cp("Реки"));
-      d.qls_vars.SFN.put(d.QLS, "RIVER");
-      d.qls_vars.SQ.put(d.QLS, 1);
-      ASSERT_TRUE(db::APPEND_RECORD(d.QLS));
-      topic_ = static_cast<int>(d.QLS.HREC);
+      topic_ = data::add_river_topic(d, h.data_dir());
       const int subject = data::add_subject(d, {"География", {{topic_}}});
       student_ = data::add_student(d, {"ИВАНОВ", "Иван", "", subject, {{topic_, 100, kTestDay}}});
       data::add_student(d, {"ПЕТРОВ", "Пётр", "", subject});

@@ -23,15 +23,8 @@ class StudentsScreens : public app_test::ProgramDataTest {
   // A topic of one typed question ("Лена") and a subject with it, weight `weight`; one
   // student, ИВАНОВ, with the given slots.
   void make_data(int weight, std::vector<app_test::SlotSpec> slots = {}, bool retakes = false) {
-    std::ofstream(h.data_dir() / "RIVER.que", std::ios::binary)
-        << cp("Реки") << "\r\n#1. " << cp("Самая длинная река России.") << "\r\n+ " << cp("Лена") << "\r\n";
     with_databases([&](app::Databases& d) {
-      db::CLEAR_RECORD(d.QLS);
-      d.qls_vars.SN.put(d.QLS, cp("Реки"));
-      d.qls_vars.SFN.put(d.QLS, "RIVER");
-      d.qls_vars.SQ.put(d.QLS, 1);
-      ASSERT_TRUE(db::APPEND_RECORD(d.QLS));
-      topic_ = static_cast<int>(d.QLS.HREC);
+      topic_ = data::add_river_topic(d, h.data_dir());
       for (app_test::SlotSpec& s : slots) s.code = topic_;
       subject_ = data::add_subject(d, {"География", {{topic_, weight}}});
       if (retakes) {
