@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace data = app_test::records_data;
-std::string cp(const char* utf8) { return platform::utf8_to_cp866(utf8); }
 
 class StudentsScreens : public app_test::ProgramDataTest {
  protected:
