@@ -25,10 +25,12 @@
 #include "app/testing/variant_plan.h"
 #include "db/records.h"
 #include "platform/cp866.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "support/dates.h"
 #include "support/error_text.h"
 #include "support/fatal.h"
+#include "support/file_helpers.h"
 #include "support/number_agreement.h"
 #include "support/numbers.h"
 #include "support/runtime.h"
@@ -168,7 +170,14 @@ class TestRun {
     st_.weighted = d_.tmk_vars.MKH.get(d_.TMK) != 0;
     st_.feedback = !st_.weighted || !support::trimmed(d_.kat_vars.KFB.get(d_.KAT)).empty();
 
-    if (protocol_.create(protocol_file_name(session().data_dir, st_.student, topic_code_))) {
+    // A retake leaves the protocol of the stored result in place until its own result is stored.
+    // (A retake's protocol left by a station that died is no longer pending: it goes.)
+    const std::string protocol = protocol_file_name(session().data_dir, st_.student, topic_code_);
+    const std::string pending = pending_protocol_file_name(protocol);
+    const bool retake = support::FILE_EXISTS(protocol);
+    if (!retake) support::ERASE_QUIET(pending);
+    if (retake) replaced_protocol_ = protocol;
+    if (protocol_.create(retake ? pending : protocol)) {
       protocol_.line(support::words_joined({surname_, st_.name}));
       protocol_.line(topic_name_ + " " + support::TODAY_TEXT());
     }
@@ -383,7 +392,9 @@ class TestRun {
     protocol_.finish();
     CLOSE_QUESTION_FILE();
     // Stored before it is shown: while the box waits for its key the result is on the disk.
+    // The store puts a retake's protocol in place; without one it takes its place now.
     if (!st_.trial() && store_) store_(st_.result);
+    if (!store_ && !replaced_protocol_.empty()) platform::replace_file(protocol_.name(), replaced_protocol_);
     if (protocol_.error() != 0)
       support::warning(std::string("Протокол "_cp) + protocol_.name() + std::string(" записан не весь: "_cp) +
                        support::ERROR_TEXT(static_cast<std::uint16_t>(protocol_.error())));
@@ -409,6 +420,7 @@ class TestRun {
   QuestionDraw draw_;   // the questions in asking order, and whether their variants are shuffled
   std::string answer_;  // the answer of the question judged last, as the protocol gives it
   Protocol protocol_;
+  std::string replaced_protocol_;  // a retake's: the protocol of the stored result it replaces
   const ResultStore& store_;
   bool interrupted_ = false;           // the student pressed Ctrl-Break
   bool interrupt_unreported_ = false;  // ... and no key wait has ended with key 0 for it yet

@@ -20,7 +20,9 @@ namespace app {
 //
 // `store`, when given, stores a student's result (0..100) once the test has ended and its
 // protocol is on the disk, and before the result box shows it: a kill or a power cut while the
-// box waits for its key cannot then lose a result the student has seen.
+// box waits for its key cannot then lose a result the student has seen. A retake's protocol is
+// written beside the one of the stored result (pending_protocol_file_name): with a store the
+// caller puts it in place when it stores the result; without one it takes its place at the end.
 //
 // A protocol the system refuses (a full disk) is said in a warning with its reason: at the
 // start the test does not take place (-1, no protocol left); later the test goes on, and the

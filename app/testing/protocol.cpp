@@ -13,6 +13,12 @@ std::string protocol_file_name(std::string_view data_dir, int student, int topic
   return std::string(data_dir) + support::ZERO_PAD(student, 4) + "-" + support::ZERO_PAD(topic, 2) + ".PRT";
 }
 
+std::string pending_protocol_file_name(std::string_view protocol) {
+  std::string name(protocol);
+  if (name.size() >= 3) name.replace(name.size() - 3, 3, "NEW");
+  return name;
+}
+
 namespace {
 
 // The run of digits at the start of `s` (at least `least`) as a number up to 32767.

@@ -24,6 +24,10 @@ namespace app {
 // data directory + student code in 4 digits + "-" + topic code in 2 digits + ".PRT" (wider
 // codes keep all their digits).
 std::string protocol_file_name(std::string_view data_dir, int student, int topic);
+// Where a retake writes its protocol while the record still holds the result of the protocol
+// at `protocol` (its ".PRT" made ".NEW"): the card puts it in that one's place once the new
+// result is stored, so the evidence of the stored result never goes before its replacement.
+std::string pending_protocol_file_name(std::string_view protocol);
 
 // The codes a protocol file's name (without its directory) gives: at least 4 digits, "-",
 // at least 2 digits, ".PRT" in any case; nothing for any other name or a code above 32767.

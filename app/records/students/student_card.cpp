@@ -19,6 +19,7 @@
 #include "app/records/students/students.h"
 #include "app/session.h"
 #include "app/testing/exam.h"
+#include "app/testing/protocol.h"
 #include "db/codifier.h"
 #include "db/records.h"
 #include "db/reread.h"
@@ -26,6 +27,7 @@
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "support/file_helpers.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
 #include "ui/draw.h"
@@ -291,7 +293,9 @@ class StudentCard {
     if (testing_) return store();
     switch (ui::CONFIRM_SAVE()) {
       case 1: return store();
-      case -1: return true;
+      case -1:
+        owed_.clear();
+        return true;
       default: return false;
     }
   }
@@ -337,8 +341,14 @@ class StudentCard {
   // keeps the result for the next). Whether the grades changed.
   bool store_test_result(std::int16_t result) {
     if (!store_topic_result(result)) return false;
-    // The test wrote its protocol over the one an earlier change of this card made obsolete.
-    owed_.keep(topic_protocol_file());
+    // A retake's protocol takes the place of the stored result's with the store; a first
+    // test wrote its own, over one an earlier change of this card made obsolete.
+    const std::string protocol = topic_protocol_file();
+    const std::string pending = pending_protocol_file_name(protocol);
+    if (support::FILE_EXISTS(pending))
+      owed_.replace(pending, protocol);
+    else
+      owed_.keep(protocol);
     changed_ = true;
     const bool grades_changed = CALC_RESULTS();
     if (testing_ && store()) changed_ = false;
@@ -376,7 +386,7 @@ class StudentCard {
     const std::string file = topic_protocol_file();
     // A result entered by hand over the test: its protocol no longer stands for it.
     if (owed_.owed(file)) return ui::BEEP_ERROR();
-    VIEW_PROTOCOL(file);
+    VIEW_PROTOCOL(owed_.shown(file));
   }
 
   void annul() {

@@ -158,6 +158,32 @@ TEST_F(CardProtocol, ProtocolGoesOnlyWithTheStoreOfTheChange) {
   }
 }
 
+// A retake in the card writes its protocol beside the stored result's: that one stays until
+// the card holding the new result is stored, and goes with it when the card is given up.
+TEST_F(CardProtocol, ARetakesProtocolReplacesTheStoredOneOnlyWithTheStore) {
+  const struct {
+    const char* what;
+    std::function<void(ScriptedConsole&)> leave;
+    bool replaced;
+  } cases[] = {
+      {"not stored", leave_without_storing, false},
+      {"stored", [](ScriptedConsole& s) { s.press("F2"); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(protocol_, std::ios::binary) << cp(kOldProtocol) << "\r\n";
+    run_card([&](ScriptedConsole& s) {
+      s.press("Enter").expect("Будете сдавать тест ?").press("Enter");
+      s.expect("Самая длинная река России.").type("Лена").press("Enter");
+      s.expect("Результат: 100%").press("Enter");
+      c.leave(s);
+    });
+    const std::string text = protocol_text();
+    EXPECT_EQ(text.find(kOldProtocol) == std::string::npos, c.replaced) << text;
+    EXPECT_FALSE(fs::exists(fs::path(protocol_).replace_extension(".NEW")));
+  }
+}
+
 // An annulled result retaken before the card is stored: the store keeps the new test's
 // protocol, which took the old one's name.
 TEST_F(CardProtocol, ARetakeAfterTheAnnulKeepsTheNewProtocol) {
