@@ -21,6 +21,7 @@
 #include "app/testing/exam.h"
 #include "app/testing/protocol.h"
 #include "db/codifier.h"
+#include "db/record_image.h"
 #include "db/records.h"
 #include "db/reread.h"
 #include "help/help.h"
@@ -238,9 +239,14 @@ class StudentCard {
     return true;
   }
 
+  // The card's record as a value: its header and credit forms are bound to the "PERS" buffer
+  // (the form toolkit edits a file's buffer, and the grades are computed there), so while the
+  // card is open its edited values are there, and they leave it as an image for the store.
+  db::RecordImage record() const { return db::RecordImage(d_.PERS); }
+
   // put_pers, and on success the protocols its changes made obsolete erased.
   bool store() {
-    if (!put_pers(p_, existing_ ? kRewriteStudent : kAppendStudent, read_)) return false;
+    if (!put_pers(p_, existing_ ? kRewriteStudent : kAppendStudent, read_, record())) return false;
     owed_.erase_all();
     return true;
   }

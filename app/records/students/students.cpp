@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/databases.h"
@@ -78,13 +79,12 @@ void put_topic_results(Databases& d, const std::vector<TopicResult>& results) {
   }
 }
 
-void normalise_student_names(Databases& d) {
-  const PersVars& v = d.pers_vars;
-  const PersonName n = normalised_name(v.P3.get(d.PERS), v.P4.get(d.PERS), v.P5.get(d.PERS));
-  v.P3.put(d.PERS, n.surname);
-  v.P4.put(d.PERS, n.first_name);
-  v.P5.put(d.PERS, n.patronymic);
-  v.P6.put(d.PERS, n.initials);
+void normalise_student_names(const PersVars& v, db::RecordImage& card) {
+  const PersonName n = normalised_name(v.P3.get(card), v.P4.get(card), v.P5.get(card));
+  v.P3.put(card, n.surname);
+  v.P4.put(card, n.first_name);
+  v.P5.put(card, n.patronymic);
+  v.P6.put(card, n.initials);
 }
 
 // The student as the list names him: surname and initials.
@@ -134,18 +134,15 @@ std::optional<db::RecordImage> record_in_file(Databases& d, int position) {
 }
 
 // Before a rewrite at `position`: the record as the file holds it now. What another
-// workstation wrote since the card read it, and the card left alone, goes into the card.
-bool take_changes_from_file(Databases& d, const CardRead& read, int position) {
-  db::DBFILE& pers = d.PERS;
+// workstation wrote since the card read it, and the card left alone, goes into the card (its
+// topics' results into "TMK"). False when the record cannot be read.
+bool take_changes_from_file(Databases& d, const CardRead& read, int position, db::RecordImage& card) {
   if (read.image.empty()) return true;
   const std::optional<db::RecordImage> now = record_in_file(d, position);
-  if (!now) {
-    warn_and_reread(pers);
-    return false;
-  }
+  if (!now) return false;
   if (db::same_values(*now, read.image)) return true;
   // Another workstation wrote this record while the card held it.
-  rebased_card(read.image, db::RecordImage(pers), *now).put_into(pers);
+  card = rebased_card(read.image, std::move(card), *now);
   put_topic_results(
       d, rebase_topic_results(topic_codes(d), topic_results(d), student_slots(d.pers_vars, read.image),
                               student_slots(d.pers_vars, *now)));
@@ -182,16 +179,18 @@ bool GET_PERS(int n, StudentRead mode, CardRead& read) {
   return true;
 }
 
-bool put_pers(int& n, StudentStore mode) { return put_pers(n, mode, records_state().card_read); }
+bool put_pers(int& n, StudentStore mode) {
+  return put_pers(n, mode, records_state().card_read, db::RecordImage(databases().PERS));
+}
 
-bool put_pers(int& n, StudentStore mode, CardRead& read) {
+bool put_pers(int& n, StudentStore mode, CardRead& read, db::RecordImage card) {
   Databases& d = databases();
   db::DBFILE& pers = d.PERS;
-  if (d.pers_vars.PCK.get(pers) == 0) {
+  if (d.pers_vars.PCK.get(card) == 0) {
     ui::WARNING_BOX("НЕТ КАТЕГОРИИ: не выбран предмет студента. Выберите его: F4 (Предмет)"_cp);
     return false;
   }
-  normalise_student_names(d);
+  normalise_student_names(d.pers_vars, card);
   int position = 0;
   if (mode == kRewriteStudent) {
     // The record the card read, wherever the list has it now.
@@ -199,12 +198,20 @@ bool put_pers(int& n, StudentStore mode, CardRead& read) {
         read.record != 0 ? read.record : (n >= 1 && n <= pers.NUMRECL ? pers.LISTMAP[n - 1] : 0);
     position = list_position(pers, record);
     if (record != 0 && position == 0) {
+      card.put_into(pers);
       ui::WARNING_BOX(kDeletedElsewhere);
       db::reread_list(pers);
       return false;
     }
-    if (position != 0 && !take_changes_from_file(d, read, position)) return false;
+    if (position != 0 && !take_changes_from_file(d, read, position, card)) {
+      card.put_into(pers);
+      warn_and_reread(pers);
+      return false;
+    }
   }
+  // The grades are computed, and the record written, from the buffer: the card's record goes
+  // into it here, and stays there as the card's after a refused write.
+  card.put_into(pers);
   CALC_RESULTS();
   std::vector<int> lost;
   for (const LostTopic& t : records_state().subject_load.lost_topics) lost.push_back(t.code);

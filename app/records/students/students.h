@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "app/records/records_state.h"
+#include "db/record_image.h"
 
 namespace app {
 
@@ -50,8 +51,11 @@ enum StudentStore : std::uint8_t {
 // (a result, a score, a name the card left unchanged) is taken into the card. The record is
 // stored as card_store.h says: on the disk when put_pers returns, a refusal of the system
 // warned of (false, the card kept). `read` is the card's (GET_PERS): the record a rewrite
-// stores, the copy it compares the file's with; once stored, the record as stored.
-bool put_pers(int& n, StudentStore mode, CardRead& read);
+// stores, the copy it compares the file's with; once stored, the record as stored. `card` is
+// the card's record as its forms left it (an image of "PERS"); the names and the rebase are
+// done on it, and it goes into the buffer for the grades and the write, where it stays as the
+// card's when the store fails. Without them, the records room's card_read and the buffer.
+bool put_pers(int& n, StudentStore mode, CardRead& read, db::RecordImage card);
 bool put_pers(int& n, StudentStore mode);
 
 }  // namespace app
