@@ -62,11 +62,16 @@ void paint_text_window(const db::TBL& t, int field, std::uint8_t colour) {
     return;
   std::vector<std::string> lines;
   if (const db::TextHolder* text = db::field_text(t, field)) lines = text->lines;
-  std::int16_t current = 1, top = 0, column = 1;
+  TextWindowPlace place{.current = 1, .column = 1};
   std::uint16_t key = 0;
-  TEXT_WINDOW(lines, KeySet{}, 0, colour, colour, f.width, static_cast<std::uint8_t>(width),
-              static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x), current, top, column, key,
-              kTextWindowShow);
+  TEXT_WINDOW(lines, KeySet{},
+              {.y = static_cast<std::uint8_t>(y),
+               .x = static_cast<std::uint8_t>(x),
+               .height = f.width,
+               .width = static_cast<std::uint8_t>(width),
+               .edit_colour = colour,
+               .window_colour = colour},
+              place, key);
 }
 
 // The frame writes its title through the cursor, which takes BS, BEL, CR and LF as moves;

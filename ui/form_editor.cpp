@@ -122,13 +122,20 @@ class FormEditor {
     const db::TextHolder& holder = *db::field_text(t_, field);
     const db::DBFILE& file = *db::registry().file(f.slot);
     std::vector<std::string> lines = holder.lines;
-    std::int16_t current = static_cast<std::int16_t>(holder.edit_line), top = 0, column = 0;
+    TextWindowPlace place{.current = static_cast<std::int16_t>(holder.edit_line)};
     std::uint16_t key = 0;
-    const bool text_changed =
-        TEXT_WINDOW(lines, keys_, f.decimals, active(), active(), f.width, file.var(f.variable).length,
-                    static_cast<std::uint8_t>(y_of(field)), static_cast<std::uint8_t>(x_of(field)), current,
-                    top, column, key, kTextWindowEdit, db::in_field_set(t_.upper_case, field));
-    db::put_field_text(t_, field, text_changed ? &lines : nullptr, current, column);
+    const bool text_changed = TEXT_WINDOW(lines, keys_,
+                                          {.mode = kTextWindowEdit,
+                                           .y = static_cast<std::uint8_t>(y_of(field)),
+                                           .x = static_cast<std::uint8_t>(x_of(field)),
+                                           .height = f.width,
+                                           .width = file.var(f.variable).length,
+                                           .edit_colour = active(),
+                                           .window_colour = active(),
+                                           .max_lines = f.decimals,
+                                           .upcase = db::in_field_set(t_.upper_case, field)},
+                                          place, key);
+    db::put_field_text(t_, field, text_changed ? &lines : nullptr, place.current, place.column);
     if (text_changed) changed_ = true;
     return key;
   }

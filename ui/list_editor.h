@@ -32,6 +32,7 @@
 #include "db/dbfile.h"
 #include "db/table.h"
 #include "ui/key_set.h"
+#include "ui/list_colours.h"
 
 namespace ui {
 
@@ -41,12 +42,6 @@ struct ListLayout {
   std::int16_t y = 0, x = 0;
   std::string_view header;  // the column headings, "/" between them
   std::int16_t first = 0, last = 0;
-};
-
-// selColour, the highlight bar; normColour, the rows and the frame.
-struct ListColours {
-  std::uint8_t selected = 0;
-  std::uint8_t normal = 0;
 };
 
 // EDIT_LIST's activeColour (the field being edited), fieldColour (the row's other input

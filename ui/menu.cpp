@@ -145,31 +145,28 @@ class Menu {
 
 }  // namespace
 
-void MENU(const support::StringTable& items, const KeySet& exit_keys, std::uint8_t sel_colour,
-          std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y, std::int16_t x,
-          std::string_view title, std::int16_t first, std::int16_t last, std::int16_t& sel, std::int16_t& top,
-          std::uint16_t& key) {
+void MENU(const support::StringTable& items, const KeySet& exit_keys, const ListColours& colours,
+          const MenuLayout& layout, std::int16_t& sel, std::int16_t& top, std::uint16_t& key) {
   if (items.count() == 0) {
     support::StringTable one = support::NEW_DSTR_TABLE(1);
-    return MENU(one, exit_keys, sel_colour, norm_colour, max_rows, y, x, title, first, last, sel, top, key);
+    return MENU(one, exit_keys, colours, layout, sel, top, key);
   }
-  int last_item = last == 0 ? items.count() : std::min<int>(last, items.count());
+  int last_item = layout.last == 0 ? items.count() : std::min<int>(layout.last, items.count());
   last_item = std::max(last_item, 1);
-  const int first_item = std::clamp<int>(first == 0 ? 1 : first, 1, last_item);
-  Menu menu(items, sel_colour, norm_colour, first_item, last_item, title);
-  if (!menu.place(max_rows, y, x)) {
+  const int first_item = std::clamp<int>(layout.first == 0 ? 1 : layout.first, 1, last_item);
+  Menu menu(items, colours.selected, colours.normal, first_item, last_item, layout.title);
+  if (!menu.place(layout.max_rows, layout.y, layout.x)) {
     key = kMenuRefusedKey;
     return;
   }
   key = menu.run(exit_keys, sel, top);
 }
 
-void MENU(std::string_view items, const KeySet& exit_keys, std::uint8_t sel_colour, std::uint8_t norm_colour,
-          std::int16_t max_rows, std::int16_t y, std::int16_t x, std::string_view title, std::int16_t first,
-          std::int16_t last, std::int16_t& sel, std::int16_t& top, std::uint16_t& key) {
+void MENU(std::string_view items, const KeySet& exit_keys, const ListColours& colours,
+          const MenuLayout& layout, std::int16_t& sel, std::int16_t& top, std::uint16_t& key) {
   const int pieces = static_cast<int>(std::count(items.begin(), items.end(), kItemSeparator)) + 1;
   const support::StringTable table = split_lines(items, pieces, kItemLength);
-  MENU(table, exit_keys, sel_colour, norm_colour, max_rows, y, x, title, first, last, sel, top, key);
+  MENU(table, exit_keys, colours, layout, sel, top, key);
 }
 
 }  // namespace ui

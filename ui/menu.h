@@ -9,14 +9,24 @@
 
 #include "support/heap_strings.h"
 #include "ui/key_set.h"
+#include "ui/list_colours.h"
 
 namespace ui {
 
 // The longest item a menu fits across the screen: its box is the item and a blank each side.
 inline constexpr std::size_t kMenuItemFits = 76;
 
+// Where the box stands and which items it shows, as MENU describes them.
+struct MenuLayout {
+  std::int16_t max_rows = 0;
+  std::int16_t y = 0, x = 0;
+  std::string_view title;
+  std::int16_t first = 0, last = 0;
+};
+
 // Runs the menu over entries first..last of items (first 0: 1; last 0 or beyond the table:
-// the last entry).
+// the last entry), in colours.selected for the current item and colours.normal for the
+// others and the frame.
 //   exit_keys: a control character (code below 32) or an extended key ends the menu when
 //     its code (character or scan code) is in the set; key 0, the test's time running out,
 //     ends it when 0 is in the set.
@@ -32,15 +42,12 @@ inline constexpr std::size_t kMenuItemFits = 76;
 // TRANSIENT_BAR the highlight is painted on entry and removed on leaving. A menu that does
 // not fit is a fatal error; in a returning error mode the menu then returns at once with key
 // 27 (Esc) and sel unchanged. A table with no entries is shown as one empty item.
-void MENU(const support::StringTable& items, const KeySet& exit_keys, std::uint8_t sel_colour,
-          std::uint8_t norm_colour, std::int16_t max_rows, std::int16_t y, std::int16_t x,
-          std::string_view title, std::int16_t first, std::int16_t last, std::int16_t& sel, std::int16_t& top,
-          std::uint16_t& key);
+void MENU(const support::StringTable& items, const KeySet& exit_keys, const ListColours& colours,
+          const MenuLayout& layout, std::int16_t& sel, std::int16_t& top, std::uint16_t& key);
 
 // The same over items separated by "/" (pieces of at most 78 characters; an empty piece is
 // an empty item).
-void MENU(std::string_view items, const KeySet& exit_keys, std::uint8_t sel_colour, std::uint8_t norm_colour,
-          std::int16_t max_rows, std::int16_t y, std::int16_t x, std::string_view title, std::int16_t first,
-          std::int16_t last, std::int16_t& sel, std::int16_t& top, std::uint16_t& key);
+void MENU(std::string_view items, const KeySet& exit_keys, const ListColours& colours,
+          const MenuLayout& layout, std::int16_t& sel, std::int16_t& top, std::uint16_t& key);
 
 }  // namespace ui

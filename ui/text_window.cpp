@@ -44,26 +44,28 @@ struct Window {
 
 }  // namespace
 
-bool TEXT_WINDOW(std::vector<std::string>& lines, const KeySet& exit_keys, std::uint16_t max_lines,
-                 std::uint8_t edit_colour, std::uint8_t window_colour, std::uint8_t height,
-                 std::uint8_t width, std::uint8_t y, std::uint8_t x, std::int16_t& current, std::int16_t& top,
-                 std::int16_t& column, std::uint16_t& key, TextWindowMode mode, bool upcase) {
-  if (x + width > 80 || y + height > 25) {
-    ERROR_BOX(x + width > 80 ? "ТЕКСТ ВЫТАРЧИВАЕТ ПО ГОРИЗОНТАЛИ"_cp : "ТЕКСТ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ"_cp);
+bool TEXT_WINDOW(std::vector<std::string>& lines, const KeySet& exit_keys, const TextWindowSettings& settings,
+                 TextWindowPlace& place, std::uint16_t& key) {
+  const int x = settings.x, y = settings.y;
+  if (x + settings.width > 80 || y + settings.height > 25) {
+    ERROR_BOX(x + settings.width > 80 ? "ТЕКСТ ВЫТАРЧИВАЕТ ПО ГОРИЗОНТАЛИ"_cp
+                                      : "ТЕКСТ ВЫТАРЧИВАЕТ ПО ВЕРТИКАЛИ"_cp);
     key = platform::ascii::kEsc;  // the window refused is left as with Esc
     return false;
   }
   platform::TextScreen& s = platform::current().screen;
   const std::uint8_t entry_colour = s.text_attr;
+  const std::uint8_t edit_colour = settings.edit_colour, window_colour = settings.window_colour;
   s.text_attr = window_colour;
-  const Window window{x, y, std::max<int>(width, 2), std::max<int>(height, 1)};
-  if (mode != kTextWindowEdit) {
-    window.draw_lines(lines, std::max<int>(top, 0), window_colour);
+  const Window window{x, y, std::max<int>(settings.width, 2), std::max<int>(settings.height, 1)};
+  if (settings.mode != kTextWindowEdit) {
+    window.draw_lines(lines, std::max<int>(place.top, 0), window_colour);
     s.text_attr = entry_colour;
     return false;
   }
 
-  TextEditor editor(lines, exit_keys, {max_lines, window.height, window.width - 1, upcase}, current);
+  TextEditor editor(lines, exit_keys, {settings.max_lines, window.height, window.width - 1, settings.upcase},
+                    place.current);
   while (!editor.ended()) {
     HIDE_CURSOR();
     window.draw(editor, edit_colour, window_colour);
@@ -79,9 +81,8 @@ bool TEXT_WINDOW(std::vector<std::string>& lines, const KeySet& exit_keys, std::
   s.text_attr = entry_colour;
   SHOW_CURSOR();
   lines = editor.lines();
-  current = static_cast<std::int16_t>(editor.current());
-  top = static_cast<std::int16_t>(editor.top());
-  column = static_cast<std::int16_t>(editor.column());
+  place = {static_cast<std::int16_t>(editor.current()), static_cast<std::int16_t>(editor.top()),
+           static_cast<std::int16_t>(editor.column())};
   key = editor.key();
   return editor.changed();
 }

@@ -12,6 +12,20 @@ namespace ui {
 
 enum TextWindowMode : std::uint8_t { kTextWindowShow = 0, kTextWindowEdit = 3 };
 
+// The window, its colours and how it edits, as TEXT_WINDOW describes them.
+struct TextWindowSettings {
+  TextWindowMode mode = kTextWindowShow;
+  std::uint8_t y = 0, x = 0, height = 0, width = 0;
+  std::uint8_t edit_colour = 0, window_colour = 0;
+  std::uint16_t max_lines = 0;
+  bool upcase = false;
+};
+
+// Where the editing stands: current and top on entry and on return, column on return.
+struct TextWindowPlace {
+  std::int16_t current = 0, top = 0, column = 0;
+};
+
 // The window is columns x..x + width - 1, rows y..y + height - 1; each row shows one line
 // of at most width - 1 characters in window_colour (the last column is for the cursor after
 // a full line). x + width > 80 is the fatal "ТЕКСТ ВЫТАРЧИВАЕТ ПО ГОРИЗОНТАЛИ", y + height >
@@ -25,9 +39,7 @@ enum TextWindowMode : std::uint8_t { kTextWindowShow = 0, kTextWindowEdit = 3 };
 //     line count is lines.size()). The cursor is shown.
 // upcase: typed letters are upper-cased. The current colour and the window are as before
 // (the full screen).
-bool TEXT_WINDOW(std::vector<std::string>& lines, const KeySet& exit_keys, std::uint16_t max_lines,
-                 std::uint8_t edit_colour, std::uint8_t window_colour, std::uint8_t height,
-                 std::uint8_t width, std::uint8_t y, std::uint8_t x, std::int16_t& current, std::int16_t& top,
-                 std::int16_t& column, std::uint16_t& key, TextWindowMode mode, bool upcase = false);
+bool TEXT_WINDOW(std::vector<std::string>& lines, const KeySet& exit_keys, const TextWindowSettings& window,
+                 TextWindowPlace& place, std::uint16_t& key);
 
 }  // namespace ui

@@ -48,8 +48,13 @@ void show_data_check_notice(std::string_view program_dir, std::string_view data_
   const ui::KeySet exits = {platform::ascii::kEsc, platform::ascii::kEnter, platform::scan::kF9};
   std::int16_t sel = 0, top = 0;
   std::uint16_t key = 0;
-  ui::MENU(table, exits, kSelectedColour, kNormalColour, kRows, kTopRow, 0, kTitle, 1,
-           static_cast<std::int16_t>(lines.size()), sel, top, key);
+  ui::MENU(table, exits, {.selected = kSelectedColour, .normal = kNormalColour},
+           {.max_rows = kRows,
+            .y = kTopRow,
+            .title = kTitle,
+            .first = 1,
+            .last = static_cast<std::int16_t>(lines.size())},
+           sel, top, key);
   ui::POP_SCREEN();
   support::FREE_TABLE(table);
 }

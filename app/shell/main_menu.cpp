@@ -103,8 +103,10 @@ void MAIN_MENU() {
     draw_screen();
     const ColourSet& colours = session().colours;
     std::uint16_t key = 0;
-    ui::MENU(items, exit_keys, colours.entry(kHighlightColour), colours.entry(kNormalColour), kMenuRows,
-             kMenuRow, kMenuColumn, "", 0, 0, item, top, key);
+    const ui::ListColours menu_colours{.selected = colours.entry(kHighlightColour),
+                                       .normal = colours.entry(kNormalColour)};
+    ui::MENU(items, exit_keys, menu_colours, {.max_rows = kMenuRows, .y = kMenuRow, .x = kMenuColumn}, item,
+             top, key);
     switch (key) {
       case ascii::kEnter: open_item(item); break;
       case ascii::kEsc:

@@ -42,7 +42,9 @@ class Menu : public boxtest::BoxTest {
              std::int16_t y = 0, std::int16_t x = 0, std::string_view title = "", std::int16_t first = 0,
              std::int16_t last = 0, ui::KeySet keys = {kEnter, kEsc, kF1}) {
     Result r{sel, top, 0};
-    ui::MENU(items, keys, kSel, kNorm, max_rows, y, x, title, first, last, r.sel, r.top, r.key);
+    ui::MENU(items, keys, {.selected = kSel, .normal = kNorm},
+             {.max_rows = max_rows, .y = y, .x = x, .title = title, .first = first, .last = last}, r.sel,
+             r.top, r.key);
     return r;
   }
   // The text of a menu row from the first item column (after the leading space), trimmed.
@@ -261,7 +263,8 @@ TEST_F(Menu, OverAnItemTableWithTheKeyBar) {
   h.script().expect_at(25, 1, "1Помощь 2").expect_at(12, 35, "Предметы").press("Down").press("Enter");
   std::int16_t sel = 0, top = 0;
   std::uint16_t key = 0;
-  ui::MENU(items, {kEnter, kEsc, kF1}, kSel, kNorm, 10, 0, 0, cp("Меню"), 0, 0, sel, top, key);
+  ui::MENU(items, {kEnter, kEsc, kF1}, {.selected = kSel, .normal = kNorm},
+           {.max_rows = 10, .title = cp("Меню")}, sel, top, key);
   EXPECT_EQ(sel, 2);
   EXPECT_EQ(key, kEnter);
   EXPECT_TRUE(h.screen_has_at(10, 37, "Меню"));  // W 10, X 34: the title from column 34 + 3

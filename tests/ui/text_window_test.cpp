@@ -38,8 +38,20 @@ class TextWindow : public harness::HarnessTest {
              std::int16_t top = 0, std::uint16_t max_lines = 0, ui::KeySet keys = {59, 0},
              std::uint8_t height = 3, std::uint8_t width = 11, std::uint8_t y = 5, std::uint8_t x = 10) {
     Result r{false, current, top, 0};
-    r.changed = ui::TEXT_WINDOW(lines, keys, max_lines, kEdit, kWindow, height, width, y, x, r.current, r.top,
-                                r.column, r.key, mode);
+    ui::TextWindowPlace place{.current = current, .top = top};
+    r.changed = ui::TEXT_WINDOW(lines, keys,
+                                {.mode = mode,
+                                 .y = y,
+                                 .x = x,
+                                 .height = height,
+                                 .width = width,
+                                 .edit_colour = kEdit,
+                                 .window_colour = kWindow,
+                                 .max_lines = max_lines},
+                                place, r.key);
+    r.current = place.current;
+    r.top = place.top;
+    r.column = place.column;
     return r;
   }
   // The window's row r (from 1) as UTF-8.

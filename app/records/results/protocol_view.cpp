@@ -126,8 +126,13 @@ void VIEW_PROTOCOL(std::string_view file_name) {
   std::int16_t sel = 0, top = 0;
   for (;;) {
     std::uint16_t key = 0;
-    ui::MENU(lines, exits, kSelectedColour, kLineColour, kRows, kTopRow, 0, kTitle, 1,
-             static_cast<std::int16_t>(count), sel, top, key);
+    ui::MENU(lines, exits, {.selected = kSelectedColour, .normal = kLineColour},
+             {.max_rows = kRows,
+              .y = kTopRow,
+              .title = kTitle,
+              .first = 1,
+              .last = static_cast<std::int16_t>(count)},
+             sel, top, key);
     if (key == platform::scan::kF1)
       help::HELP("протокола"_cp);
     else if (key == platform::scan::kF7)
