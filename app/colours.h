@@ -39,7 +39,7 @@ struct ColourSet {
 ColourSet colour_set(Display display);
 
 // The colour the list and card screens are cleared to, their captions written in: yellow on
-// black.
+// black (the screens without a colour of their own take ui::kPlainColour, ui/draw.h).
 inline constexpr std::uint8_t kScreenColour = 14;
 
 }  // namespace app

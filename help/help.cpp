@@ -13,7 +13,6 @@ namespace help {
 
 namespace {
 
-constexpr std::uint8_t kScreenColour = 0x07;  // grey on black
 constexpr int kArticleTopRow = 2;
 constexpr int kScreenControlTopRow = 3;
 
@@ -34,7 +33,7 @@ void HELP(std::string_view topic) {
     ArticleView view = key_in == HelpKey::esc ? restore : ArticleView{};
     const HelpKey key = MENUHELP(current, kArticleTopRow, 1, article_colours(), view, key_in);
     history.push_back({current, view});
-    ui::CLEAR_FROM_ROW(kScreenColour, 1);
+    ui::CLEAR_FROM_ROW(ui::kPlainColour, 1);
     switch (key) {
       case HelpKey::f1: {
         ui::PUSH_SCREEN();

@@ -15,8 +15,7 @@ namespace {
 
 using platform::TextScreen;
 
-constexpr std::uint8_t kScreenColour = 0x07;  // grey on black
-constexpr std::uint8_t kHintColour = 0x70;    // the hint's labels
+constexpr std::uint8_t kHintColour = 0x70;  // the hint's labels
 constexpr int kHintRow = 24;
 constexpr int kHintColumn = 2;
 constexpr char kArrowUp = 24, kArrowDown = 25, kArrowRight = 26, kArrowLeft = 27;
@@ -66,7 +65,7 @@ std::string hint_text(const HintState& h) {
 }
 
 void draw_hint(std::string_view hint) {
-  ui::CLEAR_FROM_ROW(kScreenColour, kHintRow);
+  ui::CLEAR_FROM_ROW(ui::kPlainColour, kHintRow);
   for (std::size_t from = 0; from <= hint.size();) {
     const std::size_t to = std::min(hint.find('/', from), hint.size());
     ui::put_clipped(kHintColumn + static_cast<int>(from), kHintRow, hint.substr(from, to - from), kHintColour,

@@ -71,7 +71,7 @@ void ERROR_BOX(std::string_view msg) {
   HIDE_CURSOR();
   WAIT_ANY_KEY();
   SHOW_CURSOR();
-  platform::current().screen.text_attr = 0x07;
+  platform::current().screen.text_attr = kPlainColour;
   throw support::ProgramExit{std::string(msg)};
 }
 

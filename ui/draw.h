@@ -10,6 +10,10 @@
 
 namespace ui {
 
+// The screen's plain colour, grey on black: what the screens without a colour of their own
+// (the help, the test, the loading and closing screens) are cleared to.
+inline constexpr std::uint8_t kPlainColour = 0x07;
+
 // The characters of a box border: ┌┐└┘─│ and ╔╗╚╝═║.
 using platform::BorderChars;
 using platform::kDoubleBorder;

@@ -3,6 +3,7 @@
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "ui/boxes.h"
+#include "ui/draw.h"
 #include "ui/screen_state.h"
 
 namespace app {
@@ -25,7 +26,7 @@ std::string exit_banner_text() {
 void show_loading_banner() {
   platform::Platform& machine = platform::current();
   ui::FULL_WINDOW();
-  machine.screen.text_attr = 0x07;
+  machine.screen.text_attr = ui::kPlainColour;
   machine.screen.clrscr();
   ui::MESSAGE_BOX(kBannerRow, 0, kLoadingColour, "", loading_banner_text());
   machine.console->present(machine.screen);

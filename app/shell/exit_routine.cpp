@@ -11,6 +11,7 @@
 #include "support/locking.h"
 #include "ui/boxes.h"
 #include "ui/cursor.h"
+#include "ui/draw.h"
 #include "ui/screen_state.h"
 
 namespace app {
@@ -35,7 +36,7 @@ void run_exit_routine(Session& s) {
   platform::Platform& machine = platform::current();
   try {
     ui::FULL_WINDOW();
-    machine.screen.text_attr = 0x07;
+    machine.screen.text_attr = ui::kPlainColour;
     machine.screen.clrscr();
     release_flag_locks(s);
     db::CLOSE_ALL();

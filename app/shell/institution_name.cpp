@@ -42,7 +42,7 @@ void EDIT_INSTITUTION_NAME() {
   Databases& d = databases();
   const db::TextVar& name = d.serv_vars.VNAZV;
   const ColourSet& colours = session().colours;
-  ui::CLEAR_FROM_ROW(0x07, kRow);
+  ui::CLEAR_FROM_ROW(ui::kPlainColour, kRow);
   ui::toolkit().KEY_BAR_TEXT.clear();
 
   ui::LoadedTable form;

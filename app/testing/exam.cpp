@@ -47,7 +47,6 @@ namespace {
 
 namespace ascii = platform::ascii;
 
-constexpr std::uint8_t kTestScreenColour = 0x07;  // grey on black
 constexpr std::uint8_t kTopicColour = 0x0A;
 constexpr std::uint8_t kInfoColour = 0x0E;
 constexpr std::uint8_t kAnswerColour = 0x70;
@@ -156,7 +155,7 @@ class TestRun {
     st_.name = support::words_joined({p.P4.get(d_.PERS), p.P5.get(d_.PERS)});
     surname_ = support::trimmed(p.P3.get(d_.PERS));
     initials_ = support::trimmed(p.P6.get(d_.PERS));
-    ui::CLEAR_FROM_ROW(kTestScreenColour, 1);
+    ui::CLEAR_FROM_ROW(ui::kPlainColour, 1);
     const std::string greeting = std::string("Здравствуйте, "_cp) + st_.name + "!" +
                                  std::string("/Вам предстоит ответить на "_cp) +
                                  support::counted(st_.n, support::words::kQuestions) + std::string("/по теме "_cp) + "\"" +
@@ -239,7 +238,7 @@ class TestRun {
 
   void draw_header(int q) {
     platform::TextScreen& s = platform::current().screen;
-    ui::CLEAR_FROM_ROW(kTestScreenColour, 1);
+    ui::CLEAR_FROM_ROW(ui::kPlainColour, 1);
     const std::string topic = "\"" + topic_name_ + "\"";
     s.put_text(1, 1, topic, kTopicColour);
     s.put_text(1 + static_cast<int>(topic.size()), 1,
@@ -273,7 +272,7 @@ class TestRun {
     platform::TextScreen& s = platform::current().screen;
     const std::string row = second_row();
     if (s.text(2) == support::fitted_right(row, platform::TextScreen::kColumns)) return false;
-    s.fill(1, 2, platform::TextScreen::kColumns, 2, ' ', kTestScreenColour);
+    s.fill(1, 2, platform::TextScreen::kColumns, 2, ' ', ui::kPlainColour);
     s.put_text(1, 2, row, kInfoColour);
     return true;
   }
@@ -375,7 +374,7 @@ class TestRun {
     question_shown_ = false;
     START_TEST_CLOCK(0);
     interrupt_unreported_ = false;
-    ui::CLEAR_FROM_ROW(kTestScreenColour, 1);
+    ui::CLEAR_FROM_ROW(ui::kPlainColour, 1);
     std::string text;
     if (e == Ending::normal) {
       st_.answered = st_.n;

@@ -120,7 +120,7 @@ class GradeEditor {
   bool leave() {
     if (!CHECK_GRADES()) return false;
     template_.release();
-    ui::CLEAR_FROM_ROW(0x07, 1);
+    ui::CLEAR_FROM_ROW(ui::kPlainColour, 1);
     s_.recalculation = changed_;
     run_recalculation();
     return true;

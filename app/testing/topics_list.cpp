@@ -259,7 +259,7 @@ class TopicsList {
 
   void leave() {
     platform::TextScreen& s = screen();
-    s.text_attr = 0x07;
+    s.text_attr = ui::kPlainColour;
     s.clrscr();
     template_.release();
     db::USE_MAIN_INDEX(d_.QLS);
