@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read) return 0;
   for (const app::ProtocolQuestion& q : read->questions) {
     const std::string line = app::protocol_question_line(q.k, q.question, q.outcome.mark(), q.answer);
-    const std::vector<std::string> again{"", "", "Вар-т 1; 1 вопр"_cp, line};
+    const std::vector<std::string> again{"", "", std::string("Вар-т 1; 1 вопр"_cp), line};
     const std::optional<app::ProtocolRecord> back = app::parse_protocol(again);
     require(back && back->questions.size() == 1);
     require(back->questions[0].k == q.k && back->questions[0].question == q.question);
