@@ -22,10 +22,12 @@ inline constexpr std::string_view kTopicForm = "ED-QLS";       // a new topic
 inline constexpr std::string_view kTrialForm = "ed-tsto";      // a trial run
 inline constexpr std::string_view kMaterialsForm = "ed-prtq";  // printed test materials
 inline constexpr std::string_view kSheetForm = "ed-prtvd";     // the examination sheet
+inline constexpr std::string_view kAnalysisPrintForm = "ed-prtan";  // the item analysis printed
+inline constexpr std::string_view kAnalysisCsvForm = "ed-csvan";    // the item analysis as CSV
 // Every form of the program directory (each NAME.TBL).
-inline constexpr std::array<std::string_view, 8> kProgramForms = {
-    kTopicForm,         kTrialForm,          kMaterialsForm,     kStudentCreditsForm,
-    kSubjectHeaderForm, kSubjectCreditsForm, kStudentHeaderForm, kSheetForm};
+inline constexpr std::array<std::string_view, 10> kProgramForms = {
+    kTopicForm,         kTrialForm,          kMaterialsForm,     kStudentCreditsForm, kSubjectHeaderForm,
+    kSubjectCreditsForm, kStudentHeaderForm, kSheetForm,         kAnalysisPrintForm,  kAnalysisCsvForm};
 
 struct Forms {
   Forms() = default;

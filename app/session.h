@@ -48,6 +48,10 @@ struct Session {
   // installed the same way; true when the topic's record may go. The question bank reaches
   // it only through release_topic_references (app/topic_references.h).
   std::function<bool(int code)> release_topic;
+  // The item analysis screen of the topic at a list position of "QLS" (the results room's,
+  // it reads the students' protocols), installed the same way; the question bank reaches it
+  // only through show_topic_analysis (app/topic_analysis_hook.h).
+  std::function<void(int position)> analyse_topic;
   // RECALC.FLG and ZERON.FLG were found at start-up (cleared once they are erased).
   bool recalc_file_found = false;
   bool zeron_file_found = false;

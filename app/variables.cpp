@@ -24,7 +24,9 @@ ServVars::ServVars(const db::DBFILE& f)
       VPF(numbered_vars<TextVar, kPrintParts>(f, "VPF")),
       VSF(f, "VSF"),
       VSD1(f, "VSD1"),
-      VSD2(f, "VSD2") {}
+      VSD2(f, "VSD2"),
+      VAF(f, "VAF"),
+      VACF(f, "VACF") {}
 
 QlsVars::QlsVars(const db::DBFILE& f)
     : SN(f, "SN"), SFN(f, "SFN"), SQ(f, "SQ"), SMQ(f, "SMQ"), SMP(f, "SMP") {}

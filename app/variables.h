@@ -42,6 +42,8 @@ struct ServVars {
   db::TextVar VSF;                           // examination sheet: output file, empty = printer
   db::DateVar VSD1;                          //   first date, 0 = no lower bound
   db::DateVar VSD2;                          //   last date, 0 = no upper bound
+  db::TextVar VAF;                           // item analysis: printout file, empty = printer
+  db::TextVar VACF;                          //   the CSV file of its table
 };
 
 // QLS, the topics.

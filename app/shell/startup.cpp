@@ -4,6 +4,7 @@
 
 #include "app/databases.h"
 #include "app/forms.h"
+#include "app/records/results/analysis_screen.h"
 #include "app/records/results/recalculation.h"
 #include "app/records/students/pending_deletion.h"
 #include "app/records/subjects/topic_deletion.h"
@@ -55,6 +56,7 @@ void start_up(Session& s) {
   // results through the session (they do not reach into the results room).
   s.recalculate_results = RECALC;
   s.release_topic = release_topic;
+  s.analyse_topic = ANALYSIS_SCREEN;
   s.program_dir = support::PROGRAM_DIR();
   s.proof_reading = proof_reading_of(s.params);
   question_reader().set_proof_reading(s.proof_reading);

@@ -14,6 +14,7 @@
 #include "app/testing/printed_materials.h"
 #include "app/testing/topic_check.h"
 #include "app/testing/topic_record.h"
+#include "app/topic_analysis_hook.h"
 #include "app/topic_references.h"
 #include "db/index.h"
 #include "db/records.h"
@@ -65,7 +66,7 @@ class TopicsList {
   }
 
  private:
-  inline static const ui::KeySet kExitKeys{ascii::kEnter, ascii::kEsc, scan::kF1,   scan::kF3,
+  inline static const ui::KeySet kExitKeys{ascii::kEnter, ascii::kEsc, scan::kF1,   scan::kF2,   scan::kF3,
                                            scan::kF4,     scan::kF5,   scan::kF6,   scan::kF7,
                                            scan::kF8,     scan::kF9,   scan::kLeft, scan::kRight};
 
@@ -85,7 +86,7 @@ class TopicsList {
                        support::LONG_STR(d_.QLS.NUMRECL));
     s.gotoxy(1, 24);
     ui::WRITE_CENTERED("Влево,вправо- сменить порядок. Enter- редактирование записи."_cp);
-    ui::toolkit().KEY_BAR_TEXT = std::string("Помощь/2/Добав./Опрос/Установ/Печать/ПровВсе/Удалить/Выход"_cp);
+    ui::toolkit().KEY_BAR_TEXT = std::string("Помощь/Анализ/Добав./Опрос/Установ/Печать/ПровВсе/Удалить/Выход"_cp);
     redraw_list();
   }
   void redraw_list() { current_ = static_cast<std::int16_t>(-std::abs(current_)); }
@@ -110,6 +111,12 @@ class TopicsList {
         if (has_current()) edit_row();
         break;
       case scan::kF1: help::HELP("список тем"_cp); break;
+      case scan::kF2:
+        if (has_current()) {
+          show_topic_analysis(current_);
+          draw_screen();
+        }
+        break;
       case scan::kF3: add_topic(); break;
       case scan::kF4:
         if (has_current()) trial_run();

@@ -88,6 +88,9 @@ const std::vector<Place>& places() {
        {"VPVAR", "VPQ", "VPLN", "VPK1", "VPK2", "VPK3", "VPF1", "VPF2", "VPF3"},
        {"SN", "SQ"}},
       {"ed-prtvd", 5, 5, 23, {}, {"VSF", "VSD1", "VSD2"}, {}},
+      // The item analysis of a topic: its printout and its CSV table.
+      {"ed-prtan", 5, 5, 23, {}, {"VAF"}, {}},
+      {"ed-csvan", 5, 5, 23, {}, {"VACF"}, {}},
       {"ED-hk2",
        1,
        1,
@@ -156,7 +159,7 @@ class ApplicationForms : public app_test::DatabasesTest {
 };
 
 TEST_F(ApplicationForms, EachBindsItsVariablesAndFitsWhereItsScreenOpensIt) {
-  ASSERT_EQ(places().size(), 8u) << "every form the application uses";
+  ASSERT_EQ(places().size(), 10u) << "every form the application uses";
   for (const Place& p : places()) {
     SCOPED_TRACE(p.form);
     db::TBL t;

@@ -1,6 +1,7 @@
 #include "app/records/students/students_list.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "app/records/students/student_filter.h"
 #include "app/records/students/student_limit.h"
 #include "app/records/students/student_rules.h"
+#include "app/records/subjects/subject_choice.h"
 #include "app/records/subjects/subjects_list.h"
 #include "app/workstation_flags.h"
 #include "db/index.h"
@@ -221,15 +223,7 @@ class StudentsList {
   }
 
   void choose_filter() {
-    ui::LoadedTable line;
-    if (!line.load_list(kSubjectsTemplate)) return;
-    std::int16_t current = 0, top = 0;
-    std::uint16_t key = 0;
-    const ui::ListSettingsScope settings({.number_column = true, .search_mode = true});
-    ui::CHOOSE_LIST(d_.KAT, line.table(), ui::KeySet{ascii::kEnter, ascii::kEsc},
-                    {.selected = colour(kHighlightColour), .normal = colour(kNormalColour)},
-                    {.max_rows = 10, .header = "Предмет/Тем/Зачетов"_cp}, current, top, key);
-    if (key == ascii::kEnter && current > 0) select(static_cast<int>(d_.KAT.HREC));
+    if (const std::optional<int> code = CHOOSE_SUBJECT()) select(*code);
   }
 
   void remove() {

@@ -188,3 +188,24 @@ TEST_F(TopicsList, TrialRunFromTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TopicsList, F2OpensTheTopicsAnalysisThroughTheSessionsHook) {
+  add_topic({"Три вопроса", "three", 3, 1.0, 0});
+  add_topic({"Десять вопросов", "ten", 10, 1.0, 0});
+  Script& s = h.script();
+  s.expect_at(25, 1, "1Помощь 2Анализ  3Добав.  4Опрос   5Установ 6Печать  7ПровВсе 8Удалить 9Выход");
+  s.press("F2");  // no analysis installed: the list stays
+  s.press("Down").press("F2").expect(std::string(kTitle) + "2");
+  leave();
+  std::vector<int> opened;
+  app::TOPICS_LIST();
+  session_.analyse_topic = [&](int position) { opened.push_back(position); };
+  s.press("Down").press("F2").expect(std::string(kTitle) + "2");
+  leave();
+  app::TOPICS_LIST();
+  EXPECT_EQ(opened, std::vector<int>{2});
+}
+
+}  // namespace
