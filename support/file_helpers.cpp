@@ -27,16 +27,19 @@ std::string READ_FIRST_LINE(std::string_view name) {
 }
 
 int WRITE_ONE_LINE(std::string_view text, std::string_view name) {
-  // Never truncated in place: the line goes into a new file beside it, which is on the disk
+  return write_file_whole(name, std::string(text) + "\r\n");
+}
+
+int write_file_whole(std::string_view name, std::string_view bytes) {
+  // Never truncated in place: the bytes go into a new file beside it, which is on the disk
   // before it takes the old one's place in one step.
   platform::File f;
   std::string made;
   int code = f.create_beside(name, made);
   if (code != 0) return code;
-  const std::string line = std::string(text) + "\r\n";
   std::size_t done = 0;
-  code = f.write(line.data(), line.size(), done);
-  if (code == 0 && done != line.size()) code = io::kDiskWrite;
+  code = f.write(bytes.data(), bytes.size(), done);
+  if (code == 0 && done != bytes.size()) code = io::kDiskWrite;
   if (code == 0) code = f.commit();
   const int closed = f.close();
   if (code == 0) code = closed;

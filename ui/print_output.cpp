@@ -142,10 +142,15 @@ void END_PRINT() {
     WARNING_BOX(std::string("Ошибка вывода в файл "_cp) + name);
     return;
   }
+  SHOW_WRITTEN(name);
+}
+
+bool ASK_CONTINUE(std::string_view text) { return ask(text) == kContinue; }
+
+void SHOW_WRITTEN(std::string_view name) {
   BEEP_DONE();
   PUSH_SCREEN();
-  MESSAGE_BOX(0, 0, kMessageColour, "Сообщение"_cp,
-              std::string("/Данные выведены в файл /"_cp) + path_in_box(name));
+  MESSAGE_BOX(0, 0, kMessageColour, "Сообщение"_cp, std::string("/Данные выведены в файл /"_cp) + path_in_box(name));
   WAIT_ANY_KEY();
   POP_SCREEN();
 }

@@ -45,6 +45,12 @@ void END_PRINT();
 // unprinted (a device keeps what it was sent).
 void ABORT_PRINT();
 
+// The question after a failed output: the error box with text (its lines separated by "/")
+// and the buttons "Продолжить/Прекратить"; true for "Продолжить".
+bool ASK_CONTINUE(std::string_view text);
+// The "done" beep and the box "Сообщение" "/Данные выведены в файл /" + name until a key.
+void SHOW_WRITTEN(std::string_view name);
+
 // The printer accepts work now.
 bool PRINTER_READY();
 
