@@ -32,6 +32,14 @@ if [ "${ZUL_NEED_CUPS:-0}" = 1 ]; then
   fi
 fi
 
+# LibreOffice Calc without its desktop parts, for the tests that open the program's CSV tables
+# as a spreadsheet user would and read the cells back. Optional: without it they are skipped.
+if [ "${ZUL_NEED_OFFICE:-0}" = 1 ] && ! have_cmd soffice; then
+  echo "Устанавливаю LibreOffice Calc для проверки таблиц CSV: libreoffice-calc-nogui"
+  { $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq \
+      --no-install-recommends libreoffice-calc-nogui; } || echo "LibreOffice не установлен: проверка таблиц CSV будет пропущена"
+fi
+
 [ ${#need[@]} -eq 0 ] && exit 0
 echo "Устанавливаю пакеты: ${need[*]}"
 $SUDO apt-get update -qq
