@@ -8,6 +8,7 @@
 #include "app/colours.h"
 #include "app/databases.h"
 #include "app/forms.h"
+#include "app/records/results/analysis_table.h"
 #include "app/records/results/analysis_text.h"
 #include "app/records/results/topic_analysis.h"
 #include "app/records/subjects/subject_choice.h"
@@ -21,6 +22,7 @@
 #include "support/print.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
+#include "ui/csv_output.h"
 #include "ui/draw.h"
 #include "ui/key_bar.h"
 #include "ui/keyboard.h"
@@ -69,7 +71,7 @@ class AnalysisScreen {
   }
 
  private:
-  inline static const ui::KeySet kBarKeys{scan::kF1, scan::kF4, scan::kF5, scan::kF6, scan::kF9};
+  inline static const ui::KeySet kBarKeys{scan::kF1, scan::kF4, scan::kF5, scan::kF6, scan::kF7, scan::kF9};
 
   platform::TextScreen& screen() { return platform::current().screen; }
   const std::vector<QuestionFigures>& questions() const { return analysis_.figures.questions; }
@@ -107,7 +109,7 @@ class AnalysisScreen {
     s.gotoxy(1, kHintRow);
     s.text_attr = kScreenColour;
     ui::WRITE_CENTERED("Вверх,вниз,PgUp,PgDn - вопросы. Отметки Л,Т,Р,В и [верные] - в помощи F1."_cp);
-    const std::string_view bar = "Помощь/2/3/Предмет/Все/Печать/7/8/Выход"_cp;
+    const std::string_view bar = "Помощь/2/3/Предмет/Все/Печать/CSV/8/Выход"_cp;
     ui::KEY_BAR(session().colours.entry(kNormalColour), bar, kBarKeys);
   }
 
@@ -170,6 +172,7 @@ class AnalysisScreen {
         }
         break;
       case scan::kF6: print(); break;
+      case scan::kF7: write_table(); break;
       case scan::kF9: return false;
       default: break;
     }
@@ -208,6 +211,20 @@ class AnalysisScreen {
       ui::END_PRINT();
     else
       ui::ABORT_PRINT();
+  }
+
+  // F7: the table into the file the form names; an empty name asks for one again.
+  void write_table() {
+    Databases& d = databases();
+    for (;;) {
+      const std::optional<std::string> file = file_from_form(kAnalysisCsvForm, d.serv_vars.VACF);
+      if (!file) return;
+      if (!file->empty()) {
+        ui::WRITE_CSV(*file, analysis_table(analysis_));
+        return;
+      }
+      ui::WARNING_BOX("Укажите файл таблицы"_cp);
+    }
   }
 
   int position_;

@@ -13,6 +13,7 @@
 #include "app/testing/variant_plan.h"
 #include "support/print.h"
 #include "tests/app/records_fixture.h"
+#include "tests/harness/calc_reader.h"
 
 namespace app_test {
 namespace {
@@ -117,6 +118,47 @@ TEST_F(AnalysisScreen, PrintsTheAnalysisWithItsPicturesIntoAFile) {
   EXPECT_NE(printed.find("  0,67   0,19   █████████████░░░░░░░\r\n          а 1  б[2]  в 0\r\n"), std::string::npos)
       << printed;
   EXPECT_EQ(d_.serv_vars.VAF.get(d_.SERV), cp(file.string()));
+}
+
+// The table for a spreadsheet, opened by LibreOffice Calc as a Russian user opens it: every
+// figure in its cell, numbers as numbers, the Cyrillic text whole.
+TEST_F(AnalysisScreen, WritesItsTableAsCsvThatCalcReadsCellByCell) {
+  class_of_four();
+  const fs::path file = h.data_dir() / "analysis.csv";
+  Script& s = h.script();
+  s.press("F7").expect("Таблица анализа для электронных таблиц (CSV)").press("Enter");
+  s.expect("Укажите файл таблицы").press("Enter");
+  s.expect("Таблица анализа").type(file.string()).press("Enter");
+  s.expect("Данные выведены в файл").press("Enter").press("Esc");
+  app::ANALYSIS_SCREEN(position_);
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBFТема;Три вопроса\r\n")) << bytes;
+  EXPECT_NE(bytes.find("\r\n1;3;3;\"66,7\";\"0,0\";\"33,3\";\"0,667\";"), std::string::npos) << bytes;
+
+  if (harness::soffice_program().empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  std::string error;
+  const auto cells = harness::open_in_calc(file, "59,34,76,1,,1049", "ru_RU.UTF-8", error);
+  ASSERT_TRUE(cells) << error;
+  ASSERT_EQ(cells->size(), 9u);  // 4 rows of the topic, an empty one, the headings, 3 questions
+  EXPECT_EQ((*cells)[0][1].text, "Три вопроса");
+  EXPECT_EQ((*cells)[2][1].value, "4");
+  EXPECT_EQ((*cells)[2][3].value, "45.8");
+  EXPECT_EQ((*cells)[5][7].text, "Различающая способность");
+  const std::vector<harness::CalcCell>& q1 = (*cells)[6];
+  ASSERT_EQ(q1.size(), 13u);
+  struct Want {
+    int cell;
+    const char *type, *value;
+  };
+  for (const Want w : {Want{0, "float", "1"}, {2, "float", "3"}, {3, "float", "66.7"}, {4, "float", "0"},
+                       {5, "float", "33.3"}, {6, "float", "0.667"}, {9, "string", ""}, {10, "float", "1"},
+                       {11, "float", "2"}, {12, "float", "0"}}) {
+    EXPECT_EQ(q1[static_cast<std::size_t>(w.cell)].type, w.type) << w.cell;
+    EXPECT_EQ(q1[static_cast<std::size_t>(w.cell)].value, w.value) << w.cell;
+  }
+  EXPECT_EQ(q1[9].text, "б");
+  EXPECT_EQ((*cells)[8][9].text, "ввод");
 }
 
 TEST_F(AnalysisScreen, ATopicWithoutItsFileShowsTheResultsAlone) {
