@@ -42,7 +42,7 @@ constexpr int kTitleRow = 1, kStudentsRow = 2, kSummaryRow = 3;
 constexpr int kHistogramTop = 4, kHistogramX = 6;
 constexpr int kHeaderRow = kHistogramTop + kHistogramRows + 2;  // under the bins' labels
 constexpr int kTableTop = kHeaderRow + 1, kTableRows = 11;
-constexpr int kVariantsRow = kTableTop + kTableRows, kHintRow = 24, kBarRow = 25;
+constexpr int kVariantsRow = kTableTop + kTableRows, kHintRow = 24;
 constexpr std::uint8_t kFormRow = 5, kFormColumn = 5;
 constexpr std::uint8_t kPrintTimeOut = 3;
 
