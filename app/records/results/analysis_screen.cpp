@@ -41,7 +41,7 @@ namespace ascii = platform::ascii;
 constexpr int kTitleRow = 1, kStudentsRow = 2, kSummaryRow = 3;
 constexpr int kHistogramTop = 4, kHistogramX = 6;
 constexpr int kHeaderRow = kHistogramTop + kHistogramRows + 2;  // under the bins' labels
-constexpr int kTableTop = kHeaderRow + 1, kTableRows = 11;
+constexpr int kTableTop = kHeaderRow + 1, kTableRows = 10;  // two rows under it for the variants
 constexpr int kVariantsRow = kTableTop + kTableRows, kHintRow = 24;
 constexpr std::uint8_t kFormRow = 5, kFormColumn = 5;
 constexpr std::uint8_t kPrintTimeOut = 3;
@@ -135,10 +135,13 @@ class AnalysisScreen {
         put(row, static_cast<int>(kShareBarAt + bar.size()) + 1, line.substr(kShareBarAt + bar.size()), c.look);
     }
     const QuestionFigures& q = questions()[static_cast<std::size_t>(current_)];
-    put(kVariantsRow, 1,
-        std::string("Вопрос "_cp) + support::LONG_STR(q.question) + ": " +
-            (q.asked > 0 ? variant_counts(q) : std::string("не задавался"_cp)),
-        kScreenColour);
+    const std::string head = std::string("Вопрос "_cp) + support::LONG_STR(q.question) + ": ";
+    if (q.asked == 0) return put(kVariantsRow, 1, head + std::string("не задавался"_cp), kScreenColour);
+    const int width = platform::TextScreen::kColumns - static_cast<int>(head.size());
+    const std::vector<std::string> lines = variant_count_lines(q, width);
+    for (std::size_t i = 0; i < lines.size() && i < 2; ++i)
+      put(kVariantsRow + static_cast<int>(i), 1, (i == 0 ? head : std::string(head.size(), ' ')) + lines[i],
+          kScreenColour);
   }
 
   void move_to(int i) {

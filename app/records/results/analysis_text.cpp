@@ -5,6 +5,7 @@
 
 #include "app/testing/question_reader.h"
 #include "platform/cp866.h"
+#include "platform/screen.h"
 #include "support/numbers.h"
 #include "support/strings.h"
 
@@ -115,15 +116,27 @@ std::string question_row(const QuestionFigures& q) {
   return s;
 }
 
-std::string variant_counts(const QuestionFigures& q) {
-  if (q.variants < 2) return std::string("ответ вводится"_cp);
-  std::string s;
+std::vector<std::string> variant_count_lines(const QuestionFigures& q, int width) {
+  if (q.variants < 2) return {std::string("ответ вводится"_cp)};
+  std::vector<std::string> lines(1);
   for (int v = 1; v <= q.variants; ++v) {
-    if (!s.empty()) s += "  ";
-    s += variant_letter(v);
     const std::string n = support::LONG_STR(q.marked[static_cast<std::size_t>(v)]);
-    s += q.correct[static_cast<std::size_t>(v)] ? "[" + n + "]" : " " + n;
+    const std::string piece =
+        variant_letter(v) + (q.correct[static_cast<std::size_t>(v)] ? "[" + n + "]" : " " + n);
+    std::string& line = lines.back();
+    if (!line.empty() && static_cast<int>(line.size() + 2 + piece.size()) > width) {
+      lines.push_back(piece);
+      continue;
+    }
+    if (!line.empty()) line += "  ";
+    line += piece;
   }
+  return lines;
+}
+
+std::string variant_counts(const QuestionFigures& q) {
+  std::string s;
+  for (const std::string& line : variant_count_lines(q, 255)) s += (s.empty() ? "" : "  ") + line;
   return s;
 }
 
@@ -173,7 +186,9 @@ std::vector<std::string> analysis_printout(const TopicAnalysis& a) {
   lines.push_back(question_table_header());
   for (const QuestionFigures& q : t.questions) {
     lines.push_back(question_row(q));
-    if (q.asked > 0) lines.push_back(std::string(10, ' ') + variant_counts(q));
+    if (q.asked > 0)
+      for (const std::string& l : variant_count_lines(q, platform::TextScreen::kColumns - 10))
+        lines.push_back(std::string(10, ' ') + l);
   }
   lines.push_back("");
   for (std::string& l : analysis_legend()) lines.push_back(std::move(l));

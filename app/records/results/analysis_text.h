@@ -47,6 +47,8 @@ std::string analysis_marks(const QuestionFigures& q);
 // How often each variant was marked, by its letter, the correct ones in brackets: "а 3  б[5]
 // в 1"; "ответ вводится" for a typed question.
 std::string variant_counts(const QuestionFigures& q);
+// The same in lines of at most `width` characters, broken between variants.
+std::vector<std::string> variant_count_lines(const QuestionFigures& q, int width);
 
 // The histogram's rows, top first, kHistogramColumn characters a bin, the tallest bin
 // kHistogramRows high (a half block for an odd half); then the counts row and the bins' row.
