@@ -18,16 +18,18 @@ inline constexpr std::string_view kSubjectCreditsForm = "ED-hkz";
 inline constexpr std::string_view kStudentHeaderForm = "ED_hP2";
 inline constexpr std::string_view kStudentCreditsForm = "ED-zch";
 // The forms loaded when their screens open.
-inline constexpr std::string_view kTopicForm = "ED-QLS";       // a new topic
-inline constexpr std::string_view kTrialForm = "ed-tsto";      // a trial run
-inline constexpr std::string_view kMaterialsForm = "ed-prtq";  // printed test materials
-inline constexpr std::string_view kSheetForm = "ed-prtvd";     // the examination sheet
+inline constexpr std::string_view kTopicForm = "ED-QLS";            // a new topic
+inline constexpr std::string_view kTrialForm = "ed-tsto";           // a trial run
+inline constexpr std::string_view kMaterialsForm = "ed-prtq";       // printed test materials
+inline constexpr std::string_view kSheetForm = "ed-prtvd";          // the examination sheet
 inline constexpr std::string_view kAnalysisPrintForm = "ed-prtan";  // the item analysis printed
 inline constexpr std::string_view kAnalysisCsvForm = "ed-csvan";    // the item analysis as CSV
+inline constexpr std::string_view kSheetTableForm = "ed-csvvd";     // the sheet's table for a spreadsheet
 // Every form of the program directory (each NAME.TBL).
-inline constexpr std::array<std::string_view, 10> kProgramForms = {
-    kTopicForm,         kTrialForm,          kMaterialsForm,     kStudentCreditsForm, kSubjectHeaderForm,
-    kSubjectCreditsForm, kStudentHeaderForm, kSheetForm,         kAnalysisPrintForm,  kAnalysisCsvForm};
+inline constexpr std::array<std::string_view, 11> kProgramForms = {
+    kTopicForm,         kTrialForm,          kMaterialsForm,     kStudentCreditsForm,
+    kSubjectHeaderForm, kSubjectCreditsForm, kStudentHeaderForm, kSheetForm,
+    kAnalysisPrintForm, kAnalysisCsvForm,    kSheetTableForm};
 
 struct Forms {
   Forms() = default;

@@ -26,7 +26,8 @@ ServVars::ServVars(const db::DBFILE& f)
       VSD1(f, "VSD1"),
       VSD2(f, "VSD2"),
       VAF(f, "VAF"),
-      VACF(f, "VACF") {}
+      VACF(f, "VACF"),
+      VCF(f, "VCF") {}
 
 QlsVars::QlsVars(const db::DBFILE& f)
     : SN(f, "SN"), SFN(f, "SFN"), SQ(f, "SQ"), SMQ(f, "SMQ"), SMP(f, "SMP") {}

@@ -44,6 +44,7 @@ struct ServVars {
   db::DateVar VSD2;                          //   last date, 0 = no upper bound
   db::TextVar VAF;                           // item analysis: printout file, empty = printer
   db::TextVar VACF;                          //   the CSV file of its table
+  db::TextVar VCF;                           // the sheet's table for a spreadsheet: its CSV file
 };
 
 // QLS, the topics.

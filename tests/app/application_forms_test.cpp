@@ -91,6 +91,7 @@ const std::vector<Place>& places() {
       // The item analysis of a topic: its printout and its CSV table.
       {"ed-prtan", 5, 5, 23, {}, {"VAF"}, {}},
       {"ed-csvan", 5, 5, 23, {}, {"VACF"}, {}},
+      {"ed-csvvd", 5, 5, 23, {}, {"VCF", "VSD1", "VSD2"}, {}},
       {"ED-hk2",
        1,
        1,
@@ -159,7 +160,7 @@ class ApplicationForms : public app_test::DatabasesTest {
 };
 
 TEST_F(ApplicationForms, EachBindsItsVariablesAndFitsWhereItsScreenOpensIt) {
-  ASSERT_EQ(places().size(), 10u) << "every form the application uses";
+  ASSERT_EQ(places().size(), 11u) << "every form the application uses";
   for (const Place& p : places()) {
     SCOPED_TRACE(p.form);
     db::TBL t;

@@ -112,15 +112,24 @@ std::optional<CalcRows> open_in_calc(const std::filesystem::path& csv, const std
   }
   // A profile of its own: soffice instances of tests that run at once never share one.
   const ScratchDir work("zul-calc-");
+  // Under a name of plain letters: soffice reads a name beyond ASCII only in a locale that the
+  // system has installed, and the user's locale may be missing from a test machine.
+  const std::filesystem::path copy = work.path() / "table.csv";
+  std::error_code ec;
+  std::filesystem::copy_file(csv, copy, ec);
+  if (ec) {
+    error = "cannot copy " + csv.string() + ": " + ec.message();
+    return std::nullopt;
+  }
   const std::filesystem::path out = work.path() / "out";
   const std::filesystem::path log = work.path() / "soffice.log";
   const std::string command = "env LC_ALL=" + locale + " LANG=" + locale + " timeout 180 '" + soffice.string() +
                               "' -env:UserInstallation=file://" + (work.path() / "profile").string() +
                               " --headless --norestore --infilter='CSV:" + filter_options +
-                              "' --convert-to fods --outdir '" + out.string() + "' '" + csv.string() + "' >'" +
+                              "' --convert-to fods --outdir '" + out.string() + "' '" + copy.string() + "' >'" +
                               log.string() + "' 2>&1 </dev/null";
   const int status = std::system(command.c_str());
-  const std::filesystem::path fods = out / (csv.stem().string() + ".fods");
+  const std::filesystem::path fods = out / "table.fods";
   if (status != 0 || !std::filesystem::exists(fods)) {
     error = "soffice failed (" + std::to_string(status) + "): " + read_all(log);
     return std::nullopt;

@@ -14,19 +14,34 @@
 #include <vector>
 
 #include "app/databases.h"
+#include "app/records/students/topic_slots.h"
 
 namespace app {
 
 // The upper bound of the final dates when the sheet has none.
 inline constexpr std::uint16_t kNoUpperBound = 65521;
 
-// The subject's fields the head prints.
+// A topic of the subject, in the order of its topics.
+struct SheetTopic {
+  int code = 0;
+  std::string name;
+};
+
+// A credit of the subject: its slot (0-based) and name; only the slots that name one.
+struct SheetCredit {
+  int slot = 0;
+  std::string name;
+};
+
+// The subject's fields the head prints, and its topics and credits.
 struct SheetSubject {
   std::string name;
   std::string course;
   std::string group;
   std::string specialty;
   std::string examiner;
+  std::vector<SheetTopic> topics;
+  std::vector<SheetCredit> credits;
 };
 
 // One student of the view, at his position in the current sort order.
@@ -34,8 +49,12 @@ struct SheetStudent {
   int position = 0;
   std::string surname, first_name, patronymic;
   std::string exam, credit, final_grade;  // the grade texts B, D, F
+  std::uint8_t exam_percent = 0;          // PE
+  std::uint8_t credit_percent = 0;        // PZP
   std::uint8_t final_percent = 0;         // PI
   std::uint16_t final_date = 0;           // PDT, 0 = no final grade
+  std::vector<TopicResult> topics;        // his result on each topic of the subject
+  std::vector<std::uint8_t> credit_scores;  // his score in each credit of the subject, 0 = none
 };
 
 struct SheetOptions {

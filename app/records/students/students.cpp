@@ -230,4 +230,9 @@ bool put_pers(int& n, StudentStore mode, CardRead& read, db::RecordImage card) {
   return true;
 }
 
+TopicSlots stored_topic_slots() {
+  Databases& d = databases();
+  return student_slots(d.pers_vars, d.PERS);
+}
+
 }  // namespace app

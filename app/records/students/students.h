@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "app/records/records_state.h"
+#include "app/records/students/topic_slots.h"
 #include "db/record_image.h"
 
 namespace app {
@@ -57,5 +58,8 @@ enum StudentStore : std::uint8_t {
 // card's when the store fails. Without them, the records room's card_read and the buffer.
 bool put_pers(int& n, StudentStore mode, CardRead& read, db::RecordImage card);
 bool put_pers(int& n, StudentStore mode);
+
+// The topic slots of the student in PERS's record buffer.
+TopicSlots stored_topic_slots();
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "app/records/records_state.h"
 #include "app/records/results/print_sheet.h"
 #include "app/records/results/recalculation.h"
+#include "app/records/results/sheet_table_output.h"
 #include "app/records/students/student_card.h"
 #include "app/records/students/student_delete.h"
 #include "app/records/students/student_filter.h"
@@ -127,7 +128,7 @@ class StudentsList {
     keys.add(filtered() ? scan::kF5 : scan::kAltF4);
     if (manager_)
       for (std::uint8_t k :
-           {scan::kF1, scan::kF2, scan::kF3, scan::kF6, scan::kF7, scan::kF8, scan::kAltF3, scan::kAltF8})
+           {scan::kF1, scan::kF2, scan::kF3, scan::kF6, scan::kF7, scan::kF8, scan::kAltF3, scan::kAltF6, scan::kAltF8})
         keys.add(k);
     return keys;
   }
@@ -163,6 +164,7 @@ class StudentsList {
         return true;
       case scan::kAltF8: remove_all(); return true;
       case scan::kF6: PRINT_SHEET(); return true;
+      case scan::kAltF6: WRITE_SHEET_TABLE(); return true;
       case scan::kAltF3: IMPORT_PERS(); return true;
       case ascii::kEsc:
       case scan::kF9: {

@@ -218,10 +218,14 @@ TEST_F(StudentsListKeys, TestingStationListsAStudentAddedElsewhere) {
   app::students_list(app::Mode::testing);
 }
 
-// F6 leads to the sheet and Alt-F3 to the import (each asks for a subject first).
+// F6 leads to the sheet, Alt-F6 to its table and Alt-F3 to the import (each asks for a
+// subject first).
 TEST_F(StudentsListKeys, SheetAndImportAreReachedFromTheList) {
   auto& s = h.script();
   s.press("F6").expect("Выберите (F4) предмет, по которому печатать ведомость").press("Enter");
+  s.press(harness::key_named("Alt-F6").value())
+      .expect("Выберите (F4) предмет, по которому выводить ведомость")
+      .press("Enter");
   s.press(harness::key_named("Alt-F3").value())
       .expect("Для ввода из файла нужно установить предмет")
       .press("Enter");
