@@ -56,7 +56,7 @@ std::string decimal_text(double value, int places) {
   const double scale = std::pow(10.0, places);
   double rounded = std::round(value * scale) / scale;
   if (rounded == 0) rounded = 0;
-  char buffer[64];
+  char buffer[400];  // the largest double written out whole, with its places
   const auto [end, error] =
       std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, places);
   if (error != std::errc{}) return {};

@@ -30,7 +30,8 @@ class CsvCell {
   CsvCell() = default;
   static CsvCell text(std::string_view cp866);
   static CsvCell integer(std::int64_t value);
-  // The value rounded to `places` digits after the decimal comma (0..9).
+  // The value rounded to `places` digits after the decimal comma (0..9); not a finite
+  // number: an empty cell.
   static CsvCell decimal(double value, int places);
   // A packed date (support/dates.h); 0, no date, is an empty cell.
   static CsvCell date(std::uint16_t packed);
@@ -58,7 +59,8 @@ std::string csv_text(const std::vector<CsvRow>& rows);
 // goes into a new file beside it, on the disk before it takes the name, so that a failure, a
 // kill or a power cut leaves the old file or the new one whole, never a part under the name.
 // A name that reaches a device, FIFO or socket is refused (dos::kNotPlainFile): a table is a
-// file to open later, not a stream. 0 or the DOS code; ERROR_TEXT gives the Russian reason.
+// file to open later, not a stream; a symbolic link under the name is replaced by the file,
+// not followed. 0 or the DOS code; ERROR_TEXT gives the Russian reason.
 int write_csv_file(std::string_view name, const std::vector<CsvRow>& rows);
 
 }  // namespace support
