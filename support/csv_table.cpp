@@ -69,7 +69,7 @@ std::string two_digits(int n) { return {static_cast<char>('0' + n / 10 % 10), st
 
 std::string date_text(std::uint16_t packed) {
   const int year = 1900 + packed / 512;
-  return two_digits(packed % 32) + "." + two_digits(packed / 32 % 16) + "." + std::to_string(year);
+  return std::to_string(year) + "-" + two_digits(packed / 32 % 16) + "-" + two_digits(packed % 32);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 //   quotes and its double quotes are doubled. The comma is quoted too, decimal commas
 //   included: LibreOffice's import dialog separates at commas as well by default, and a
 //   quoted number is still read as a number;
-// - numbers with the decimal comma, dates as dd.mm.yyyy, both as the Russian locale reads them.
+// - numbers with the decimal comma, as the Russian locale reads them; dates as yyyy-mm-dd
+//   (ISO 8601), the one form that both read as a date with their default settings: Calc's
+//   import dialog takes "dd.mm.yyyy" for text unless "detect special numbers" is ticked.
 // Text is CP866 inside the program and converted to UTF-8 here. A text that a spreadsheet
 // would take for a formula (starting with "=", "@", or "+" / "-" and more) gets a leading
 // apostrophe, so that a name written by anyone is never run as a formula; a lone "+" or "-"

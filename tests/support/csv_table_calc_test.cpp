@@ -20,15 +20,16 @@ struct Expected {
 };
 
 // How a Russian user opens the file: with the settings Calc's import dialog starts with (tab,
-// comma and semicolon all separate, the language of the locale) and the UTF-8 of a Linux
-// system; and with the settings named (";", UTF-8, Russian).
+// comma and semicolon all separate; the language of the locale; quoted fields not taken as
+// text; special numbers not detected) and the UTF-8 of a Linux system; and with the settings
+// named (";", UTF-8, Russian, special numbers detected).
 struct Opening {
   const char* what;
   const char* options;
 };
 constexpr Opening kOpenings[] = {
-    {"the import dialog's defaults", "9/44/59,34,76,1"},
-    {"the settings named", "59,34,76,1,,1049"},
+    {"the import dialog's defaults", "9/44/59,34,76,1,,,false,false"},
+    {"the settings named", "59,34,76,1,,1049,false,true"},
 };
 
 TEST(CsvTableInCalc, EveryValueInItsCellAndOfItsKind) {

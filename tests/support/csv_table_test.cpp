@@ -45,8 +45,8 @@ TEST(CsvTable, EachKindOfCellAsTheRussianLocaleReadsIt) {
       {"negative decimal", CsvCell::decimal(-0.25, 2), "\"-0,25\""},
       {"no negative zero", CsvCell::decimal(-0.001, 2), "\"0,00\""},
       {"not a number is empty", CsvCell::decimal(std::nan(""), 2), ""},
-      {"date dd.mm.yyyy", CsvCell::date(support::PACK_DATE(4, 1, 27)), "04.01.2027"},
-      {"date of the last century", CsvCell::date(support::PACK_DATE(31, 12, 99)), "31.12.1999"},
+      {"date yyyy-mm-dd", CsvCell::date(support::PACK_DATE(4, 1, 27)), "2027-01-04"},
+      {"date of the last century", CsvCell::date(support::PACK_DATE(31, 12, 99)), "1999-12-31"},
       {"no date is empty", CsvCell::date(0), ""},
   };
   for (const FieldCase& c : cases) {

@@ -82,9 +82,9 @@ TEST(SheetTable, TheHeadThenAStudentARowWithAnEmptyCellForWhatHeHasNot) {
             "На 22 декабря 2026 года\r\n"
             "\r\n" +
                 heads +
-                "1;АНДРЕЕВ;Анна;Петровна;90;10.05.2026;0;12.05.2026;5;90;Отл;100;Отл;95;Отл;20.05.2026\r\n"
+                "1;АНДРЕЕВ;Анна;Петровна;90;2026-05-10;0;2026-05-12;5;90;Отл;100;Отл;95;Отл;2026-05-20\r\n"
                 "3;БОРИСОВА;Анна;;;;;;;;;;;;;\r\n"
-                "4;ГРОМОВА;Анна;;;;77;10.05.2026;;100;+;;-;100;+;10.05.2026\r\n");
+                "4;ГРОМОВА;Анна;;;;77;2026-05-10;;100;+;;-;100;+;2026-05-10\r\n");
   options.print_ungraded = false;
   EXPECT_EQ(app::sheet_table(data, options).size(), 8u + 2u) << "the ungraded left out as on the sheet";
 }
@@ -137,7 +137,7 @@ TEST_F(WriteSheetTable, TheStudentsOfTheViewOpenInCalcWithEveryValueInItsCell) {
   ASSERT_TRUE(std::filesystem::exists(table_file()));
   if (harness::soffice_program().empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
   std::string error;
-  const auto rows = harness::open_in_calc(table_file(), "9/44/59,34,76,1", "ru_RU.UTF-8", error);
+  const auto rows = harness::open_in_calc(table_file(), "9/44/59,34,76,1,,,false,false", "ru_RU.UTF-8", error);
   ASSERT_TRUE(rows) << error;
   ASSERT_EQ(rows->size(), 10u);
   const auto& heads = (*rows)[7];
