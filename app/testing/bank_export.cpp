@@ -1,0 +1,95 @@
+#include "app/testing/bank_export.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "app/testing/bank_text.h"
+#include "support/numbers.h"
+#include "support/strings.h"
+
+namespace app {
+namespace {
+
+std::string escaped(std::string_view cp866) {
+  std::string out;
+  for (const char c : cp866) {
+    if (std::string_view("~=#{}:\\").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// The lines of a part joined: with line ends (GIFT) or blanks (Aiken).
+std::string joined(const std::vector<std::string>& lines, std::string_view between, bool escape) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += between;
+    out += escape ? escaped(lines[i]) : (i > 0 ? support::trimmed(lines[i]) : lines[i]);
+  }
+  return out;
+}
+
+bool true_false(const BankQuestion& q) {
+  return q.variants.size() == 2 && q.variants[0].lines == std::vector<std::string>{std::string(kTrueVariant)} &&
+         q.variants[1].lines == std::vector<std::string>{std::string(kFalseVariant)};
+}
+
+// 100 / n as GIFT writes a weight: at most five decimals, no trailing zeros.
+std::string share(int n) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.5f", 100.0 / n);
+  std::string s = buffer;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+std::string gift_question(const BankQuestion& q) {
+  std::string out = joined(q.text, "\r\n", true);
+  if (q.typed()) return out + " {=" + escaped(q.variants[0].lines[0]) + "}\r\n";
+  if (true_false(q)) return out + (q.variants[0].correct ? " {TRUE}\r\n" : " {FALSE}\r\n");
+  out += " {\r\n";
+  const int right = q.correct_count();
+  for (const BankVariant& v : q.variants) {
+    if (right == 1) out += v.correct ? "=" : "~";
+    else out += v.correct ? "~%" + share(right) + "%" : std::string("~%-100%");
+    out += joined(v.lines, "\r\n", true) + "\r\n";
+  }
+  return out + "}\r\n";
+}
+
+}  // namespace
+
+std::string gift_text(const QuestionFileRead& file) {
+  std::string out;
+  if (!file.title.empty()) out += "$CATEGORY: " + file.title + "\r\n\r\n";
+  for (const BankQuestion& q : file.questions) out += gift_question(q) + "\r\n";
+  return bank_utf8(out);
+}
+
+AikenText aiken_text(const QuestionFileRead& file) {
+  AikenText aiken;
+  std::string out;
+  for (const BankQuestion& q : file.questions) {
+    if (q.typed()) {
+      aiken.unfit.push_back({q.line, std::string("ответ вводится с клавиатуры: в Aiken только выбор одного варианта"_cp)});
+      continue;
+    }
+    if (q.correct_count() != 1) {
+      aiken.unfit.push_back({q.line, std::string("несколько верных ответов: в Aiken только один"_cp)});
+      continue;
+    }
+    out += joined(q.text, " ", false) + "\r\n";
+    char letter = 'A';
+    char right = 'A';
+    for (const BankVariant& v : q.variants) {
+      if (v.correct) right = letter;
+      out += std::string(1, letter++) + ". " + joined(v.lines, " ", false) + "\r\n";
+    }
+    out += std::string("ANSWER: ") + right + "\r\n\r\n";
+  }
+  aiken.text = bank_utf8(out);
+  return aiken;
+}
+
+}  // namespace app
