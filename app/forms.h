@@ -25,11 +25,12 @@ inline constexpr std::string_view kSheetForm = "ed-prtvd";          // the exami
 inline constexpr std::string_view kAnalysisPrintForm = "ed-prtan";  // the item analysis printed
 inline constexpr std::string_view kAnalysisCsvForm = "ed-csvan";    // the item analysis as CSV
 inline constexpr std::string_view kSheetTableForm = "ed-csvvd";     // the sheet's table for a spreadsheet
+inline constexpr std::string_view kBankForm = "ed-bank";            // a topic written out as a bank
 // Every form of the program directory (each NAME.TBL).
-inline constexpr std::array<std::string_view, 11> kProgramForms = {
+inline constexpr std::array<std::string_view, 12> kProgramForms = {
     kTopicForm,         kTrialForm,          kMaterialsForm,     kStudentCreditsForm,
     kSubjectHeaderForm, kSubjectCreditsForm, kStudentHeaderForm, kSheetForm,
-    kAnalysisPrintForm, kAnalysisCsvForm,    kSheetTableForm};
+    kAnalysisPrintForm, kAnalysisCsvForm,    kSheetTableForm,    kBankForm};
 
 struct Forms {
   Forms() = default;

@@ -27,7 +27,9 @@ ServVars::ServVars(const db::DBFILE& f)
       VSD2(f, "VSD2"),
       VAF(f, "VAF"),
       VACF(f, "VACF"),
-      VCF(f, "VCF") {}
+      VCF(f, "VCF"),
+      VBF(f, "VBF"),
+      VBK(f, "VBK") {}
 
 QlsVars::QlsVars(const db::DBFILE& f)
     : SN(f, "SN"), SFN(f, "SFN"), SQ(f, "SQ"), SMQ(f, "SMQ"), SMP(f, "SMP") {}

@@ -45,6 +45,8 @@ struct ServVars {
   db::TextVar VAF;                           // item analysis: printout file, empty = printer
   db::TextVar VACF;                          //   the CSV file of its table
   db::TextVar VCF;                           // the sheet's table for a spreadsheet: its CSV file
+  db::TextVar VBF;                           // a topic written out as a bank: its file
+  db::IntVar VBK;                            //   its format, 1 = GIFT, 2 = Aiken
 };
 
 // QLS, the topics.

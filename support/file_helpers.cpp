@@ -48,6 +48,25 @@ int write_file_whole(std::string_view name, std::string_view bytes) {
   return code;
 }
 
+int READ_WHOLE_FILE(std::string_view name, std::size_t max_bytes, std::string& bytes, platform::NamedBy named_by) {
+  bytes.clear();
+  platform::File f;
+  int code = f.open(name, platform::Access::read, named_by);
+  if (code != 0) return code;
+  std::uint64_t size = 0;
+  code = f.size(size);
+  if (code == 0 && size > max_bytes) code = platform::dos::kNotEnoughMemory;
+  if (code == 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    code = f.read(bytes.data(), bytes.size(), done);
+    bytes.resize(done);
+  }
+  f.close();
+  if (code != 0) bytes.clear();
+  return code;
+}
+
 bool FILE_EXISTS(std::string_view name) {
   if (name.empty()) return false;
   DosFile f;

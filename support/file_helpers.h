@@ -18,6 +18,10 @@ int WRITE_ONE_LINE(std::string_view text, std::string_view name);
 // Creates (or replaces) the file with these bytes, replaced whole as WRITE_ONE_LINE does (a
 // failure leaves the old file, and no part of the new one, under the name); the I/O result.
 int write_file_whole(std::string_view name, std::string_view bytes);
+// The bytes of a file of at most `max_bytes`, opened as `named_by` says; the I/O result, and
+// kNotEnoughMemory (8) for a bigger file, which is read no further.
+int READ_WHOLE_FILE(std::string_view name, std::size_t max_bytes, std::string& bytes,
+                    platform::NamedBy named_by = platform::NamedBy::program);
 // True when the name is not empty and the file can be opened for reading.
 bool FILE_EXISTS(std::string_view name);
 // Erases the file: its DOS code. A file served from the program file is not erased (access

@@ -4,6 +4,7 @@
 
 #include "app/databases.h"
 #include "app/forms.h"
+#include "app/testing/bank_install.h"
 #include "app/testing/form_dialogue.h"
 #include "app/testing/question_file.h"
 #include "app/testing/topic_check.h"
@@ -37,7 +38,7 @@ bool ADD_TOPIC() {
   for (;;) {
     if (!confirm_form(form.table(), kFormRow, kFormColumn, "")) return false;
     d.qls_vars.SFN.put(d.QLS, file_name_as_kept(d.qls_vars.SFN.get(d.QLS)));
-    if (CHECK_TOPIC_FILE(topic)) break;
+    if (BRING_BANK_IN(topic) && CHECK_TOPIC_FILE(topic)) break;
   }
   ui::BEEP_DONE();
   const int questions = d.qls_vars.SQ.get(d.QLS);

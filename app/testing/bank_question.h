@@ -15,6 +15,8 @@ namespace app {
 struct BankVariant {
   bool correct = false;
   std::vector<std::string> lines;  // at least one; none empty
+
+  bool operator==(const BankVariant&) const = default;
 };
 
 // One "+" variant: a typed question, its answer the variant's one line. Two or more variants:
@@ -26,11 +28,9 @@ struct BankQuestion {
 
   bool typed() const { return variants.size() == 1; }
   int correct_count() const;
+  // The same question: its line in a file does not count.
   bool operator==(const BankQuestion& o) const { return text == o.text && variants == o.variants; }
 };
-inline bool operator==(const BankVariant& a, const BankVariant& b) {
-  return a.correct == b.correct && a.lines == b.lines;
-}
 
 // The true/false question of GIFT in our kinds: a choice between these two variants.
 inline constexpr std::string_view kTrueVariant = "верно"_cp;

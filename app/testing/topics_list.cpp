@@ -10,8 +10,10 @@
 #include "app/recalculation_hook.h"
 #include "app/session.h"
 #include "app/testing/add_topic.h"
+#include "app/testing/bank_install.h"
 #include "app/testing/exam.h"
 #include "app/testing/printed_materials.h"
+#include "app/testing/topic_bank_export.h"
 #include "app/testing/topic_check.h"
 #include "app/testing/topic_record.h"
 #include "app/topic_analysis_hook.h"
@@ -68,7 +70,8 @@ class TopicsList {
  private:
   inline static const ui::KeySet kExitKeys{ascii::kEnter, ascii::kEsc, scan::kF1,   scan::kF2,   scan::kF3,
                                            scan::kF4,     scan::kF5,   scan::kF6,   scan::kF7,
-                                           scan::kF8,     scan::kF9,   scan::kLeft, scan::kRight};
+                                           scan::kF8,     scan::kF9,   scan::kLeft, scan::kRight,
+                                           scan::kAltF6};
 
   db::TBL& list() { return template_.table(); }
   ui::ListLayout layout() const { return {.max_rows = kListRows, .y = kListRow, .header = header_}; }
@@ -130,6 +133,9 @@ class TopicsList {
           draw_screen();
         }
         break;
+      case scan::kAltF6:  // beside the printing: the topic written out as a bank
+        if (has_current()) export_bank();
+        break;
       case scan::kF7: check_all(); break;
       case scan::kF8:
         if (has_current()) delete_topic();
@@ -178,7 +184,7 @@ class TopicsList {
       if (!changed && file == file_before) break;
       if (file != file_before) {
         TopicRecord t = topic();
-        if (!CHECK_TOPIC_FILE(t)) continue;
+        if (!BRING_BANK_IN(t) || !CHECK_TOPIC_FILE(t)) continue;
         s_.recalculation = true;
       }
       if (db::PUTC_RECORD(d_.QLS)) current_ = static_cast<std::int16_t>(d_.QLS.NOWrecL);
@@ -207,10 +213,19 @@ class TopicsList {
     draw_screen();
   }
 
-  // F5: the current topic's file checked again and its count written.
+  // Alt-F6: the current topic written out as a bank.
+  void export_bank() {
+    db::GET_RECORD(d_.QLS, current_);
+    EXPORT_TOPIC_BANK(topic());
+    draw_screen();
+  }
+
+  // F5: the current topic's file checked again and its count written; a bank put in its
+  // place is brought in first, and nothing is written when the teacher declines it.
   void install() {
     db::GET_RECORD(d_.QLS, current_);
     TopicRecord t = topic();
+    if (!BRING_BANK_IN(t)) return;
     if (CHECK_TOPIC_FILE(t)) ui::BEEP_DONE();
     if (db::PUTC_RECORD(d_.QLS)) go_to(d_.QLS.NOWrecL);
   }

@@ -92,6 +92,7 @@ const std::vector<Place>& places() {
       {"ed-prtan", 5, 5, 23, {}, {"VAF"}, {}},
       {"ed-csvan", 5, 5, 23, {}, {"VACF"}, {}},
       {"ed-csvvd", 5, 5, 23, {}, {"VCF", "VSD1", "VSD2"}, {}},
+      {"ed-bank", 5, 5, 23, {}, {"VBF", "VBK"}, {"SN"}},
       {"ED-hk2",
        1,
        1,
@@ -160,7 +161,7 @@ class ApplicationForms : public app_test::DatabasesTest {
 };
 
 TEST_F(ApplicationForms, EachBindsItsVariablesAndFitsWhereItsScreenOpensIt) {
-  ASSERT_EQ(places().size(), 11u) << "every form the application uses";
+  ASSERT_EQ(places().size(), 12u) << "every form the application uses";
   for (const Place& p : places()) {
     SCOPED_TRACE(p.form);
     db::TBL t;

@@ -103,7 +103,7 @@ TEST_F(Descriptor, InstalledDescriptorsOpen) {
       {"KAT", 56, 275, {"KN", "KKT", "KNP", "KZN5", "KTQ10"}},
       {"TMK", 5, 8, {"MKC", "MKH", "MKQ", "MKR", "MKD"}},
       {"PERS", 48, 134, {"P3", "P6", "PS", "PCK", "B", "D", "F", "PDT", "PI"}},
-      {"SERV", 22, 537, {"VNQ", "VANS", "VNAZV", "VAF", "VACF", "VCF"}},
+      {"SERV", 24, 609, {"VNQ", "VANS", "VNAZV", "VAF", "VACF", "VCF", "VBF"}},
   };
   for (const auto& e : expect) {
     DBFILE f;

@@ -67,7 +67,7 @@ TEST_F(OpenDatabases, EveryFileInItsOrderWithIndexesLinksAndTheInstitutionName) 
   EXPECT_EQ(d_.serv_vars.VNAZV.get(d_.SERV), utf8_to_cp866("Школа №1"));
   // Every table resolved against the installed descriptors, down to their last variables.
   EXPECT_EQ(d_.oc_vars.ZMP.number(), d_.OC.NLIT);
-  EXPECT_EQ(d_.serv_vars.VCF.number(), d_.SERV.NLIT);
+  EXPECT_EQ(d_.serv_vars.VBK.number(), d_.SERV.NLIT);
   EXPECT_EQ(d_.qls_vars.SMP.number(), d_.QLS.NLIT);
   EXPECT_EQ(d_.kat_vars.KNP.number(), d_.KAT.NLIT);
   EXPECT_EQ(d_.tmk_vars.MKD.number(), d_.TMK.NLIT);
