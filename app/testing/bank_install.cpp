@@ -40,7 +40,7 @@ std::string listing_text(const BankFile& bank) {
 std::string summary(const BankFile& bank, const std::string& path, const std::string& listing) {
   const int taken = static_cast<int>(bank.import.questions.size());
   const int left = static_cast<int>(bank.import.findings.size());
-  std::string text = std::string("Файл "_cp) + ui::path_in_box(path) + ".que - " + std::string("вопросы в формате "_cp) +
+  std::string text = std::string("Файл "_cp) + ui::path_in_box(path) + ".que:/" + std::string("вопросы в формате "_cp) +
                      std::string(bank_format_name(bank.format)) + " (" + std::string(encoding_name(bank.encoding)) + ")/";
   text += taken == 0 ? std::string("Не взято ни одного вопроса"_cp)
                      : std::string("Взято "_cp) + support::counted(taken, support::words::kQuestions);

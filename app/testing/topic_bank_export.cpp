@@ -108,7 +108,7 @@ bool EXPORT_TOPIC_BANK(const TopicFields& topic) {
     if (!aiken.unfit.empty() &&
         !ui::ASK_YES_NO(std::string("В Aiken не уместить "_cp) + support::counted(static_cast<int>(aiken.unfit.size()), support::words::kQuestions) +
                             ":/" + first_named(aiken.unfit) + std::string("Записать остальные"_cp),
-                        false))
+                        true))
       return false;
     written -= static_cast<int>(aiken.unfit.size());
     left_out.insert(left_out.end(), aiken.unfit.begin(), aiken.unfit.end());
