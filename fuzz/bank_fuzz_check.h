@@ -21,7 +21,7 @@ inline void check_bank_import(const app::BankText& text, const app::BankImport& 
   require(imported.questions.size() <= static_cast<std::size_t>(app::kMaxQuestions));
   for (const app::BankFinding& f : imported.findings)
     require(f.line >= 1 && static_cast<std::size_t>(f.line) <= text.lines.size());
-  const std::string file = app::question_file_text(imported.title, imported.questions);
+  const std::string file = app::question_file_bytes(app::question_file_text(imported.title, imported.questions));
   const app::QuestionFileRead read = app::read_question_file(app::question_file_lines(file));
   require(read.errors.empty());
   require(read.questions == imported.questions);

@@ -60,7 +60,7 @@ BankFile import_bank(std::string_view bytes, std::string_view title) {
   if (file.format == BankFormat::ours) return file;
   file.import = file.format == BankFormat::gift ? import_gift(text.lines) : import_aiken(text.lines);
   if (file.import.title.empty()) file.import.title = std::string(title);
-  file.question_file = question_file_text(file.import.title, file.import.questions);
+  file.question_file = question_file_bytes(question_file_text(file.import.title, file.import.questions));
   return file;
 }
 

@@ -30,7 +30,7 @@ struct BankFile {
   BankFormat format = BankFormat::ours;
   TextEncoding encoding = TextEncoding::cp866;
   BankImport import;  // for GIFT and Aiken
-  std::string question_file;  // what the import makes: our file's text (CP866, CR LF)
+  std::string question_file;  // what the import makes: our file's bytes (question_file_bytes)
 };
 
 // The bytes of a file, recognised and, when GIFT or Aiken, imported: `title` is the question

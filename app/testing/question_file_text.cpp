@@ -5,6 +5,7 @@
 #include "app/testing/bank_text.h"
 #include "app/testing/question_index.h"
 #include "app/testing/question_reader.h"
+#include "platform/cp866.h"
 #include "support/numbers.h"
 #include "support/strings.h"
 
@@ -65,6 +66,11 @@ std::string question_file_text(std::string_view title, const std::vector<BankQue
   if (!kept.empty()) add_line(out, "", kept);
   for (const BankQuestion& q : questions) out += question_text(q);
   return out;
+}
+
+std::string question_file_bytes(std::string_view cp866) {
+  if (decode_bank_text(cp866).encoding == TextEncoding::cp866) return std::string(cp866);
+  return std::string(kUtf8Bom) + platform::cp866_to_utf8(cp866);
 }
 
 std::vector<std::string> question_file_lines(std::string_view bytes) {

@@ -19,6 +19,11 @@ std::string question_text(const BankQuestion& q);
 // then the questions.
 std::string question_file_text(std::string_view title, const std::vector<BankQuestion>& questions);
 
+// The bytes a question file is written in: its CP866 text, unless the reader would take
+// that text for another encoding (text_encoding.h: pseudographics may read as UTF-8), which
+// is then written in UTF-8 after the byte-order mark, so that the program reads it as meant.
+std::string question_file_bytes(std::string_view cp866);
+
 // A question file's bytes as lines of CP866, whatever the file's encoding (a character CP866
 // lacks is '?'); the text ends at a Ctrl-Z.
 std::vector<std::string> question_file_lines(std::string_view bytes);

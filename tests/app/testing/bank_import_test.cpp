@@ -175,3 +175,19 @@ TEST(BankImport, WrapsAtBlanksKeepingIndents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pseudographics and letters whose CP866 bytes make UTF-8 ("╨а" is D0 A0, the UTF-8 of "Р"):
+// such a file is written in UTF-8 after its byte-order mark, so that it reads as meant.
+TEST(BankImport, AFileThatWouldReadAsUtf8IsWrittenInUtf8) {
+  const app::BankFile f = app::import_bank("╨а╨б╨в ╨а╨б? {=╨а ~╨б}\n", "");
+  ASSERT_EQ(f.import.questions.size(), 1u);
+  EXPECT_TRUE(f.question_file.starts_with("\xEF\xBB\xBF"));
+  const app::QuestionFileRead read = app::read_question_file(app::question_file_lines(f.question_file));
+  EXPECT_EQ(read.questions, f.import.questions);
+  EXPECT_EQ(utf(read.questions[0].text[0]), "╨а╨б╨в ╨а╨б?");
+  EXPECT_FALSE(app::import_bank("Да? {=да ~нет}\n", "").question_file.starts_with("\xEF\xBB\xBF"));
+}
+
+}  // namespace
