@@ -44,16 +44,22 @@ std::string share(int n) {
   return s;
 }
 
+// An answer's text after its mark: one that begins with "%" gets its weight written before
+// it, so that the "%" is not read as the start of one.
+std::string answer(const BankVariant& v, std::string_view weight) {
+  std::string text = joined(v.lines, "\r\n", true);
+  return text.starts_with('%') && weight.empty() ? std::string(v.correct ? "%100%" : "%0%") + text : text;
+}
+
 std::string gift_question(const BankQuestion& q) {
   std::string out = joined(q.text, "\r\n", true);
-  if (q.typed()) return out + " {=" + escaped(q.variants[0].lines[0]) + "}\r\n";
+  if (q.typed()) return out + " {=" + answer(q.variants[0], "") + "}\r\n";
   if (true_false(q)) return out + (q.variants[0].correct ? " {TRUE}\r\n" : " {FALSE}\r\n");
   out += " {\r\n";
   const int right = q.correct_count();
   for (const BankVariant& v : q.variants) {
-    if (right == 1) out += v.correct ? "=" : "~";
-    else out += v.correct ? "~%" + share(right) + "%" : std::string("~%-100%");
-    out += joined(v.lines, "\r\n", true) + "\r\n";
+    const std::string weight = right == 1 ? "" : v.correct ? "%" + share(right) + "%" : std::string("%-100%");
+    out += (right == 1 ? (v.correct ? "=" : "~") : "~") + weight + answer(v, weight) + "\r\n";
   }
   return out + "}\r\n";
 }

@@ -229,11 +229,11 @@ class GiftQuestions {
     if (list.empty()) return refuse("ответ без знака \"=\" или \"~\" перед ним"_cp), false;
     for (Answer& a : list) {
       std::u32string_view t = trim(a.text);
+      // A weight is a number between two "%" that begin the answer; any other "%" is text.
       if (t.starts_with(U'%')) {
         const std::size_t end = t.find(U'%', 1);
-        if (end == std::u32string_view::npos || !(a.weight = weight_of(t.substr(1, end - 1))))
-          return refuse("неверный вес ответа в знаках %"_cp), false;
-        t.remove_prefix(end + 1);
+        if (end != std::u32string_view::npos) a.weight = weight_of(t.substr(1, end - 1));
+        if (a.weight) t.remove_prefix(end + 1);
       }
       a.text = unescaped(trim(t));
     }

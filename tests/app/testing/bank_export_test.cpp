@@ -119,6 +119,17 @@ TEST(BankExport, AikenRoundTripGivesTheSameQuestions) {
   EXPECT_EQ(brought_back(out.text, findings).questions, once.questions);
 }
 
+// An answer that begins with "%" is no weight: GIFT gets its weight written before it.
+TEST(BankExport, AnAnswerBeginningWithPercentComesBack) {
+  const app::QuestionFileRead topic = read_file(cp("# Знак?\r\n+ %\r\n- %5%\r\n# Ввод\r\n+ %1%x\r\n"));
+  ASSERT_EQ(topic.questions.size(), 2u);
+  const std::string gift = app::gift_text(topic);
+  EXPECT_EQ(gift, "Знак? {\r\n=%100%%\r\n~%0%%5%\r\n}\r\n\r\nВвод {=%100%%1%x}\r\n\r\n");
+  std::size_t findings = 0;
+  EXPECT_EQ(brought_back(gift, findings).questions, topic.questions);
+  EXPECT_EQ(findings, 0u);
+}
+
 TEST(BankExport, QuestionsWithErrorsAreNamedAndLeftOut) {
   const app::QuestionFileRead read = read_file(cp("Т\r\n# Без верного\r\n- нет\r\n# Хороший\r\n+ да\r\n- нет\r\n"));
   ASSERT_EQ(read.errors.size(), 1u);
