@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "app/testing/bank_export.h"
 #include "app/testing/bank_format.h"
@@ -25,10 +26,18 @@ inline void check_bank_import(const app::BankText& text, const app::BankImport& 
   const app::QuestionFileRead read = app::read_question_file(app::question_file_lines(file));
   require(read.errors.empty());
   require(read.questions == imported.questions);
-  const app::BankText gift = app::decode_bank_text(app::gift_text(read));
-  const app::BankImport again = app::import_gift(gift.lines);
+  const app::ExportedBank exported = app::gift_text(read);
+  const app::BankImport again = app::import_gift(app::decode_bank_text(exported.text).lines);
   require(again.findings.empty());
-  require(again.questions == imported.questions);
+  // Every question comes back but those GIFT cannot hold, which are named.
+  std::vector<app::BankQuestion> expected;
+  std::size_t unfit = 0;
+  for (const app::BankQuestion& q : read.questions) {
+    if (unfit < exported.unfit.size() && exported.unfit[unfit].line == q.line) ++unfit;
+    else expected.push_back(q);
+  }
+  require(unfit == exported.unfit.size());
+  require(again.questions == expected);
 }
 
 }  // namespace fuzz

@@ -87,23 +87,17 @@ int export_bank(const std::string& que_name, const std::string& bank_name, const
   std::string bytes;
   if (!read_file(que_name, bytes)) return 2;
   const app::QuestionFileRead read = app::read_question_file(app::question_file_lines(bytes));
+  const app::ExportedBank bank = format == "gift" ? app::gift_text(read) : app::aiken_text(read);
   std::vector<app::BankFinding> left_out = read.errors;
-  std::string text;
-  if (format == "gift") {
-    text = app::gift_text(read);
-  } else {
-    app::AikenText aiken = app::aiken_text(read);
-    left_out.insert(left_out.end(), aiken.unfit.begin(), aiken.unfit.end());
-    text = std::move(aiken.text);
-  }
-  const std::size_t written = read.questions.size() - (left_out.size() - read.errors.size());
+  left_out.insert(left_out.end(), bank.unfit.begin(), bank.unfit.end());
+  const std::size_t written = read.questions.size() - bank.unfit.size();
   std::cout << que_name << " -> " << bank_name << ": записано вопросов: " << written << "\n";
   if (!left_out.empty()) {
     std::cout << "Не записано (" << left_out.size() << "):\n";
     print(left_out);
   }
   if (written == 0) return 2;
-  if (!write_file(bank_name, text)) return 2;
+  if (!write_file(bank_name, bank.text)) return 2;
   return left_out.empty() ? 0 : 1;
 }
 

@@ -1,5 +1,6 @@
 #include "app/testing/bank_export.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -66,19 +67,29 @@ std::string gift_question(const BankQuestion& q) {
 
 }  // namespace
 
-std::string gift_text(const QuestionFileRead& file) {
+ExportedBank gift_text(const QuestionFileRead& file) {
+  ExportedBank gift;
   std::string out;
   if (!file.title.empty()) out += "$CATEGORY: " + file.title + "\r\n\r\n";
-  for (const BankQuestion& q : file.questions) out += gift_question(q) + "\r\n";
-  return bank_utf8(out);
+  for (const BankQuestion& q : file.questions) {
+    const bool arrow = std::any_of(q.variants.begin(), q.variants.end(), [](const BankVariant& v) {
+      return std::any_of(v.lines.begin(), v.lines.end(), [](const std::string& l) { return l.find("->") != l.npos; });
+    });
+    if (arrow)
+      gift.unfit.push_back({q.line, std::string("знаки -> в ответе: GIFT читает их как сопоставление"_cp)});
+    else
+      out += gift_question(q) + "\r\n";
+  }
+  gift.text = bank_utf8(out);
+  return gift;
 }
 
-AikenText aiken_text(const QuestionFileRead& file) {
-  AikenText aiken;
+ExportedBank aiken_text(const QuestionFileRead& file) {
+  ExportedBank aiken;
   std::string out;
   for (const BankQuestion& q : file.questions) {
     if (q.typed()) {
-      aiken.unfit.push_back({q.line, std::string("ответ вводится с клавиатуры: в Aiken только выбор одного варианта"_cp)});
+      aiken.unfit.push_back({q.line, std::string("ответ вводится с клавиатуры, а в Aiken только выбор"_cp)});
       continue;
     }
     if (q.correct_count() != 1) {

@@ -1,6 +1,7 @@
 // A topic's questions written out as a bank for the learning platforms, in UTF-8: as GIFT
-// (every kind of ours has its GIFT form) and as Aiken (only a choice with one right answer
-// has its Aiken form: the others are named and left out).
+// (every kind of ours has its GIFT form, but for an answer holding "->", which GIFT reads as
+// matching whatever is done to it) and as Aiken (only a choice with one right answer has its
+// Aiken form). What has none is named and left out.
 #pragma once
 
 #include <string>
@@ -11,18 +12,19 @@
 
 namespace app {
 
+struct ExportedBank {
+  std::string text;                // UTF-8
+  std::vector<BankFinding> unfit;  // the questions left out, with their lines in our file
+};
+
 // GIFT: the title as the category, then each question, its lines as they are, with its answer
 // block: a choice "=" right and "~" wrong, several right answers each of weight 100/n and the
 // wrong ones of -100; a typed question "{=answer}"; the choice of "верно" before "неверно"
-// as {TRUE} or {FALSE}. The signs ~ = # { } : \ of the text are escaped.
-std::string gift_text(const QuestionFileRead& file);
-
-struct AikenText {
-  std::string text;                 // UTF-8
-  std::vector<BankFinding> unfit;   // the questions left out, with their lines in our file
-};
+// as {TRUE} or {FALSE}. The signs ~ = # { } : \ of the text are escaped; an answer that
+// begins with "%" gets its weight before it.
+ExportedBank gift_text(const QuestionFileRead& file);
 // Aiken: the text and each variant on one line (their lines joined by a blank), the variants
 // lettered A, B, C ..., then "ANSWER: " and the right one's letter.
-AikenText aiken_text(const QuestionFileRead& file);
+ExportedBank aiken_text(const QuestionFileRead& file);
 
 }  // namespace app

@@ -98,23 +98,17 @@ bool EXPORT_TOPIC_BANK(const TopicFields& topic) {
     else break;
   }
 
+  const ExportedBank bank = format == kGift ? gift_text(read) : aiken_text(read);
+  if (!bank.unfit.empty() &&
+      !ui::ASK_YES_NO(std::string("В "_cp) + (format == kGift ? "GIFT" : "Aiken") + std::string(" не уместить "_cp) +
+                          support::counted(static_cast<int>(bank.unfit.size()), support::words::kQuestions) + ":/" +
+                          first_named(bank.unfit) + std::string("Записать остальные"_cp),
+                      true))
+    return false;
   std::vector<BankFinding> left_out = read.errors;
-  std::string text;
-  int written = static_cast<int>(read.questions.size());
-  if (format == kGift) {
-    text = gift_text(read);
-  } else {
-    AikenText aiken = aiken_text(read);
-    if (!aiken.unfit.empty() &&
-        !ui::ASK_YES_NO(std::string("В Aiken не уместить "_cp) + support::counted(static_cast<int>(aiken.unfit.size()), support::words::kQuestions) +
-                            ":/" + first_named(aiken.unfit) + std::string("Записать остальные"_cp),
-                        true))
-      return false;
-    written -= static_cast<int>(aiken.unfit.size());
-    left_out.insert(left_out.end(), aiken.unfit.begin(), aiken.unfit.end());
-    text = std::move(aiken.text);
-  }
-  if (!write_user_file(file, text)) return false;
+  left_out.insert(left_out.end(), bank.unfit.begin(), bank.unfit.end());
+  const int written = static_cast<int>(read.questions.size() - bank.unfit.size());
+  if (!write_user_file(file, bank.text)) return false;
   ui::BEEP_DONE();
   ui::PUSH_SCREEN();
   std::string message = std::string("В файл "_cp) + ui::path_in_box(file) + std::string(" записано "_cp) +

@@ -53,7 +53,7 @@ const std::string kTopic =
     "- неверно\r\n";
 
 TEST(BankExport, GiftWritesEachKind) {
-  const std::string gift = app::gift_text(read_file(cp(kTopic)));
+  const std::string gift = app::gift_text(read_file(cp(kTopic))).text;
   EXPECT_EQ(gift,
             "$CATEGORY: Алгоритмы\r\n\r\n"
             "Чему равно a после команд\\:\r\n  a \\:\\= 3 \\{x\\}\r\nОтвет\\: число. {=7}\r\n\r\n"
@@ -67,7 +67,7 @@ TEST(BankExport, GiftRoundTripGivesTheSameQuestions) {
   const app::QuestionFileRead topic = read_file(cp(kTopic));
   ASSERT_EQ(topic.questions.size(), 4u);
   std::size_t findings = 0;
-  const app::QuestionFileRead back = brought_back(app::gift_text(topic), findings);
+  const app::QuestionFileRead back = brought_back(app::gift_text(topic).text, findings);
   EXPECT_EQ(findings, 0u);
   EXPECT_EQ(back.title, topic.title);
   EXPECT_EQ(back.questions, topic.questions);
@@ -84,7 +84,7 @@ TEST(BankExport, DemoTopicsComeBackFromGift) {
     EXPECT_TRUE(topic.errors.empty());
     EXPECT_GT(topic.questions.size(), 0u);
     std::size_t findings = 0;
-    const app::QuestionFileRead back = brought_back(app::gift_text(topic), findings);
+    const app::QuestionFileRead back = brought_back(app::gift_text(topic).text, findings);
     EXPECT_EQ(findings, 0u);
     EXPECT_EQ(back.title, topic.title);
     EXPECT_EQ(back.questions, topic.questions);
@@ -94,13 +94,13 @@ TEST(BankExport, DemoTopicsComeBackFromGift) {
 }
 
 TEST(BankExport, AikenTakesOneRightChoicesAndNamesTheRest) {
-  const app::AikenText aiken = app::aiken_text(read_file(cp(kTopic)));
+  const app::ExportedBank aiken = app::aiken_text(read_file(cp(kTopic)));
   EXPECT_EQ(aiken.text,
             "Что такое баг?\r\nA. вирус\r\nB. ошибка в программе\r\nANSWER: B\r\n\r\n"
             "Земля круглая.\r\nA. верно\r\nB. неверно\r\nANSWER: A\r\n\r\n");
   ASSERT_EQ(aiken.unfit.size(), 2u);
   EXPECT_EQ(aiken.unfit[0].line, 2);
-  EXPECT_EQ(utf(aiken.unfit[0].what), "ответ вводится с клавиатуры: в Aiken только выбор одного варианта");
+  EXPECT_EQ(utf(aiken.unfit[0].what), "ответ вводится с клавиатуры, а в Aiken только выбор");
   EXPECT_EQ(aiken.unfit[1].line, 6);
   EXPECT_EQ(utf(aiken.unfit[1].what), "несколько верных ответов: в Aiken только один");
 }
@@ -113,7 +113,7 @@ TEST(BankExport, AikenRoundTripGivesTheSameQuestions) {
   const app::QuestionFileRead once = brought_back(aiken, findings);
   ASSERT_EQ(once.questions.size(), 2u);
   EXPECT_EQ(once.questions[0].text.size(), 2u);  // the long line wrapped
-  const app::AikenText out = app::aiken_text(once);
+  const app::ExportedBank out = app::aiken_text(once);
   EXPECT_TRUE(out.unfit.empty());
   EXPECT_EQ(out.text, aiken);
   EXPECT_EQ(brought_back(out.text, findings).questions, once.questions);
@@ -123,11 +123,21 @@ TEST(BankExport, AikenRoundTripGivesTheSameQuestions) {
 TEST(BankExport, AnAnswerBeginningWithPercentComesBack) {
   const app::QuestionFileRead topic = read_file(cp("# Знак?\r\n+ %\r\n- %5%\r\n# Ввод\r\n+ %1%x\r\n"));
   ASSERT_EQ(topic.questions.size(), 2u);
-  const std::string gift = app::gift_text(topic);
+  const std::string gift = app::gift_text(topic).text;
   EXPECT_EQ(gift, "Знак? {\r\n=%100%%\r\n~%0%%5%\r\n}\r\n\r\nВвод {=%100%%1%x}\r\n\r\n");
   std::size_t findings = 0;
   EXPECT_EQ(brought_back(gift, findings).questions, topic.questions);
   EXPECT_EQ(findings, 0u);
+}
+
+// GIFT reads "->" in an answer as matching, escaped or not: such a question is named, not
+// written.
+TEST(BankExport, AnAnswerWithAnArrowIsLeftOutOfGift) {
+  const app::ExportedBank gift = app::gift_text(read_file(cp("# Стрелка?\r\n+ a -> b\r\n- c\r\n# Да?\r\n+ да\r\n")));
+  EXPECT_EQ(gift.text, "Да? {=да}\r\n\r\n");
+  ASSERT_EQ(gift.unfit.size(), 1u);
+  EXPECT_EQ(gift.unfit[0].line, 1);
+  EXPECT_EQ(utf(gift.unfit[0].what), "знаки -> в ответе: GIFT читает их как сопоставление");
 }
 
 TEST(BankExport, QuestionsWithErrorsAreNamedAndLeftOut) {

@@ -105,7 +105,7 @@ TEST_F(TopicBanks, AltF6WritesTheTopicAsGiftAndAsAikenNamingWhatAikenCannotHold)
   app::TOPICS_LIST();
   const app::QuestionFileRead topic =
       app::read_question_file(app::question_file_lines(bytes_of(data_file("clean.que"))));
-  EXPECT_EQ(bytes_of(gift), app::gift_text(topic));
+  EXPECT_EQ(bytes_of(gift), app::gift_text(topic).text);
   EXPECT_EQ(bytes_of(aiken), app::aiken_text(topic).text);
 }
 
