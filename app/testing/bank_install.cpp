@@ -75,7 +75,9 @@ bool BRING_BANK_IN(TopicFields& topic) {
   if (bank.format == BankFormat::ours) return true;
 
   const std::string listing = path + ".ERB";
-  if (!bank.import.findings.empty()) written(support::write_file_whole(listing, listing_text(bank)), listing);
+  // The findings of this import, never those of an earlier one.
+  if (bank.import.findings.empty()) support::ERASE_QUIET(listing);
+  else written(support::write_file_whole(listing, listing_text(bank)), listing);
   const bool none = bank.import.questions.empty();
   ui::PUSH_SCREEN();
   ui::MESSAGE_BOX(0, 0, bank.import.findings.empty() ? kWhiteOnGreen : kWhiteOnRed, "", summary(bank, path, listing));
