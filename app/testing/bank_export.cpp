@@ -65,6 +65,23 @@ std::string gift_question(const BankQuestion& q) {
   return out + "}\r\n";
 }
 
+// Why GIFT cannot hold the question as it is, whatever is escaped: "->" in an answer reads as
+// matching, a line that begins with "//" as a comment, and a question that begins with a
+// category or a format marker as that. Empty when it can.
+std::string not_in_gift(const BankQuestion& q) {
+  for (const BankVariant& v : q.variants)
+    for (const std::string& l : v.lines)
+      if (l.find("->") != std::string::npos) return std::string("знаки -> в ответе: GIFT читает их как сопоставление"_cp);
+  auto comment = [](const std::string& l) { return support::trimmed(l).starts_with("//"); };
+  bool commented = std::any_of(q.text.begin(), q.text.end(), comment);
+  for (const BankVariant& v : q.variants) commented = commented || std::any_of(v.lines.begin(), v.lines.end(), comment);
+  if (commented) return std::string("строка начата знаками //: в GIFT это комментарий"_cp);
+  for (const std::string_view start : {"$CATEGORY:", "[html]", "[moodle]", "[plain]", "[markdown]"})
+    if (q.text[0].starts_with(start)) return std::string("вопрос начат знаками "_cp) + std::string(start) +
+                                             std::string(": в GIFT они значат другое"_cp);
+  return {};
+}
+
 }  // namespace
 
 ExportedBank gift_text(const QuestionFileRead& file) {
@@ -72,11 +89,8 @@ ExportedBank gift_text(const QuestionFileRead& file) {
   std::string out;
   if (!file.title.empty()) out += "$CATEGORY: " + file.title + "\r\n\r\n";
   for (const BankQuestion& q : file.questions) {
-    const bool arrow = std::any_of(q.variants.begin(), q.variants.end(), [](const BankVariant& v) {
-      return std::any_of(v.lines.begin(), v.lines.end(), [](const std::string& l) { return l.find("->") != l.npos; });
-    });
-    if (arrow)
-      gift.unfit.push_back({q.line, std::string("знаки -> в ответе: GIFT читает их как сопоставление"_cp)});
+    if (const std::string why = not_in_gift(q); !why.empty())
+      gift.unfit.push_back({q.line, why});
     else
       out += gift_question(q) + "\r\n";
   }

@@ -1,7 +1,8 @@
 // A topic's questions written out as a bank for the learning platforms, in UTF-8: as GIFT
-// (every kind of ours has its GIFT form, but for an answer holding "->", which GIFT reads as
-// matching whatever is done to it) and as Aiken (only a choice with one right answer has its
-// Aiken form). What has none is named and left out.
+// (every kind of ours has its GIFT form; a question is left out only where GIFT would read
+// its text as something else whatever is escaped: "->" in an answer, a line begun with "//",
+// a question begun with "$CATEGORY:" or a format marker) and as Aiken (only a choice with
+// one right answer has its Aiken form). What has none is named and left out.
 #pragma once
 
 #include <string>

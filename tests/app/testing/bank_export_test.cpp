@@ -130,14 +130,20 @@ TEST(BankExport, AnAnswerBeginningWithPercentComesBack) {
   EXPECT_EQ(findings, 0u);
 }
 
-// GIFT reads "->" in an answer as matching, escaped or not: such a question is named, not
-// written.
-TEST(BankExport, AnAnswerWithAnArrowIsLeftOutOfGift) {
-  const app::ExportedBank gift = app::gift_text(read_file(cp("# Стрелка?\r\n+ a -> b\r\n- c\r\n# Да?\r\n+ да\r\n")));
+// What GIFT reads as something else whatever is escaped: "->" in an answer (matching), a line
+// begun with "//" (a comment), a question begun with a format marker. Such a question is
+// named, not written.
+TEST(BankExport, WhatGiftWouldReadOtherwiseIsLeftOut) {
+  const app::ExportedBank gift = app::gift_text(read_file(
+      cp("# Стрелка?\r\n+ a -> b\r\n- c\r\n# Да?\r\n+ да\r\n# Деление\r\n  // это комментарий?\r\n+ нет\r\n"
+         "# [html]<b>\r\n+ нет\r\n")));
   EXPECT_EQ(gift.text, "Да? {=да}\r\n\r\n");
-  ASSERT_EQ(gift.unfit.size(), 1u);
+  ASSERT_EQ(gift.unfit.size(), 3u);
   EXPECT_EQ(gift.unfit[0].line, 1);
   EXPECT_EQ(utf(gift.unfit[0].what), "знаки -> в ответе: GIFT читает их как сопоставление");
+  EXPECT_EQ(gift.unfit[1].line, 6);
+  EXPECT_EQ(utf(gift.unfit[1].what), "строка начата знаками //: в GIFT это комментарий");
+  EXPECT_EQ(utf(gift.unfit[2].what), "вопрос начат знаками [html]: в GIFT они значат другое");
 }
 
 TEST(BankExport, QuestionsWithErrorsAreNamedAndLeftOut) {
