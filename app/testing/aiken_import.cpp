@@ -7,9 +7,10 @@
 namespace app {
 namespace {
 
+// Blanks as the program trims them: a no-break space is a character of the text.
 std::u32string_view trim(std::u32string_view s) {
-  while (!s.empty() && (s.front() == U' ' || s.front() == U'\u00A0')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == U' ' || s.back() == U'\u00A0')) s.remove_suffix(1);
+  while (!s.empty() && s.front() == U' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == U' ') s.remove_suffix(1);
   return s;
 }
 

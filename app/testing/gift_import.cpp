@@ -18,7 +18,8 @@ struct Block {
   std::u32string text;
 };
 
-bool is_space(char32_t c) { return c == U' ' || c == U'\n' || c == U'\u00A0'; }
+// Blanks as the program trims them: a no-break space is a character of the text.
+bool is_space(char32_t c) { return c == U' ' || c == U'\n'; }
 
 std::u32string_view trim(std::u32string_view s) {
   while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
