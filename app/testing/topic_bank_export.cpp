@@ -102,7 +102,7 @@ bool EXPORT_TOPIC_BANK(const TopicFields& topic) {
   if (!bank.unfit.empty() &&
       !ui::ASK_YES_NO(std::string("В "_cp) + (format == kGift ? "GIFT" : "Aiken") + std::string(" не уместить "_cp) +
                           support::counted(static_cast<int>(bank.unfit.size()), support::words::kQuestions) + ":/" +
-                          first_named(bank.unfit) + std::string("Записать остальные"_cp),
+                          first_named(bank.unfit) + std::string("Записать остальные?"_cp),
                       true))
     return false;
   std::vector<BankFinding> left_out = read.errors;
