@@ -89,6 +89,20 @@ TEST_F(TopicBanks, F5BringsInABankPutInPlaceOfAnInstalledTopicsFile) {
   EXPECT_EQ(row(1).questions, 1);
 }
 
+TEST_F(TopicBanks, ARowGivenABanksFileNameBringsItInBeforeItsCheck) {
+  add_topic({"Три вопроса", "three", 3, 1.0, 0});
+  write("bank.que", "Вопрос?\nA. да\nB. нет\nANSWER: A\n");
+  Script& s = h.script();
+  s.press("Enter").press("Tab").type("bank").press("Enter");
+  s.expect("вопросы в формате Aiken").press("Enter");
+  leave();
+  app::TOPICS_LIST();
+  const Row r = row(1);
+  EXPECT_EQ(r.file, "BANK");
+  EXPECT_EQ(r.questions, 1);
+  EXPECT_TRUE(fs::exists(data_file("BANK.aik")));
+}
+
 TEST_F(TopicBanks, AltF6WritesTheTopicAsGiftAndAsAikenNamingWhatAikenCannotHold) {
   copy_question_fixture("clean.que");
   add_topic({"География", "clean", 3, 1.0, 0});
