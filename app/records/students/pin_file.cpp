@@ -192,6 +192,33 @@ int update_pins(std::string_view data_dir, const std::function<bool(PinTable&)>&
   return write_text(file_in(data_dir, kPinFileName), pin_file_text(read.table));
 }
 
+PinTryResult try_pin(std::string_view data_dir, int student, std::string_view pin, std::int64_t now) {
+  PinTryResult r;
+  r.error = update_pins(data_dir, [&](PinTable& table) {
+    const auto it = table.entries.find(student);
+    if (it == table.entries.end()) return false;
+    PinEntry& e = it->second;
+    if (wait_left(e, now) > 0) {
+      r.outcome = PinTry::waits;
+      r.entry = e;
+      return false;
+    }
+    const bool right = pin_matches(e, pin);
+    const bool change = !right || e.wrong_tries != 0;
+    if (right) {
+      r.outcome = PinTry::right;
+      e.wrong_tries = 0;
+      e.last_wrong = 0;
+    } else {
+      r.outcome = PinTry::wrong;
+      count_wrong_try(e, now);
+    }
+    r.entry = e;
+    return change;
+  });
+  return r;
+}
+
 int forget_pins(std::string_view data_dir, const std::vector<int>& codes) {
   if (codes.empty()) return platform::dos::kOk;
   // Most deletions are of students without PINs: the file is read, and written only for one.

@@ -61,6 +61,19 @@ PinRead read_pins(std::string_view data_dir);
 // a failed read or write, or 33 (lock violation) when the lock is not had within a few seconds.
 int update_pins(std::string_view data_dir, const std::function<bool(PinTable&)>& change);
 
+// A PIN typed for a student, tried at `now` under the writers' lock, so that a pause another
+// station began meanwhile holds, and every wrong try is counted however many stations try at
+// once: right (his wrong tries counted from none again), wrong (counted), waits (his pause
+// runs: the PIN is not tried) or none (he has no PIN, or the file could not be read or
+// written: error). A right PIN is right even when the reset of his count could not be written.
+enum class PinTry { right, wrong, waits, none };
+struct PinTryResult {
+  PinTry outcome = PinTry::none;
+  PinEntry entry;  // as it stands after the try
+  int error = 0;
+};
+PinTryResult try_pin(std::string_view data_dir, int student, std::string_view pin, std::int64_t now);
+
 // The PINs of these students gone (they were deleted: their codes pass to students added
 // later); 0 or the DOS code. Nothing is written when none of them had one.
 int forget_pins(std::string_view data_dir, const std::vector<int>& codes);

@@ -18,6 +18,8 @@
 #include "support/print.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
+#include "ui/draw.h"
+#include "ui/edit_line.h"
 #include "ui/menu.h"
 #include "ui/print_output.h"
 #include "ui/screen_state.h"
@@ -28,6 +30,8 @@ namespace {
 namespace ascii = platform::ascii;
 
 constexpr std::uint8_t kPrintTimeOut = 3;
+constexpr std::uint8_t kOutputRow = 23, kOutputColumn = 3, kOutputWidth = 76;
+constexpr std::uint8_t kTextType = 2;  // a string's characters (ui/char_sets.h)
 constexpr std::string_view kCutLine =
     "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -";
 
@@ -70,9 +74,35 @@ bool make_pins(std::vector<PinSlip>& slips, std::vector<PinEntry>& entries) {
   return failed == 0;
 }
 
-// The slips printed where the last report went; true when the printout is whole.
+// Where the slips go: the file named on the bottom line (the last report's file to begin
+// with), or the printer when the line is left empty; false on Esc.
+bool choose_output() {
+  support::PrintOutput& out = support::print_output();
+  const std::uint8_t colour = session().colours.entry(kActiveColour);
+  ui::PUSH_SCREEN();
+  ui::CLEAR_FROM_ROW(0x07, kOutputRow);
+  ui::PUT_STRING(kOutputColumn, kOutputRow, "Файл для PIN-кодов (пусто - на принтер), Enter - печать, Esc - отказ:"_cp);
+  std::string text = out.to_file ? out.file_name : std::string();
+  text.resize(kOutputWidth, ' ');
+  std::uint16_t key = 0;
+  std::uint8_t position = 1;
+  bool extended = false;
+  do {
+    ui::EDIT_LINE(kOutputColumn, kOutputRow + 1, kOutputWidth, colour, kTextType,
+                  ui::KeySet{ascii::kEnter, ascii::kEsc}, text, key, position, extended);
+  } while (key != ascii::kEnter && key != ascii::kEsc);
+  ui::POP_SCREEN();
+  if (key != ascii::kEnter) return false;
+  const std::string file = support::trimmed(text);
+  out.to_file = !file.empty();
+  if (out.to_file) out.file_name = file;
+  out.file_named_by = platform::NamedBy::user;
+  return true;
+}
+
+// The slips printed; true when the printout is whole.
 bool print_slips(const std::vector<PinSlip>& slips) {
-  if (!ui::OPEN_PRINT(kPrintTimeOut, "")) return false;
+  if (!choose_output() || !ui::OPEN_PRINT(kPrintTimeOut, "")) return false;
   Databases& d = databases();
   const std::string institution = d.serv_vars.VNAZV.get(d.SERV);
   ui::PUSH_SCREEN();

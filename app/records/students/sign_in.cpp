@@ -25,7 +25,7 @@ namespace app {
 namespace {
 
 constexpr std::uint8_t kTop = 9, kLeft = 16, kBottom = 15, kRight = 64;
-constexpr std::uint8_t kPinRow = 12, kPinColumn = kLeft + 12;
+constexpr std::uint8_t kPinRow = 12, kPinColumn = kLeft + 11;
 
 std::string flag_name() { return session().data_dir + std::string(kSignInFlagName); }
 
@@ -66,41 +66,6 @@ std::optional<std::string> typed_pin(std::string_view who) {
   ui::POP_SCREEN();
   if (typing.state != PinTyping::State::entered) return std::nullopt;
   return typing.digits;
-}
-
-enum class Check { right, wrong, waits, none };
-struct CheckResult {
-  Check check = Check::none;
-  PinEntry entry;
-  int code = 0;  // DOS code of the file's read or write
-};
-
-// The typed PIN tried under the writers' lock: the pause another station began meanwhile is
-// seen, and every wrong try is counted, however many stations try at once.
-CheckResult check_pin(int student, std::string_view pin) {
-  CheckResult r;
-  r.code = update_pins(session().data_dir, [&](PinTable& table) {
-    const auto it = table.entries.find(student);
-    if (it == table.entries.end()) return false;
-    PinEntry& e = it->second;
-    const std::int64_t now = pin_clock_seconds();
-    if (wait_left(e, now) > 0) {
-      r = {Check::waits, e, 0};
-      return false;
-    }
-    const bool right = pin_matches(e, pin);
-    r.check = right ? Check::right : Check::wrong;
-    const bool change = !right || e.wrong_tries != 0;
-    if (right) {
-      e.wrong_tries = 0;
-      e.last_wrong = 0;
-    } else {
-      count_wrong_try(e, now);
-    }
-    r.entry = e;
-    return change;
-  });
-  return r;
 }
 
 }  // namespace
@@ -144,19 +109,19 @@ bool SIGN_IN(int position) {
   }
   const std::optional<std::string> pin = typed_pin(who);
   if (!pin) return false;
-  const CheckResult r = check_pin(student, *pin);
-  switch (r.check) {
-    case Check::right: return true;
-    case Check::waits: warn_wait(r.entry.wrong_tries, wait_left(r.entry, pin_clock_seconds())); return false;
-    case Check::wrong:
+  const PinTryResult r = try_pin(session().data_dir, student, *pin, pin_clock_seconds());
+  switch (r.outcome) {
+    case PinTry::right: return true;
+    case PinTry::waits: warn_wait(r.entry.wrong_tries, wait_left(r.entry, pin_clock_seconds())); return false;
+    case PinTry::wrong:
       ui::WARNING_BOX(std::string("Неверный PIN-код. Следующая попытка - через "_cp) +
                       seconds_text(pause_after(r.entry.wrong_tries)));
       return false;
-    case Check::none: break;
+    case PinTry::none: break;
   }
-  if (r.code != 0)
+  if (r.error != 0)
     ui::WARNING_BOX(std::string("PIN-код не проверен: "_cp) +
-                    support::ERROR_TEXT(static_cast<std::uint16_t>(r.code)) +
+                    support::ERROR_TEXT(static_cast<std::uint16_t>(r.error)) +
                     std::string(". Попробуйте ещё раз."_cp));
   else
     ui::WARNING_BOX(std::string("У студента "_cp) + who + std::string(" нет PIN-кода. "_cp) + ask_teacher);

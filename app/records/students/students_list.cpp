@@ -69,11 +69,11 @@ constexpr Layout kOneSubject = {"  #P3                │#P6│#ps│#b  │#d  
 // A testing station shows nobody's results: the same rows without the passed topics and the
 // grades, so that a student sees only his own, in his card.
 constexpr Layout kStationAllSubjects = {"  #P3                │#P6│ 20_kn               │#kkt"_cp,
-                                        "╔═════════════════════╤═══╤═════════════════════╤════╗"_cp,
-                                        "║ Фамилия             │ИО │ Предмет             │тем ║"_cp,
-                                        "─────────────────────┼───┼─────────────────────┼────"_cp, 3};
-constexpr Layout kStationOneSubject = {"  #P3                │#P6"_cp, "╔═════════════════════╤═══╗"_cp,
-                                       "║ Фамилия             │ИО ║"_cp, "─────────────────────┼───"_cp, 15};
+                                        "╔═════════════════════╤═══╤═════════════════════╤═════╗"_cp,
+                                        "║ Фамилия             │ИО │ Предмет             │тем  ║"_cp,
+                                        "─────────────────────┼───┼─────────────────────┼─────"_cp, 3};
+constexpr Layout kStationOneSubject = {"  #P3                │#P6"_cp, "╔═════════════════════╤════╗"_cp,
+                                       "║ Фамилия             │ИО  ║"_cp, "─────────────────────┼────"_cp, 15};
 
 class StudentsList {
  public:
