@@ -124,6 +124,14 @@ bool print_slips(const std::vector<PinSlip>& slips) {
 void give_pins(std::vector<PinSlip> slips) {
   if (slips.empty()) return;
   const PinRead read = read_pins(session().data_dir);
+  // Known before anything is printed: slips whose PINs cannot be stored would be worthless.
+  if (read.error != 0)
+    return ui::WARNING_BOX(std::string("PIN-коды не выданы: файл PIN-кодов не читается: "_cp) +
+                           error_text(read.error));
+  if (read.table.damaged_lines > 0)
+    ui::WARNING_BOX(std::string("В файле PIN-кодов испорченных строк: "_cp) +
+                    support::LONG_STR(read.table.damaged_lines) +
+                    std::string(". У этих студентов нет PIN-кода: выдайте им новые."_cp));
   int had = 0;
   for (const PinSlip& s : slips) had += read.table.entries.count(s.code) != 0 ? 1 : 0;
   if (had > 0) {

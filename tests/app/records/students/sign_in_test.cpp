@@ -110,8 +110,14 @@ TEST_F(SignIn, OffTheCardOpensAsBeforeWhateverPinsThereAre) {
 TEST_F(SignIn, TheStationsListShowsNobodysResults) {
   auto& s = h.script();
   s.expect("Выберите студента для тестирования.").expect("Фамилия").expect_absent("Итог").expect_absent("Отл");
+  s.expect_at(2, 3, "╔═════════════════════╤═══╤═════════════════════╤═════╗");
+  s.expect_at(4, 3, "╓─────────────────────┼───┼─────────────────────┼─────╖");
   s.expect_absent("Хор").expect_absent("сд.");
-  s.press("Left").expect_absent("Отл").press("Left").expect_absent("Отл").press("Enter");
+  s.press("Left").expect_absent("Отл").press("Left").expect_absent("Отл");
+  // One subject's students: the names alone.
+  s.press("F4").expect("Предмет").press("Enter").expect("Спец. \"География\"");
+  s.expect_at(2, 15, "╔═════════════════════╤════╗").expect_at(4, 15, "╓─────────────────────┼────╖");
+  s.expect_absent("Отл").press("Right").expect_absent("Отл").press("Enter");
   s.expect(" Т Е С Т И Р О В А Н И Е").expect("Отл").press("Esc");
   leave_station();
   run(args("DUNKEL"));
@@ -181,6 +187,24 @@ TEST_F(SignIn, ManagerPrintsPinsOnSlipsAndTheyAreStoredOnlyAsKeys) {
   s.press("Enter").type(printed[codes_[0]]).press("Enter").expect(" Т Е С Т И Р О В А Н И Е").press("Esc");
   leave_station();
   run(args("DUNKEL"));
+}
+
+// A PIN file that cannot be read (here a directory in its place) gives no PINs: the manager
+// prints no slips whose PINs could not be stored, and a station opens no card.
+TEST_F(SignIn, UnreadablePinFileGivesNoSlipsAndOpensNoCard) {
+  fs::create_directory(h.data_dir() / "PINS.KEY");
+  sign_in_on();
+  auto& s = h.script();
+  s.press("Enter").expect("Файл PIN-кодов не читается:").expect("преподавателю.").press("Enter");
+  s.expect_absent(" Т Е С Т И Р О В А Н И Е");
+  leave_station();
+  run(args("DUNKEL"));
+  s.press("Down").press("Down").press("Down").press("Enter");
+  s.expect("С п и с о к   с т у д е н т о в (3)").press(harness::key_named("Alt-P").value()).press("Enter");
+  s.expect("PIN-коды не выданы: файл PIN-кодов не читается").press("Enter");
+  s.press("Esc").press("Esc").expect("Подтвердите выход").press("Enter");
+  run(args("LAMPOR"));
+  EXPECT_TRUE(h.printer().jobs.empty());
 }
 
 // A deleted student's PIN goes with him: his code passes to the next student added.
