@@ -20,6 +20,7 @@
 #include "ui/boxes.h"
 #include "ui/draw.h"
 #include "ui/edit_line.h"
+#include "ui/keyboard.h"
 #include "ui/menu.h"
 #include "ui/print_output.h"
 #include "ui/screen_state.h"
@@ -30,6 +31,7 @@ namespace {
 namespace ascii = platform::ascii;
 
 constexpr std::uint8_t kPrintTimeOut = 3;
+constexpr std::uint8_t kMessageColour = 0x2F;  // as the box that tells where a report went
 constexpr std::uint8_t kOutputRow = 23, kOutputColumn = 3, kOutputWidth = 76;
 constexpr std::uint8_t kTextType = 2;  // a string's characters (ui/char_sets.h)
 constexpr std::string_view kCutLine =
@@ -161,8 +163,12 @@ void switch_sign_in() {
   const bool on = !sign_in_on();
   if (const int code = set_sign_in(on))
     return ui::WARNING_BOX(std::string("Вход по PIN-коду не переключен: "_cp) + error_text(code));
-  ui::WARNING_BOX(on ? "Вход по PIN-коду включен: карточку студента на рабочем месте тестирования открывает только его PIN-код."_cp
-                     : "Вход по PIN-коду выключен: карточку на рабочем месте тестирования открывает выбор студента в списке."_cp);
+  ui::PUSH_SCREEN();
+  ui::MESSAGE_BOX(0, 0, kMessageColour, "Сообщение"_cp,
+                  on ? "/Вход по PIN-коду включен:/на рабочем месте тестирования карточку/студента открывает только его PIN-код/"_cp
+                     : "/Вход по PIN-коду выключен:/на рабочем месте тестирования карточку/открывает выбор студента в списке/"_cp);
+  ui::WAIT_ANY_KEY();
+  ui::POP_SCREEN();
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ bool SIGN_IN(int position) {
   Databases& d = databases();
   const int student = static_cast<int>(student_physical_number(position));
   if (student == 0 || !db::GET_RECORD(d.PERS, position)) return false;
-  const std::string who = support::words_joined({d.pers_vars.P3.get(d.PERS), d.pers_vars.P6.get(d.PERS)});
+  const PersVars& v = d.pers_vars;
+  const std::string who = support::words_joined({v.P3.get(d.PERS), v.P4.get(d.PERS), v.P5.get(d.PERS)});
   const std::string ask_teacher(std::string_view("Обратитесь к преподавателю."_cp));
 
   const PinRead read = read_pins(session().data_dir);

@@ -56,7 +56,7 @@ TEST_F(SignIn, RightPinOpensTheCardAndWrongOnesWaitAPauseThatGrowsAndOutlastsARe
   sign_in_on();
   give_pin(0, "1234");
   auto& s = h.script();
-  s.expect("АНДРЕЕВ").press("Enter").expect("Студент: АНДРЕЕВ И").expect("PIN-код: ____");
+  s.expect("АНДРЕЕВ").press("Enter").expect("Студент: АНДРЕЕВ Иван").expect("PIN-код: ____");
   s.type("1111").expect("PIN-код: ****").press("Enter");
   s.expect("Неверный PIN-код. Следующая попытка - через 5 с.").press("Enter");
   // At once again: the form does not even open.
@@ -83,13 +83,13 @@ TEST_F(SignIn, AnotherStudentsCardNeedsHisOwnPinAndAStudentWithoutOneAsksTheTeac
   give_pin(0, "1234");
   give_pin(1, "5678");
   auto& s = h.script();
-  s.press("Down").press("Enter").expect("Студент: БОРИСОВ И").type("1234").press("Enter");
+  s.press("Down").press("Enter").expect("Студент: БОРИСОВ Иван").type("1234").press("Enter");
   s.expect("Неверный PIN-код.").press("Enter");
   s.expect_absent(" Т Е С Т И Р О В А Н И Е");
   // Esc in the form: back to the list, nothing counted.
-  s.press("Up").press("Enter").expect("Студент: АНДРЕЕВ И").type("12").press("Esc");
+  s.press("Up").press("Enter").expect("Студент: АНДРЕЕВ Иван").type("12").press("Esc");
   s.press("Down").press("Down").press("Enter");
-  s.expect("У студента ВАСИЛЬЕВ И нет PIN-кода. Обратитесь к преподавателю.").press("Enter");
+  s.expect("У студента ВАСИЛЬЕВ Иван нет PIN-кода. Обратитесь к преподавателю.").press("Enter");
   s.expect_absent(" Т Е С Т И Р О В А Н И Е");
   leave_station();
   run(args("DUNKEL"));
