@@ -3,8 +3,9 @@
 //   the stations' sign-in turned on or off (sign_in.h).
 // A new PIN replaces the old one, after the question when there was one. The PINs are made
 // from the system's random source and printed on slips (the student's name, subject and
-// code, the PIN, cut lines between the slips), on the printer or into a file, where the last
-// report went, and are stored (as keys only, pin_file.h) only when the printout is whole: a
+// code, the PIN, cut lines between the slips), into the file named on the bottom line (the
+// last report's file to begin with) or, with the line left empty, on the printer, and are
+// stored (as keys only, pin_file.h) only when the printout is whole: a
 // PIN nobody can read never locks a student out, and a printout given up leaves the old ones.
 #pragma once
 
