@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "support/file_helpers.h"
 
 namespace app {
 namespace {
@@ -98,23 +99,6 @@ int read_text(const std::string& name, std::string& text) {
   return platform::dos::kOk;
 }
 
-int write_text(const std::string& name, const std::string& text) {
-  platform::File f;
-  std::string made;
-  int code = f.create_beside(name, made);
-  if (code != platform::dos::kOk) return code;
-  std::size_t done = 0;
-  code = f.close_to_others(false);
-  if (code == platform::dos::kOk) code = f.write(text.data(), text.size(), done);
-  if (code == platform::dos::kOk && done != text.size()) code = platform::dos::kDiskFull;
-  if (code == platform::dos::kOk) code = f.commit();
-  const int closed = f.close();
-  if (code == platform::dos::kOk) code = closed;
-  if (code == platform::dos::kOk) code = platform::replace_file(made, name);
-  if (code != platform::dos::kOk) platform::erase_file(made);
-  return code;
-}
-
 // The writers' lock, held for the scope once had.
 class WritersLock {
  public:
@@ -189,7 +173,8 @@ int update_pins(std::string_view data_dir, const std::function<bool(PinTable&)>&
   PinRead read = read_pins(data_dir);
   if (read.error != platform::dos::kOk) return read.error;
   if (!change(read.table)) return platform::dos::kOk;
-  return write_text(file_in(data_dir, kPinFileName), pin_file_text(read.table));
+  return support::write_file_whole(file_in(data_dir, kPinFileName), pin_file_text(read.table),
+                                  support::Readers::owner_and_group);
 }
 
 PinTryResult try_pin(std::string_view data_dir, int student, std::string_view pin, std::int64_t now) {
