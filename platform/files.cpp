@@ -457,6 +457,12 @@ int File::commit() { return sync_file(fd_, ::fsync); }
 
 int File::commit_data() { return sync_file(fd_, ::fdatasync); }
 
+int File::close_to_others(bool group_writes) {
+  if (!is_open()) return dos::kInvalidHandle;
+  if (::fchmod(fd_, group_writes ? 0660 : 0640) != 0) return dos_error_from_errno(errno);
+  return dos::kOk;
+}
+
 namespace {
 
 int set_lock(int fd, short type, std::uint32_t offset, std::uint32_t length) {

@@ -101,6 +101,10 @@ class File {
   // the processes of those machines.
   bool on_network_drive() const;
   int commit();  // the file's data and time stamps on the disk (fsync)
+  // The file closed to every user outside its owner and group, whatever the umask made of it:
+  // the owner reads and writes it, the group reads it (and writes it when group_writes), others
+  // nothing. For files that only the lab's group may see (the students' PINs).
+  int close_to_others(bool group_writes);
   // The file's data on the disk, with its size but not its time stamps (fdatasync): what
   // reading the data back after a power cut needs, at less cost than commit().
   int commit_data();

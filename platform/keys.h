@@ -26,7 +26,7 @@ inline constexpr std::uint8_t kBackspace = 8, kTab = 9, kCtrlEnter = 10, kEnter 
 }  // namespace ascii
 
 namespace scan {
-inline constexpr std::uint8_t kCtrlAt = 3, kShiftTab = 15, kAltF = 33, kAltM = 50;
+inline constexpr std::uint8_t kCtrlAt = 3, kShiftTab = 15, kAltF = 33, kAltM = 50, kAltP = 25;
 inline constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
                               kF9 = 67, kF10 = 68;
 inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,

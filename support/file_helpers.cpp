@@ -30,7 +30,7 @@ int WRITE_ONE_LINE(std::string_view text, std::string_view name) {
   return write_file_whole(name, std::string(text) + "\r\n");
 }
 
-int write_file_whole(std::string_view name, std::string_view bytes) {
+int write_file_whole(std::string_view name, std::string_view bytes, Readers readers) {
   // Never truncated in place: the bytes go into a new file beside it, which is on the disk
   // before it takes the old one's place in one step.
   platform::File f;
@@ -38,7 +38,9 @@ int write_file_whole(std::string_view name, std::string_view bytes) {
   int code = f.create_beside(name, made);
   if (code != 0) return code;
   std::size_t done = 0;
-  code = f.write(bytes.data(), bytes.size(), done);
+  // Closed before the first byte is written: no other user ever reads a part of it.
+  if (readers == Readers::owner_and_group) code = f.close_to_others(false);
+  if (code == 0) code = f.write(bytes.data(), bytes.size(), done);
   if (code == 0 && done != bytes.size()) code = io::kDiskWrite;
   if (code == 0) code = f.commit();
   const int closed = f.close();

@@ -15,9 +15,12 @@ std::string READ_FIRST_LINE(std::string_view name);
 // replaced whole (platform::replace_file): a kill or a power cut at any point leaves the old
 // file or the new one, never one cut short.
 int WRITE_ONE_LINE(std::string_view text, std::string_view name);
+// Who may read a file written whole: whom the umask lets, or its owner and group alone
+// (platform::File::close_to_others), for a file that only the lab's group may see.
+enum class Readers { as_umask, owner_and_group };
 // Creates (or replaces) the file with these bytes, replaced whole as WRITE_ONE_LINE does (a
 // failure leaves the old file, and no part of the new one, under the name); the I/O result.
-int write_file_whole(std::string_view name, std::string_view bytes);
+int write_file_whole(std::string_view name, std::string_view bytes, Readers readers = Readers::as_umask);
 // The bytes of a file of at most `max_bytes`, opened as `named_by` says; the I/O result, and
 // kNotEnoughMemory (8) for a bigger file, which is read no further.
 int READ_WHOLE_FILE(std::string_view name, std::size_t max_bytes, std::string& bytes,

@@ -118,7 +118,7 @@ bool PRINT_LINES(std::string_view text, std::uint8_t n) { return PRINT_TEXT(text
 
 int PRINT_TEXT_KEY(std::string_view text, std::uint8_t stop_key) { return PRINT_TEXT(text, 1, stop_key); }
 
-void END_PRINT() {
+bool END_PRINT() {
   support::PrintOutput& out = support::print_output();
   const bool to_file = out.target() == support::PrintOutput::Target::file;
   const std::string name = out.file_name;
@@ -130,19 +130,20 @@ void END_PRINT() {
       do {
         if (ask("/Ошибка печати"_cp) != kContinue) {
           out.abort();
-          return;
+          return false;
         }
       } while (!out.printer_ready());
       code = out.resend();
     }
     if (code != 0) WARNING_BOX("Ошибка печати"_cp);
-    return;
+    return code == 0;
   }
   if (code != 0) {
     WARNING_BOX(std::string("Ошибка вывода в файл "_cp) + name);
-    return;
+    return false;
   }
   SHOW_WRITTEN(name);
+  return true;
 }
 
 bool ASK_CONTINUE(std::string_view text) { return ask(text) == kContinue; }

@@ -39,8 +39,9 @@ int PRINT_TEXT_KEY(std::string_view text, std::uint8_t stop_key);  // PRINT_TEXT
 // "/Данные выведены в файл /" + name until a key. The printer's job goes to the spooler; a
 // spooler that does not take it asks "/Ошибка печати": "Продолжить" asks again until the
 // printer is ready and then hands the whole job over anew, anything else drops it. A device
-// that fails at the end gives the warning "Ошибка печати".
-void END_PRINT();
+// that fails at the end gives the warning "Ошибка печати". True when the printout is whole in
+// the file or with the spooler (or the device).
+bool END_PRINT();
 // Finishes a stopped printout: a file is closed, errors ignored; a spooler's job is dropped
 // unprinted (a device keeps what it was sent).
 void ABORT_PRINT();

@@ -7,6 +7,7 @@
 #include "app/records/records_state.h"
 #include "app/records/results/protocol_files.h"
 #include "app/records/students/list_position.h"
+#include "app/records/students/pin_file.h"
 #include "app/records/students/student_delete.h"
 #include "app/records/subjects/subjects_list.h"
 #include "app/session.h"
@@ -93,9 +94,13 @@ void finish_pending_deletion() {
     Databases& d = databases();
     // Marked again for the time of the finishing, a kill in it leaves the same work.
     const PendingDeletion again(*mark);
+    std::vector<int> gone;
     for (const int code : mark->students)
-      if (list_position(d.PERS, static_cast<std::uint32_t>(code)) == 0)
+      if (list_position(d.PERS, static_cast<std::uint32_t>(code)) == 0) {
         support::ERASE_FILES(student_protocols_mask(session().data_dir, code));
+        gone.push_back(code);
+      }
+    forget_pins(session().data_dir, gone);
     if (mark->subject != 0) {
       if (const int position = list_position(d.KAT, static_cast<std::uint32_t>(mark->subject)))
         delete_subject(position);

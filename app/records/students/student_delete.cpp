@@ -6,6 +6,7 @@
 #include "app/elsewhere.h"
 #include "app/records/results/protocol_files.h"
 #include "app/records/students/pending_deletion.h"
+#include "app/records/students/pin_file.h"
 #include "app/records/students/student_lock_wait.h"
 #include "app/session.h"
 #include "app/workstation_flags.h"
@@ -17,11 +18,14 @@ namespace app {
 
 namespace {
 
-// Deletes the current record, then its protocols; false when the deletion was refused.
+// Deletes the current record, then its protocols and its PIN (his code passes to the next
+// student added); false when the deletion was refused.
 bool delete_current(Databases& d) {
-  const std::string mask = student_protocols_mask(session().data_dir, static_cast<int>(d.PERS.HREC));
+  const int code = static_cast<int>(d.PERS.HREC);
+  const std::string mask = student_protocols_mask(session().data_dir, code);
   if (!db::DELETEC_RECORD(d.PERS)) return false;
   support::ERASE_FILES(mask);
+  forget_pins(session().data_dir, {code});
   return true;
 }
 

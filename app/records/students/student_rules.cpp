@@ -4,7 +4,8 @@
 
 namespace app {
 
-int next_student_order(int order, bool filtered, bool right) {
+int next_student_order(int order, bool filtered, bool right, bool station) {
+  if (station) return filtered || order != kOrderByName ? kOrderByName : kOrderBySubject;
   if (filtered) return order == kOrderByName ? kOrderByGrade : kOrderByName;
   constexpr int kOrders = 3;
   return (order + (right ? 1 : kOrders - 1)) % kOrders;

@@ -13,6 +13,8 @@
 #include "app/records/results/print_sheet.h"
 #include "app/records/results/recalculation.h"
 #include "app/records/results/sheet_table_output.h"
+#include "app/records/students/pin_slips.h"
+#include "app/records/students/sign_in.h"
 #include "app/records/students/student_card.h"
 #include "app/records/students/student_delete.h"
 #include "app/records/students/student_filter.h"
@@ -64,12 +66,20 @@ constexpr Layout kOneSubject = {"  #P3                │#P6│#ps│#b  │#d  
                                 "╔═════════════════════╤═══╤═══╤════╤════╤══════╗"_cp,
                                 "║ Фамилия             │ИО │сд.│Экз │Зач │Итог  ║"_cp,
                                 "─────────────────────┼───┼───┼────┼────┼─────"_cp, 15};
+// A testing station shows nobody's results: the same rows without the passed topics and the
+// grades, so that a student sees only his own, in his card.
+constexpr Layout kStationAllSubjects = {"  #P3                │#P6│ 20_kn               │#kkt"_cp,
+                                        "╔═════════════════════╤═══╤═════════════════════╤═════╗"_cp,
+                                        "║ Фамилия             │ИО │ Предмет             │тем  ║"_cp,
+                                        "─────────────────────┼───┼─────────────────────┼────"_cp, 3};
+constexpr Layout kStationOneSubject = {"  #P3                │#P6"_cp, "╔═════════════════════╤════╗"_cp,
+                                       "║ Фамилия             │ИО  ║"_cp, "─────────────────────┼───"_cp, 15};
 
 class StudentsList {
  public:
   explicit StudentsList(Mode mode)
       : manager_(mode == Mode::manager),
-        ready_(all_.load_list(kAllSubjects.line) && one_.load_list(kOneSubject.line)) {}
+        ready_(all_.load_list(layout(false).line) && one_.load_list(layout(true).line)) {}
   StudentsList(const StudentsList&) = delete;
   StudentsList& operator=(const StudentsList&) = delete;
 
@@ -91,7 +101,11 @@ class StudentsList {
   static StudentView& view() { return records_state().student_view; }
   bool filtered() const { return view().subject != 0; }
   int in_view() const { return d_.PERS.filtered_count(); }
-  const Layout& layout() const { return filtered() ? kOneSubject : kAllSubjects; }
+  const Layout& layout() const { return layout(filtered()); }
+  const Layout& layout(bool one_subject) const {
+    if (manager_) return one_subject ? kOneSubject : kAllSubjects;
+    return one_subject ? kStationOneSubject : kStationAllSubjects;
+  }
 
   // Step 1 and 2: the screen, its title and the list's heading.
   void draw() {
@@ -128,7 +142,8 @@ class StudentsList {
     keys.add(filtered() ? scan::kF5 : scan::kAltF4);
     if (manager_)
       for (std::uint8_t k :
-           {scan::kF1, scan::kF2, scan::kF3, scan::kF6, scan::kF7, scan::kF8, scan::kAltF3, scan::kAltF6, scan::kAltF8})
+           {scan::kF1, scan::kF2, scan::kF3, scan::kF6, scan::kF7, scan::kF8, scan::kAltF3, scan::kAltF6,
+            scan::kAltF8, scan::kAltP})
         keys.add(k);
     return keys;
   }
@@ -157,7 +172,7 @@ class StudentsList {
       case scan::kF8: remove(); return true;
       case scan::kLeft:
       case scan::kRight:
-        use_order(next_student_order(view().order, filtered(), key == scan::kRight));
+        use_order(next_student_order(view().order, filtered(), key == scan::kRight, !manager_));
         return true;
       case scan::kAltF4:
         if (in_view() > 0) select(d_.pers_vars.PCK.get(d_.PERS));
@@ -166,6 +181,7 @@ class StudentsList {
       case scan::kF6: PRINT_SHEET(); return true;
       case scan::kAltF6: WRITE_SHEET_TABLE(); return true;
       case scan::kAltF3: IMPORT_PERS(); return true;
+      case scan::kAltP: PIN_MENU(in_view() > 0 ? std::abs(current_) : 0); return true;
       case ascii::kEsc:
       case scan::kF9: {
         platform::TextScreen& s = platform::current().screen;
@@ -197,6 +213,7 @@ class StudentsList {
   void open() {
     if (in_view() == 0) return;
     int p = std::abs(current_);
+    if (!manager_ && !SIGN_IN(p)) return;
     student_card(p, true, !manager_);
     current_ = static_cast<std::int16_t>(p);
     UNLOCK_STUDENT();

@@ -1,8 +1,8 @@
 // A subject's deletion marks itself as under way (DELETE.FLG): the manager killed at any point
 // of it (before each change of a file in turn, a student's record deleted and his protocols
 // not yet among them) has it finished at his next start. Afterwards the subject is there with
-// all its students and their protocols (killed before the deletion began), or none of them
-// and no protocol of theirs is left; the mark goes either way.
+// all its students, their protocols and PINs (killed before the deletion began), or none of
+// them and no protocol or PIN of theirs is left; the mark goes either way.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "app/records/students/pending_deletion.h"
+#include "app/records/students/pin_file.h"
+#include "platform/cp866.h"
 #include "platform/kill_point.h"
 #include "tests/app/one_question_fixture.h"
 
@@ -20,11 +22,19 @@ namespace fs = std::filesystem;
 
 class SubjectDeletion : public app_test::OneQuestionTest {
  protected:
-  // The subject's students, each with his protocol of the topic.
+  // The subject's students, each with his protocol of the topic and his PIN.
   void make_students() {
-    for (const int code : make_data({"АНДРЕЕВ", "БОРИСОВ", "ВАСИЛЬЕВ"}))
-      std::ofstream(protocol(code)) << "protocol\r\n";
+    const std::vector<int> codes = make_data({"АНДРЕЕВ", "БОРИСОВ", "ВАСИЛЬЕВ"});
+    for (const int code : codes) std::ofstream(protocol(code)) << "protocol\r\n";
+    ASSERT_EQ(app::update_pins(pin_dir(),
+                               [&](app::PinTable& t) {
+                                 for (const int code : codes) t.entries[code] = app::pin_entry("1234", {}, 1);
+                                 return true;
+                               }),
+              0);
   }
+  std::string pin_dir() const { return platform::utf8_to_cp866(dir().string()) + "/"; }
+  std::size_t pins() const { return app::read_pins(pin_dir()).table.entries.size(); }
   std::vector<std::string> protocols() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir()))
@@ -80,10 +90,12 @@ TEST_F(SubjectDeletion, KilledAnywhereItIsFinishedAtTheNextStart) {
     if (subjects == 1) {
       EXPECT_EQ(students, 3);
       EXPECT_EQ(protocols().size(), 3u);
+      EXPECT_EQ(pins(), 3u);
     } else {
       EXPECT_EQ(subjects, 0);
       EXPECT_EQ(students, 0);
       EXPECT_EQ(protocols(), std::vector<std::string>{});
+      EXPECT_EQ(pins(), 0u) << "a deleted student's PIN is left for the next one of his code";
     }
     EXPECT_FALSE(fs::exists(dir() / "DELETE.FLG"));
   }

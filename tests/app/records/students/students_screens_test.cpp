@@ -121,6 +121,13 @@ TEST(StudentRules, RetakeAndOrders) {
   EXPECT_EQ(app::next_student_order(kOrderByName, true, true), kOrderByGrade);
   EXPECT_EQ(app::next_student_order(kOrderByName, true, false), kOrderByGrade);
   EXPECT_EQ(app::next_student_order(kOrderByGrade, true, true), kOrderByName);
+  // A testing station never reaches the order by final grade.
+  for (const bool right : {true, false}) {
+    EXPECT_EQ(app::next_student_order(kOrderByName, false, right, true), kOrderBySubject);
+    EXPECT_EQ(app::next_student_order(kOrderBySubject, false, right, true), kOrderByName);
+    EXPECT_EQ(app::next_student_order(kOrderByName, true, right, true), kOrderByName);
+    EXPECT_EQ(app::next_student_order(kOrderByGrade, false, right, true), kOrderByName);
+  }
 }
 
 }  // namespace
