@@ -41,7 +41,7 @@ bool INIHELP(std::string_view base_name, int slot) {
 
   const std::string index_name = f.base_name + ".frt";
   support::DosFile index_file;
-  if (!support::TRY_RESET_FILE(index_file, index_name, kRecordSize)) {
+  if (!support::TRY_RESET_FILE_READ_ONLY(index_file, index_name, kRecordSize)) {
     ui::ERROR_BOX(std::string("HELP_UT.INIHELP: Ошибка #"_cp) +
                   std::to_string(support::runtime().last_io_error) + std::string(" открытия "_cp) +
                   index_name);
@@ -57,7 +57,7 @@ bool INIHELP(std::string_view base_name, int slot) {
   }
   index_file.close();
   f.index = parse_index(bytes);
-  return support::RESET_FILE_OR_FAIL(f.text, f.base_name + ".txt", 1);
+  return support::RESET_FILE_READ_ONLY_OR_FAIL(f.text, f.base_name + ".txt", 1);
 }
 
 HelpFile* registered_file(int slot, std::string_view operation) {

@@ -5,6 +5,7 @@
 
 #include "platform/cp866.h"
 #include "platform/files.h"
+#include "platform/installation.h"
 #include "platform/process.h"
 
 namespace launcher {
@@ -30,6 +31,13 @@ void report(std::ostream& out, std::istream& in, unsigned value, std::string_vie
 }
 
 }  // namespace
+
+std::unique_ptr<platform::Environment> settings_beside(const std::string& own_path,
+                                                       std::unique_ptr<platform::Environment> process) {
+  platform::FoundInstallation found = platform::find_installation(own_directory(own_path), false);
+  if (!found.closed) return process;
+  return platform::make_installed_environment(found.closed->file, std::move(process));
+}
 
 std::string mode_key(Mode mode, const platform::Environment& env) {
   return platform::setting(

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ enum class Mode { manager, testing };
 
 // The file name of the main program, found in the launcher's own directory (any case).
 inline constexpr const char* kMainProgramName = "Zul_MAIN.PRg";
+
+// The settings the launcher reads: a closed installation's beside it (its file gives the mode
+// keys, as it does to the main program), else those of `process`.
+std::unique_ptr<platform::Environment> settings_beside(const std::string& own_path,
+                                                       std::unique_ptr<platform::Environment> process);
 
 // The mode key the main program gets: the setting of the mode, by default the built-in key.
 std::string mode_key(Mode mode, const platform::Environment& env);

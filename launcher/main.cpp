@@ -12,8 +12,7 @@
 int main(int argc, char** argv) {
   std::vector<std::string> params;
   for (int i = 1; i < argc; ++i) params.push_back(platform::utf8_to_cp866(argv[i]));
-  const auto env = platform::make_system_environment();
-  return launcher::run(launcher::Mode::ZUL_LAUNCHER_MODE,
-                       platform::own_program_path(argc > 0 ? argv[0] : nullptr), params, *env, std::cin,
-                       std::cout);
+  const std::string own_path = platform::own_program_path(argc > 0 ? argv[0] : nullptr);
+  const auto env = launcher::settings_beside(own_path, platform::make_system_environment());
+  return launcher::run(launcher::Mode::ZUL_LAUNCHER_MODE, own_path, params, *env, std::cin, std::cout);
 }

@@ -19,6 +19,7 @@
 
 #include "platform/cp866.h"
 #include "platform/cp866_case.h"
+#include "platform/rights.h"
 #include "platform/kill_point.h"
 #include "platform/plain_open.h"
 #include "platform/power_cut.h"
@@ -146,7 +147,12 @@ int open_host(const std::string& host, int flags, int mode, NamedBy named_by, in
   const bool plain = named_by == NamedBy::program;
   // Not following a link, and not waiting for a FIFO's other end before it can be refused.
   if (plain) flags |= O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  // A name the user typed is reached with his own rights: the lab group's rights that a
+  // closed installation lends the program are for its own files alone.
+  std::optional<RunnerRightsScope> own_rights;
+  if (!plain) own_rights.emplace();
   const int opened = retrying([&] { return ::open(host.c_str(), flags | O_CLOEXEC, mode); });
+  own_rights.reset();
   if (opened < 0) {
     const int err = errno;
     // A link not followed (ELOOP), a FIFO without a reader or a socket (ENXIO).
@@ -555,7 +561,7 @@ int make_directory(std::string_view name) {
 
 int make_temporary_directory(std::string_view prefix, std::string& made) {
   made.clear();
-  const char* tmp = std::getenv("TMPDIR");
+  const char* tmp = running_with_borrowed_rights() ? nullptr : std::getenv("TMPDIR");
   std::string pattern = tmp && *tmp ? tmp : "/tmp";
   if (pattern.back() != '/') pattern += '/';
   pattern += cp866_to_utf8(prefix);

@@ -10,11 +10,11 @@ bool is_off(const std::string& word) { return word == "off" || word == "0" || wo
 
 }  // namespace
 
-std::unique_ptr<Platform> make_real_platform(std::string& why_not) {
+std::unique_ptr<Platform> make_real_platform(std::string& why_not, std::unique_ptr<Environment> environment) {
   auto p = std::make_unique<Platform>();
   p->console = open_terminal_console(why_not);
   if (!p->console) return nullptr;
-  p->environment = make_system_environment();
+  p->environment = environment ? std::move(environment) : make_system_environment();
   p->clock = make_system_clock();
   p->speaker = make_bell_speaker(*p->clock, !is_off(setting_word(*p->environment, settings::kSound)));
   // The setting is CP866 like every text; the device path goes back to the host as UTF-8.

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/installation.h"
 #include "platform/installed.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -21,11 +22,14 @@ struct Platform {
   std::unique_ptr<Speaker> speaker;
   std::unique_ptr<PrintDevice> printer;
   std::unique_ptr<Environment> environment;
+  // The closed installation the run belongs to; nothing in an open one.
+  std::optional<Installation> installation;
 };
 
 // The real machine: terminal console, system clock, bell, printer and environment from the
-// settings. Returns nothing, with a reason, when there is no terminal.
-std::unique_ptr<Platform> make_real_platform(std::string& why_not);
+// settings (of `environment`, the process environment when none is given). Returns nothing,
+// with a reason, when there is no terminal.
+std::unique_ptr<Platform> make_real_platform(std::string& why_not, std::unique_ptr<Environment> environment = {});
 
 // A machine of the test implementations around the given console: the hand-moved clock at
 // its default date, a speaker that records, a printer that captures, an empty environment.

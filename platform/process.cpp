@@ -10,6 +10,7 @@
 
 #include "platform/cp866.h"
 #include "platform/files.h"
+#include "platform/rights.h"
 #include "platform/spawn.h"
 
 namespace platform {
@@ -79,7 +80,9 @@ std::string own_program_path(const char* argv0) {
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n > 0) return utf8_to_cp866(std::string_view(buffer, static_cast<std::size_t>(n)));
 
-  // No /proc: the name the program was started by, found as the shell found it.
+  // No /proc: the name the program was started by, found as the shell found it; its user
+  // chose that name, so a run with borrowed rights has no path it could trust.
+  if (running_with_borrowed_rights()) return {};
   const std::string name = argv0 ? argv0 : "";
   if (name.find('/') == std::string::npos && !name.empty()) {
     const char* path = std::getenv("PATH");

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+#include "platform/rights.h"
+
 extern char** environ;
 
 namespace platform {
@@ -29,9 +31,10 @@ void close_fd(int& fd) {
   fd = -1;
 }
 
-// PATH lookup as execvp does it, done before fork so the child only calls execve.
+// PATH lookup as execvp does it, done before fork so the child only calls execve. A run with
+// borrowed rights does not take its user's PATH: it looks where only root puts programs.
 int find_in_path(const std::string& name, std::string& found) {
-  const char* path = std::getenv("PATH");
+  const char* path = running_with_borrowed_rights() ? nullptr : std::getenv("PATH");
   std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
   int err = ENOENT;
   std::size_t start = 0;
@@ -221,6 +224,8 @@ void ignore_interrupts(struct sigaction& int_was, struct sigaction& quit_was) {
   stream(options.out, streams.out[1], streams.null_out, 1);
   stream(options.err, streams.err[1], streams.null_out, 2);
   if (ok && !options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ok = false;
+  // The program started (the spooler) works with its user's rights, never the lab group's.
+  if (ok && !drop_borrowed_rights_in_child()) ok = false;
   if (ok) ::execve(image.program.c_str(), image.args.data(), image.envp.data());
   const int err = errno;
   ssize_t unused = ::write(streams.status[1], &err, sizeof err);

@@ -276,6 +276,10 @@ bool TRY_RESET_FILE(DosFile& file, std::string_view name, std::uint32_t record_s
   return set_last(file.assign_and_reset(name, record_size)) == 0;
 }
 
+bool TRY_RESET_FILE_READ_ONLY(DosFile& file, std::string_view name, std::uint32_t record_size) {
+  return set_last(file.assign_and_reset_for_reading(name, record_size)) == 0;
+}
+
 bool TRY_REWRITE_TEXT(DosFile& file, std::string_view name) {
   return set_last(file.assign_and_rewrite_text(name)) == 0;
 }
@@ -298,6 +302,10 @@ bool RESET_TEXT_OR_FAIL(DosFile& file, std::string_view name) {
 
 bool RESET_FILE_OR_FAIL(DosFile& file, std::string_view name, std::uint32_t record_size) {
   return fail_on(set_last(file.assign_and_reset(name, record_size)), name, " (Reset)");
+}
+
+bool RESET_FILE_READ_ONLY_OR_FAIL(DosFile& file, std::string_view name, std::uint32_t record_size) {
+  return fail_on(set_last(file.assign_and_reset_for_reading(name, record_size)), name, " (Reset)");
 }
 
 bool REWRITE_TEXT_OR_FAIL(DosFile& file, std::string_view name) {

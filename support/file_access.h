@@ -134,12 +134,16 @@ class DosFile {
 // " (Reset)" or " (Rewrite)". A fail form returns only in a returning error mode (false).
 bool TRY_RESET_TEXT(DosFile& file, std::string_view name);
 bool TRY_RESET_FILE(DosFile& file, std::string_view name, std::uint32_t record_size);
+// The same for a file the program only reads (help, forms of the installation): opened for
+// reading whatever the file mode, so that a program directory nobody may write serves it.
+bool TRY_RESET_FILE_READ_ONLY(DosFile& file, std::string_view name, std::uint32_t record_size);
 bool TRY_REWRITE_TEXT(DosFile& file, std::string_view name);
 bool TRY_REWRITE_FILE(DosFile& file, std::string_view name, std::uint32_t record_size);
 bool RESET_TEXT_OR_WARN(DosFile& file, std::string_view name);
 bool RESET_FILE_OR_WARN(DosFile& file, std::string_view name, std::uint32_t record_size);
 bool RESET_TEXT_OR_FAIL(DosFile& file, std::string_view name);
 bool RESET_FILE_OR_FAIL(DosFile& file, std::string_view name, std::uint32_t record_size);
+bool RESET_FILE_READ_ONLY_OR_FAIL(DosFile& file, std::string_view name, std::uint32_t record_size);
 bool REWRITE_TEXT_OR_FAIL(DosFile& file, std::string_view name);
 bool REWRITE_FILE_OR_FAIL(DosFile& file, std::string_view name, std::uint32_t record_size);
 // Where the caller goes on without a file (a try form, a journal), a link or FIFO refused in

@@ -4,6 +4,8 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/hook_scope.h"
 #include "app/session.h"
@@ -16,6 +18,7 @@
 #include "platform/cp866.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "platform/rights.h"
 #include "platform/signals.h"
 #include "support/error_text.h"
 #include "support/fatal.h"
@@ -65,18 +68,45 @@ ProgramEnd run_program(const std::vector<std::string>& params) {
   return end;
 }
 
+namespace {
+
+// The installation beside the program file; nothing, with the reason said, when the program
+// must not start.
+std::optional<platform::FoundInstallation> installation_of(const std::string& program_path) {
+  const bool borrowed = platform::running_with_borrowed_rights();
+  platform::FoundInstallation found;
+  if (borrowed && (program_path.empty() || program_path.front() != '/'))
+    found.refusal = std::string("Не найден собственный файл программы (нет /proc)"_cp);
+  else
+    found = platform::find_installation(program_path.substr(0, program_path.rfind('/') + 1), borrowed);
+  if (found.refusal.empty()) return found;
+  std::cerr << "Zul_MAIN.PRG: " << platform::cp866_to_utf8(found.refusal) << '\n';
+  return std::nullopt;
+}
+
+}  // namespace
+
 int zul_main(int argc, char** argv) {
   platform::install_signal_handlers();
+  const std::string program_path = platform::own_program_path(argc > 0 ? argv[0] : "");
+  std::optional<platform::FoundInstallation> found = installation_of(program_path);
+  if (!found) return 1;
+  std::unique_ptr<platform::Environment> env = platform::make_system_environment();
+  if (found->closed) {
+    env = platform::make_installed_environment(found->closed->file, std::move(env));
+    platform::close_new_files_to_others();
+  }
   std::string why_not;
-  std::unique_ptr<platform::Platform> machine = platform::make_real_platform(why_not);
+  std::unique_ptr<platform::Platform> machine = platform::make_real_platform(why_not, std::move(env));
   if (!machine) {
     std::cerr << "Zul_MAIN.PRG: " << why_not << '\n';
     return 1;
   }
+  machine->installation = std::move(found->closed);
   ProgramEnd end;
   {
     ui::ToolkitState machine_state(*machine);
-    machine_state.runtime().program_path = platform::own_program_path(argc > 0 ? argv[0] : "");
+    machine_state.runtime().program_path = program_path;
 
     std::vector<std::string> params;
     for (int i = 1; i < argc; ++i) params.push_back(platform::utf8_to_cp866(argv[i]));

@@ -14,6 +14,7 @@
 #include "app/shell/command_line.h"
 #include "app/shell/exit_routine.h"
 #include "app/shell/manager_flag.h"
+#include "app/shell/station_rights.h"
 #include "app/shell/open_databases.h"
 #include "app/testing/question_reader.h"
 #include "app/workstation_flags.h"
@@ -58,8 +59,6 @@ void start_up(Session& s) {
   s.release_topic = release_topic;
   s.analyse_topic = ANALYSIS_SCREEN;
   s.program_dir = support::PROGRAM_DIR();
-  s.proof_reading = proof_reading_of(s.params);
-  question_reader().set_proof_reading(s.proof_reading);
 
   support::runtime().file_mode = kSharedReadWrite;
   support::ATTACH_FILES(support::runtime().program_path);
@@ -70,11 +69,28 @@ void start_up(Session& s) {
     support::fatal_error_noreturn("НЕДОПУСТИМЫЙ ВЫЗОВ"_cp);
   }
   s.mode = *mode;
+  s.proof_reading = proof_reading_of(s.params);
+  std::vector<std::string> refusals;
+  // A closed installation serves its own data directories alone, and grants its user what
+  // his group allows, whatever the command line asks.
+  if (const auto& installation = platform::current().installation) {
+    const std::optional<std::string> served = served_data_directory(s.data_dir, installation->file.data_dirs);
+    if (!served)
+      support::fatal_error_noreturn(std::string("Каталог данных "_cp) + s.data_dir +
+                                    std::string(" не обслуживается этой установкой"_cp));
+    s.data_dir = *served;
+    GrantedRights granted = granted_rights(s.mode, s.proof_reading, installation->runner_is_teacher);
+    s.mode = granted.mode;
+    s.proof_reading = granted.proof_reading;
+    refusals = std::move(granted.refusals);
+  }
+  question_reader().set_proof_reading(s.proof_reading);
 
   open_flag_file(s.test_flag, s.data_dir, kTestFlagName);
   install_exit_routine(s);
   // A setting the program does not understand is said, not silently replaced.
   for (const std::string& message : platform::unknown_settings(env)) ui::WARNING_BOX(message);
+  for (const std::string& message : refusals) ui::WARNING_BOX(message);
   if (s.mode == Mode::manager) take_manager_flag(s);
 
   show_loading_banner();
