@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run onefile test bench fuzz asan clean
+.PHONY: all deps build run onefile install-closed test bench fuzz asan clean
 
 all: build
 
@@ -30,6 +30,17 @@ run: build
 # and help inside it, and the two launchers.
 onefile: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target zul_onefile
+
+# The closed installation (run as root): the program into PREFIX, root's and read-only to the
+# users, the main program with the rights of the group LAB; the data directory DATA closed to
+# all but LAB; TEACHERS the teachers' group. ONEFILE=1 installs the one-file program.
+PREFIX ?= /opt/zul
+DATA ?= /srv/zul/data
+LAB ?= zul-lab
+TEACHERS ?= zul-teachers
+ONEFILE ?=
+install-closed: $(if $(ONEFILE),onefile,build)
+	tools/install-closed.sh $(BUILD)/$(if $(ONEFILE),zul-onefile,zul) $(PREFIX) $(DATA) $(LAB) $(TEACHERS)
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

@@ -1,6 +1,7 @@
 #include "ui/keyboard.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/signals.h"
@@ -18,7 +19,10 @@ std::optional<platform::Key> wait_for_key(bool watch_time) {
   platform::Platform& machine = platform::current();
   bool presented = false;
   for (;;) {
-    if (poll_interrupt()) presented = false;  // the hook may have drawn
+    if (poll_interrupt()) {
+      presented = false;  // the hook may have drawn
+      if (auto key = std::exchange(t.key_for_interrupt, std::nullopt)) return key;
+    }
     const bool timed = watch_time && t.time_over;
     if (timed && t.time_over()) return std::nullopt;
     if (timed && t.clock_tick && t.clock_tick()) presented = false;

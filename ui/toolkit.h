@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/installed.h"
@@ -86,6 +87,9 @@ struct Toolkit {
   // The application sets its exit path here. When empty, support::ProgramExit is thrown with
   // an empty message (a stop without an error box). If the hook returns, the wait goes on.
   std::function<void(platform::Interrupt)> on_interrupt;
+  // A key the on_interrupt hook gives in place of the interrupt it took: the key wait that
+  // noticed the interrupt returns it (a testing station's Ctrl-Break is its Esc).
+  std::optional<platform::Key> key_for_interrupt;
 };
 
 // The installed toolkit; using it with none installed is a programming error (std::logic_error).

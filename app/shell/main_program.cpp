@@ -16,6 +16,7 @@
 #include "app/shell/run_time_error.h"
 #include "app/shell/startup.h"
 #include "platform/cp866.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/rights.h"
@@ -35,10 +36,16 @@ ProgramEnd run_program(const std::vector<std::string>& params) {
 
   bool ending = false;
   // Ctrl-Break halts with code 255, a termination request as a normal end; both through
-  // the exit routine. Once the program is ending, further interrupts change nothing.
+  // the exit routine. Once the program is ending, further interrupts change nothing. At a
+  // testing station Ctrl-Break is the Esc key (a student's test takes it first): it ends the
+  // program only where Esc does, after the same question, and never leaves a card half done.
   HookScope<std::function<void(platform::Interrupt)>> hook(
       ui::toolkit().on_interrupt, [&](platform::Interrupt what) {
         if (ending) return;
+        if (what == platform::Interrupt::ctrl_break && s.mode == Mode::testing && s.exit_routine_installed) {
+          ui::toolkit().key_for_interrupt = platform::Key{platform::ascii::kEsc, false};
+          return;
+        }
         ending = true;
         if (what == platform::Interrupt::ctrl_break) {
           s.exit_reason = ui::ExitReason{support::run_time::kCtrlBreak, 0, 0};

@@ -213,11 +213,17 @@ TEST_F(AppTest, CtrlBreakEndsThroughTheExitRoutineWithItsReason) {
   EXPECT_LT(shown.find("Ctrl-Break"), shown.find(kTitle)) << "the reason above the banner";
 }
 
-TEST_F(AppTest, CtrlBreakInTheQuestionOfTheTestingLoop) {
-  h.script().press("Esc").expect(kConfirmExit).interrupt();
+// At a testing station Ctrl-Break is Esc: the list asks to confirm the exit, the question
+// takes it as "Нет", and only a confirmed exit ends the program, normally.
+TEST_F(AppTest, CtrlBreakAtATestingStationIsEscape) {
+  h.script().expect("Выберите студента для тестирования.").interrupt();
+  h.script().expect(kConfirmExit).interrupt();
+  h.script().expect("Выберите студента для тестирования.").expect_absent(kConfirmExit).interrupt();
+  h.script().expect(kConfirmExit).press("Enter");
   const app::ProgramEnd end = run(args("DUNKEL"));
-  EXPECT_TRUE(end.stopped_by_break);
-  EXPECT_NE(after_exit().find("Программа прервана по Ctrl-Break"), std::string::npos);
+  EXPECT_FALSE(end.stopped_by_break);
+  EXPECT_EQ(end.exit_code, 0);
+  EXPECT_EQ(after_exit().find("Ctrl-Break"), std::string::npos) << after_exit();
 }
 
 TEST_F(AppTest, TerminationRequestEndsNormally) {
