@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -92,6 +93,17 @@ TEST_F(Launcher, KeySettingOverridesTheBuiltInKey) {
              {{"ZUL_TESTING_KEY", "PUPIL7"}, {"ZUL_MANAGER_KEY", "BOSS42"}});
   expect_clean_exit(r);
   EXPECT_EQ(read_file(prog / "args"), "[PUPIL7][*]");
+}
+
+TEST_F(Launcher, AClosedInstallationsFileNotTheEnvironmentGivesTheKey) {
+  install(prog);
+  std::ofstream(prog / "zul.conf") << "ZUL=/srv/data\nZUL_MANAGER_KEY=Boss42\n";
+  auto r = launch(prog / "mgrstart", {"/d"}, "", "\n", {{"ZUL_MANAGER_KEY", "HACK"}});
+  expect_clean_exit(r);
+  EXPECT_EQ(read_file(prog / "args"), "[Boss42][*][/d]");
+  r = launch(prog / "teststart", {}, "", "\n", {{"ZUL_TESTING_KEY", "HACK"}});
+  expect_clean_exit(r);
+  EXPECT_EQ(read_file(prog / "args"), "[DUNKEL][*]") << "the built-in key where the file sets none";
 }
 
 TEST_F(Launcher, MissingMainProgramIsAFailureOfTheCall) {
