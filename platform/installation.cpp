@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/cp866.h"
+#include "platform/files.h"
 #include "platform/rights.h"
 
 namespace platform {
@@ -51,6 +52,8 @@ FoundInstallation find_installation(const std::string& program_dir, bool borrowe
   if (!text) {
     if (borrowed_rights)
       found.refusal = why_not + std::string(". Программа с правами группы работает только в закрытой установке."_cp);
+    else if (file_exists(name))  // a closed installation's file this user may not read
+      found.refusal = std::string("Не читается файл установки "_cp) + name;
     return found;
   }
   Installation inst;
