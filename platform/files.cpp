@@ -19,10 +19,10 @@
 
 #include "platform/cp866.h"
 #include "platform/cp866_case.h"
-#include "platform/rights.h"
 #include "platform/kill_point.h"
 #include "platform/plain_open.h"
 #include "platform/power_cut.h"
+#include "platform/rights.h"
 
 namespace platform {
 

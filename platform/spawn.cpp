@@ -34,7 +34,7 @@ void close_fd(int& fd) {
 // PATH lookup as execvp does it, done before fork so the child only calls execve. A run with
 // borrowed rights does not take its user's PATH: it looks where only root puts programs.
 int find_in_path(const std::string& name, std::string& found) {
-  const char* path = running_with_borrowed_rights() ? nullptr : std::getenv("PATH");
+  const char* path = running_with_borrowed_rights() ? "/usr/bin:/bin" : std::getenv("PATH");
   std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
   int err = ENOENT;
   std::size_t start = 0;

@@ -19,10 +19,8 @@ std::optional<platform::Key> wait_for_key(bool watch_time) {
   platform::Platform& machine = platform::current();
   bool presented = false;
   for (;;) {
-    if (poll_interrupt()) {
-      presented = false;  // the hook may have drawn
-      if (auto key = std::exchange(t.key_for_interrupt, std::nullopt)) return key;
-    }
+    if (poll_interrupt()) presented = false;  // the hook may have drawn
+    if (auto key = std::exchange(t.key_for_interrupt, std::nullopt)) return key;
     const bool timed = watch_time && t.time_over;
     if (timed && t.time_over()) return std::nullopt;
     if (timed && t.clock_tick && t.clock_tick()) presented = false;
