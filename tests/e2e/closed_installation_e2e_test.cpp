@@ -60,7 +60,7 @@ class ClosedInstallationE2E : public AccountsTest {
     make_demo_data(data_);
     const std::string install = quote((kSourceDir / "tools" / "install-closed.sh").string()) + " " +
                                 quote(ZUL_PROGRAM_DIR) + " " + quote(prefix_.string()) + " " +
-                                quote(data_.string()) + " " + kLab + " " + kTeachers + " >/dev/null";
+                                quote(data_.string()) + " " + kLab + " " + kTeachers + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
   }
   std::string program(const std::string& params) const {
@@ -134,6 +134,15 @@ TEST_F(ClosedInstallationE2E, AStudentGetsNoManagerByAnyCommandLineOrEnvironment
   keys("own", "Enter");
   EXPECT_EQ(exit_status("own"), 0);
   EXPECT_TRUE(fs::is_empty(own));
+
+  // The program through a link of his, beside an installation file of his own making: the
+  // program knows its own file, and that file's installation.
+  fs::create_symlink(prefix_ / "Zul_MAIN.PRG", own / "Zul_MAIN.PRG");
+  std::ofstream(own / "zul.conf") << "ZUL=" << own.string() << "\nZUL_TEACHERS=60201\n";
+  start("link", as(kStudent, quote((own / "Zul_MAIN.PRG").string()) + " LAMPOR '*' " + quote(own.string())));
+  ASSERT_TRUE(shows("link", "не обслуживается")) << screen("link");
+  keys("link", "Enter");
+  EXPECT_EQ(exit_status("link"), 0);
 }
 
 TEST_F(ClosedInstallationE2E, ATeacherWorksAsBeforeAndItsNewFilesStayTheLabGroups) {
