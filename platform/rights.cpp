@@ -123,3 +123,9 @@ bool drop_borrowed_rights_in_child() {
 }
 
 }  // namespace platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitized build: LeakSanitizer stops the process's threads as a debugger would, which a
+// process with borrowed rights (not dumpable) refuses; it checks the runs without them alone.
+extern "C" int __lsan_is_turned_off() { return platform::running_with_borrowed_rights() ? 1 : 0; }
+#endif
