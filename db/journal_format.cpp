@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "support/fnv_hash.h"
+
 namespace db::journal {
 namespace {
 
@@ -13,11 +15,7 @@ constexpr std::size_t kHeader1 = 12;  // magic, offset, n
 constexpr std::size_t kHeader2 = 19;  // ... record length, m, name length
 constexpr std::size_t kHashBytes = 4;
 
-std::uint32_t fnv1a(const std::uint8_t* p, std::size_t n) {
-  std::uint32_t h = 2166136261u;
-  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
-  return h;
-}
+using support::fnv1a;
 
 void put(std::vector<std::uint8_t>& out, std::uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));

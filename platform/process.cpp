@@ -105,3 +105,18 @@ std::string own_program_path(const char* argv0) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::string station_name() {
+  char host[256] = {};
+  std::string name = ::gethostname(host, sizeof host - 1) == 0 ? std::string(host) : std::string();
+  if (const char* tty = ::isatty(0) == 1 ? ::ttyname(0) : nullptr) {
+    std::string device(tty);
+    if (device.rfind("/dev/", 0) == 0) device.erase(0, 5);
+    name += ":" + device;
+  }
+  return utf8_to_cp866(name);
+}
+
+}  // namespace platform

@@ -19,4 +19,9 @@ ExecResult load_and_execute(const std::string& program, const std::vector<std::s
 // The absolute path (CP866) of the running program.
 std::string own_program_path(const char* argv0);
 
+// What names this workstation to a teacher (CP866): the machine's host name, and when the
+// program runs on a terminal, its device after a ":" ("lab07:pts/3"), since one machine may
+// carry several stations.
+std::string station_name();
+
 }  // namespace platform

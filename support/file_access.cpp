@@ -114,6 +114,19 @@ int DosFile::assign_and_rewrite_text(std::string_view name) {
   return assign(name, 1, Mode::text_output, [&] { return file_.create(name, named_by_); });
 }
 
+int DosFile::assign_and_extend_text(std::string_view name, std::uint64_t at) {
+  return assign(name, 1, Mode::text_output, [&] {
+    int code = file_.open(name, platform::Access::read_write, named_by_);
+    std::uint64_t size = 0;
+    if (code == 0) code = file_.size(size);
+    if (code == 0 && size < at) code = io::kDiskRead;
+    if (code == 0) code = file_.seek(at);
+    if (code == 0 && size > at) code = file_.truncate();
+    if (code != 0) file_.close();
+    return code;
+  });
+}
+
 int DosFile::assign_and_reset(std::string_view name, std::uint32_t record_size) {
   return assign(name, record_size, Mode::untyped, [&] { return open_existing(name, access_of_file_mode()); });
 }

@@ -69,6 +69,9 @@ class DosFile {
   // Each returns the DOS or run-time error code, 0 on success.
   int assign_and_reset_text(std::string_view name);
   int assign_and_rewrite_text(std::string_view name);
+  // An existing text file written on from its first `at` bytes, what follows them cut off;
+  // a file shorter than that is refused (io::kDiskRead: what it should hold is not there).
+  int assign_and_extend_text(std::string_view name, std::uint64_t at);
   // Untyped: opened with the access of the runtime's file mode.
   int assign_and_reset(std::string_view name, std::uint32_t record_size);
   // Untyped, opened for reading whatever the file mode.

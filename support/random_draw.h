@@ -25,6 +25,11 @@ class RandomGenerator {
   // A uniformly drawn number from 1..n (no modulo bias); 0 when n is 0.
   std::uint32_t draw(std::uint32_t n);
 
+  // The whole state of the sequence: a generator given it back goes on with the same draws
+  // (an interrupted test resumes its shuffles where they stopped).
+  std::uint64_t state() const { return state_; }
+  void set_state(std::uint64_t state) { state_ = state; }
+
  private:
   std::uint64_t state_ = 0;
 };

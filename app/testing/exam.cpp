@@ -18,6 +18,8 @@
 #include "app/testing/question_file.h"
 #include "app/testing/question_reader.h"
 #include "app/testing/question_screen.h"
+#include "app/testing/resume_file.h"
+#include "app/testing/resume_leave.h"
 #include "app/testing/scoring.h"
 #include "app/testing/time_limit.h"
 #include "app/testing/topic_record.h"
@@ -27,6 +29,7 @@
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/process.h"
 #include "support/dates.h"
 #include "support/error_text.h"
 #include "support/fatal.h"
@@ -104,9 +107,22 @@ class TestRun {
         previous(what);
       });
 
-    st_.score = {};
     t.KEY_BAR_TEXT.clear();
     t.TOGGLE_KEY = platform::Key{' ', false};
+    if (resumed_) {
+      // The clock goes on with the time that was left when the last answer was stored.
+      START_TEST_CLOCK(resumed_->seconds_left);
+      state_file_.hold_running_mark();
+      if (resumed_->phase == TestPhase::ended) {
+        finish(resumed_->ending, true);
+      } else if (total_seconds_ != 0 && resumed_->seconds_left == 0) {
+        finish(Ending::time_over, false);
+      } else {
+        finish(ask_all(resumed_->done + 1), false);
+      }
+      return st_.result;
+    }
+    st_.score = {};
     START_TEST_CLOCK(static_cast<std::uint32_t>(total_seconds_));
     if (!st_.trial()) {
       protocol_.line(protocol_variant_line(st_.variant, st_.n, time_text_));
@@ -116,8 +132,9 @@ class TestRun {
         START_TEST_CLOCK(0);
         return -1;
       }
+      state_started();
     }
-    finish(ask_all());
+    finish(ask_all(1), false);
     return st_.result;
   }
 
@@ -141,7 +158,12 @@ class TestRun {
       return false;
     }
     set_limits(st_.n);
-    return st_.trial() ? prepare_trial(sq) : prepare_student();
+    if (st_.trial()) return prepare_trial(sq);
+    // A test of this student on this topic whose station died goes on; no new variant is
+    // drawn in its place.
+    const std::string state_name = resume_file_name(session().data_dir, st_.student, topic_code_);
+    if (std::optional<ResumeState> state = read_resume_state(state_name)) return prepare_resume(*state, state_name);
+    return prepare_student();
   }
 
   void set_limits(int n) {
@@ -150,11 +172,20 @@ class TestRun {
     st_.minimum = minimum_right(d_.qls_vars.SMP.get(d_.QLS), n);
   }
 
-  bool prepare_student() {
+  void take_student_names() {
     const PersVars& p = d_.pers_vars;
     st_.name = support::words_joined({p.P4.get(d_.PERS), p.P5.get(d_.PERS)});
     surname_ = support::trimmed(p.P3.get(d_.PERS));
     initials_ = support::trimmed(p.P6.get(d_.PERS));
+  }
+
+  void take_feedback_rule() {
+    st_.weighted = d_.tmk_vars.MKH.get(d_.TMK) != 0;
+    st_.feedback = !st_.weighted || !support::trimmed(d_.kat_vars.KFB.get(d_.KAT)).empty();
+  }
+
+  bool prepare_student() {
+    take_student_names();
     ui::CLEAR_FROM_ROW(ui::kPlainColour, 1);
     const std::string greeting = std::string("Здравствуйте, "_cp) + st_.name + "!" +
                                  std::string("/Вам предстоит ответить на "_cp) +
@@ -166,8 +197,7 @@ class TestRun {
     gen.seed_from_clock(*platform::current().clock);
     st_.variant = draw_variant(gen);
     draw_ = variant_draw(st_.variant, st_.n, range_, gen);
-    st_.weighted = d_.tmk_vars.MKH.get(d_.TMK) != 0;
-    st_.feedback = !st_.weighted || !support::trimmed(d_.kat_vars.KFB.get(d_.KAT)).empty();
+    take_feedback_rule();
 
     // A retake leaves the protocol of the stored result in place until its own result is stored.
     // (A retake's protocol left by a station that died is no longer pending: it goes.)
@@ -176,11 +206,113 @@ class TestRun {
     const bool retake = support::FILE_EXISTS(protocol);
     if (!retake) support::ERASE_QUIET(pending);
     if (retake) replaced_protocol_ = protocol;
+    state_.retake = retake;
     if (protocol_.create(retake ? pending : protocol)) {
       protocol_.line(support::words_joined({surname_, st_.name}));
       protocol_.line(topic_name_ + " " + support::TODAY_TEXT());
     }
     return !protocol_refused();
+  }
+
+  // The test of `state` goes on: its variant and questions as drawn, the generator where the
+  // last answer left it, its protocol cut after the last line stored and that line written
+  // again (whole, whatever a kill left of it). False, leaving everything as it is, when the
+  // student does not go on, may not yet, or the test cannot go on as it began.
+  bool prepare_resume(const ResumeState& state, const std::string& state_name) {
+    take_student_names();
+    const std::string quoted = "\"" + topic_name_ + "\"";
+    if (state.n > range_ || state.range != range_) {
+      support::warning(std::string("Тест по теме "_cp) + quoted +
+                       std::string(" нельзя продолжить: тема изменена после его начала. Обратитесь к преподавателю."_cp));
+      return false;
+    }
+    if (session().mode == Mode::testing && leave_needed_to_resume(session().data_dir) && !state.leave_given) {
+      support::warning(std::string("Тест по теме "_cp) + quoted +
+                       std::string(" был прерван./Продолжить его можно только с разрешения преподавателя:/попросите его разрешить это в Вашей карточке."_cp));
+      return false;
+    }
+    st_.n = state.n;
+    st_.minimum = state.minimum;
+    total_seconds_ = state.total_seconds;
+    time_text_ = time_text(total_seconds_);
+    ui::CLEAR_FROM_ROW(ui::kPlainColour, 1);
+    std::string where = state.phase == TestPhase::ended
+                            ? std::string("/Все ответы даны, результат еще не записан."_cp)
+                            : std::string("/Дано ответов: "_cp) + support::LONG_STR(state.done) +
+                                  std::string(" из "_cp) + support::LONG_STR(state.n) + ".";
+    if (state.phase != TestPhase::ended && total_seconds_ != 0)
+      where += std::string(" Осталось "_cp) + support::REAL_STR(state.seconds_left / 60.0, 1) +
+               std::string(" мин."_cp);
+    const std::string offer = std::string("Здравствуйте, "_cp) + st_.name + "!" +
+                              std::string("/Ваш тест по теме "_cp) + quoted + std::string(" был прерван."_cp) + where +
+                              std::string("//Продолжить тест ?"_cp);
+    if (ui::BUTTON_BOX(0, kGreetingColour, kGreetingButton, "", offer, "Да/Нет"_cp, 1) != 1) return false;
+
+    st_.variant = state.variant;
+    support::RandomGenerator& gen = support::runtime().random;
+    draw_ = variant_draw(st_.variant, st_.n, range_, gen);
+    gen.set_state(state.generator);
+    take_feedback_rule();
+    st_.k = state.done;
+    st_.answered = state.answered;
+    st_.score = Points::from_units(state.score_units);
+    const std::string protocol = protocol_file_name(session().data_dir, st_.student, topic_code_);
+    if (state.retake) replaced_protocol_ = protocol;
+    const std::string written = state.retake ? pending_protocol_file_name(protocol) : protocol;
+    if (protocol_.extend(written, state.protocol_before_last_line())) protocol_.line(state.last_line);
+    if (protocol_.error() != 0 || protocol_.length() != state.protocol_length) {
+      support::warning(std::string("Тест нельзя продолжить: протокол "_cp) + written +
+                       std::string(" не тот, что был записан ("_cp) +
+                       support::ERROR_TEXT(static_cast<std::uint16_t>(protocol_.error() != 0 ? protocol_.error()
+                                                                                            : support::io::kDiskRead)) +
+                       std::string("). Обратитесь к преподавателю."_cp));
+      return false;
+    }
+    protocol_.commit();
+    state_ = state;
+    state_.leave_given = false;  // the leave is for one going on
+    state_file_.open(state_name, state.sequence);
+    resumed_ = state;
+    return true;
+  }
+
+  // The resume state of a new test, written once its protocol's head is. One the system
+  // refuses (a full disk) is no reason to refuse the test: it goes on as its protocol allows,
+  // without a state, as a test whose station dies then cannot go on.
+  void state_started() {
+    state_.student = st_.student;
+    state_.topic = topic_code_;
+    state_.variant = st_.variant;
+    state_.n = st_.n;
+    state_.range = range_;
+    state_.minimum = st_.minimum;
+    state_.total_seconds = total_seconds_;
+    state_file_.create(resume_file_name(session().data_dir, st_.student, topic_code_));
+    store_state(0, std::string(kProtocolHeader));
+    if (state_file_.error() == 0)
+      state_file_.hold_running_mark();
+    else
+      state_file_.erase();
+  }
+
+  // Where the test stands after `done` questions, the protocol's last line `line`: the
+  // protocol on the disk first, then the state that counts on it.
+  void store_state(int done, const std::string& line) {
+    if (st_.trial()) return;
+    protocol_.commit();
+    const platform::DosDateTime now = platform::current().clock->now();
+    state_.done = done;
+    state_.answered = st_.answered;
+    state_.score_units = st_.score.units();
+    state_.result = st_.result < 0 ? 0 : st_.result;
+    state_.seconds_left = total_seconds_ == 0 ? 0 : TEST_TIME_LEFT();
+    state_.generator = support::runtime().random.state();
+    state_.protocol_length = static_cast<std::uint32_t>(protocol_.length());
+    state_.last_line = line;
+    state_.date = support::TODAY();
+    state_.second = clock_second(now);
+    if (state_.station.empty()) state_.station = platform::station_name();
+    state_file_.write(state_);
   }
 
   // A protocol the system refused before the first question: the warning with the reason,
@@ -214,19 +346,24 @@ class TestRun {
 
   Ending stopped() const { return interrupted_ ? Ending::interrupted : Ending::time_over; }
 
-  Ending ask_all() {
-    for (int k = 1; k <= st_.n; ++k) {
+  // The questions from the first-th on.
+  Ending ask_all(int first) {
+    for (int k = first; k <= st_.n; ++k) {
       st_.k = k;
       const int q = draw_.order[static_cast<std::size_t>(k - 1)];
       // A question with errors has been shown in a warning: skipped, without a line or points.
       if (!READ_DRAWN_QUESTION(draw_, k, ReportMode::warning)) {
+        store_state(k, state_.last_line);
         if (interrupted_) return Ending::interrupted;
         continue;
       }
       draw_header(q);
       const Asked asked = reader_.layout().variants < 2 ? ask_typed() : ask_choice(q);
-      if (asked.judged && !st_.trial())
-        protocol_.line(protocol_question_line(k, q, st_.outcome_mark, answer_));
+      if (asked.judged && !st_.trial()) {
+        const std::string line = protocol_question_line(k, q, st_.outcome_mark, answer_);
+        protocol_.line(line);
+        store_state(k, line);
+      }
       // The clock's key 0 in a feedback box ends the test there and then: a clock that has
       // reported its time over is stopped, and the questions left would run without a
       // limit. After the last question nothing is left, and the test has ended normally.
@@ -370,7 +507,9 @@ class TestRun {
     return judged(JUDGE_CHOICE(st_, reader_));
   }
 
-  void finish(Ending e) {
+  // The ending e. `line_written`: the test went on after its station died with the last line
+  // in the protocol already (its result was known, not yet stored).
+  void finish(Ending e, bool line_written) {
     question_shown_ = false;
     START_TEST_CLOCK(0);
     interrupt_unreported_ = false;
@@ -379,21 +518,28 @@ class TestRun {
     if (e == Ending::normal) {
       st_.answered = st_.n;
       text = RESULT_TEXT(st_);
-      if (!st_.trial()) protocol_.line(text);
     } else {
       ui::BEEP_ERROR();
       ui::BEEP_ERROR();
       st_.answered = e == Ending::early ? st_.k : st_.n;  // the questions not asked count as wrong
       text = RESULT_TEXT(st_);
       ui::MESSAGE_BOX(1, 0, kEndingColour, "", ending_message(e, st_.name));
-      if (!st_.trial()) protocol_.line(std::string(ending_prefix(e)) + text);
+    }
+    if (!st_.trial() && !line_written) {
+      const std::string line = std::string(ending_prefix(e)) + text;
+      protocol_.line(line);
+      state_.phase = TestPhase::ended;
+      state_.ending = e;
+      store_state(st_.k, line);
     }
     protocol_.finish();
     CLOSE_QUESTION_FILE();
     // Stored before it is shown: while the box waits for its key the result is on the disk.
-    // The store puts a retake's protocol in place; without one it takes its place now.
+    // The store puts a retake's protocol in place; without one it takes its place now. Then
+    // nothing is left to go on with.
     if (!st_.trial() && store_) store_(st_.result);
     if (!store_ && !replaced_protocol_.empty()) platform::replace_file(protocol_.name(), replaced_protocol_);
+    if (!st_.trial()) state_file_.erase();
     if (protocol_.error() != 0)
       support::warning(std::string("Протокол "_cp) + protocol_.name() + std::string(" записан не весь: "_cp) +
                        support::ERROR_TEXT(static_cast<std::uint16_t>(protocol_.error())));
@@ -420,6 +566,9 @@ class TestRun {
   std::string answer_;  // the answer of the question judged last, as the protocol gives it
   Protocol protocol_;
   std::string replaced_protocol_;  // a retake's: the protocol of the stored result it replaces
+  ResumeFile state_file_;          // a student's test: what it needs to go on after its station died
+  ResumeState state_;              // ... as last written
+  std::optional<ResumeState> resumed_;  // the state this run went on from
   const ResultStore& store_;
   bool interrupted_ = false;           // the student pressed Ctrl-Break
   bool interrupt_unreported_ = false;  // ... and no key wait has ended with key 0 for it yet

@@ -37,14 +37,16 @@ std::optional<int> leading_number(std::string_view& s, std::size_t least) {
 
 }  // namespace
 
-std::optional<ProtocolCodes> protocol_codes(std::string_view name) {
+std::optional<ProtocolCodes> protocol_codes(std::string_view name) { return student_topic_codes(name, "PRT"); }
+
+std::optional<ProtocolCodes> student_topic_codes(std::string_view name, std::string_view extension) {
   const std::optional<int> student = leading_number(name, 4);
   if (!student || name.empty() || name.front() != '-') return std::nullopt;
   name.remove_prefix(1);
   const std::optional<int> topic = leading_number(name, 2);
-  if (!topic || name.size() != 4 || name[0] != '.') return std::nullopt;
+  if (!topic || name.size() != 4 || name[0] != '.' || extension.size() != 3) return std::nullopt;
   for (std::size_t i = 1; i < 4; ++i)
-    if ((name[i] & ~0x20) != ".PRT"[i]) return std::nullopt;
+    if ((name[i] & ~0x20) != extension[i - 1]) return std::nullopt;
   return ProtocolCodes{*student, *topic};
 }
 
@@ -77,14 +79,27 @@ std::string marked_variants_text(std::span<const bool> marks) {
 bool Protocol::create(std::string_view name) {
   name_ = std::string(name);
   error_ = 0;
+  length_ = 0;
   if (support::TRY_REWRITE_TEXT(file_, name)) return true;
   error_ = support::runtime().last_io_error;
   return false;
 }
 
+bool Protocol::extend(std::string_view name, std::uint64_t at) {
+  name_ = std::string(name);
+  length_ = at;
+  error_ = file_.assign_and_extend_text(name, at);
+  return error_ == 0;
+}
+
 void Protocol::line(std::string_view text) {
   if (!file_.is_open() || error_ != 0) return;
   error_ = file_.write_line(text);
+  if (error_ == 0) length_ += text.size() + 2;
+}
+
+void Protocol::commit() {
+  if (file_.is_open() && error_ == 0) error_ = file_.handle().commit_data();
 }
 
 void Protocol::finish() {

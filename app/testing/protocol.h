@@ -36,6 +36,9 @@ struct ProtocolCodes {
   int topic = 0;
 };
 std::optional<ProtocolCodes> protocol_codes(std::string_view file_name);
+// The same for a file of the student and topic with another extension of three letters
+// (upper case; the name's letters in any case).
+std::optional<ProtocolCodes> student_topic_codes(std::string_view file_name, std::string_view extension);
 
 std::string protocol_variant_line(int variant, int n, std::string_view time_text);
 inline constexpr std::string_view kProtocolHeader = "N   #Впр Рез-т  Ответ "_cp;
@@ -52,9 +55,17 @@ class Protocol {
  public:
   // Creates (or replaces) the file; false when the system refuses it (error() says why).
   bool create(std::string_view name);
+  // The file of a test that goes on after its station died: written on from its first `at`
+  // bytes (what a kill left after them is cut off); false when the system refuses it or the
+  // file holds less (error() says why).
+  bool extend(std::string_view name, std::uint64_t at);
   // One line written through to the file. Nothing when no file is open or a write was
   // refused before.
   void line(std::string_view text);
+  // The lines written so far on the disk (a test's resume state may then count on them).
+  void commit();
+  // The file's length: the bytes of every line written.
+  std::uint64_t length() const { return length_; }
   // Commits the file to the disk and closes it; nothing when none is open.
   void finish();
   // Closes the file and erases it (a test that does not take place leaves no protocol).
@@ -67,6 +78,7 @@ class Protocol {
  private:
   support::DosFile file_;
   std::string name_;
+  std::uint64_t length_ = 0;
   int error_ = 0;
 };
 

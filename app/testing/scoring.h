@@ -21,6 +21,8 @@ class Points {
   static constexpr std::int64_t kUnitsPerPoint = 360'360;
   constexpr Points() = default;
   static constexpr Points whole(std::int64_t n) { return Points(n * kUnitsPerPoint); }
+  // The points of units() given back (a test's score kept on the disk).
+  static constexpr Points from_units(std::int64_t units) { return Points(units); }
   // a / b points; 0 for b below 1. Exact for every b of 1..15.
   static constexpr Points fraction(std::int64_t a, std::int64_t b) {
     return b < 1 ? Points() : Points(a * kUnitsPerPoint / b);

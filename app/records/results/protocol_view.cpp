@@ -107,16 +107,17 @@ void print_protocol(std::string_view file_name, const support::StringTable& line
 
 }  // namespace
 
-void VIEW_PROTOCOL(std::string_view file_name) {
-  support::StringTable lines = support::NEW_DSTR_TABLE(kMaxLines);
+void VIEW_PROTOCOL(std::string_view file_name, std::string_view note) {
+  support::StringTable lines = support::NEW_DSTR_TABLE(kMaxLines + 1);
   const ProtocolRead read = read_protocol(file_name, lines);
-  const int count = read.count;
+  int count = read.count;
   if (const std::string why = unshown_protocol(read, file_name); !why.empty()) {
     ui::WARNING_BOX(why);
     support::FREE_TABLE(lines);
     return;
   }
   if (const std::string why = damaged_protocol(read); !why.empty()) ui::WARNING_BOX(why);
+  if (!note.empty()) lines.set(++count, std::string(note.substr(0, ui::kMenuItemFits)));
   ui::PUSH_SCREEN();
   ui::FULL_WINDOW();
   platform::current().screen.clrscr();

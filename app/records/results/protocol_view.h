@@ -15,6 +15,8 @@ namespace app {
 // "Протокол утерян" (a link or FIFO in its place: the refusal naming it). A damaged one is shown as
 // far as it goes, after a warning that says so: lines too long for the menu cut to what it shows,
 // the lines before a read error.
-void VIEW_PROTOCOL(std::string_view file_name);
+// `note`, when given, is shown (and printed) as a last line after the file's: what the file
+// does not say of itself (a test not finished yet).
+void VIEW_PROTOCOL(std::string_view file_name, std::string_view note = {});
 
 }  // namespace app

@@ -20,6 +20,8 @@
 #include "app/session.h"
 #include "app/testing/exam.h"
 #include "app/testing/protocol.h"
+#include "app/testing/resume_file.h"
+#include "app/testing/resume_leave.h"
 #include "db/codifier.h"
 #include "db/record_image.h"
 #include "db/records.h"
@@ -29,9 +31,11 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "support/file_helpers.h"
+#include "support/numbers.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
 #include "ui/draw.h"
+#include "ui/keyboard.h"
 #include "ui/form.h"
 #include "ui/form_editor.h"
 #include "ui/list_editor.h"
@@ -126,6 +130,7 @@ class StudentCard {
     if (testing_) {
       ui::PUT_STRING(1, 1, " Т Е С Т И Р О В А Н И Е"_cp);
       ui::PUT_STRING(1, 25, "Выберите несданную тему и нажмите ENTER. Для выхода нажмите ESC."_cp);
+      show_interrupted_test();
     } else if (existing_) {
       ui::PUT_STRING(1, 1, "Р Е Д А К Т И Р О В А Н И Е"_cp);
       ui::PUT_STRING(1, 22, "   Tab - переключение таблиц"_cp);
@@ -140,6 +145,34 @@ class StudentCard {
       if (t != table_) draw_inactive(t);
     redraw_topics();
   }
+
+  // At a testing station: the student's test that his station broke off, offered to go on.
+  void show_interrupted_test() {
+    const std::string name = interrupted_topic_name();
+    if (name.empty()) return;
+    ui::PUT_STRING(1, 23, std::string("Тест по теме "_cp) + "\"" + name + "\"" + std::string(" прерван."_cp));
+    ui::PUT_STRING(1, 24, std::string("Enter на этой теме - Продолжить тест"_cp) +
+                              (leave_needed_to_resume(session().data_dir)
+                                   ? std::string(" (с разрешения преподавателя)."_cp)
+                                   : std::string("."_cp)));
+  }
+
+  // The name of the first topic of the card with a test to go on with; "" when there is none.
+  std::string interrupted_topic_name() {
+    const std::int16_t at = d_.TMK.NOWrecL;
+    std::string name;
+    for (int i = 1; name.empty() && i <= d_.TMK.NUMRECL; ++i)
+      if (db::GET_RECORD(d_.TMK, i) && topic_interrupted()) name = support::trimmed(d_.qls_vars.SN.get(d_.QLS));
+    if (at > 0) db::GET_RECORD(d_.TMK, at);
+    return name;
+  }
+
+  std::string topic_state_file() const {
+    return resume_file_name(session().data_dir, static_cast<int>(d_.PERS.HREC), d_.tmk_vars.MKC.get(d_.TMK));
+  }
+  // The topic under the cursor has a test its station broke off (it goes on, not anew).
+  std::optional<ResumeState> topic_state() const { return read_resume_state(topic_state_file()); }
+  bool topic_interrupted() const { return topic_state().has_value(); }
 
   void draw_inactive(int t) {
     switch (t) {
@@ -172,7 +205,7 @@ class StudentCard {
     }
     if (table_ == kTopics) {
       keys.add(ascii::kEnter);
-      if (!testing_ && existing_) keys.add(scan::kF5).add(scan::kF6).add(scan::kAltF6);
+      if (!testing_ && existing_) keys.add(scan::kF5).add(scan::kF6).add(scan::kAltF6).add(scan::kAltF5);
     }
     return keys;
   }
@@ -225,6 +258,7 @@ class StudentCard {
       case scan::kF5: view_protocol(); return true;
       case scan::kF6: annul(); return true;
       case scan::kAltF6: enter_result(); return true;
+      case scan::kAltF5: give_leave(); return true;
       default: return true;
     }
   }
@@ -325,7 +359,9 @@ class StudentCard {
   void test_topic() {
     if (!topic_chosen()) return ui::BEEP_ERROR();
     if (testing_ && !topic_still_offered()) return;
-    if (retake_refused(testing_, d_.kat_vars.KPER.get(d_.KAT), d_.tmk_vars.MKD.get(d_.TMK),
+    // A test its station broke off goes on whatever the retakes: it was allowed when it began.
+    if (!topic_interrupted() &&
+        retake_refused(testing_, d_.kat_vars.KPER.get(d_.KAT), d_.tmk_vars.MKD.get(d_.TMK),
                        d_.tmk_vars.MKH.get(d_.TMK)))
       return ui::WARNING_BOX("Эта тема уже сдана. Пересдача - с разрешения администратора"_cp);
     std::int16_t result = -1;
@@ -339,6 +375,7 @@ class StudentCard {
       ui::POP_SCREEN();
     }
     redraw_topics();
+    if (testing_) draw();  // the line of a test broken off, gone or still there
     if (grades_changed && table_ != kHeader) ui::SHOW_TBL_AT(forms().student_header, kFormsRow, kHeaderColumn);
   }
 
@@ -387,12 +424,42 @@ class StudentCard {
     return false;
   }
 
+  // Alt-F5: the teacher's leave for the student to go on with the test his station broke off.
+  void give_leave() {
+    if (!topic_chosen() || !topic_interrupted()) return ui::BEEP_ERROR();
+    const std::string name = "\"" + support::trimmed(d_.qls_vars.SN.get(d_.QLS)) + "\"";
+    if (!give_leave_to_resume(session().data_dir, static_cast<int>(d_.PERS.HREC), d_.tmk_vars.MKC.get(d_.TMK)))
+      return ui::WARNING_BOX(std::string("Разрешение не записано: тест по теме "_cp) + name +
+                             std::string(" уже не прерван, или файл его состояния не записывается."_cp));
+    ui::PUSH_SCREEN();
+    ui::MESSAGE_BOX(0, 0, colour(kTitleColour), "",
+                    std::string("Студенту разрешено продолжить тест по теме "_cp) + name +
+                        std::string("./Нажмите любую клавишу."_cp));
+    ui::WAIT_ANY_KEY();
+    ui::POP_SCREEN();
+  }
+
   void view_protocol() {
+    if (topic_chosen() && d_.QLS.NOWrecL != 0) {
+      if (const std::optional<ResumeState> state = topic_state()) return view_unfinished(*state);
+    }
     if (!topic_has_date() || d_.QLS.NOWrecL == 0) return ui::BEEP_ERROR();
     const std::string file = topic_protocol_file();
     // A result entered by hand over the test: its protocol no longer stands for it.
     if (owed_.owed(file)) return ui::BEEP_ERROR();
     VIEW_PROTOCOL(owed_.shown(file));
+  }
+
+  // The protocol of a test its station broke off, as far as it goes, marked as unfinished.
+  void view_unfinished(const ResumeState& state) {
+    const std::string protocol = topic_protocol_file();
+    std::string note = std::string("*** Тест не закончен: "_cp);
+    if (state.phase == TestPhase::ended)
+      note += "результат еще не записан"_cp;
+    else
+      note += std::string("дано ответов "_cp) + support::LONG_STR(state.done) + std::string(" из "_cp) +
+              support::LONG_STR(state.n);
+    VIEW_PROTOCOL(state.retake ? pending_protocol_file_name(protocol) : protocol, note);
   }
 
   void annul() {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -95,6 +96,9 @@ std::vector<Note> read_notes(const fs::path& dir, const std::string& role, int s
   return notes;
 }
 
+// The place k of the question a note answers (its protocol line's first field).
+int place_of(const Note& n) { return std::atoi(n.line.substr(0, 4).c_str()); }
+
 // The per cent a whole test of these answers comes to.
 int percent_of(const std::vector<Note>& notes) {
   double score = 0;
@@ -120,6 +124,7 @@ class Student {
     const std::string text = harness::screen_text(screen);
     const platform::Key enter{platform::ascii::kEnter, false};
     if (text.find("Будете сдавать тест ?") != std::string::npos) return enter;
+    if (text.find("Продолжить тест ?") != std::string::npos) return enter;
     if (text.find("Конец опроса") != std::string::npos) return enter;
     if (text.find("заблокирована") != std::string::npos) {  // held a moment by the manager
       if (!retry_locked) unexpected.push_back(text);
@@ -341,8 +346,21 @@ class ThirtyStations : public app_test::RecordsTest {
   // The header of the student's protocol of the topic, then a line for each answer noted
   // (all of them, or all but the last of a test cut short), then the result line when the
   // test was whole. Returns the per cent the answers come to.
+  // The answers of the student's test on the topic: a retake that went on with a test its
+  // station broke off counts the answers stored before the kill (those before the first the
+  // retake gave; all of them when it gave none: the test had ended) and its own.
+  std::vector<Note> notes_of(const std::string& role, int student, int topic) const {
+    std::vector<Note> notes = read_notes(dir_, role, student, topic);
+    if (role != "retake") return notes;
+    std::vector<Note> before = read_notes(dir_, "station", student, topic);
+    const int first = notes.empty() ? kQuestions + 1 : place_of(notes.front());
+    std::erase_if(before, [&](const Note& n) { return place_of(n) >= first; });
+    before.insert(before.end(), notes.begin(), notes.end());
+    return before;
+  }
+
   int expect_protocol(const std::string& role, int i, int topic, bool whole) {
-    const std::vector<Note> notes = read_notes(dir_, role, students_[static_cast<std::size_t>(i)], topic);
+    const std::vector<Note> notes = notes_of(role, students_[static_cast<std::size_t>(i)], topic);
     const std::vector<std::string> lines = protocol(students_[static_cast<std::size_t>(i)], topic);
     SCOPED_TRACE("protocol of topic " + std::to_string(topic) + ": " + testing::PrintToString(lines));
     if (whole) {

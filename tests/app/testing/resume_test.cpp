@@ -1,0 +1,196 @@
+// A student's test whose station dies goes on at another station: a testing station (a
+// process of its own) killed before each change of a file in turn (after an answer, while an
+// answer or the resume state is written, while the result is stored), then the test taken up
+// by the next station. It goes on with the same variant at the question after the last one
+// stored, with the time that was left then, and ends with the very protocol, result and grades
+// of a run that was never broken off.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "app/testing/resume_file.h"
+#include "app/testing/resume_leave.h"
+#include "platform/kill_point.h"
+#include "support/numbers.h"
+#include "tests/app/one_question_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_test::SlotSpec;
+namespace data = app_test::records_data;
+
+constexpr int kQuestions = 5;
+constexpr int kAnswerMs = 20'000;  // each answer takes the student 20 s of the clock
+constexpr const char* kLetters[] = {"а", "б", "в", "г", "а"};
+
+std::string read_all(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Resume : public app_test::OneQuestionTest {
+ protected:
+  // The topic "Столицы" of five choice questions of four variants each (shuffled in the test),
+  // a minute a question, in the subject "География" at weight 1 (no feedback); the student.
+  int make_lab() {
+    std::string text = cp("Столицы") + "\r\n";
+    for (int q = 1; q <= kQuestions; ++q) {
+      text += "#" + cp("Вопрос номер ") + std::to_string(q) + "\r\n";
+      for (int v = 1; v <= 4; ++v) text += (v == (q % 4) + 1 ? "+ " : "- ") + cp("ответ ") + std::to_string(v) + "\r\n";
+    }
+    std::ofstream(dir() / "CAPS.que", std::ios::binary) << text;
+    int student = 0;
+    with_databases([&](app::Databases& d) {
+      db::CLEAR_RECORD(d.QLS);
+      d.qls_vars.SN.put(d.QLS, cp("Столицы"));
+      d.qls_vars.SFN.put(d.QLS, "CAPS");
+      d.qls_vars.SQ.put(d.QLS, kQuestions);
+      d.qls_vars.SMQ.put(d.QLS, 1.0);
+      ASSERT_TRUE(db::APPEND_RECORD(d.QLS));
+      topic_ = static_cast<int>(d.QLS.HREC);
+      subject_ = data::add_subject(d, {"География", {{topic_, 1}}});
+      student = data::add_student(d, {"ИВАНОВ", "Иван", "", subject_});
+    });
+    return student;
+  }
+
+  // The student at his station: his card, the topic, the greeting; `at_greeting` then (the
+  // kill installed), and the answers from question `from` on, 20 s each.
+  void take_test(int from, const std::function<void()>& at_greeting = {}) {
+    auto& s = h.script();
+    s.expect("Выберите студента для тестирования.").press("Enter");
+    s.expect("Выберите несданную тему").press("Enter");
+    if (from == 1) {
+      s.expect("Будете сдавать тест ?");
+      if (at_greeting) s.act(at_greeting);
+      s.press("Enter");
+    }
+    answer_from(from);
+  }
+  void answer_from(int from) {
+    auto& s = h.script();
+    for (int k = from; k <= kQuestions; ++k)
+      s.expect("(" + std::to_string(k) + " из " + std::to_string(kQuestions) + ")")
+          .advance_ms(kAnswerMs)
+          .type(kLetters[k - 1]);
+    s.expect("Конец опроса.").press("Enter");
+    leave();
+  }
+  void leave() {
+    auto& s = h.script();
+    s.expect("Т Е С Т И Р О В А Н И Е").press("Esc");
+    s.expect("Выберите студента для тестирования.").press("Esc").expect("Подтвердите выход").press("Enter");
+  }
+
+  fs::path state_file(int student) const {
+    return platform::cp866_to_utf8(app::resume_file_name(cp(dir().string()) + "/", student, topic_));
+  }
+
+  struct Outcome {
+    std::string protocol;
+    SlotSpec slot;
+    std::string grade;
+  };
+  Outcome outcome(int student) {
+    Outcome o{read_all(protocol(student)), stored_slot(student), {}};
+    with_databases([&](app::Databases& d) {
+      ASSERT_TRUE(db::GET_RECORD(d.PERS, data::position_of(d.PERS, student)));
+      o.grade = data::utf(d.pers_vars.F.get(d.PERS));
+    });
+    return o;
+  }
+
+  // A station on this directory, killed before its file change `step` of the test (none for
+  // 0); true when it was killed.
+  bool station_killed_at(std::size_t step) {
+    platform::ChildProcess station = start_child("Resume.StationChild", {{"ZUL_KILL_STEP", std::to_string(step)}});
+    const platform::ChildExit end = station.wait();
+    std::ifstream child_dirs(dir() / "child-dirs");
+    for (std::string p; std::getline(child_dirs, p);) fs::remove_all(p);
+    fs::remove(dir() / "child-dirs");
+    if (end.exited) {
+      EXPECT_EQ(end.code, 0);
+      return false;
+    }
+    EXPECT_EQ(end.signal, SIGKILL);
+    return true;
+  }
+  void clear_dir() {
+    for (const auto& e : fs::directory_iterator(dir())) fs::remove_all(e.path());
+  }
+};
+
+// The child: a station whose student takes the whole test, killed before the file change
+// ZUL_KILL_STEP counted from the greeting (its own directories named first, for the parent).
+TEST_F(Resume, StationChild) {
+  if (!in_child()) GTEST_SKIP() << "started by Resume tests only";
+  std::ofstream(dir() / "child-dirs") << h.program_dir().string() << '\n' << h.data_dir().string() << '\n';
+  std::optional<platform::KillPoint> kill;
+  std::optional<platform::KillPointScope> killing;
+  take_test(1, [&] {
+    const std::size_t step = std::stoul(harness::env_text("ZUL_KILL_STEP"));
+    if (step == 0) return;
+    kill.emplace(step);
+    killing.emplace(*kill);
+  });
+  run_on_dir("DUNKEL");
+}
+
+TEST_F(Resume, KilledAnywhereTheTestGoesOnAtTheNextStationAndEndsAsIfWhole) {
+  const int student = make_lab();
+  ASSERT_FALSE(station_killed_at(0));
+  const Outcome whole = outcome(student);
+  ASSERT_NE(whole.slot.result, 0);
+  ASSERT_FALSE(fs::exists(state_file(student)));
+
+  int resumed = 0, ended_before_store = 0;
+  for (std::size_t step = 1;; ++step) {
+    SCOPED_TRACE("killed before change " + std::to_string(step));
+    ASSERT_LT(step, 300u) << "the test never ran to its end";
+    clear_dir();
+    make_lab();
+    if (!station_killed_at(step)) break;
+
+    const std::optional<app::ResumeState> state = app::read_resume_state(cp(state_file(student).string()));
+    const SlotSpec stored = stored_slot(student);
+    if (state) {
+      // The next station: the test goes on after the last answer stored, with the time then left.
+      ++resumed;
+      auto& s = h.script();
+      s.expect("Выберите студента для тестирования.").press("Enter");
+      s.expect("Выберите несданную тему").press("Enter");
+      s.expect("Продолжить тест ?").press("Enter");
+      if (state->phase == app::TestPhase::ended) ++ended_before_store;
+      if (state->phase == app::TestPhase::asking) {
+        EXPECT_EQ(state->seconds_left, static_cast<std::uint32_t>(kQuestions * 60 - state->done * kAnswerMs / 1000));
+        if (state->done < kQuestions)
+          s.expect("Осталось " + platform::cp866_to_utf8(support::REAL_STR(state->seconds_left / 60.0, 1)));
+      }
+      answer_from(state->phase == app::TestPhase::ended ? kQuestions + 1 : state->done + 1);
+      run_on_dir("DUNKEL");
+      const Outcome o = outcome(student);
+      EXPECT_EQ(o.protocol, whole.protocol);
+      EXPECT_EQ(o.slot, whole.slot);
+      EXPECT_EQ(o.grade, whole.grade);
+    } else if (stored.result != 0) {
+      // Killed once the result was stored: nothing is left to go on with.
+      EXPECT_EQ(outcome(student).protocol, whole.protocol);
+      EXPECT_EQ(stored, whole.slot);
+    } else {
+      // Killed before the test had its state: no answer was stored, and a new test begins.
+      take_test(1);
+      run_on_dir("DUNKEL");
+      EXPECT_NE(stored_slot(student).date, 0);
+    }
+    EXPECT_FALSE(fs::exists(state_file(student)));
+  }
+  EXPECT_GE(resumed, 4 * kQuestions) << "kills around every answer's writes";
+  EXPECT_GT(ended_before_store, 0) << "a kill between the result line and its store";
+}
+
+}  // namespace
