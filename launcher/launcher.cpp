@@ -22,10 +22,28 @@ std::string own_directory(const std::string& own_path) {
   return full;
 }
 
-void report(std::ostream& out, std::istream& in, unsigned value, std::string_view what) {
-  std::string message = std::string("Ошибка "_cp) + std::to_string(value) + " " + std::string(what) +
-                        std::string(". Нажмите Enter..."_cp);
-  out << platform::cp866_to_utf8(message) << std::flush;
+// What ended the program, after the code; "" when it ended by itself.
+std::string signal_words(int signal) {
+  const std::string n = std::to_string(signal);
+  switch (platform::signal_kind(signal)) {
+    case platform::SignalKind::none:
+    case platform::SignalKind::interrupt: return {};
+    case platform::SignalKind::killed:
+      return std::string(": программа снята извне (kill -9) или системе не хватило памяти (сигнал "_cp) + n +
+             std::string("). Студент, открытый на этом месте, освобожден; его прерванный тест можно продолжить на любом месте"_cp);
+    case platform::SignalKind::crashed:
+      return std::string(": программа завершилась аварийно (сигнал "_cp) + n +
+             std::string("). Студент, открытый на этом месте, освобожден; его прерванный тест можно продолжить на любом месте"_cp);
+    case platform::SignalKind::terminated:
+    case platform::SignalKind::other:
+      return std::string(": программу остановил сигнал "_cp) + n +
+             std::string(". Студент, открытый на этом месте, освобожден; его прерванный тест можно продолжить на любом месте"_cp);
+  }
+  return {};
+}
+
+void report(std::ostream& out, std::istream& in, const std::string& message) {
+  out << platform::cp866_to_utf8(message + std::string(". Нажмите Enter..."_cp)) << std::flush;
   std::string line;
   std::getline(in, line);  // Enter, or the end of the input
 }
@@ -37,6 +55,10 @@ std::unique_ptr<platform::Environment> settings_beside(const std::string& own_pa
   platform::FoundInstallation found = platform::find_installation(own_directory(own_path), false);
   if (!found.closed) return process;
   return platform::make_installed_environment(found.closed->file, std::move(process));
+}
+
+std::string load_failure_message(std::uint16_t return_code, int signal) {
+  return std::string("Ошибка "_cp) + std::to_string(return_code) + std::string(" загрузки"_cp) + signal_words(signal);
 }
 
 std::string mode_key(Mode mode, const platform::Environment& env) {
@@ -59,9 +81,9 @@ int run(Mode mode, const std::string& own_path, const std::vector<std::string>& 
   const platform::ExecResult r =
       platform::load_and_execute(program, main_program_args(mode_key(mode, env), params));
   if (r.dos_error != 0)
-    report(out, in, static_cast<unsigned>(r.dos_error), "вызова"_cp);
+    report(out, in, std::string("Ошибка "_cp) + std::to_string(r.dos_error) + std::string(" вызова"_cp));
   else if (r.return_code != 0)
-    report(out, in, r.return_code, "загрузки"_cp);
+    report(out, in, load_failure_message(r.return_code, r.signal));
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // key and report a failure to start it.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -27,6 +28,10 @@ std::string mode_key(Mode mode, const platform::Environment& env);
 // The arguments of the main program: the key, "*", then the launcher's parameters 1 to 3
 // that are not empty (CP866).
 std::vector<std::string> main_program_args(const std::string& key, const std::vector<std::string>& params);
+
+// The message of a main program that ended with a non-zero return code: "Ошибка " + the code +
+// " загрузки", and for one ended by a signal what happened, in words (CP866).
+std::string load_failure_message(std::uint16_t return_code, int signal);
 
 // Runs the launcher. `own_path` is the launcher's own program path (CP866), `params` its
 // parameters without the program name. Starts the main program, waits for it, writes the

@@ -71,6 +71,7 @@ ExecResult load_and_execute(const std::string& program, const std::vector<std::s
   } else {
     const unsigned kind = e.signal == SIGINT ? 1 : 2;
     result.return_code = static_cast<std::uint16_t>(kind << 8);
+    result.signal = e.signal;
   }
   return result;
 }
@@ -107,6 +108,22 @@ std::string own_program_path(const char* argv0) {
 }  // namespace platform
 
 namespace platform {
+
+SignalKind signal_kind(int signal) {
+  switch (signal) {
+    case 0: return SignalKind::none;
+    case SIGINT: return SignalKind::interrupt;
+    case SIGKILL: return SignalKind::killed;
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGILL:
+    case SIGFPE:
+    case SIGABRT: return SignalKind::crashed;
+    case SIGTERM:
+    case SIGHUP: return SignalKind::terminated;
+    default: return SignalKind::other;
+  }
+}
 
 std::string station_name() {
   char host[256] = {};

@@ -228,7 +228,7 @@ class TestRun {
     }
     if (session().mode == Mode::testing && leave_needed_to_resume(session().data_dir) && !state.leave_given) {
       support::warning(std::string("Тест по теме "_cp) + quoted +
-                       std::string(" был прерван./Продолжить его можно только с разрешения преподавателя:/попросите его разрешить это в Вашей карточке."_cp));
+                       std::string(" был прерван. Продолжить его можно только с разрешения преподавателя: попросите его разрешить это в Вашей карточке."_cp));
       return false;
     }
     st_.n = state.n;

@@ -37,7 +37,9 @@ class Resume : public app_test::OneQuestionTest {
  protected:
   // The topic "Столицы" of five choice questions of four variants each (shuffled in the test),
   // a minute a question, in the subject "География" at weight 1 (no feedback); the student.
-  int make_lab() {
+  // `earlier`: the student's result on the topic of an earlier test (with its protocol), and
+  // the subject gives retakes.
+  int make_lab(int earlier = 0) {
     std::string text = cp("Столицы") + "\r\n";
     for (int q = 1; q <= kQuestions; ++q) {
       text += "#" + cp("Вопрос номер ") + std::to_string(q) + "\r\n";
@@ -54,8 +56,16 @@ class Resume : public app_test::OneQuestionTest {
       ASSERT_TRUE(db::APPEND_RECORD(d.QLS));
       topic_ = static_cast<int>(d.QLS.HREC);
       subject_ = data::add_subject(d, {"География", {{topic_, 1}}});
-      student = data::add_student(d, {"ИВАНОВ", "Иван", "", subject_});
+      if (earlier != 0) {
+        ASSERT_TRUE(db::GET_RECORD(d.KAT, 1));
+        d.kat_vars.KPER.put(d.KAT, "+");
+        ASSERT_TRUE(db::PUT_RECORD(d.KAT, 1));
+      }
+      std::vector<SlotSpec> slots;
+      if (earlier != 0) slots.push_back({topic_, earlier, 3});
+      student = data::add_student(d, {"ИВАНОВ", "Иван", "", subject_, slots});
     });
+    if (earlier != 0) std::ofstream(protocol(student), std::ios::binary) << "earlier\r\n";
     return student;
   }
 
@@ -119,6 +129,30 @@ class Resume : public app_test::OneQuestionTest {
     }
     EXPECT_EQ(end.signal, SIGKILL);
     return true;
+  }
+  // Killed at the first change after which the state holds `done` answers.
+  std::optional<app::ResumeState> killed_after_answers(int student, int done, int earlier = 0) {
+    for (std::size_t step = 1; step < 300; ++step) {
+      clear_dir();
+      make_lab(earlier);
+      if (!station_killed_at(step)) break;
+      std::optional<app::ResumeState> state = app::read_resume_state(cp(state_file(student).string()));
+      if (state && state->done == done) return state;
+    }
+    ADD_FAILURE() << "no kill left " << done << " answers stored";
+    return std::nullopt;
+  }
+  // The teacher at the manager: the student's card, its topics table.
+  void open_card_as_teacher() {
+    auto& s = h.script();
+    s.press("Down").press("Down").press("Down").press("Enter");
+    s.expect("С п и с о к   с т у д е н т о в").press("Enter");
+    s.expect("Р Е Д А К Т И Р О В А Н И Е").press("Tab").press("Tab");
+  }
+  void leave_card_as_teacher() {
+    auto& s = h.script();
+    s.press("Esc").expect("С п и с о к   с т у д е н т о в").press("Esc");
+    s.press("Esc").expect("Подтвердите выход").press("Enter");
   }
   void clear_dir() {
     for (const auto& e : fs::directory_iterator(dir())) fs::remove_all(e.path());
@@ -191,6 +225,68 @@ TEST_F(Resume, KilledAnywhereTheTestGoesOnAtTheNextStationAndEndsAsIfWhole) {
   }
   EXPECT_GE(resumed, 4 * kQuestions) << "kills around every answer's writes";
   EXPECT_GT(ended_before_store, 0) << "a kill between the result line and its store";
+}
+
+// With LEAVE.FLG the station refuses to go on until the teacher gives leave on the card
+// (Alt-F5), which sees the unfinished protocol (F5); then the test goes on and ends as if whole.
+TEST_F(Resume, WithTheSettingTheTestGoesOnOnlyWithTheTeachersLeave) {
+  const int student = make_lab();
+  ASSERT_FALSE(station_killed_at(0));
+  const Outcome whole = outcome(student);
+  const std::optional<app::ResumeState> state = killed_after_answers(student, 2);
+  ASSERT_TRUE(state);
+  std::ofstream(dir() / std::string(app::kLeaveFlagName));
+
+  auto& s = h.script();
+  s.expect("Выберите студента для тестирования.").press("Enter");
+  s.expect("Тест по теме \"Столицы\" прерван.").expect("Продолжить тест (с разрешения преподавателя).");
+  s.press("Enter").expect("Продолжить его можно только с разрешения").expect("преподавателя: попросите его разрешить это").press("Enter");
+  s.expect_absent("Будете сдавать тест ?").expect_absent("Продолжить тест ?");
+  leave();
+  run_on_dir("DUNKEL");
+  EXPECT_EQ(app::read_resume_state(cp(state_file(student).string())), state) << "refused, it stays as it was";
+
+  open_card_as_teacher();
+  s.press("F5").expect("Протокол тестирования").expect("*** Тест не закончен: дано ответов 2 из 5").press("Esc");
+  s.press("Alt-F5").expect("Студенту разрешено продолжить тест по теме \"Столицы\"").press("Enter");
+  leave_card_as_teacher();
+  run_on_dir("LAMPOR");
+  ASSERT_TRUE(app::read_resume_state(cp(state_file(student).string()))->leave_given);
+
+  s.expect("Выберите студента для тестирования.").press("Enter");
+  s.expect("Выберите несданную тему").press("Enter");
+  s.expect("Продолжить тест ?").press("Enter");
+  answer_from(3);
+  run_on_dir("DUNKEL");
+  const Outcome o = outcome(student);
+  EXPECT_EQ(o.protocol, whole.protocol);
+  EXPECT_EQ(o.slot, whole.slot);
+  EXPECT_EQ(o.grade, whole.grade);
+}
+
+// A retake broken off: the protocol of the stored result stays while the retake's own
+// (".NEW") waits; going on, the retake ends as a whole retake does and takes its place.
+TEST_F(Resume, ARetakeGoesOnBesideTheProtocolOfTheStoredResult) {
+  const int student = make_lab(40);
+  ASSERT_FALSE(station_killed_at(0));
+  const Outcome whole = outcome(student);
+  ASSERT_NE(whole.protocol, "earlier\r\n");
+  const std::optional<app::ResumeState> state = killed_after_answers(student, 3, 40);
+  ASSERT_TRUE(state);
+  EXPECT_TRUE(state->retake);
+  EXPECT_EQ(read_all(protocol(student)), "earlier\r\n");
+  EXPECT_EQ(stored_slot(student), (SlotSpec{topic_, 40, 3}));
+
+  auto& s = h.script();
+  s.expect("Выберите студента для тестирования.").press("Enter");
+  s.expect("Выберите несданную тему").press("Enter");
+  s.expect("Продолжить тест ?").press("Enter");
+  answer_from(4);
+  run_on_dir("DUNKEL");
+  const Outcome o = outcome(student);
+  EXPECT_EQ(o.protocol, whole.protocol);
+  EXPECT_EQ(o.slot, whole.slot);
+  EXPECT_FALSE(fs::exists(platform::cp866_to_utf8(app::pending_protocol_file_name(cp(protocol(student).string())))));
 }
 
 }  // namespace
