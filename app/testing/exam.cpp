@@ -162,7 +162,10 @@ class TestRun {
     // A test of this student on this topic whose station died goes on; no new variant is
     // drawn in its place.
     const std::string state_name = resume_file_name(session().data_dir, st_.student, topic_code_);
-    if (std::optional<ResumeState> state = read_resume_state(state_name)) return prepare_resume(*state, state_name);
+    // (A state of other codes under this name was not written for this test: it is passed over.)
+    if (std::optional<ResumeState> state = read_resume_state(state_name);
+        state && state->student == st_.student && state->topic == topic_code_)
+      return prepare_resume(*state, state_name);
     return prepare_student();
   }
 

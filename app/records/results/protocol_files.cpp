@@ -5,6 +5,7 @@
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "support/error_text.h"
+#include "support/locking.h"
 #include "support/numbers.h"
 #include "ui/boxes.h"
 
@@ -24,8 +25,13 @@ bool warn_not_moved(std::string_view name, std::string_view dir, int code) {
 
 }  // namespace
 
-std::string student_protocols_mask(std::string_view data_dir, int student) {
-  return std::string(data_dir) + support::ZERO_PAD(student, 4) + "-????.PRT";
+void erase_student_test_files(std::string_view data_dir, int student) {
+  const std::string stem = std::string(data_dir) + support::ZERO_PAD(student, 4) + "-????.";
+  for (const char* extension : {"PRT", "NEW", "RUN"}) support::ERASE_FILES(stem + extension);
+}
+
+void erase_topic_resume_states(std::string_view data_dir, int topic) {
+  support::ERASE_FILES(std::string(data_dir) + std::string(4, '?') + "-" + support::ZERO_PAD(topic, 2) + ".RUN");
 }
 
 std::string topic_protocols_mask(std::string_view data_dir, int topic) {

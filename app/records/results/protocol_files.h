@@ -9,8 +9,14 @@
 
 namespace app {
 
-// Data directory + the student's code in 4 digits + "-????.PRT".
-std::string student_protocols_mask(std::string_view data_dir, int student);
+// Erases every file of the student's tests (errors ignored): his protocols, a retake's protocol
+// waiting for its result (".NEW") and the state of a test broken off (".RUN"), so that the
+// next student given his code finds none of them as his own.
+void erase_student_test_files(std::string_view data_dir, int student);
+
+// Erases the states of the topic's tests broken off (".RUN", whoever the student; errors
+// ignored): a topic given the deleted one's code must not go on with them.
+void erase_topic_resume_states(std::string_view data_dir, int topic);
 
 // Every protocol of the topic, whoever the student: data directory + "????-" + the topic's
 // code in 2 digits + ".PRT".

@@ -97,7 +97,7 @@ void finish_pending_deletion() {
     std::vector<int> gone;
     for (const int code : mark->students)
       if (list_position(d.PERS, static_cast<std::uint32_t>(code)) == 0) {
-        support::ERASE_FILES(student_protocols_mask(session().data_dir, code));
+        erase_student_test_files(session().data_dir, code);
         gone.push_back(code);
       }
     forget_pins(session().data_dir, gone);

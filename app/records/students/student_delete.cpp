@@ -22,9 +22,8 @@ namespace {
 // student added); false when the deletion was refused.
 bool delete_current(Databases& d) {
   const int code = static_cast<int>(d.PERS.HREC);
-  const std::string mask = student_protocols_mask(session().data_dir, code);
   if (!db::DELETEC_RECORD(d.PERS)) return false;
-  support::ERASE_FILES(mask);
+  erase_student_test_files(session().data_dir, code);
   forget_pins(session().data_dir, {code});
   return true;
 }

@@ -158,6 +158,7 @@ bool release_topic(int code) {
         "Тема исключена из предметов, но не удалена. Удалите ее снова, когда студенты освободятся."_cp);
     return false;
   }
+  erase_topic_resume_states(session().data_dir, code);
   return keep_deleted_topic_protocols(session().data_dir, code, question_file);
 }
 

@@ -194,6 +194,11 @@ TEST_F(StudentsListKeys, CardPagesThroughTheViewAndChirpsAtItsEnds) {
 
 TEST_F(StudentsListKeys, DeletingAStudentHeldElsewhereIsRefused) {
   hold_student_elsewhere(1);
+  // The files of the deleted student's tests go with him, the others' stay.
+  const std::vector<std::string> his = {"0002-01.PRT", "0002-01.NEW", "0002-03.RUN"};
+  const std::vector<std::string> others = {"0001-01.RUN", "0003-02.NEW"};
+  for (const auto& names : {his, others})
+    for (const std::string& name : names) std::ofstream(h.data_dir() / name) << "x";
   auto& s = h.script();
   s.press("F8").expect("Эта запись заблокирована").press("Enter");
   s.press("Down").press("F8").expect("Удалять студента БОРИСОВ?").press("Enter");
@@ -201,6 +206,8 @@ TEST_F(StudentsListKeys, DeletingAStudentHeldElsewhereIsRefused) {
   app::students_list(app::Mode::manager);
   EXPECT_EQ(d_.PERS.NUMRECL, 2);
   EXPECT_EQ(position_of(2), 0);
+  for (const std::string& name : his) EXPECT_FALSE(std::filesystem::exists(h.data_dir() / name)) << name;
+  for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(h.data_dir() / name)) << name;
 }
 
 // Deleting every student of the view asks with "Нет" as the default: Enter deletes nobody.
