@@ -13,6 +13,7 @@
 #include "app/records/results/print_sheet.h"
 #include "app/records/results/recalculation.h"
 #include "app/records/results/sheet_table_output.h"
+#include "app/records/results/tests_monitor.h"
 #include "app/records/students/pin_slips.h"
 #include "app/records/students/sign_in.h"
 #include "app/records/students/student_card.h"
@@ -143,7 +144,7 @@ class StudentsList {
     if (manager_)
       for (std::uint8_t k :
            {scan::kF1, scan::kF2, scan::kF3, scan::kF6, scan::kF7, scan::kF8, scan::kAltF3, scan::kAltF6,
-            scan::kAltF8, scan::kAltP})
+            scan::kAltF8, scan::kAltP, scan::kAltF5})
         keys.add(k);
     return keys;
   }
@@ -182,6 +183,7 @@ class StudentsList {
       case scan::kAltF6: WRITE_SHEET_TABLE(); return true;
       case scan::kAltF3: IMPORT_PERS(); return true;
       case scan::kAltP: PIN_MENU(in_view() > 0 ? std::abs(current_) : 0); return true;
+      case scan::kAltF5: TESTS_MONITOR(); return true;
       case ascii::kEsc:
       case scan::kF9: {
         platform::TextScreen& s = platform::current().screen;

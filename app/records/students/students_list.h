@@ -6,7 +6,8 @@
 //   student (at most 1000), F4 a subject as the filter, F5 all subjects again, F7 the results
 //   recalculated, F8 the student deleted (under his lock, after the question), Left and Right
 //   another order, Alt-F4 the subject of the student under the cursor as the filter, Alt-F8
-//   every student of the view deleted; F6 the sheet, Alt-F3 the import, Alt-P the students'
+//   every student of the view deleted; Alt-F5 the tests under way and broken off
+//   (tests_monitor.h); F6 the sheet, Alt-F3 the import, Alt-P the students'
 //   PINs (pin_slips.h). Esc and F9 leave. A testing station reads the students, the subjects
 //   and the topics afresh each time it shows the list (the filter's caption counts the topics
 //   as they are); it shows nobody's passed topics and grades, has no order by final grade, and

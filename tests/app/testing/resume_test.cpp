@@ -12,9 +12,13 @@
 #include <iterator>
 #include <optional>
 
+#include "app/testing/resume_end.h"
 #include "app/testing/resume_file.h"
 #include "app/testing/resume_leave.h"
 #include "platform/kill_point.h"
+#include "app/testing/scoring.h"
+#include "app/testing/time_limit.h"
+#include "support/dates.h"
 #include "support/numbers.h"
 #include "tests/app/one_question_fixture.h"
 
@@ -287,6 +291,65 @@ TEST_F(Resume, ARetakeGoesOnBesideTheProtocolOfTheStoredResult) {
   EXPECT_EQ(o.protocol, whole.protocol);
   EXPECT_EQ(o.slot, whole.slot);
   EXPECT_FALSE(fs::exists(platform::cp866_to_utf8(app::pending_protocol_file_name(cp(protocol(student).string())))));
+}
+
+// The teacher's monitor: the test broken off is there with the answers given and its time
+// left, its protocol so far under F5; a test a station begins meanwhile appears, running, at
+// the next look; the broken-off one ended as it stands is stored with the prefix of an
+// interrupted test and leaves the monitor.
+TEST_F(Resume, TheMonitorShowsTheTestsAndEndsOneAsItStands) {
+  const int student = make_lab();
+  const std::optional<app::ResumeState> state = killed_after_answers(student, 2);
+  ASSERT_TRUE(state);
+  int other = 0;
+  with_databases([&](app::Databases& d) { other = data::add_student(d, {"ПЕТРОВ", "Пётр", "", subject_}); });
+  const int result = app::result_percent(app::Points::from_units(state->score_units), kQuestions);
+  app::ResumeFile running;  // a station asking the other student's questions now
+
+  auto& s = h.script();
+  s.press("Down").press("Down").press("Down").press("Enter");
+  s.expect("С п и с о к   с т у д е н т о в").press("Alt-F5");
+  s.expect("Тесты сейчас (1)").expect("ИВАНОВ И").expect("2 из 5").expect("4.3 мин").expect("прерван");
+  s.press("F5").expect("Протокол тестирования").expect("*** Тест не закончен: дано ответов 2 из 5").press("Esc");
+  s.act([&] {
+    app::ResumeState begun = *state;
+    begun.student = other;
+    begun.done = 0;
+    begun.second = app::clock_second(h.clock().now());
+    begun.date = support::TODAY(h.clock());
+    begun.seconds_left = 300;
+    ASSERT_EQ(running.create(cp(state_file(other).string())), 0);
+    ASSERT_EQ(running.write(begun), 0);
+    running.hold_running_mark();
+  });
+  s.advance_ms(61'000).expect("Тесты сейчас (2)").expect("ПЕТРОВ П").expect("1 из 5").expect("4.0 мин").expect("идет");
+  s.press("Enter").expect("Завершить").type("З").expect("как есть?").type("Д");
+  s.expect("Тесты сейчас (1)").expect_absent("ИВАНОВ И").press("Esc");
+  s.expect("С п и с о к   с т у д е н т о в").press("Esc");
+  s.press("Esc").expect("Подтвердите выход").press("Enter");
+  run_on_dir("LAMPOR");
+
+  EXPECT_EQ(stored_slot(student), (SlotSpec{topic_, result, support::TODAY(h.clock())}));
+  EXPECT_TRUE(read_all(protocol(student)).ends_with(cp("*** прерывание теста, Результат: ") + std::to_string(result) + "%\r\n"));
+  EXPECT_FALSE(fs::exists(state_file(student)));
+  EXPECT_TRUE(fs::exists(state_file(other)));
+}
+
+// Annulled from the monitor, a test broken off leaves nothing: no state, no protocol, no result.
+TEST_F(Resume, AnAnnulledTestLeavesNothing) {
+  const int student = make_lab();
+  ASSERT_TRUE(killed_after_answers(student, 3));
+  auto& s = h.script();
+  s.press("Down").press("Down").press("Down").press("Enter");
+  s.expect("С п и с о к   с т у д е н т о в").press("Alt-F5");
+  s.expect("Тесты сейчас (1)").press("Enter").type("А").expect("Его ответы пропадут").type("Д");
+  s.expect("Тесты сейчас (0)").press("Esc");
+  s.expect("С п и с о к   с т у д е н т о в").press("Esc");
+  s.press("Esc").expect("Подтвердите выход").press("Enter");
+  run_on_dir("LAMPOR");
+  EXPECT_FALSE(fs::exists(state_file(student)));
+  EXPECT_FALSE(fs::exists(protocol(student)));
+  EXPECT_EQ(stored_slot(student), SlotSpec{});
 }
 
 }  // namespace

@@ -1,0 +1,274 @@
+#include "app/records/results/tests_monitor.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "app/colours.h"
+#include "app/databases.h"
+#include "app/hook_scope.h"
+#include "app/records/results/protocol_view.h"
+#include "app/records/results/topic_results.h"
+#include "app/records/students/list_position.h"
+#include "app/records/students/students.h"
+#include "app/session.h"
+#include "app/testing/resume_end.h"
+#include "app/testing/resume_file.h"
+#include "app/testing/resume_leave.h"
+#include "app/testing/time_limit.h"
+#include "app/workstation_flags.h"
+#include "db/records.h"
+#include "help/help.h"
+#include "platform/cp866.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "support/dates.h"
+#include "support/file_access.h"
+#include "support/file_helpers.h"
+#include "support/heap_strings.h"
+#include "support/numbers.h"
+#include "support/strings.h"
+#include "ui/boxes.h"
+#include "ui/draw.h"
+#include "ui/menu.h"
+#include "ui/screen_state.h"
+#include "ui/setting_scope.h"
+#include "ui/toolkit.h"
+
+namespace app {
+namespace {
+
+namespace scan = platform::scan;
+namespace ascii = platform::ascii;
+
+constexpr int kMaxTests = 200;
+constexpr std::int16_t kRows = 18, kTopRow = 3;
+constexpr std::int64_t kLookEveryMs = 1000;
+constexpr std::string_view kHeads =
+    " Студент           Тема             Вопрос   Осталось  Тест        Место"_cp;
+
+std::string field(std::string_view s, int width) { return support::fitted_right(s, width) + " "; }
+
+// The seconds a test under way has left now: its state's, less the time since it was written.
+std::uint32_t left_now(const ResumeState& s, std::uint32_t now, std::uint16_t today) {
+  if (s.date != today) return 0;
+  const std::uint32_t since = since_start_scale(s.second, now) - s.second;
+  return since >= s.seconds_left ? 0 : s.seconds_left - since;
+}
+
+// A student by code: his surname and initials; "" for none.
+std::string student_name(Databases& d, int code) {
+  const int p = list_position(d.PERS, static_cast<std::uint32_t>(code));
+  if (p == 0 || !db::GET_CASH(d.PERS, p)) return std::string("(нет студента)"_cp);
+  return support::words_joined({d.pers_vars.P3.get(d.PERS), d.pers_vars.P6.get(d.PERS)});
+}
+
+std::string topic_name(Databases& d, int code) {
+  const int p = list_position(d.QLS, static_cast<std::uint32_t>(code));
+  if (p == 0 || !db::GET_CASH(d.QLS, p)) return std::string("(нет темы)"_cp);
+  return support::trimmed(d.qls_vars.SN.get(d.QLS));
+}
+
+class TestsMonitor {
+ public:
+  void run() {
+    ui::PUSH_SCREEN();
+    const ui::SettingScope key_bar(ui::toolkit().KEY_BAR_TEXT, std::string("Помощь///Разреш/Проток////Выход"_cp));
+    // The key wait looks at the states every second: a change ends the menu with key 0.
+    HookScope<std::function<bool()>> look(ui::toolkit().time_over, [this] { return changed(); });
+    std::int16_t sel = 0, top = 0;
+    for (;;) {
+      read_tests();
+      draw();
+      support::StringTable lines = support::NEW_DSTR_TABLE(kMaxTests);
+      for (std::size_t i = 0; i < lines_.size(); ++i) lines.set(static_cast<int>(i) + 1, lines_[i]);
+      std::uint16_t key = 0;
+      const ui::KeySet exits{ascii::kEnter, ascii::kEsc, scan::kF1, scan::kF4, scan::kF5, scan::kF9, 0};
+      sel = static_cast<std::int16_t>(-std::max<int>(1, std::min<int>(std::abs(sel), static_cast<int>(tests_.size()))));
+      ui::MENU(lines, exits,
+               {.selected = session().colours.entry(kHighlightColour), .normal = session().colours.entry(kNormalColour)},
+               {.max_rows = kRows, .y = kTopRow, .x = 1, .first = 1, .last = static_cast<std::int16_t>(lines_.size())},
+               sel, top, key);
+      support::FREE_TABLE(lines);
+      std::optional<TestNow> chosen;
+      if (sel >= 1 && sel <= static_cast<int>(tests_.size())) chosen = tests_[static_cast<std::size_t>(sel - 1)];
+      if (key == ascii::kEsc || key == scan::kF9) break;
+      // While the teacher works on one test the states are not looked at (the look reads
+      // the students file, whose buffer then holds the student being stored).
+      acting_ = true;
+      if (key == scan::kF1) help::HELP("тесты сейчас"_cp);
+      if (key == scan::kF4) switch_leave_setting();
+      if (key == scan::kF5 && chosen) view(*chosen);
+      if (key == ascii::kEnter && chosen) act(*chosen);
+      acting_ = false;
+    }
+    ui::POP_SCREEN();
+  }
+
+ private:
+  void read_tests() {
+    tests_ = tests_now(session().data_dir);
+    if (tests_.size() > kMaxTests) tests_.resize(kMaxTests);
+    lines_ = current_lines();
+    looked_at_ = platform::current().clock->monotonic_ms();
+  }
+
+  std::vector<std::string> current_lines() {
+    const platform::DosDateTime t = platform::current().clock->now();
+    const std::uint32_t now = clock_second(t);
+    const std::uint16_t today = support::TODAY();
+    std::vector<std::string> lines;
+    for (const TestNow& test : tests_)
+      lines.push_back(test_now_line(test, student_name(d_, test.state.student), topic_name(d_, test.state.topic), now,
+                                    today));
+    return lines;
+  }
+
+  // From the key wait: true (ending the menu) when, looked at again, the tests are not as shown.
+  bool changed() {
+    if (acting_ || platform::current().clock->monotonic_ms() - looked_at_ < kLookEveryMs) return false;
+    looked_at_ = platform::current().clock->monotonic_ms();
+    const std::vector<TestNow> before = tests_;
+    tests_ = tests_now(session().data_dir);
+    if (tests_.size() > kMaxTests) tests_.resize(kMaxTests);
+    const bool differ = current_lines() != lines_;
+    tests_ = before;
+    return differ;
+  }
+
+  void draw() {
+    platform::TextScreen& s = platform::current().screen;
+    ui::FULL_WINDOW();
+    s.text_attr = kScreenColour;
+    s.clrscr();
+    s.gotoxy(1, 1);
+    ui::WRITE_CENTERED(std::string("Тесты сейчас ("_cp) + support::LONG_STR(static_cast<std::int32_t>(tests_.size())) + ")");
+    ui::PUT_STRING(2, 2, kHeads);
+    ui::PUT_STRING(1, 23,
+                   leave_needed_to_resume(session().data_dir)
+                       ? std::string("Продолжить прерванный тест: только с разрешения преподавателя (F4 - без)."_cp)
+                       : std::string("Продолжить прерванный тест: без разрешения преподавателя (F4 - с ним)."_cp));
+    ui::PUT_STRING(1, 24, "Enter на прерванном тесте - разрешить продолжить, завершить или аннулировать."_cp);
+  }
+
+  void switch_leave_setting() {
+    const std::string flag = session().data_dir + std::string(kLeaveFlagName);
+    if (leave_needed_to_resume(session().data_dir))
+      support::ERASE_QUIET(flag);
+    else if (!support::CREATE_EMPTY_FILE(flag))
+      ui::WARNING_BOX(std::string("Не записан файл "_cp) + flag);
+  }
+
+  static std::string unfinished_note(const TestNow& t) {
+    if (t.running) return std::string("*** Тест идет"_cp);
+    if (t.state.phase == TestPhase::ended) return std::string("*** Тест не закончен: результат еще не записан"_cp);
+    return std::string("*** Тест не закончен: дано ответов "_cp) + support::LONG_STR(t.state.done) +
+           std::string(" из "_cp) + support::LONG_STR(t.state.n);
+  }
+
+  void view(const TestNow& t) { VIEW_PROTOCOL(unfinished_protocol_name(session().data_dir, t.state), unfinished_note(t)); }
+
+  void act(const TestNow& chosen) {
+    if (chosen.running) return ui::WARNING_BOX(std::string("Этот тест идет на рабочем месте "_cp) + chosen.state.station);
+    const int code = chosen.state.student;
+    const std::string who = student_name(d_, code);
+    const std::string topic = "\"" + topic_name(d_, chosen.state.topic) + "\"";
+    const std::uint8_t what =
+        ui::BUTTON_BOX(0, 0x70, 0x07, "",
+                       std::string("Тест "_cp) + who + std::string(" по теме "_cp) + topic + std::string(" прерван./"_cp) +
+                           std::string("Разрешить продолжить его, завершить как есть (оставшиеся вопросы/не зачтены) или аннулировать?"_cp),
+                       "Разрешить/Завершить/Аннулировать/Отказ"_cp, 4);
+    if (what < 1 || what > 3) return;
+    if (what == 2 && !ui::ASK_YES_NO(std::string("Завершить тест "_cp) + who + std::string(" как есть? "_cp), false)) return;
+    if (what == 3 && !ui::ASK_YES_NO(std::string("Аннулировать тест "_cp) + who + std::string("? Его ответы пропадут. "_cp), false))
+      return;
+    const int p = list_position(d_.PERS, static_cast<std::uint32_t>(code));
+    if (p == 0) return ui::WARNING_BOX("Студента этого теста нет в списке студентов"_cp);
+    // Under the student's lock: no station goes on with the test meanwhile. Read again under it.
+    if (!GET_PERS(p, kLoadStudent)) return;
+    const std::string state_name = resume_file_name(session().data_dir, code, chosen.state.topic);
+    const std::optional<ResumeState> state = read_resume_state(state_name);
+    if (!state || resume_state_running(state_name)) {
+      UNLOCK_STUDENT();
+      return ui::WARNING_BOX("Этот тест уже не прерван"_cp);
+    }
+    switch (what) {
+      case 1:
+        if (!give_leave_to_resume(session().data_dir, code, state->topic))
+          ui::WARNING_BOX(std::string("Разрешение не записано: "_cp) + state_name);
+        break;
+      case 2: end_as_it_stands(p, *state); break;
+      default: annul_interrupted_test(session().data_dir, *state); break;
+    }
+    UNLOCK_STUDENT();
+  }
+
+  // The result stored on the student's topic as the card stores a test's; the test closed.
+  void end_as_it_stands(int p, const ResumeState& state) {
+    const std::int16_t result = end_interrupted_test(session().data_dir, state);
+    if (result < 0) return;
+    for (int i = 1; i <= d_.TMK.NUMRECL; ++i) {
+      if (!db::GET_RECORD(d_.TMK, i) || d_.tmk_vars.MKC.get(d_.TMK) != state.topic) continue;
+      if (store_topic_result(result) && put_pers(p, kRewriteStudent)) close_stored_test(session().data_dir, state);
+      return;
+    }
+    ui::WARNING_BOX("Тема теста не входит в предмет студента: результат не записан"_cp);
+  }
+
+  Databases& d_ = databases();
+  std::vector<TestNow> tests_;
+  std::vector<std::string> lines_;
+  std::int64_t looked_at_ = 0;
+  bool acting_ = false;
+};
+
+}  // namespace
+
+std::vector<TestNow> tests_now(std::string_view data_dir) {
+  std::vector<TestNow> tests;
+  std::vector<platform::DirEntry> found;
+  if (platform::find_files(std::string(data_dir) + "*.RUN", found) != platform::dos::kOk) return tests;
+  for (const platform::DirEntry& e : found) {
+    const std::optional<ProtocolCodes> codes = resume_codes(e.name);
+    if (!codes) continue;
+    const std::string name = std::string(data_dir) + e.name;
+    std::optional<ResumeState> state = read_resume_state(name);
+    if (!state || state->student != codes->student || state->topic != codes->topic) continue;
+    tests.push_back({std::move(*state), resume_state_running(name)});
+  }
+  std::sort(tests.begin(), tests.end(), [](const TestNow& a, const TestNow& b) {
+    return std::pair(a.state.student, a.state.topic) < std::pair(b.state.student, b.state.topic);
+  });
+  return tests;
+}
+
+std::string test_now_line(const TestNow& t, std::string_view student, std::string_view topic, std::uint32_t now,
+                          std::uint16_t today) {
+  const ResumeState& s = t.state;
+  const bool ended = s.phase == TestPhase::ended;
+  const int at = t.running && !ended ? std::min(s.done + 1, s.n) : s.done;
+  std::string line = field(student, 17) + field(topic, 16) +
+                     field(support::LONG_STR(at) + std::string(" из "_cp) + support::LONG_STR(s.n), 8);
+  if (ended)
+    line += field("", 9);
+  else if (s.total_seconds == 0)
+    line += field("без огр."_cp, 9);
+  else
+    line += field(support::REAL_STR((t.running ? left_now(s, now, today) : s.seconds_left) / 60.0, 1) +
+                      std::string(" мин"_cp),
+                  9);
+  std::string what = t.running       ? std::string("идет"_cp)
+                     : ended         ? std::string("не записан"_cp)
+                     : s.leave_given ? std::string("прерван,разр"_cp)
+                                     : std::string("прерван"_cp);
+  line += field(what, 12) + s.station;
+  return support::fitted_right(line, static_cast<int>(ui::kMenuItemFits));
+}
+
+void TESTS_MONITOR() {
+  TestsMonitor monitor;
+  monitor.run();
+}
+
+}  // namespace app
