@@ -29,6 +29,7 @@
 
 #include "app/records/results/protocol_files.h"
 #include "app/records/results/recalculation.h"
+#include "app/records/results/tests_monitor.h"
 #include "app/records/results/topic_results.h"
 #include "app/records/students/list_position.h"
 #include "app/records/students/students.h"
@@ -454,11 +455,32 @@ TEST_F(ThirtyStations, EveryTestStoredWhileTheManagerWorksWithTheList) {
   std::vector<platform::ChildProcess> stations;
   for (int student : students_) stations.push_back(start("station", student));
   std::ofstream(dir_ / "go");
+  // The teacher's monitor while they test: the tests under way, each a question of its own.
+  std::size_t most_running = 0;
+  const auto all_done = [&] {
+    for (int student : students_)
+      if (!fs::exists(station_file(dir_, "done", "station", student, topics_.back().code))) return false;
+    return true;
+  };
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       !all_done() && std::chrono::steady_clock::now() < end;) {
+    std::size_t running = 0;
+    for (const app::TestNow& t : app::tests_now(s_.data_dir)) {
+      running += t.running ? 1 : 0;
+      EXPECT_LE(t.state.done, kQuestions);
+      EXPECT_FALSE(t.state.station.empty());
+    }
+    most_running = std::max(most_running, running);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::printf("the monitor saw up to %zu tests under way at once\n", most_running);
+  EXPECT_GT(most_running, 1u);
   for (std::size_t i = 0; i < stations.size(); ++i) {
     EXPECT_TRUE(finished(stations[i])) << "station " << i << " failed";
     expect_no_long_wait("station", students_[i]);
   }
   stop_manager(manager);
+  EXPECT_TRUE(app::tests_now(s_.data_dir).empty()) << "every test stored, none is left under way";
 
   // Read from the files as they are now.
   for (int i = 0; i < kStations; ++i) {
@@ -544,6 +566,15 @@ TEST_F(ThirtyStations, StationsKilledInTheirTestsLoseNothingJudged) {
       expect_protocol("station", i, t.code, done);
     }
   }
+
+  // The teacher's monitor shows each test a kill broke off, and none as under way.
+  const std::vector<app::TestNow> broken_off = app::tests_now(s_.data_dir);
+  for (const app::TestNow& t : broken_off) EXPECT_FALSE(t.running) << "student " << t.state.student;
+  EXPECT_LE(broken_off.size(), static_cast<std::size_t>(cut));
+  h.script().expect("Тесты сейчас (" + std::to_string(broken_off.size()) + ")");
+  if (!broken_off.empty()) h.script().expect("прерван").expect_absent("идет");
+  h.script().press("Esc");
+  app::TESTS_MONITOR();
 
   // No lock a killed station held keeps its student from a new test.
   std::vector<platform::ChildProcess> retakes;
