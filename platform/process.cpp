@@ -66,6 +66,13 @@ ExecResult load_and_execute(const std::string& program, const std::vector<std::s
   }
   const ChildExit e = child.wait();
   modes.restore();
+  // A child killed outright (SIGKILL: no handler of its own ran) left the terminal in its
+  // screen's modes (the alternate screen, no line wrap, the cursor hidden): given back before
+  // the message is written. Every other end restores them itself.
+  if (!e.exited && e.signal == SIGKILL && ::isatty(1) == 1) {
+    static constexpr char kPlainScreen[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l\r\n";
+    [[maybe_unused]] const ssize_t n = ::write(1, kPlainScreen, sizeof kPlainScreen - 1);
+  }
   if (e.exited) {
     result.return_code = static_cast<std::uint16_t>(e.code & 0xFF);
   } else {

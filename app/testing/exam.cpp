@@ -113,6 +113,8 @@ class TestRun {
       // The clock goes on with the time that was left when the last answer was stored.
       START_TEST_CLOCK(resumed_->seconds_left);
       state_file_.hold_running_mark();
+      // The state says at once where the test goes on now, and from when its time runs.
+      if (resumed_->phase == TestPhase::asking) store_state(resumed_->done, resumed_->last_line);
       if (resumed_->phase == TestPhase::ended) {
         finish(resumed_->ending, true);
       } else if (total_seconds_ != 0 && resumed_->seconds_left == 0) {
@@ -231,7 +233,7 @@ class TestRun {
     }
     if (session().mode == Mode::testing && leave_needed_to_resume(session().data_dir) && !state.leave_given) {
       support::warning(std::string("Тест по теме "_cp) + quoted +
-                       std::string(" был прерван. Продолжить его можно только с разрешения преподавателя: попросите его разрешить это в Вашей карточке."_cp));
+                       std::string(" был прерван. Продолжить его можно только с разрешения преподавателя."_cp));
       return false;
     }
     st_.n = state.n;
@@ -274,6 +276,7 @@ class TestRun {
     protocol_.commit();
     state_ = state;
     state_.leave_given = false;  // the leave is for one going on
+    state_.station.clear();      // this station's now
     state_file_.open(state_name, state.sequence);
     resumed_ = state;
     return true;

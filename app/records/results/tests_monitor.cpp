@@ -183,24 +183,28 @@ class TestsMonitor {
     if (what == 2 && !ui::ASK_YES_NO(std::string("Завершить тест "_cp) + who + std::string(" как есть? "_cp), false)) return;
     if (what == 3 && !ui::ASK_YES_NO(std::string("Аннулировать тест "_cp) + who + std::string("? Его ответы пропадут. "_cp), false))
       return;
+    const std::string state_name = resume_file_name(session().data_dir, code, chosen.state.topic);
+    // The leave needs no lock: while it is not given no station goes on with the test, so
+    // nobody else writes its state (the student may well sit at his card, waiting for it).
+    if (what == 1) {
+      if (resume_state_running(state_name) || !give_leave_to_resume(session().data_dir, code, chosen.state.topic))
+        ui::WARNING_BOX(std::string("Разрешение не записано: этот тест уже не прерван, или не записывается "_cp) +
+                        state_name);
+      return;
+    }
     const int p = list_position(d_.PERS, static_cast<std::uint32_t>(code));
     if (p == 0) return ui::WARNING_BOX("Студента этого теста нет в списке студентов"_cp);
     // Under the student's lock: no station goes on with the test meanwhile. Read again under it.
     if (!GET_PERS(p, kLoadStudent)) return;
-    const std::string state_name = resume_file_name(session().data_dir, code, chosen.state.topic);
     const std::optional<ResumeState> state = read_resume_state(state_name);
     if (!state || resume_state_running(state_name)) {
       UNLOCK_STUDENT();
       return ui::WARNING_BOX("Этот тест уже не прерван"_cp);
     }
-    switch (what) {
-      case 1:
-        if (!give_leave_to_resume(session().data_dir, code, state->topic))
-          ui::WARNING_BOX(std::string("Разрешение не записано: "_cp) + state_name);
-        break;
-      case 2: end_as_it_stands(p, *state); break;
-      default: annul_interrupted_test(session().data_dir, *state); break;
-    }
+    if (what == 2)
+      end_as_it_stands(p, *state);
+    else
+      annul_interrupted_test(session().data_dir, *state);
     UNLOCK_STUDENT();
   }
 

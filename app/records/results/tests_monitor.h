@@ -6,8 +6,9 @@
 // they change (looked at every second while the screen waits for a key).
 //   Enter on a test broken off: let the student go on (the leave LEAVE.FLG asks for), end it
 //   as it stands (the questions left count as wrong, the result stored with the prefix of an
-//   interrupted test) or annul it (its answers and protocol gone, the record as it was); each
-//   under the student's lock, after a question.
+//   interrupted test) or annul it (its answers and protocol gone, the record as it was): these
+//   two under the student's lock, after a question; the leave without it (the student may sit
+//   at his card waiting for it, and no station writes a state no station may go on with).
 //   F5 the protocol as far as it goes, marked unfinished; F4 the setting LEAVE.FLG switched;
 //   F1 the help "тесты сейчас"; Esc and F9 leave.
 #pragma once

@@ -244,7 +244,7 @@ TEST_F(Resume, WithTheSettingTheTestGoesOnOnlyWithTheTeachersLeave) {
   auto& s = h.script();
   s.expect("Выберите студента для тестирования.").press("Enter");
   s.expect("Тест по теме \"Столицы\" прерван.").expect("Продолжить тест (с разрешения преподавателя).");
-  s.press("Enter").expect("Продолжить его можно только с разрешения").expect("преподавателя: попросите его разрешить это").press("Enter");
+  s.press("Enter").expect("Продолжить его можно только с разрешения").expect("преподавателя.").press("Enter");
   s.expect_absent("Будете сдавать тест ?").expect_absent("Продолжить тест ?");
   leave();
   run_on_dir("DUNKEL");
