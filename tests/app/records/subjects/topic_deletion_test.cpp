@@ -78,6 +78,9 @@ class TopicDeletion : public app_test::ProgramDataTest {
 };
 
 TEST_F(TopicDeletion, TheNextTopicInItsCodeInheritsNoResultNoProtocolNoGrade) {
+  // A test of the topic broken off, and one of another topic.
+  std::ofstream(h.data_dir() / "0003-01.RUN") << "state";
+  std::ofstream(h.data_dir() / "0001-02.RUN") << "state";
   delete_algorithms();
   auto& s = h.script();
   s.expect(std::string(kTopicsTitle) + "2").press("F3").expect("Установка новой темы");
@@ -110,6 +113,8 @@ TEST_F(TopicDeletion, TheNextTopicInItsCodeInheritsNoResultNoProtocolNoGrade) {
   EXPECT_EQ(file_text(dir / "T1-PRT" / "0001-01.PRT"), "ИВАНОВ Алгоритмы");
   EXPECT_EQ(file_text(dir / "T1-PRT" / "0003-01.PRT"), "КОЗЛОВ Алгоритмы");
   EXPECT_EQ(file_text(dir / "0001-02.PRT"), "ИВАНОВ История");
+  EXPECT_FALSE(fs::exists(dir / "0003-01.RUN")) << "the next topic of the code would go on with it";
+  EXPECT_TRUE(fs::exists(dir / "0001-02.RUN"));
 }
 
 // A protocol kept by an earlier deletion of a topic of the same question file stays; the
