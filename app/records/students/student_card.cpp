@@ -20,6 +20,7 @@
 #include "app/session.h"
 #include "app/testing/exam.h"
 #include "app/testing/protocol.h"
+#include "app/testing/resume_end.h"
 #include "app/testing/resume_file.h"
 #include "app/testing/resume_leave.h"
 #include "db/codifier.h"
@@ -462,11 +463,22 @@ class StudentCard {
     VIEW_PROTOCOL(state.retake ? pending_protocol_file_name(protocol) : protocol, note);
   }
 
+  // A result annulled or entered by hand over a test broken off: that test goes too, with the
+  // card's store (its state and the protocol it was writing), so that it never goes on over
+  // the teacher's result.
+  void drop_interrupted_test() {
+    const std::optional<ResumeState> state = topic_state();
+    if (!state) return;
+    owed_.add(topic_state_file());
+    owed_.add(unfinished_protocol_name(session().data_dir, *state));
+  }
+
   void annul() {
     if (!topic_has_date()) return ui::BEEP_ERROR();
     const std::string file = topic_protocol_file();
     if (!annul_result(support::trimmed(d_.qls_vars.SN.get(d_.QLS)))) return;
     owed_.add(file);
+    drop_interrupted_test();
     redraw_topics();
     compute_and_show();
     changed_ = true;
@@ -478,6 +490,7 @@ class StudentCard {
     const std::string file = topic_protocol_file();
     if (!manual_result()) return;
     if (tested) owed_.add(file);
+    drop_interrupted_test();
     redraw_topics();
     compute_and_show();
     changed_ = true;

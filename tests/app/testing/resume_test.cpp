@@ -352,4 +352,20 @@ TEST_F(Resume, AnAnnulledTestLeavesNothing) {
   EXPECT_EQ(stored_slot(student), SlotSpec{});
 }
 
+// A result the teacher enters by hand over a test broken off takes its place: once the card is
+// stored the test is gone, and the student's next opening of the topic finds nothing to go on with.
+TEST_F(Resume, AResultEnteredByHandTakesThePlaceOfTheTestBrokenOff) {
+  const int student = make_lab();
+  ASSERT_TRUE(killed_after_answers(student, 2));
+  open_card_as_teacher();
+  auto& s = h.script();
+  s.press("Alt-F6").expect("Введите результат").type("77").press("Enter");
+  s.press("F2").expect("С п и с о к   с т у д е н т о в").press("Esc");
+  s.press("Esc").expect("Подтвердите выход").press("Enter");
+  run_on_dir("LAMPOR");
+  EXPECT_EQ(stored_slot(student).result, 77);
+  EXPECT_FALSE(fs::exists(state_file(student)));
+  EXPECT_FALSE(fs::exists(protocol(student)));
+}
+
 }  // namespace
