@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "support/error_text.h"
 #include "support/fatal.h"
+#include "support/numbers.h"
 
 namespace app {
 
@@ -26,6 +27,13 @@ ResumeState ended_as_it_stands(const ResumeState& s) {
 std::string unfinished_protocol_name(std::string_view data_dir, const ResumeState& s) {
   const std::string protocol = protocol_file_name(data_dir, s.student, s.topic);
   return s.retake ? pending_protocol_file_name(protocol) : protocol;
+}
+
+std::string unfinished_protocol_note(const ResumeState& s) {
+  std::string note = std::string("*** Тест не закончен: "_cp);
+  if (s.phase == TestPhase::ended) return note + std::string("результат еще не записан"_cp);
+  return note + std::string("дано ответов "_cp) + support::LONG_STR(s.done) + std::string(" из "_cp) +
+         support::LONG_STR(s.n);
 }
 
 std::int16_t end_interrupted_test(std::string_view data_dir, const ResumeState& s) {

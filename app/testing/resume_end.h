@@ -20,6 +20,10 @@ ResumeState ended_as_it_stands(const ResumeState& s);
 // retake, else its own.
 std::string unfinished_protocol_name(std::string_view data_dir, const ResumeState& s);
 
+// The line that marks the protocol of the test as unfinished where it is shown ("*** Тест не
+// закончен: " + the answers given of n, or that its result is not stored yet).
+std::string unfinished_protocol_note(const ResumeState& s);
+
 // Ends the test as it stands: its protocol's last line written and synced, then its state
 // (ended_as_it_stands) written. The result (0..100) for the caller to store, or -1 when the
 // protocol or the state cannot be written (with the warning).

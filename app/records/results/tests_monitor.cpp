@@ -160,14 +160,10 @@ class TestsMonitor {
       ui::WARNING_BOX(std::string("Не записан файл "_cp) + flag);
   }
 
-  static std::string unfinished_note(const TestNow& t) {
-    if (t.running) return std::string("*** Тест идет"_cp);
-    if (t.state.phase == TestPhase::ended) return std::string("*** Тест не закончен: результат еще не записан"_cp);
-    return std::string("*** Тест не закончен: дано ответов "_cp) + support::LONG_STR(t.state.done) +
-           std::string(" из "_cp) + support::LONG_STR(t.state.n);
+  void view(const TestNow& t) {
+    VIEW_PROTOCOL(unfinished_protocol_name(session().data_dir, t.state),
+                  t.running ? std::string("*** Тест идет"_cp) : unfinished_protocol_note(t.state));
   }
-
-  void view(const TestNow& t) { VIEW_PROTOCOL(unfinished_protocol_name(session().data_dir, t.state), unfinished_note(t)); }
 
   void act(const TestNow& chosen) {
     if (chosen.running) return ui::WARNING_BOX(std::string("Этот тест идет на рабочем месте "_cp) + chosen.state.station);

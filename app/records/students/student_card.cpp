@@ -32,7 +32,6 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "support/file_helpers.h"
-#include "support/numbers.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
 #include "ui/draw.h"
@@ -453,14 +452,7 @@ class StudentCard {
 
   // The protocol of a test its station broke off, as far as it goes, marked as unfinished.
   void view_unfinished(const ResumeState& state) {
-    const std::string protocol = topic_protocol_file();
-    std::string note = std::string("*** Тест не закончен: "_cp);
-    if (state.phase == TestPhase::ended)
-      note += "результат еще не записан"_cp;
-    else
-      note += std::string("дано ответов "_cp) + support::LONG_STR(state.done) + std::string(" из "_cp) +
-              support::LONG_STR(state.n);
-    VIEW_PROTOCOL(state.retake ? pending_protocol_file_name(protocol) : protocol, note);
+    VIEW_PROTOCOL(unfinished_protocol_name(session().data_dir, state), unfinished_protocol_note(state));
   }
 
   // A result annulled or entered by hand over a test broken off: that test goes too, with the
