@@ -57,7 +57,7 @@ std::uint32_t left_now(const ResumeState& s, std::uint32_t now, std::uint16_t to
   return since >= s.seconds_left ? 0 : s.seconds_left - since;
 }
 
-// A student by code: his surname and initials; "" for none.
+// A student by code: his surname and initials, or what says he is gone.
 std::string student_name(Databases& d, int code) {
   const int p = list_position(d.PERS, static_cast<std::uint32_t>(code));
   if (p == 0 || !db::GET_CASH(d.PERS, p)) return std::string("(нет студента)"_cp);
