@@ -5,8 +5,9 @@
 // and pages the students list, opens and stores cards and recalculates again and again.
 // Afterwards every result, date, grade and protocol is in the files, no record is torn, and
 // no station waited for a lock longer than a retry needs. Then the same with stations killed
-// in the middle of their tests: the files open, every record is whole, the killed students
-// can be tested again, and their protocols hold every answer judged before the kill.
+// in the middle of their tests: the files open, every record is whole, the protocols hold
+// every answer judged before the kill, the teacher's monitor shows each test broken off, and
+// each goes on at another station to the protocol and result of a test never broken off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <span>
@@ -38,6 +40,7 @@
 #include "app/testing/grades.h"
 #include "app/testing/protocol.h"
 #include "app/testing/question_reader.h"
+#include "app/testing/resume_state.h"
 #include "app/workstation_flags.h"
 #include "db/lock_wait.h"
 #include "db/records.h"
@@ -204,8 +207,19 @@ void report_waits(const fs::path& dir, const std::string& role, int student) {
       << r.waits << " " << r.ran_out << " " << r.longest_ms;
 }
 
+// The round (a place in the student's topics, "TMK") of the test his killed station broke off,
+// 1 when none was.
+int broken_off_round(app::Databases& d, const std::string& data_dir, int student) {
+  for (int r = 1; r <= d.TMK.NUMRECL; ++r)
+    if (db::GET_RECORD(d.TMK, r) &&
+        fs::exists(platform::cp866_to_utf8(app::resume_file_name(data_dir, student, d.tmk_vars.MKC.get(d.TMK)))))
+      return r;
+  return 1;
+}
+
 // A testing station: its student through `topics` topics of his subject, each a card taken
-// under his lock, the test, the result stored, the lock released.
+// under his lock, the test, the result stored, the lock released. A retake takes the test the
+// killed station broke off, and goes on with it.
 void run_station(Workstation& w, const std::string& role, int student, int topics, const fs::path& dir) {
   app::Databases& d = w.d;
   Student answers(student);
@@ -214,7 +228,7 @@ void run_station(Workstation& w, const std::string& role, int student, int topic
   for (int round = 1; round <= topics; ++round) {
     int p = app::list_position(d.PERS, static_cast<std::uint32_t>(student));
     ASSERT_TRUE(app::GET_PERS(p, app::kLoadStudent)) << "round " << round;
-    ASSERT_TRUE(db::GET_RECORD(d.TMK, round));
+    ASSERT_TRUE(db::GET_RECORD(d.TMK, role == "retake" ? broken_off_round(d, w.s.data_dir, student) : round));
     const int topic = d.tmk_vars.MKC.get(d.TMK);
     ASSERT_TRUE(db::GET_RECORD(d.QLS, app::list_position(d.QLS, static_cast<std::uint32_t>(topic))));
     answers.start_test(station_file(dir, "notes", role, student, topic));
@@ -571,12 +585,17 @@ TEST_F(ThirtyStations, StationsKilledInTheirTestsLoseNothingJudged) {
   const std::vector<app::TestNow> broken_off = app::tests_now(s_.data_dir);
   for (const app::TestNow& t : broken_off) EXPECT_FALSE(t.running) << "student " << t.state.student;
   EXPECT_LE(broken_off.size(), static_cast<std::size_t>(cut));
+  std::printf("%zu tests broken off to go on with\n", broken_off.size());
   h.script().expect("Тесты сейчас (" + std::to_string(broken_off.size()) + ")");
   if (!broken_off.empty()) h.script().expect("прерван").expect_absent("идет");
   h.script().press("Esc");
   app::TESTS_MONITOR();
 
-  // No lock a killed station held keeps its student from a new test.
+  // No lock a killed station held keeps its student from a new test, and the test it broke
+  // off goes on at another station (else his first topic is taken again).
+  std::map<int, int> retaken;  // student -> topic
+  for (std::size_t i : killed) retaken[students_[i]] = topics_[0].code;
+  for (const app::TestNow& t : broken_off) retaken[t.state.student] = t.state.topic;
   std::vector<platform::ChildProcess> retakes;
   for (std::size_t i : killed) {
     EXPECT_TRUE(app::LOCK_STUDENT(position_of(students_[i]))) << "student " << i;
@@ -586,11 +605,15 @@ TEST_F(ThirtyStations, StationsKilledInTheirTestsLoseNothingJudged) {
   std::ofstream(dir_ / "go");
   for (platform::ChildProcess& c : retakes) EXPECT_TRUE(finished(c)) << "a retake failed";
   for (std::size_t i : killed) {
+    const int topic = retaken[students_[i]];
     read_student(students_[i]);
-    EXPECT_EQ(d_.pers_vars.PTR[0].get(d_.PERS),
-              expect_protocol("retake", static_cast<int>(i), topics_[0].code, true))
-        << "student " << i;
+    int slot = 0;
+    while (slot < kTopics - 1 && d_.pers_vars.PTC[static_cast<std::size_t>(slot)].get(d_.PERS) != topic) ++slot;
+    EXPECT_EQ(d_.pers_vars.PTR[static_cast<std::size_t>(slot)].get(d_.PERS),
+              expect_protocol("retake", static_cast<int>(i), topic, true))
+        << "student " << i << ", topic " << topic;
   }
+  EXPECT_TRUE(app::tests_now(s_.data_dir).empty()) << "every test broken off went on to its end";
   expect_file_of_students();
 }
 
