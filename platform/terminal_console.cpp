@@ -224,6 +224,7 @@ class TerminalConsole final : public Console {
     options.colors = traits_.colors;
     options.cursor_shapes = traits_.cursor_shapes;
     options.erase_in_colour = traits_.erase_in_colour;
+    options.fills_terminal = cols_ == TextScreen::kColumns && rows_ == TextScreen::kRows;
     options.left = (cols_ - TextScreen::kColumns) / 2;
     options.top = (rows_ - TextScreen::kRows) / 2;
     const std::string bytes = render_frame(previous_valid_ ? &previous_ : nullptr, screen_, options);

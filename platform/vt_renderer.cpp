@@ -170,6 +170,27 @@ class Writer {
     at_.known = true;
   }
 
+  // The pen for an erase, which paints only the background: the background alone is set
+  // where the rest is left as it is or is the default.
+  void set_background(const Style& s) {
+    if (at_.known && at_.style.bg == s.bg && !at_.style.reverse) return;
+    if (at_.known && !at_.style.reverse) {
+      Style b = at_.style;
+      b.bg = s.bg;
+      return set_style(b);
+    }
+    Style b;
+    b.bg = s.bg;
+    out += "\x1b[0";
+    if (b.bg >= 0) {
+      out += ';';
+      append_number(out, b.bg);
+    }
+    out += 'm';
+    at_.style = b;
+    at_.known = true;
+  }
+
   int x() const { return at_.x; }
   int y() const { return at_.y; }
 
@@ -190,6 +211,48 @@ class Writer {
 constexpr bool is_blank(std::uint8_t ch) { return cp866_screen_glyph(ch) == U' '; }
 constexpr bool erasable(const Style& s) { return !s.reverse; }
 
+// How a cell looks, as one comparable number: a glyph in its style; a blank only by the
+// colour it shows (its background, or under reverse video its foreground).
+using Look = std::uint64_t;
+constexpr Look kBlankLook = Look{1} << 40;
+constexpr Look blank_look(const Style& s) {
+  return kBlankLook | (s.reverse ? Look{1} << 39 | static_cast<Look>(s.fg + 1) : static_cast<Look>(s.bg + 1));
+}
+using Looks = std::array<Look, kCols * kRows>;
+
+Looks looks_of(const Frame& f, ColorMode mode) {
+  const int m = static_cast<int>(mode);
+  const Style* styles = kStyleTable.style[m][f.blink];
+  const std::uint32_t* look = kStyleTable.look[m][f.blink];
+  Looks out;
+  for (int i = 0; i < kCols * kRows; ++i) {
+    const std::uint8_t ch = f.video[i * 2], attr = f.video[i * 2 + 1];
+    out[i] = is_blank(ch) ? blank_look(styles[attr]) : Look{cp866_screen_glyph(ch)} << 20 | look[attr];
+  }
+  return out;
+}
+
+// The erasable style most blank cells of rows y1..y2 show (their background; the first such
+// cell's style stands for them), with their count; none when no cell is a blank.
+struct Fill {
+  const Style* style = nullptr;
+  int cells = 0;
+};
+Fill most_blank(const Frame& f, const Style* styles, int y1, int y2) {
+  // Blank cells by background (SGR 40..107, or -1 the default).
+  std::array<int, 109> blanks{};
+  std::array<const Style*, 109> first{};
+  Fill best;
+  for (int i = (y1 - 1) * kCols; i < y2 * kCols; ++i) {
+    const Style& s = styles[f.video[i * 2 + 1]];
+    if (!is_blank(f.video[i * 2]) || !erasable(s)) continue;
+    const std::size_t b = static_cast<std::size_t>(s.bg + 1);
+    if (!first[b]) first[b] = &s;
+    if (++blanks[b] > best.cells) best = {first[b], blanks[b]};
+  }
+  return best;
+}
+
 // The cells of row y for which `needs(x)` holds, each written in its style; gaps of up to
 // kMaxRewrittenGap cells between them are rewritten rather than jumped.
 template <class Needs>
@@ -207,32 +270,16 @@ void send_cells(Writer& w, const Frame& next, const Style* styles, int y, Needs 
 // Row y erased in the background that most of its blank cells show, then its other cells
 // sent; nothing when that cannot take fewer than `budget` bytes (each cell sent takes one at
 // least).
-bool send_row_erased(Writer& w, const Frame& next, const Style* styles, int y, std::size_t budget) {
-  auto cell = [&](int x) { return ((y - 1) * kCols + (x - 1)) * 2; };
-  auto covered_by = [&](int x, const Style& by) {
-    const Style& s = styles[next.video[cell(x) + 1]];
-    return is_blank(next.video[cell(x)]) && erasable(s) && s.bg == by.bg;
-  };
-  // Blank cells by background (SGR 40..107, or -1 the default), with the style of the first.
-  std::array<int, 109> blanks{};
-  std::array<const Style*, 109> first{};
-  int best = 0;
-  const Style* fill = nullptr;
-  for (int x = 1; x <= kCols; ++x) {
-    const Style& s = styles[next.video[cell(x) + 1]];
-    if (!is_blank(next.video[cell(x)]) || !erasable(s)) continue;
-    const std::size_t b = static_cast<std::size_t>(s.bg + 1);
-    if (!first[b]) first[b] = &s;
-    if (++blanks[b] > best) {
-      best = blanks[b];
-      fill = first[b];
-    }
-  }
-  if (fill == nullptr || kLeastErasedRow + static_cast<std::size_t>(kCols - best) >= budget) return false;
+bool send_row_erased(Writer& w, const Frame& next, const Style* styles, const Looks& want, int y,
+                     std::size_t budget) {
+  const Fill fill = most_blank(next, styles, y, y);
+  if (fill.style == nullptr || kLeastErasedRow + static_cast<std::size_t>(kCols - fill.cells) >= budget)
+    return false;
   w.move_to(1, y);
-  w.set_style(*fill);
+  w.set_background(*fill.style);
   w.erase(kCols);
-  send_cells(w, next, styles, y, [&](int x) { return !covered_by(x, *fill); });
+  const Look erased = blank_look(*fill.style);
+  send_cells(w, next, styles, y, [&](int x) { return want[(y - 1) * kCols + x - 1] != erased; });
   return true;
 }
 
@@ -243,13 +290,8 @@ bool send_row_erased(Writer& w, const Frame& next, const Style* styles, int y, s
 struct Scroll {
   int top = 0, bottom = 0;  // screen rows, top < bottom
   bool up = true;
+  int fresh() const { return up ? bottom : top; }  // the row brought in
 };
-
-// A scroll is tried only when the rows it moves get at least this many more cells right
-// than they have without it (three rows of a list 40 columns wide), in at least this many
-// changed rows (a highlight moved from row to row changes two).
-constexpr int kLeastGain = 120;
-constexpr int kLeastMovedRows = 3;
 
 const std::uint8_t* row_of(const Frame& f, int y) { return f.video.data() + (y - 1) * kCols * 2; }
 bool same_row(const Frame& a, int ya, const Frame& b, int yb) {
@@ -267,22 +309,11 @@ int same_cells(const Frame& a, int ya, const Frame& b, int yb) {
   return n;
 }
 
-// The previous frame as the terminal shows it after the scroll; `fresh` is the row the scroll
-// brings in, blank in the default colours (which no cell of a frame need look like).
-Frame scrolled(const Frame& f, const Scroll& s, int& fresh) {
-  Frame out = f;
-  for (int k = 0; k < s.bottom - s.top; ++k) {
-    const int y = s.up ? s.top + k : s.bottom - k;
-    std::copy_n(row_of(f, s.up ? y + 1 : y - 1), kCols * 2, out.video.begin() + (y - 1) * kCols * 2);
-  }
-  fresh = s.up ? s.bottom : s.top;
-  return out;
-}
-
-// The regions worth trying: the run of rows that have as many cells right or more when they
-// show their neighbour row of the previous frame (the one above or below, whichever gains
-// more), and the regions ending one or two rows past it (the row brought in, and the one the
-// scroll fills from the previous frame).
+// The regions worth trying in each direction: the run of rows that have as many cells right
+// or more when they show their neighbour row of the previous frame (the one above or below),
+// the one with the most cells gained, and the regions ending one or two rows past it (the
+// row brought in, and the one the scroll fills from the previous frame). Whether a scroll is
+// taken is decided by the bytes of the frame with it and without it.
 std::vector<Scroll> scroll_candidates(const Frame& previous, const Frame& next) {
   // Cells of each changed row that are right as it is; -1 for a row that did not change.
   std::array<int, kRows + 1> unmoved{};
@@ -291,14 +322,14 @@ std::vector<Scroll> scroll_candidates(const Frame& previous, const Frame& next) 
     unmoved[y] = same_row(next, y, previous, y) ? -1 : same_cells(next, y, previous, y);
     changed_rows += unmoved[y] >= 0;
   }
-  if (changed_rows < kLeastMovedRows) return {};
+  std::vector<Scroll> out;
+  if (changed_rows < 2) return out;  // a scroll changes two rows at least
   struct Run {
     int gain = 0, moved = 0, top = 0, bottom = 0;
-  } best;
-  bool best_up = true;
+  };
   for (const bool up : {true, false}) {
     const int d = up ? 1 : -1;
-    Run run;
+    Run run, best;
     for (int y = up ? 1 : 2; y <= kRows + 1; ++y) {
       int g = -1;  // below 0: the row ends a run
       if (y <= kRows && y + d <= kRows) {
@@ -314,38 +345,44 @@ std::vector<Scroll> scroll_candidates(const Frame& previous, const Frame& next) 
         run.bottom = y;
         continue;
       }
-      if (run.moved >= kLeastMovedRows && run.gain > best.gain) {
-        best = run;
-        best_up = up;
-      }
+      if (run.moved > 0 && run.gain > best.gain) best = run;
       run = Run{};
     }
-  }
-  std::vector<Scroll> out;
-  if (best.gain < kLeastGain) return out;
-  for (int extra = 1; extra <= 2; ++extra) {
-    const Scroll s =
-        best_up ? Scroll{best.top, best.bottom + extra, true} : Scroll{best.top - extra, best.bottom, false};
-    if (s.top >= 1 && s.bottom <= kRows) out.push_back(s);
+    if (best.gain == 0) continue;
+    for (int extra = 1; extra <= 2; ++extra) {
+      const Scroll s = up ? Scroll{best.top, best.bottom + extra, true} : Scroll{best.top - extra, best.bottom, false};
+      if (s.top >= 1 && s.bottom <= kRows) out.push_back(s);
+    }
   }
   return out;
 }
 
-void send_scroll(Writer& w, const Scroll& s, const RenderOptions& o) {
-  w.reset_style();  // the row brought in is blank in the default colours, margins alike
+// The row brought in is blank in the pen's background: the default colours, or where the
+// terminal erases in colour and has nothing beside the screen, `fill`.
+void send_scroll(Writer& w, const Scroll& s, const Style* fill, const RenderOptions& o) {
+  if (fill)
+    w.set_background(*fill);
+  else
+    w.reset_style();
   w.out += "\x1b[";
   append_number(w.out, o.top + s.top);
   w.out += ';';
   append_number(w.out, o.top + s.bottom);
   w.out += 'r';
   w.forget_position();  // DECSTBM homes the cursor
-  w.move_to(1, s.up ? s.bottom : s.top);
+  w.move_to(1, s.fresh());
   w.out += s.up ? "\x1b"
                   "D"
                 : "\x1b"
                   "M";
   w.out += "\x1b[r";
   w.forget_position();
+}
+
+// The terminal is the screen: an erase of the display, or a row a scroll brings in, may take
+// the screen's colours without colouring anything beside it.
+bool colours_whole_rows(const RenderOptions& o) {
+  return o.erase_in_colour && o.fills_terminal && o.left == 0 && o.top == 0;
 }
 
 }  // namespace
@@ -371,35 +408,43 @@ const char* cursor_shape_sequence(std::uint16_t shape) {
 
 namespace {
 
-// The frame's bytes, from the previous frame as the terminal shows it after the scroll when
-// one is given.
-std::string render(const Frame* previous, const Frame& next, const RenderOptions& options,
-                   const Scroll* scroll) {
-  Frame moved_rows;
-  int fresh = 0;
-  if (scroll) moved_rows = scrolled(*previous, *scroll, fresh);
-  const Frame* shown = scroll ? &moved_rows : previous;
-  const int mode = static_cast<int>(options.colors);
-  const Style* next_style = kStyleTable.style[mode][next.blink];
-  const std::uint32_t* next_look = kStyleTable.look[mode][next.blink];
-  const std::uint32_t* prev_look = kStyleTable.look[mode][shown ? shown->blink : next.blink];
-  // Rows whose bytes are the same look the same when the blink switch stayed.
-  std::array<bool, kRows + 1> row_dirty{};
-  bool any_change = false;
-  for (int y = 1; y <= kRows; ++y) {
-    const std::size_t at = static_cast<std::size_t>((y - 1) * kCols * 2);
-    row_dirty[y] =
-        !shown || shown->blink != next.blink || y == fresh ||
-        !std::equal(next.video.begin() + at, next.video.begin() + at + kCols * 2, shown->video.begin() + at);
+// How a frame begins before its rows are sent: from what the previous frame left (or, with
+// none, the display erased in the default colours), the display erased in one colour, or a
+// band of rows scrolled.
+struct Opening {
+  enum class Kind { rows, erase_display, scroll } kind = Kind::rows;
+  Scroll scroll;
+  const Style* fill = nullptr;  // erase_display: its colour; scroll: the row brought in (null: default)
+};
+
+// The frame's bytes from how it begins; `want` and `had` are the looks of next and previous.
+std::string render(const Frame* previous, const Looks* had, const Frame& next, const Looks& want,
+                   const RenderOptions& options, const Opening& op) {
+  const Style* next_style = kStyleTable.style[static_cast<int>(options.colors)][next.blink];
+  Looks shown;
+  if (op.kind == Opening::Kind::erase_display) {
+    shown.fill(blank_look(*op.fill));
+  } else if (!previous) {
+    shown.fill(blank_look(Style{}));
+  } else {
+    shown = *had;
+    if (op.kind == Opening::Kind::scroll) {
+      const Scroll& s = op.scroll;
+      const auto row = [&](int y) { return shown.begin() + (y - 1) * kCols; };
+      if (s.up)
+        std::copy(row(s.top + 1), row(s.bottom + 1), row(s.top));
+      else
+        std::copy_backward(row(s.top), row(s.bottom), row(s.bottom + 1));
+      std::fill(row(s.fresh()), row(s.fresh() + 1), blank_look(op.fill ? *op.fill : Style{}));
+    }
   }
-  auto changed = [&](int x, int y) {
-    if (!shown || y == fresh) return true;
-    if (!row_dirty[y]) return false;
-    const int i = ((y - 1) * kCols + (x - 1)) * 2;
-    return shown->video[i] != next.video[i] || prev_look[shown->video[i + 1]] != next_look[next.video[i + 1]];
-  };
-  for (int y = 1; y <= kRows && !any_change; ++y)
-    for (int x = 1; x <= kCols && !any_change && row_dirty[y]; ++x) any_change = changed(x, y);
+  std::array<bool, kRows + 1> row_dirty{};
+  bool any_change = op.kind != Opening::Kind::rows;
+  for (int y = 1; y <= kRows; ++y) {
+    const auto at = shown.begin() + (y - 1) * kCols;
+    row_dirty[y] = !std::equal(at, at + kCols, want.begin() + (y - 1) * kCols);
+    any_change |= row_dirty[y];
+  }
 
   Writer w(options);
   std::string& out = w.out;
@@ -409,25 +454,33 @@ std::string render(const Frame* previous, const Frame& next, const RenderOptions
     out += "\x1b[?25l";  // no cursor running across the screen while drawing
     visible_now = false;
   }
-  if (!previous) out += "\x1b[0m\x1b[2J";
-  if (scroll) send_scroll(w, *scroll, options);
+  if (op.kind == Opening::Kind::erase_display) {
+    w.set_background(*op.fill);
+    out += "\x1b[2J";
+  } else if (!previous) {
+    w.reset_style();
+    out += "\x1b[2J";
+  } else if (op.kind == Opening::Kind::scroll) {
+    send_scroll(w, op.scroll, op.fill, options);
+  }
 
   for (int y = 1; y <= kRows; ++y) {
     if (!row_dirty[y]) continue;
     // The changed cells, or, where the terminal erases in colour, the row erased and the
     // cells that differ from the erased row: whichever takes fewer bytes.
     Writer changes = w.branch();
-    send_cells(changes, next, next_style, y, [&](int x) { return changed(x, y); });
+    send_cells(changes, next, next_style, y,
+               [&](int x) { return shown[(y - 1) * kCols + x - 1] != want[(y - 1) * kCols + x - 1]; });
     Writer erased = w.branch();
     const bool erased_shorter = options.erase_in_colour &&
-                                send_row_erased(erased, next, next_style, y, changes.out.size()) &&
+                                send_row_erased(erased, next, next_style, want, y, changes.out.size()) &&
                                 erased.out.size() < changes.out.size();
     w.take(erased_shorter ? erased : changes);
   }
 
   if (next.cursor_visible()) {
-    const bool moved =
-        !previous || scroll || previous->cursor_x != next.cursor_x || previous->cursor_y != next.cursor_y;
+    const bool moved = !previous || op.kind != Opening::Kind::rows || previous->cursor_x != next.cursor_x ||
+                       previous->cursor_y != next.cursor_y;
     if (any_change || moved || !was_visible) w.move_to(next.cursor_x, next.cursor_y);
     if (options.cursor_shapes && (!previous || !previous->cursor_visible() ||
                                   cursor_style(previous->cursor_shape) != cursor_style(next.cursor_shape)))
@@ -441,13 +494,29 @@ std::string render(const Frame* previous, const Frame& next, const RenderOptions
 
 }  // namespace
 
+// Each way the frame can begin is rendered and the one of the fewest bytes sent.
 std::string render_frame(const Frame* previous, const Frame& next, const RenderOptions& options) {
-  std::string best = render(previous, next, options, nullptr);
-  if (!previous || previous->blink != next.blink || best.empty()) return best;
-  for (const Scroll& s : scroll_candidates(*previous, next)) {
-    std::string out = render(previous, next, options, &s);
+  const Looks want = looks_of(next, options.colors);
+  Looks had;
+  if (previous) had = looks_of(*previous, options.colors);
+  const Looks* had_looks = previous ? &had : nullptr;
+  std::string best = render(previous, had_looks, next, want, options, {});
+  if (previous && best.empty()) return best;
+  const auto keep_shorter = [&](const Opening& op) {
+    std::string out = render(previous, had_looks, next, want, options, op);
     if (out.size() < best.size()) best = std::move(out);
+  };
+  const Style* styles = kStyleTable.style[static_cast<int>(options.colors)][next.blink];
+  const bool whole_rows = colours_whole_rows(options);
+  if (whole_rows) {
+    // Tried only when it can be shorter: each cell the erase leaves wrong takes a byte at least.
+    const Fill fill = most_blank(next, styles, 1, kRows);
+    if (fill.style && static_cast<std::size_t>(kCols * kRows - fill.cells) < best.size())
+      keep_shorter({Opening::Kind::erase_display, {}, fill.style});
   }
+  if (!previous || previous->blink != next.blink) return best;
+  for (const Scroll& s : scroll_candidates(*previous, next))
+    keep_shorter({Opening::Kind::scroll, s, whole_rows ? most_blank(next, styles, s.fresh(), s.fresh()).style : nullptr});
   return best;
 }
 
