@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/cp866.h"
@@ -206,17 +207,25 @@ class Writer {
   State at_;
 };
 
-// A cell shows as an erased one when its glyph is a blank and its style shows the same
-// background without reverse video (an erase paints only the background).
-constexpr bool is_blank(std::uint8_t ch) { return cp866_screen_glyph(ch) == U' '; }
-constexpr bool erasable(const Style& s) { return !s.reverse; }
+// The screen glyph of every byte, looked up once.
+struct GlyphTable {
+  char32_t glyph[256];
+};
+constexpr GlyphTable make_glyph_table() {
+  GlyphTable t{};
+  for (int b = 0; b < 256; ++b) t.glyph[b] = cp866_screen_glyph(static_cast<std::uint8_t>(b));
+  return t;
+}
+constexpr GlyphTable kGlyphs = make_glyph_table();
 
 // How a cell looks, as one comparable number: a glyph in its style; a blank only by the
-// colour it shows (its background, or under reverse video its foreground).
+// colour it shows (its background, or under reverse video its foreground), so that a cell
+// erased in a colour (which paints only the background) shows as a blank in it.
 using Look = std::uint64_t;
 constexpr Look kBlankLook = Look{1} << 40;
+constexpr Look kReversedBlank = Look{1} << 39;
 constexpr Look blank_look(const Style& s) {
-  return kBlankLook | (s.reverse ? Look{1} << 39 | static_cast<Look>(s.fg + 1) : static_cast<Look>(s.bg + 1));
+  return kBlankLook | (s.reverse ? kReversedBlank | static_cast<Look>(s.fg + 1) : static_cast<Look>(s.bg + 1));
 }
 using Looks = std::array<Look, kCols * kRows>;
 
@@ -227,30 +236,36 @@ Looks looks_of(const Frame& f, ColorMode mode) {
   Looks out;
   for (int i = 0; i < kCols * kRows; ++i) {
     const std::uint8_t ch = f.video[i * 2], attr = f.video[i * 2 + 1];
-    out[i] = is_blank(ch) ? blank_look(styles[attr]) : Look{cp866_screen_glyph(ch)} << 20 | look[attr];
+    const char32_t g = kGlyphs.glyph[ch];
+    out[i] = g == U' ' ? blank_look(styles[attr]) : Look{g} << 20 | look[attr];
   }
   return out;
 }
 
-// The erasable style most blank cells of rows y1..y2 show (their background; the first such
-// cell's style stands for them), with their count; none when no cell is a blank.
+// The background most blank cells of rows y1..y2 show without reverse video (the colour to
+// erase them in; only the background counts in an erase), with their count; none when no
+// such cell is there.
 struct Fill {
-  const Style* style = nullptr;
+  std::optional<Style> style;
   int cells = 0;
 };
-Fill most_blank(const Frame& f, const Style* styles, int y1, int y2) {
-  // Blank cells by background (SGR 40..107, or -1 the default).
+Fill most_blank(const Looks& looks, int y1, int y2) {
+  // By background, SGR 40..107 or -1 the default, plus one.
   std::array<int, 109> blanks{};
-  std::array<const Style*, 109> first{};
-  Fill best;
+  int best = 0, best_bg = 0;
   for (int i = (y1 - 1) * kCols; i < y2 * kCols; ++i) {
-    const Style& s = styles[f.video[i * 2 + 1]];
-    if (!is_blank(f.video[i * 2]) || !erasable(s)) continue;
-    const std::size_t b = static_cast<std::size_t>(s.bg + 1);
-    if (!first[b]) first[b] = &s;
-    if (++blanks[b] > best.cells) best = {first[b], blanks[b]};
+    const Look l = looks[i];
+    if ((l & (kBlankLook | kReversedBlank)) != kBlankLook) continue;
+    const std::size_t b = static_cast<std::size_t>(l & 0xFF);
+    if (++blanks[b] > best) {
+      best = blanks[b];
+      best_bg = static_cast<int>(b);
+    }
   }
-  return best;
+  if (best == 0) return {};
+  Style s;
+  s.bg = best_bg - 1;
+  return {s, best};
 }
 
 // The cells of row y for which `needs(x)` holds, each written in its style; gaps of up to
@@ -272,8 +287,8 @@ void send_cells(Writer& w, const Frame& next, const Style* styles, int y, Needs 
 // least).
 bool send_row_erased(Writer& w, const Frame& next, const Style* styles, const Looks& want, int y,
                      std::size_t budget) {
-  const Fill fill = most_blank(next, styles, y, y);
-  if (fill.style == nullptr || kLeastErasedRow + static_cast<std::size_t>(kCols - fill.cells) >= budget)
+  const Fill fill = most_blank(want, y, y);
+  if (!fill.style || kLeastErasedRow + static_cast<std::size_t>(kCols - fill.cells) >= budget)
     return false;
   w.move_to(1, y);
   w.set_background(*fill.style);
@@ -359,7 +374,7 @@ std::vector<Scroll> scroll_candidates(const Frame& previous, const Frame& next) 
 
 // The row brought in is blank in the pen's background: the default colours, or where the
 // terminal erases in colour and has nothing beside the screen, `fill`.
-void send_scroll(Writer& w, const Scroll& s, const Style* fill, const RenderOptions& o) {
+void send_scroll(Writer& w, const Scroll& s, const std::optional<Style>& fill, const RenderOptions& o) {
   if (fill)
     w.set_background(*fill);
   else
@@ -383,6 +398,22 @@ void send_scroll(Writer& w, const Scroll& s, const Style* fill, const RenderOpti
 // the screen's colours without colouring anything beside it.
 bool colours_whole_rows(const RenderOptions& o) {
   return o.erase_in_colour && o.fills_terminal && o.left == 0 && o.top == 0;
+}
+
+// The cells that look wrong after a scroll, the row brought in showing `fresh`.
+std::size_t cells_wrong_after(const Looks& had, const Looks& want, const Scroll& s, Look fresh) {
+  std::size_t n = 0;
+  for (int y = 1; y <= kRows; ++y) {
+    const Look* w = want.data() + (y - 1) * kCols;
+    if (y == s.fresh()) {
+      n += static_cast<std::size_t>(std::count_if(w, w + kCols, [&](Look l) { return l != fresh; }));
+      continue;
+    }
+    const int from = y < s.top || y > s.bottom ? y : s.up ? y + 1 : y - 1;
+    const Look* h = had.data() + (from - 1) * kCols;
+    for (int x = 0; x < kCols; ++x) n += w[x] != h[x];
+  }
+  return n;
 }
 
 }  // namespace
@@ -414,7 +445,7 @@ namespace {
 struct Opening {
   enum class Kind { rows, erase_display, scroll } kind = Kind::rows;
   Scroll scroll;
-  const Style* fill = nullptr;  // erase_display: its colour; scroll: the row brought in (null: default)
+  std::optional<Style> fill;  // erase_display: its colour; scroll: the row brought in's (none: default)
 };
 
 // The frame's bytes from how it begins; `want` and `had` are the looks of next and previous.
@@ -506,17 +537,20 @@ std::string render_frame(const Frame* previous, const Frame& next, const RenderO
     std::string out = render(previous, had_looks, next, want, options, op);
     if (out.size() < best.size()) best = std::move(out);
   };
-  const Style* styles = kStyleTable.style[static_cast<int>(options.colors)][next.blink];
   const bool whole_rows = colours_whole_rows(options);
   if (whole_rows) {
     // Tried only when it can be shorter: each cell the erase leaves wrong takes a byte at least.
-    const Fill fill = most_blank(next, styles, 1, kRows);
+    const Fill fill = most_blank(want, 1, kRows);
     if (fill.style && static_cast<std::size_t>(kCols * kRows - fill.cells) < best.size())
       keep_shorter({Opening::Kind::erase_display, {}, fill.style});
   }
   if (!previous || previous->blink != next.blink) return best;
-  for (const Scroll& s : scroll_candidates(*previous, next))
-    keep_shorter({Opening::Kind::scroll, s, whole_rows ? most_blank(next, styles, s.fresh(), s.fresh()).style : nullptr});
+  for (const Scroll& s : scroll_candidates(*previous, next)) {
+    const std::optional<Style> fill = whole_rows ? most_blank(want, s.fresh(), s.fresh()).style : std::nullopt;
+    // Each cell the scroll leaves wrong takes a byte at least, the scroll itself 10.
+    if (cells_wrong_after(had, want, s, fill ? blank_look(*fill) : blank_look(Style{})) + 10 < best.size())
+      keep_shorter({Opening::Kind::scroll, s, fill});
+  }
   return best;
 }
 
