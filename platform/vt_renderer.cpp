@@ -217,27 +217,59 @@ constexpr GlyphTable make_glyph_table() {
   return t;
 }
 constexpr GlyphTable kGlyphs = make_glyph_table();
+// Bytes other than blanks show different glyphs, so a byte stands for its glyph.
+constexpr bool glyphs_distinct() {
+  for (int a = 0; a < 256; ++a)
+    for (int b = a + 1; b < 256; ++b)
+      if (kGlyphs.glyph[a] == kGlyphs.glyph[b] && kGlyphs.glyph[a] != U' ') return false;
+  return true;
+}
+static_assert(glyphs_distinct());
 
-// How a cell looks, as one comparable number: a glyph in its style; a blank only by the
-// colour it shows (its background, or under reverse video its foreground), so that a cell
-// erased in a colour (which paints only the background) shows as a blank in it.
-using Look = std::uint64_t;
-constexpr Look kBlankLook = Look{1} << 40;
-constexpr Look kReversedBlank = Look{1} << 39;
+// How a cell looks, as one comparable number: a glyph (its byte) in its style; a blank only
+// by the colour it shows (its background, or under reverse video its foreground), so that a
+// cell erased in a colour (which paints only the background) shows as a blank in it.
+using Look = std::uint32_t;
+constexpr Look kBlankLook = Look{1} << 31;
+constexpr Look kReversedBlank = Look{1} << 30;
+constexpr bool looks_fit() {
+  for (const auto& mode : kStyleTable.look)
+    for (const auto& blink : mode)
+      for (const std::uint32_t l : blink)
+        if (l >= (Look{1} << 19)) return false;
+  return true;
+}
+static_assert(looks_fit(), "a style's look takes 19 bits, below the glyph's byte");
 constexpr Look blank_look(const Style& s) {
   return kBlankLook | (s.reverse ? kReversedBlank | static_cast<Look>(s.fg + 1) : static_cast<Look>(s.bg + 1));
 }
 using Looks = std::array<Look, kCols * kRows>;
 
+// Every cell's look by its byte and attribute, per colour mode and blink switch: a glyph's
+// byte above its style's look, or the blank's look.
+struct LookTable {
+  Look cell[3][2][2][256];  // [mode][blink][blank][attribute]; a glyph's byte is added
+  bool blank[256];
+};
+constexpr LookTable make_look_table() {
+  LookTable t{};
+  for (int ch = 0; ch < 256; ++ch) t.blank[ch] = kGlyphs.glyph[ch] == U' ';
+  for (int m = 0; m < 3; ++m)
+    for (int b = 0; b < 2; ++b)
+      for (int a = 0; a < 256; ++a) {
+        t.cell[m][b][0][a] = kStyleTable.look[m][b][a];
+        t.cell[m][b][1][a] = blank_look(kStyleTable.style[m][b][a]);
+      }
+  return t;
+}
+constexpr LookTable kLooks = make_look_table();
+
 Looks looks_of(const Frame& f, ColorMode mode) {
-  const int m = static_cast<int>(mode);
-  const Style* styles = kStyleTable.style[m][f.blink];
-  const std::uint32_t* look = kStyleTable.look[m][f.blink];
+  const auto& cell = kLooks.cell[static_cast<int>(mode)][f.blink];
   Looks out;
   for (int i = 0; i < kCols * kRows; ++i) {
     const std::uint8_t ch = f.video[i * 2], attr = f.video[i * 2 + 1];
-    const char32_t g = kGlyphs.glyph[ch];
-    out[i] = g == U' ' ? blank_look(styles[attr]) : Look{g} << 20 | look[attr];
+    out[i] = kLooks.blank[ch] ? cell[1][attr] : (Look{ch} << 19 | cell[0][attr]);
   }
   return out;
 }
@@ -400,21 +432,39 @@ bool colours_whole_rows(const RenderOptions& o) {
   return o.erase_in_colour && o.fills_terminal && o.left == 0 && o.top == 0;
 }
 
-// The cells that look wrong after a scroll, the row brought in showing `fresh`.
-std::size_t cells_wrong_after(const Looks& had, const Looks& want, const Scroll& s, Look fresh) {
-  std::size_t n = 0;
-  for (int y = 1; y <= kRows; ++y) {
-    const Look* w = want.data() + (y - 1) * kCols;
-    if (y == s.fresh()) {
-      n += static_cast<std::size_t>(std::count_if(w, w + kCols, [&](Look l) { return l != fresh; }));
-      continue;
-    }
-    const int from = y < s.top || y > s.bottom ? y : s.up ? y + 1 : y - 1;
-    const Look* h = had.data() + (from - 1) * kCols;
-    for (int x = 0; x < kCols; ++x) n += w[x] != h[x];
+// The cells of each row that look wrong over what the terminal shows, as it is and after the
+// rows moved up or down by one: counted once for all the scrolls tried.
+class WrongCells {
+ public:
+  WrongCells(const Looks& had, const Looks& want) : want_(want) {
+    for (int y = 1; y <= kRows; ++y)
+      for (int d = -1; d <= 1; ++d) {
+        if (y + d < 1 || y + d > kRows) continue;
+        const Look *w = want.data() + (y - 1) * kCols, *h = had.data() + (y + d - 1) * kCols;
+        int n = 0;
+        for (int x = 0; x < kCols; ++x) n += w[x] != h[x];
+        counts_[y][d + 1] = n;
+      }
   }
-  return n;
-}
+  // After the scroll, the row brought in showing `fresh`.
+  std::size_t after(const Scroll& s, Look fresh) const {
+    std::size_t n = 0;
+    for (int y = 1; y <= kRows; ++y) {
+      if (y == s.fresh()) {
+        const Look* w = want_.data() + (y - 1) * kCols;
+        n += static_cast<std::size_t>(std::count_if(w, w + kCols, [&](Look l) { return l != fresh; }));
+      } else {
+        const int d = y < s.top || y > s.bottom ? 0 : s.up ? 1 : -1;
+        n += static_cast<std::size_t>(counts_[y][d + 1]);
+      }
+    }
+    return n;
+  }
+
+ private:
+  const Looks& want_;
+  std::array<std::array<int, 3>, kRows + 1> counts_{};
+};
 
 }  // namespace
 
@@ -452,16 +502,17 @@ struct Opening {
 std::string render(const Frame* previous, const Looks* had, const Frame& next, const Looks& want,
                    const RenderOptions& options, const Opening& op) {
   const Style* next_style = kStyleTable.style[static_cast<int>(options.colors)][next.blink];
-  Looks shown;
+  Looks made;  // what the terminal shows where that is not `had`
+  const Looks& shown = previous && op.kind == Opening::Kind::rows ? *had : made;
   if (op.kind == Opening::Kind::erase_display) {
-    shown.fill(blank_look(*op.fill));
+    made.fill(blank_look(*op.fill));
   } else if (!previous) {
-    shown.fill(blank_look(Style{}));
-  } else {
-    shown = *had;
-    if (op.kind == Opening::Kind::scroll) {
+    made.fill(blank_look(Style{}));
+  } else if (op.kind == Opening::Kind::scroll) {
+    made = *had;
+    {
       const Scroll& s = op.scroll;
-      const auto row = [&](int y) { return shown.begin() + (y - 1) * kCols; };
+      const auto row = [&](int y) { return made.begin() + (y - 1) * kCols; };
       if (s.up)
         std::copy(row(s.top + 1), row(s.bottom + 1), row(s.top));
       else
@@ -545,10 +596,13 @@ std::string render_frame(const Frame* previous, const Frame& next, const RenderO
       keep_shorter({Opening::Kind::erase_display, {}, fill.style});
   }
   if (!previous || previous->blink != next.blink) return best;
-  for (const Scroll& s : scroll_candidates(*previous, next)) {
+  const std::vector<Scroll> scrolls = scroll_candidates(*previous, next);
+  if (scrolls.empty()) return best;
+  const WrongCells wrong(had, want);
+  for (const Scroll& s : scrolls) {
     const std::optional<Style> fill = whole_rows ? most_blank(want, s.fresh(), s.fresh()).style : std::nullopt;
     // Each cell the scroll leaves wrong takes a byte at least, the scroll itself 10.
-    if (cells_wrong_after(had, want, s, fill ? blank_look(*fill) : blank_look(Style{})) + 10 < best.size())
+    if (wrong.after(s, fill ? blank_look(*fill) : blank_look(Style{})) + 10 < best.size())
       keep_shorter({Opening::Kind::scroll, s, fill});
   }
   return best;
