@@ -1,10 +1,11 @@
 // The database engine on the students' file "PERS" (with its subjects "KAT" as codifier)
 // beside SQLite on the same rows, each doing the same work in the same run:
 //   open     the engine's OPEN_FILE of the existing files with the three indexes (it reads
-//            every record and builds its indexes and caches in memory) against SQLite opening
-//            its existing file and answering a first key search, and against SQLite filling
-//            an in-memory database with the same rows and indexes (the same work as the
-//            engine's open);
+//            every record and builds its indexes and caches in memory) against SQLite
+//            reopening its existing file and answering a first key search: what each does
+//            to be ready for the first key. Beside it only, SQLite filling an in-memory
+//            database with the same rows and indexes: the same work as the engine's open,
+//            which no SQLite program needs to do at each start;
 //   lookups  the key search (FIND_RECORD, which also brings the subject's cached fields) and
 //            the prefix search (SFIND_IP), SQLite with a page cache as large as the memory the
 //            engine holds, both reading from memory;
@@ -15,6 +16,10 @@
 //            switch against WAL with synchronous=FULL).
 // Every SQLite statement is prepared once, outside the timed loop; every write is its own
 // transaction, as every engine write is at once on the disk for the other stations.
+// Each row's label says what it stands for: "program" the engine as the program runs it
+// (its writes are the journal's, safe when a process is killed); "not used by the program"
+// the commit switch's writes (safe through a power cut too); "SQLite" the yardsticks, each
+// named by the engine row it is compared with.
 //
 // Sizes: 1,000 records (the application's limit) and 16,380, the most "PERS" can hold with
 // its cache list: a string cached by reference takes 4 bytes a record and a column is at
@@ -26,6 +31,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/students_data.h"
@@ -114,6 +120,7 @@ void BM_EngineOpen(benchmark::State& state) {
     open_files(o, d.dir, db::RW);
     benchmark::DoNotOptimize(o.pers.NUMRECL);
   }
+  state.SetLabel("program");
   state.counters["memory_KiB"] = static_cast<double>(d.engine_bytes) / 1024;
 }
 BENCHMARK(BM_EngineOpen)->Apply(sizes);
@@ -130,6 +137,7 @@ void BM_EngineFindRecord(benchmark::State& state) {
     db::put_str(o.pers, p3, keys[i++ % keys.size()]);
     benchmark::DoNotOptimize(db::FIND_RECORD(o.pers, 1));
   }
+  state.SetLabel("program");
 }
 BENCHMARK(BM_EngineFindRecord)->Apply(sizes);
 
@@ -142,8 +150,14 @@ void BM_EngineSfindIp(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state)
     benchmark::DoNotOptimize(db::SFIND_IP(o.pers, 0, 0, keys[i++ % keys.size()].substr(0, 3)));
+  state.SetLabel("program");
 }
 BENCHMARK(BM_EngineSfindIp)->Apply(sizes);
+
+// The program writes with the journal (kill-safe); the commit switch is not used by it.
+const char* write_label(bool commit) {
+  return commit ? "not used by the program: power-cut safe" : "program: kill-safe";
+}
 
 // A random record read and written under another surname (it moves in the main index).
 void BM_EngineUpdateMoving(benchmark::State& state, bool commit) {
@@ -162,6 +176,7 @@ void BM_EngineUpdateMoving(benchmark::State& state, bool commit) {
     db::put_str(o.pers, p3, keys[i++ % keys.size()]);
     db::PUTC_RECORD(o.pers);
   }
+  state.SetLabel(write_label(commit));
 }
 BENCHMARK_CAPTURE(BM_EngineUpdateMoving, journal, false)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_EngineUpdateMoving, commit, true)->Apply(sizes);
@@ -181,6 +196,7 @@ void BM_EngineDeleteAppend(benchmark::State& state, bool commit) {
     std::copy(r.begin(), r.end(), p.record());
     db::APPEND_RECORD(p);
   }
+  state.SetLabel(write_label(commit));
 }
 BENCHMARK_CAPTURE(BM_EngineDeleteAppend, journal, false)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_EngineDeleteAppend, commit, true)->Apply(sizes);
@@ -197,6 +213,7 @@ void BM_EnginePutUnchanged(benchmark::State& state) {
     db::GET_RECORD(e.o.pers, 1 + static_cast<int>(rng() % e.o.pers.NUMRECL));
     db::PUTC_RECORD(e.o.pers);
   }
+  state.SetLabel("program: kill-safe");
 }
 BENCHMARK(BM_EnginePutUnchanged)->Apply(sizes);
 
@@ -206,6 +223,7 @@ void BM_EngineReadAllThroughCaches(benchmark::State& state) {
   open_files(e.o, d.dir, db::RW);
   for (auto _ : state)
     for (int i = 1; i <= e.o.pers.NUMRECL; ++i) db::GET_CASH(e.o.pers, i);
+  state.SetLabel("program");
 }
 BENCHMARK(BM_EngineReadAllThroughCaches)->Apply(sizes);
 
@@ -310,24 +328,29 @@ bool find(sqlite3_stmt* s, const std::string& key) {
   return rc == SQLITE_ROW;
 }
 
-void BM_SqliteOpenFirstQuery(benchmark::State& state) {
+// The yardstick of the engine's open.
+void BM_SqliteReopenFile(benchmark::State& state) {
   const Data& d = data(static_cast<int>(state.range(0)));
   const std::string key = d.rows[0].p3;
   for (auto _ : state) {
     auto q = connect(d, sqlite_path(d));
     if (!find(q->prepare(kFindSql), key)) state.SkipWithError(q->error());
   }
+  state.SetLabel("SQLite beside EngineOpen");
 }
-BENCHMARK(BM_SqliteOpenFirstQuery)->Apply(sizes);
+BENCHMARK(BM_SqliteReopenFile)->Apply(sizes);
 
-void BM_SqliteLoadInMemory(benchmark::State& state) {
+// Not an open: what the engine's open does, done by SQLite in memory; read beside
+// SqliteReopenFile only.
+void BM_SqliteSameWorkInMemory(benchmark::State& state) {
   const Data& d = data(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Sqlite q(":memory:");
     if (!load(q, d)) state.SkipWithError(q.error());
   }
+  state.SetLabel("SQLite, not an open: the same work in memory");
 }
-BENCHMARK(BM_SqliteLoadInMemory)->Apply(sizes);
+BENCHMARK(BM_SqliteSameWorkInMemory)->Apply(sizes);
 
 void BM_SqliteFind(benchmark::State& state, const char* sql, Cache cache) {
   const Data& d = data(static_cast<int>(state.range(0)));
@@ -338,6 +361,7 @@ void BM_SqliteFind(benchmark::State& state, const char* sql, Cache cache) {
   std::size_t i = 0;
   for (auto _ : state)
     if (!find(s, keys[i++ % keys.size()])) state.SkipWithError(q->error());
+  state.SetLabel("SQLite beside EngineFindRecord");
 }
 constexpr const char* kFindRecordSql =
     "SELECT rowid, rec FROM pers WHERE p3 = ?1 ORDER BY p3, p6, pck LIMIT 1";
@@ -365,9 +389,17 @@ void BM_SqlitePrefixSearch(benchmark::State& state, Cache cache) {
   std::size_t i = 0;
   for (auto _ : state)
     if (!search(keys[i++ % keys.size()])) state.SkipWithError(q->error());
+  state.SetLabel("SQLite beside EngineSfindIp");
 }
 BENCHMARK_CAPTURE(BM_SqlitePrefixSearch, engine_memory, Cache::engine_memory)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_SqlitePrefixSearch, whole_file_cached, Cache::whole_file)->Apply(sizes);
+
+// WAL with synchronous=NORMAL survives a killed process (beside the program's journal),
+// with FULL a power cut too (beside the commit switch).
+std::string sqlite_write_label(const char* synchronous, const char* engine_row) {
+  return std::string("SQLite beside ") + engine_row +
+         (std::string_view(synchronous) == "FULL" ? "/commit: power-cut safe" : "/journal: kill-safe");
+}
 
 // The same update as the engine's: the key and the whole record written, the row moving in
 // its index.
@@ -386,6 +418,7 @@ void BM_SqliteUpdateMoving(benchmark::State& state, const char* synchronous) {
     sqlite3_bind_int64(s, 3, static_cast<sqlite3_int64>(row + 1));
     if (!Sqlite::run(s)) state.SkipWithError(q->error());
   }
+  state.SetLabel(sqlite_write_label(synchronous, "EngineUpdateMoving"));
 }
 BENCHMARK_CAPTURE(BM_SqliteUpdateMoving, wal_normal, "NORMAL")->Apply(sizes);
 BENCHMARK_CAPTURE(BM_SqliteUpdateMoving, wal_full, "FULL")->Apply(sizes);
@@ -412,6 +445,7 @@ void BM_SqliteDeleteAppend(benchmark::State& state, const char* synchronous) {
     if (!Sqlite::run(del) || !Sqlite::run(ins)) state.SkipWithError(q->error());
     rowids[gone] = sqlite3_last_insert_rowid(q->db());
   }
+  state.SetLabel(sqlite_write_label(synchronous, "EngineDeleteAppend"));
 }
 BENCHMARK_CAPTURE(BM_SqliteDeleteAppend, wal_normal, "NORMAL")->Apply(sizes);
 BENCHMARK_CAPTURE(BM_SqliteDeleteAppend, wal_full, "FULL")->Apply(sizes);
@@ -420,4 +454,13 @@ BENCHMARK_CAPTURE(BM_SqliteDeleteAppend, wal_full, "FULL")->Apply(sizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::AddCustomContext(
+      "rows", "label \"program\": as the program runs it (its writes: the journal, kill-safe); "
+              "\"SQLite beside X\": the yardstick of row X; the in-memory load is not an open");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,8 +1,16 @@
-// Bytes sent to the terminal and time to render for the toolkit's typical screen changes,
-// each beside the naive way (repainting the whole screen for the same change).
+// Bytes sent to the terminal and time to render for each kind of frame the toolkit makes,
+// beside the least bytes a terminal needs for the same change (bench/least_bytes.h) and the
+// bytes of repainting the whole screen. Rendered as for xterm and tmux (erasing in colour,
+// the terminal the screen's size), the terminals the model stands for; the rows "NoErase"
+// are GNU screen's, which erases in the default colours only (bytes beside the repaint).
+// Counters: bytes, least, ratio = bytes / least, repaint; a list scrolled row by row counts
+// the sums over its whole length.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
+
+#include "bench/least_bytes.h"
 
 #include "platform/cp866.h"
 #include "platform/screen.h"
@@ -120,51 +128,97 @@ Change cleared() {
   return c;
 }
 
-// naive: the whole screen sent as after an unknown terminal (the first frame of a run).
-void run(benchmark::State& state, const Change& c, bool naive, bool erase_in_colour = false) {
-  platform::RenderOptions options;
-  options.erase_in_colour = erase_in_colour;
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string out = platform::render_frame(naive ? nullptr : &c.before, c.after, options);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+// A list sorted by surname scrolled from its top to its end by Down on its last row, the
+// highlight staying there: neighbouring rows differ in a few cells only.
+constexpr int kListTop = 4, kListBottom = 21;
+std::vector<Change> scrolled_by_surname() {
+  const std::string_view surnames[] = {"Иванов"_cp,   "Иванова"_cp,    "Ивановский"_cp, "Кузнецов"_cp,
+                                       "Кузнецова"_cp, "Петров"_cp,     "Петрова"_cp,    "Смирнов"_cp,
+                                       "Смирнова"_cp,  "Соколов"_cp,    "Соколова"_cp};
+  const std::string_view initials[] = {"А.А."_cp, "А.В."_cp, "В.С."_cp, "Д.И."_cp, "Е.П."_cp, "И.С."_cp};
+  std::vector<std::string> rows;
+  for (const std::string_view s : surnames)
+    for (const std::string_view i : initials) {
+      std::string r(s);
+      r.resize(18, ' ');
+      r += i;
+      r += "   10А  Математика      5";
+      rows.push_back(r);
+    }
+  const int shown = kListBottom - kListTop + 1;
+  const auto screen_at = [&](std::size_t first) {
+    TextScreen s = list_screen();
+    for (int k = 0; k < shown; ++k) {
+      const int y = kListTop + k;
+      s.fill(3, y, 78, y, ' ', 0x1F);
+      s.put_text(4, y, rows[first + static_cast<std::size_t>(k)], 0x1F);
+    }
+    set_row_attr(s, kListBottom, 0x70);
+    return Frame::of(s);
+  };
+  std::vector<Change> steps;
+  for (std::size_t first = 0; first + static_cast<std::size_t>(shown) < rows.size(); ++first)
+    steps.push_back({screen_at(first), screen_at(first + 1)});
+  return steps;
 }
 
-void BM_HighlightMoved(benchmark::State& s) { run(s, highlight_moved(), false); }
-void BM_HighlightMovedNaive(benchmark::State& s) { run(s, highlight_moved(), true); }
-void BM_BoxPushed(benchmark::State& s) { run(s, box_pushed(), false); }
-void BM_BoxPushedNaive(benchmark::State& s) { run(s, box_pushed(), true); }
-void BM_BoxPopped(benchmark::State& s) { run(s, box_popped(), false); }
-void BM_BoxPoppedNaive(benchmark::State& s) { run(s, box_popped(), true); }
-void BM_FullRepaint(benchmark::State& s) { run(s, full_change(), false); }
-void BM_FullRepaintNaive(benchmark::State& s) { run(s, full_change(), true); }
+platform::RenderOptions options_for(bool erase_in_colour) {
+  platform::RenderOptions o;
+  o.erase_in_colour = erase_in_colour;
+  return o;
+}
 
-// Terminals that erase in the background colour (xterm, tmux, VTE, the Linux console) and
-// those that do not.
-void BM_LoadingBanner(benchmark::State& s) { run(s, loading_banner(), true); }
-void BM_LoadingBannerErasing(benchmark::State& s) { run(s, loading_banner(), true, true); }
-void BM_ClearToOneColour(benchmark::State& s) { run(s, cleared(), false); }
-void BM_ClearToOneColourErasing(benchmark::State& s) { run(s, cleared(), false, true); }
-void BM_FullRepaintErasing(benchmark::State& s) { run(s, full_change(), false, true); }
-void BM_BoxPushedErasing(benchmark::State& s) { run(s, box_pushed(), false, true); }
+// `first`: the frame is the first of a run, the terminal's contents unknown.
+void run(benchmark::State& state, const std::vector<Change>& changes, bool first, bool erase_in_colour = true,
+         const std::vector<leastbytes::Band>& bands = {}) {
+  const platform::RenderOptions options = options_for(erase_in_colour);
+  std::size_t bytes = 0, least = 0, repaint = 0;
+  for (const Change& c : changes) {
+    bytes += platform::render_frame(first ? nullptr : &c.before, c.after, options).size();
+    least += leastbytes::least_bytes(first ? nullptr : &c.before, c.after, bands);
+    repaint += platform::render_frame(nullptr, c.after, options).size();
+  }
+  for (auto _ : state)
+    for (const Change& c : changes) {
+      const std::string out = platform::render_frame(first ? nullptr : &c.before, c.after, options);
+      benchmark::DoNotOptimize(out.data());
+    }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["repaint"] = static_cast<double>(repaint);
+  if (erase_in_colour) {
+    state.counters["least"] = static_cast<double>(least);
+    state.counters["ratio"] = static_cast<double>(bytes) / static_cast<double>(std::max<std::size_t>(least, 1));
+  }
+}
 
-BENCHMARK(BM_LoadingBanner);
-BENCHMARK(BM_LoadingBannerErasing);
+void BM_FirstFrameBanner(benchmark::State& s) { run(s, {loading_banner()}, true); }
+void BM_FirstFrameList(benchmark::State& s) { run(s, {highlight_moved()}, true); }
+void BM_ClearToOneColour(benchmark::State& s) { run(s, {cleared()}, false); }
+void BM_HighlightMoved(benchmark::State& s) { run(s, {highlight_moved()}, false); }
+void BM_BoxPushed(benchmark::State& s) { run(s, {box_pushed()}, false); }
+void BM_BoxPopped(benchmark::State& s) { run(s, {box_popped()}, false); }
+void BM_FullChange(benchmark::State& s) { run(s, {full_change()}, false); }
+void BM_ListScrolledBySurname(benchmark::State& s) {
+  run(s, scrolled_by_surname(), false, true, {{kListTop, kListBottom}});
+}
+
+void BM_FirstFrameBannerNoErase(benchmark::State& s) { run(s, {loading_banner()}, true, false); }
+void BM_ClearToOneColourNoErase(benchmark::State& s) { run(s, {cleared()}, false, false); }
+void BM_BoxPushedNoErase(benchmark::State& s) { run(s, {box_pushed()}, false, false); }
+void BM_ListScrolledBySurnameNoErase(benchmark::State& s) { run(s, scrolled_by_surname(), false, false); }
+
+BENCHMARK(BM_FirstFrameBanner);
+BENCHMARK(BM_FirstFrameList);
 BENCHMARK(BM_ClearToOneColour);
-BENCHMARK(BM_ClearToOneColourErasing);
-BENCHMARK(BM_FullRepaintErasing);
-BENCHMARK(BM_BoxPushedErasing);
 BENCHMARK(BM_HighlightMoved);
-BENCHMARK(BM_HighlightMovedNaive);
 BENCHMARK(BM_BoxPushed);
-BENCHMARK(BM_BoxPushedNaive);
 BENCHMARK(BM_BoxPopped);
-BENCHMARK(BM_BoxPoppedNaive);
-BENCHMARK(BM_FullRepaint);
-BENCHMARK(BM_FullRepaintNaive);
+BENCHMARK(BM_FullChange);
+BENCHMARK(BM_ListScrolledBySurname);
+BENCHMARK(BM_FirstFrameBannerNoErase);
+BENCHMARK(BM_ClearToOneColourNoErase);
+BENCHMARK(BM_BoxPushedNoErase);
+BENCHMARK(BM_ListScrolledBySurnameNoErase);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 // variable the rows show cached, search by typing on), 15 rows from row 4. For each kind of
 // frame, the time of one key (the list's work, the drawing into the screen and the terminal
 // bytes made of it) and the bytes sent, beside the least bytes a terminal needs for the same
-// change:
+// change (bench/least_bytes.h; a scroll tried on the list's rows):
 //   HighlightMoved  Down and Up by one row inside the list
 //   ScrolledAtEdge  Down on the last visible row: the rows move up by one
 //   PageDown        PgDn: a page on, every row new
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/least_bytes.h"
 #include "bench/students_data.h"
 #include "db/table.h"
 #include "platform/clock.h"
@@ -41,72 +42,10 @@ namespace scan = platform::scan;
 constexpr int kListTop = 4, kListRows = 15, kListBottom = kListTop + kListRows - 1;
 constexpr int kCountedFrames = 2000;
 
-// ---- The least a terminal needs ----------------------------------------------------------
-
-std::size_t number_bytes(int n) { return std::to_string(n).size(); }
-std::size_t glyph_bytes(std::uint8_t ch) {
-  std::string s;
-  platform::append_utf8(s, platform::cp866_screen_glyph(ch));
-  return s.size();
-}
-
-// Writing cells: each changed cell's glyph; a cursor move (CUP) to a row's first changed cell
-// and a forward move (CUF) over each gap after it; one colour change (SGR, 5 bytes) wherever
-// the colour of the cells sent changes. An unknown row counts every cell as changed.
-std::size_t least_cells(const Frame& from, const Frame& to, int unknown_row = 0) {
-  std::size_t bytes = 0;
-  int colour = -1;
-  for (int y = 1; y <= TextScreen::kRows; ++y) {
-    int last_x = 0;
-    for (int x = 1; x <= TextScreen::kColumns; ++x) {
-      const int i = ((y - 1) * TextScreen::kColumns + x - 1) * 2;
-      if (y != unknown_row && from.video[i] == to.video[i] && from.video[i + 1] == to.video[i + 1]) continue;
-      if (last_x == 0)
-        bytes += 3 + number_bytes(y) + (x > 1 ? 1 + number_bytes(x) : 0);
-      else if (x > last_x + 1)
-        bytes += 3 + (x - last_x - 1 > 1 ? number_bytes(x - last_x - 1) : 0);
-      if (to.video[i + 1] != colour) bytes += 5;
-      colour = to.video[i + 1];
-      bytes += glyph_bytes(to.video[i]);
-      last_x = x;
-    }
-  }
-  return bytes;
-}
-
-// The band of rows top..bottom moved by one as a terminal scrolls it (up: row y shows row
-// y + 1), the row it brings in unknown.
-Frame scrolled(const Frame& f, int top, int bottom, bool up, int& new_row) {
-  Frame s = f;
-  const std::size_t row = TextScreen::kColumns * 2;
-  for (int k = 0; k < bottom - top; ++k) {
-    const int y = up ? top + k : bottom - k;
-    const int src = up ? y + 1 : y - 1;
-    std::copy_n(f.video.begin() + (src - 1) * row, row, s.video.begin() + (y - 1) * row);
-  }
-  new_row = up ? bottom : top;
-  return s;
-}
-
-// The least of writing the cells and of scrolling first (DECSTBM, SU or SD, DECSTBM reset:
-// 14 bytes) the list's rows, or all of them but the last (up) or the first (down), by one,
-// and then writing what still differs.
-std::size_t least_bytes(const Frame& from, const Frame& to) {
-  std::size_t best = least_cells(from, to);
-  for (bool up : {true, false})
-    for (int shorter : {0, 1}) {
-      int new_row = 0;
-      const int top = kListTop + (up ? 0 : shorter), bottom = kListBottom - (up ? shorter : 0);
-      const Frame s = scrolled(from, top, bottom, up, new_row);
-      best = std::min(best, 14 + least_cells(s, to, new_row));
-    }
-  return best;
-}
-
 // ---- The screen and its keys ------------------------------------------------------------
 
-// Keys from a script; every frame is rendered as the terminal console renders it, and while
-// counting, its bytes and its least bytes are added up.
+// Keys from a script; every frame is rendered as the terminal console renders it on xterm or
+// tmux, and while counting, its bytes and its least bytes are added up.
 class BenchConsole final : public platform::Console {
  public:
   std::function<Key()> keys;
@@ -116,12 +55,14 @@ class BenchConsole final : public platform::Console {
 
   void present(const TextScreen& screen) override {
     const Frame f = Frame::of(screen);
-    const std::string out = platform::render_frame(shown_ ? &last_ : nullptr, f, {});
+    platform::RenderOptions options;  // as on xterm or tmux
+    options.erase_in_colour = true;
+    const std::string out = platform::render_frame(shown_ ? &last_ : nullptr, f, options);
     benchmark::DoNotOptimize(out.data());
     if (counting && count_next && shown_) {
       ++frames;
       bytes += out.size();
-      least += least_bytes(last_, f);
+      least += leastbytes::least_bytes(&last_, f, {{kListTop, kListBottom}});
     }
     last_ = f;
     shown_ = true;

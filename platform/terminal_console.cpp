@@ -124,7 +124,7 @@ class TerminalConsole final : public Console {
   void restore() override {
     if (!entered_) return;
     entered_ = false;
-    write_all(stop_sequence());
+    write_all(stop_sequence(traits_));
     tcsetattr(fd_, TCSADRAIN, &saved_);
     sigaction(SIGWINCH, &old_winch_, nullptr);
     set_emergency_restore("");
@@ -157,7 +157,7 @@ class TerminalConsole final : public Console {
     }
     entered_ = true;
     set_emergency_terminal(fd_, &saved_);
-    set_emergency_restore(stop_sequence());
+    set_emergency_restore(stop_sequence(traits_));
 
     struct sigaction sa {};
     sa.sa_handler = on_winch;
@@ -167,22 +167,11 @@ class TerminalConsole final : public Console {
     g_resized.store(false);
     wake_fd();
 
-    std::string start = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-    if (traits_.xterm_modes) start += "\x1b[?1036h\x1b[>4;1m";
-    write_all(start);
+    write_all(start_sequence(traits_));
     read_size();
     previous_valid_ = false;
     notice_shown_ = false;
     if (have_screen_) draw();
-  }
-
-  std::string stop_sequence() const {
-    std::string s = "\x1b[0m";
-    if (traits_.cursor_shapes) s += "\x1b[0 q";
-    s += "\x1b[?25h\x1b[?7h";
-    if (traits_.xterm_modes) s += "\x1b[>4m\x1b[?1036l";
-    s += "\x1b[?1049l";
-    return s;
   }
 
   void read_size() {
@@ -224,6 +213,7 @@ class TerminalConsole final : public Console {
     options.colors = traits_.colors;
     options.cursor_shapes = traits_.cursor_shapes;
     options.erase_in_colour = traits_.erase_in_colour;
+    options.fills_terminal = cols_ == TextScreen::kColumns && rows_ == TextScreen::kRows;
     options.left = (cols_ - TextScreen::kColumns) / 2;
     options.top = (rows_ - TextScreen::kRows) / 2;
     const std::string bytes = render_frame(previous_valid_ ? &previous_ : nullptr, screen_, options);
@@ -317,7 +307,24 @@ TerminalTraits terminal_traits(std::string_view term, bool inside_tmux, std::str
       std::any_of(std::begin(kModern), std::end(kModern), [&](std::string_view p) { return starts(p); });
   t.cursor_shapes = modern;
   t.erase_in_colour = modern || term == "linux";
+  t.alternate_screen = modern || starts("screen") || starts("putty");
   return t;
+}
+
+std::string start_sequence(const TerminalTraits& t) {
+  std::string s = t.alternate_screen ? "\x1b[?1049h" : "";
+  s += "\x1b[?7l\x1b[?25l";
+  if (t.xterm_modes) s += "\x1b[?1036h\x1b[>4;1m";
+  return s;
+}
+
+std::string stop_sequence(const TerminalTraits& t) {
+  std::string s = "\x1b[r\x1b[0m";  // a frame cut short may have left a scrolling region
+  if (t.cursor_shapes) s += "\x1b[0 q";
+  s += "\x1b[?25h\x1b[?7h";
+  if (t.xterm_modes) s += "\x1b[>4m\x1b[?1036l";
+  s += t.alternate_screen ? "\x1b[?1049l" : "\x1b[2J\x1b[H";
+  return s;
 }
 
 std::string small_window_notice(int cols, int rows) {

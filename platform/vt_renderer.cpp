@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/cp866.h"
@@ -170,6 +171,27 @@ class Writer {
     at_.known = true;
   }
 
+  // The pen for an erase, which paints only the background: the background alone is set
+  // where the rest is left as it is or is the default.
+  void set_background(const Style& s) {
+    if (at_.known && at_.style.bg == s.bg && !at_.style.reverse) return;
+    if (at_.known && !at_.style.reverse) {
+      Style b = at_.style;
+      b.bg = s.bg;
+      return set_style(b);
+    }
+    Style b;
+    b.bg = s.bg;
+    out += "\x1b[0";
+    if (b.bg >= 0) {
+      out += ';';
+      append_number(out, b.bg);
+    }
+    out += 'm';
+    at_.style = b;
+    at_.known = true;
+  }
+
   int x() const { return at_.x; }
   int y() const { return at_.y; }
 
@@ -185,10 +207,98 @@ class Writer {
   State at_;
 };
 
-// A cell shows as an erased one when its glyph is a blank and its style shows the same
-// background without reverse video (an erase paints only the background).
-constexpr bool is_blank(std::uint8_t ch) { return cp866_screen_glyph(ch) == U' '; }
-constexpr bool erasable(const Style& s) { return !s.reverse; }
+// The screen glyph of every byte, looked up once.
+struct GlyphTable {
+  char32_t glyph[256];
+};
+constexpr GlyphTable make_glyph_table() {
+  GlyphTable t{};
+  for (int b = 0; b < 256; ++b) t.glyph[b] = cp866_screen_glyph(static_cast<std::uint8_t>(b));
+  return t;
+}
+constexpr GlyphTable kGlyphs = make_glyph_table();
+// Bytes other than blanks show different glyphs, so a byte stands for its glyph.
+constexpr bool glyphs_distinct() {
+  for (int a = 0; a < 256; ++a)
+    for (int b = a + 1; b < 256; ++b)
+      if (kGlyphs.glyph[a] == kGlyphs.glyph[b] && kGlyphs.glyph[a] != U' ') return false;
+  return true;
+}
+static_assert(glyphs_distinct());
+
+// How a cell looks, as one comparable number: a glyph (its byte) in its style; a blank only
+// by the colour it shows (its background, or under reverse video its foreground), so that a
+// cell erased in a colour (which paints only the background) shows as a blank in it.
+using Look = std::uint32_t;
+constexpr Look kBlankLook = Look{1} << 31;
+constexpr Look kReversedBlank = Look{1} << 30;
+constexpr bool looks_fit() {
+  for (const auto& mode : kStyleTable.look)
+    for (const auto& blink : mode)
+      for (const std::uint32_t l : blink)
+        if (l >= (Look{1} << 19)) return false;
+  return true;
+}
+static_assert(looks_fit(), "a style's look takes 19 bits, below the glyph's byte");
+constexpr Look blank_look(const Style& s) {
+  return kBlankLook | (s.reverse ? kReversedBlank | static_cast<Look>(s.fg + 1) : static_cast<Look>(s.bg + 1));
+}
+using Looks = std::array<Look, kCols * kRows>;
+
+// Every cell's look by its byte and attribute, per colour mode and blink switch: a glyph's
+// byte above its style's look, or the blank's look.
+struct LookTable {
+  Look cell[3][2][2][256];  // [mode][blink][blank][attribute]; a glyph's byte is added
+  bool blank[256];
+};
+constexpr LookTable make_look_table() {
+  LookTable t{};
+  for (int ch = 0; ch < 256; ++ch) t.blank[ch] = kGlyphs.glyph[ch] == U' ';
+  for (int m = 0; m < 3; ++m)
+    for (int b = 0; b < 2; ++b)
+      for (int a = 0; a < 256; ++a) {
+        t.cell[m][b][0][a] = kStyleTable.look[m][b][a];
+        t.cell[m][b][1][a] = blank_look(kStyleTable.style[m][b][a]);
+      }
+  return t;
+}
+constexpr LookTable kLooks = make_look_table();
+
+Looks looks_of(const Frame& f, ColorMode mode) {
+  const auto& cell = kLooks.cell[static_cast<int>(mode)][f.blink];
+  Looks out;
+  for (int i = 0; i < kCols * kRows; ++i) {
+    const std::uint8_t ch = f.video[i * 2], attr = f.video[i * 2 + 1];
+    out[i] = kLooks.blank[ch] ? cell[1][attr] : (Look{ch} << 19 | cell[0][attr]);
+  }
+  return out;
+}
+
+// The background most blank cells of rows y1..y2 show without reverse video (the colour to
+// erase them in; only the background counts in an erase), with their count; none when no
+// such cell is there.
+struct Fill {
+  std::optional<Style> style;
+  int cells = 0;
+};
+Fill most_blank(const Looks& looks, int y1, int y2) {
+  // By background, SGR 40..107 or -1 the default, plus one.
+  std::array<int, 109> blanks{};
+  int best = 0, best_bg = 0;
+  for (int i = (y1 - 1) * kCols; i < y2 * kCols; ++i) {
+    const Look l = looks[i];
+    if ((l & (kBlankLook | kReversedBlank)) != kBlankLook) continue;
+    const std::size_t b = static_cast<std::size_t>(l & 0xFF);
+    if (++blanks[b] > best) {
+      best = blanks[b];
+      best_bg = static_cast<int>(b);
+    }
+  }
+  if (best == 0) return {};
+  Style s;
+  s.bg = best_bg - 1;
+  return {s, best};
+}
 
 // The cells of row y for which `needs(x)` holds, each written in its style; gaps of up to
 // kMaxRewrittenGap cells between them are rewritten rather than jumped.
@@ -207,32 +317,16 @@ void send_cells(Writer& w, const Frame& next, const Style* styles, int y, Needs 
 // Row y erased in the background that most of its blank cells show, then its other cells
 // sent; nothing when that cannot take fewer than `budget` bytes (each cell sent takes one at
 // least).
-bool send_row_erased(Writer& w, const Frame& next, const Style* styles, int y, std::size_t budget) {
-  auto cell = [&](int x) { return ((y - 1) * kCols + (x - 1)) * 2; };
-  auto covered_by = [&](int x, const Style& by) {
-    const Style& s = styles[next.video[cell(x) + 1]];
-    return is_blank(next.video[cell(x)]) && erasable(s) && s.bg == by.bg;
-  };
-  // Blank cells by background (SGR 40..107, or -1 the default), with the style of the first.
-  std::array<int, 109> blanks{};
-  std::array<const Style*, 109> first{};
-  int best = 0;
-  const Style* fill = nullptr;
-  for (int x = 1; x <= kCols; ++x) {
-    const Style& s = styles[next.video[cell(x) + 1]];
-    if (!is_blank(next.video[cell(x)]) || !erasable(s)) continue;
-    const std::size_t b = static_cast<std::size_t>(s.bg + 1);
-    if (!first[b]) first[b] = &s;
-    if (++blanks[b] > best) {
-      best = blanks[b];
-      fill = first[b];
-    }
-  }
-  if (fill == nullptr || kLeastErasedRow + static_cast<std::size_t>(kCols - best) >= budget) return false;
+bool send_row_erased(Writer& w, const Frame& next, const Style* styles, const Looks& want, int y,
+                     std::size_t budget) {
+  const Fill fill = most_blank(want, y, y);
+  if (!fill.style || kLeastErasedRow + static_cast<std::size_t>(kCols - fill.cells) >= budget)
+    return false;
   w.move_to(1, y);
-  w.set_style(*fill);
+  w.set_background(*fill.style);
   w.erase(kCols);
-  send_cells(w, next, styles, y, [&](int x) { return !covered_by(x, *fill); });
+  const Look erased = blank_look(*fill.style);
+  send_cells(w, next, styles, y, [&](int x) { return want[(y - 1) * kCols + x - 1] != erased; });
   return true;
 }
 
@@ -243,13 +337,8 @@ bool send_row_erased(Writer& w, const Frame& next, const Style* styles, int y, s
 struct Scroll {
   int top = 0, bottom = 0;  // screen rows, top < bottom
   bool up = true;
+  int fresh() const { return up ? bottom : top; }  // the row brought in
 };
-
-// A scroll is tried only when the rows it moves get at least this many more cells right
-// than they have without it (three rows of a list 40 columns wide), in at least this many
-// changed rows (a highlight moved from row to row changes two).
-constexpr int kLeastGain = 120;
-constexpr int kLeastMovedRows = 3;
 
 const std::uint8_t* row_of(const Frame& f, int y) { return f.video.data() + (y - 1) * kCols * 2; }
 bool same_row(const Frame& a, int ya, const Frame& b, int yb) {
@@ -267,22 +356,11 @@ int same_cells(const Frame& a, int ya, const Frame& b, int yb) {
   return n;
 }
 
-// The previous frame as the terminal shows it after the scroll; `fresh` is the row the scroll
-// brings in, blank in the default colours (which no cell of a frame need look like).
-Frame scrolled(const Frame& f, const Scroll& s, int& fresh) {
-  Frame out = f;
-  for (int k = 0; k < s.bottom - s.top; ++k) {
-    const int y = s.up ? s.top + k : s.bottom - k;
-    std::copy_n(row_of(f, s.up ? y + 1 : y - 1), kCols * 2, out.video.begin() + (y - 1) * kCols * 2);
-  }
-  fresh = s.up ? s.bottom : s.top;
-  return out;
-}
-
-// The regions worth trying: the run of rows that have as many cells right or more when they
-// show their neighbour row of the previous frame (the one above or below, whichever gains
-// more), and the regions ending one or two rows past it (the row brought in, and the one the
-// scroll fills from the previous frame).
+// The regions worth trying in each direction: the run of rows that have as many cells right
+// or more when they show their neighbour row of the previous frame (the one above or below),
+// the one with the most cells gained, and the regions ending one or two rows past it (the
+// row brought in, and the one the scroll fills from the previous frame). Whether a scroll is
+// taken is decided by the bytes of the frame with it and without it.
 std::vector<Scroll> scroll_candidates(const Frame& previous, const Frame& next) {
   // Cells of each changed row that are right as it is; -1 for a row that did not change.
   std::array<int, kRows + 1> unmoved{};
@@ -291,14 +369,14 @@ std::vector<Scroll> scroll_candidates(const Frame& previous, const Frame& next) 
     unmoved[y] = same_row(next, y, previous, y) ? -1 : same_cells(next, y, previous, y);
     changed_rows += unmoved[y] >= 0;
   }
-  if (changed_rows < kLeastMovedRows) return {};
+  std::vector<Scroll> out;
+  if (changed_rows < 2) return out;  // a scroll changes two rows at least
   struct Run {
     int gain = 0, moved = 0, top = 0, bottom = 0;
-  } best;
-  bool best_up = true;
+  };
   for (const bool up : {true, false}) {
     const int d = up ? 1 : -1;
-    Run run;
+    Run run, best;
     for (int y = up ? 1 : 2; y <= kRows + 1; ++y) {
       int g = -1;  // below 0: the row ends a run
       if (y <= kRows && y + d <= kRows) {
@@ -314,32 +392,32 @@ std::vector<Scroll> scroll_candidates(const Frame& previous, const Frame& next) 
         run.bottom = y;
         continue;
       }
-      if (run.moved >= kLeastMovedRows && run.gain > best.gain) {
-        best = run;
-        best_up = up;
-      }
+      if (run.moved > 0 && run.gain > best.gain) best = run;
       run = Run{};
     }
-  }
-  std::vector<Scroll> out;
-  if (best.gain < kLeastGain) return out;
-  for (int extra = 1; extra <= 2; ++extra) {
-    const Scroll s =
-        best_up ? Scroll{best.top, best.bottom + extra, true} : Scroll{best.top - extra, best.bottom, false};
-    if (s.top >= 1 && s.bottom <= kRows) out.push_back(s);
+    if (best.gain == 0) continue;
+    for (int extra = 1; extra <= 2; ++extra) {
+      const Scroll s = up ? Scroll{best.top, best.bottom + extra, true} : Scroll{best.top - extra, best.bottom, false};
+      if (s.top >= 1 && s.bottom <= kRows) out.push_back(s);
+    }
   }
   return out;
 }
 
-void send_scroll(Writer& w, const Scroll& s, const RenderOptions& o) {
-  w.reset_style();  // the row brought in is blank in the default colours, margins alike
+// The row brought in is blank in the pen's background: the default colours, or where the
+// terminal erases in colour and has nothing beside the screen, `fill`.
+void send_scroll(Writer& w, const Scroll& s, const std::optional<Style>& fill, const RenderOptions& o) {
+  if (fill)
+    w.set_background(*fill);
+  else
+    w.reset_style();
   w.out += "\x1b[";
   append_number(w.out, o.top + s.top);
   w.out += ';';
   append_number(w.out, o.top + s.bottom);
   w.out += 'r';
   w.forget_position();  // DECSTBM homes the cursor
-  w.move_to(1, s.up ? s.bottom : s.top);
+  w.move_to(1, s.fresh());
   w.out += s.up ? "\x1b"
                   "D"
                 : "\x1b"
@@ -347,6 +425,46 @@ void send_scroll(Writer& w, const Scroll& s, const RenderOptions& o) {
   w.out += "\x1b[r";
   w.forget_position();
 }
+
+// The terminal is the screen: an erase of the display, or a row a scroll brings in, may take
+// the screen's colours without colouring anything beside it.
+bool colours_whole_rows(const RenderOptions& o) {
+  return o.erase_in_colour && o.fills_terminal && o.left == 0 && o.top == 0;
+}
+
+// The cells of each row that look wrong over what the terminal shows, as it is and after the
+// rows moved up or down by one: counted once for all the scrolls tried.
+class WrongCells {
+ public:
+  WrongCells(const Looks& had, const Looks& want) : want_(want) {
+    for (int y = 1; y <= kRows; ++y)
+      for (int d = -1; d <= 1; ++d) {
+        if (y + d < 1 || y + d > kRows) continue;
+        const Look *w = want.data() + (y - 1) * kCols, *h = had.data() + (y + d - 1) * kCols;
+        int n = 0;
+        for (int x = 0; x < kCols; ++x) n += w[x] != h[x];
+        counts_[y][d + 1] = n;
+      }
+  }
+  // After the scroll, the row brought in showing `fresh`.
+  std::size_t after(const Scroll& s, Look fresh) const {
+    std::size_t n = 0;
+    for (int y = 1; y <= kRows; ++y) {
+      if (y == s.fresh()) {
+        const Look* w = want_.data() + (y - 1) * kCols;
+        n += static_cast<std::size_t>(std::count_if(w, w + kCols, [&](Look l) { return l != fresh; }));
+      } else {
+        const int d = y < s.top || y > s.bottom ? 0 : s.up ? 1 : -1;
+        n += static_cast<std::size_t>(counts_[y][d + 1]);
+      }
+    }
+    return n;
+  }
+
+ private:
+  const Looks& want_;
+  std::array<std::array<int, 3>, kRows + 1> counts_{};
+};
 
 }  // namespace
 
@@ -371,35 +489,44 @@ const char* cursor_shape_sequence(std::uint16_t shape) {
 
 namespace {
 
-// The frame's bytes, from the previous frame as the terminal shows it after the scroll when
-// one is given.
-std::string render(const Frame* previous, const Frame& next, const RenderOptions& options,
-                   const Scroll* scroll) {
-  Frame moved_rows;
-  int fresh = 0;
-  if (scroll) moved_rows = scrolled(*previous, *scroll, fresh);
-  const Frame* shown = scroll ? &moved_rows : previous;
-  const int mode = static_cast<int>(options.colors);
-  const Style* next_style = kStyleTable.style[mode][next.blink];
-  const std::uint32_t* next_look = kStyleTable.look[mode][next.blink];
-  const std::uint32_t* prev_look = kStyleTable.look[mode][shown ? shown->blink : next.blink];
-  // Rows whose bytes are the same look the same when the blink switch stayed.
-  std::array<bool, kRows + 1> row_dirty{};
-  bool any_change = false;
-  for (int y = 1; y <= kRows; ++y) {
-    const std::size_t at = static_cast<std::size_t>((y - 1) * kCols * 2);
-    row_dirty[y] =
-        !shown || shown->blink != next.blink || y == fresh ||
-        !std::equal(next.video.begin() + at, next.video.begin() + at + kCols * 2, shown->video.begin() + at);
+// How a frame begins before its rows are sent: from what the previous frame left (or, with
+// none, the display erased in the default colours), the display erased in one colour, or a
+// band of rows scrolled.
+struct Opening {
+  enum class Kind { rows, erase_display, scroll } kind = Kind::rows;
+  Scroll scroll;
+  std::optional<Style> fill;  // erase_display: its colour; scroll: the row brought in's (none: default)
+};
+
+// The frame's bytes from how it begins; `want` and `had` are the looks of next and previous.
+std::string render(const Frame* previous, const Looks* had, const Frame& next, const Looks& want,
+                   const RenderOptions& options, const Opening& op) {
+  const Style* next_style = kStyleTable.style[static_cast<int>(options.colors)][next.blink];
+  Looks made;  // what the terminal shows where that is not `had`
+  const Looks& shown = previous && op.kind == Opening::Kind::rows ? *had : made;
+  if (op.kind == Opening::Kind::erase_display) {
+    made.fill(blank_look(*op.fill));
+  } else if (!previous) {
+    made.fill(blank_look(Style{}));
+  } else if (op.kind == Opening::Kind::scroll) {
+    made = *had;
+    {
+      const Scroll& s = op.scroll;
+      const auto row = [&](int y) { return made.begin() + (y - 1) * kCols; };
+      if (s.up)
+        std::copy(row(s.top + 1), row(s.bottom + 1), row(s.top));
+      else
+        std::copy_backward(row(s.top), row(s.bottom), row(s.bottom + 1));
+      std::fill(row(s.fresh()), row(s.fresh() + 1), blank_look(op.fill ? *op.fill : Style{}));
+    }
   }
-  auto changed = [&](int x, int y) {
-    if (!shown || y == fresh) return true;
-    if (!row_dirty[y]) return false;
-    const int i = ((y - 1) * kCols + (x - 1)) * 2;
-    return shown->video[i] != next.video[i] || prev_look[shown->video[i + 1]] != next_look[next.video[i + 1]];
-  };
-  for (int y = 1; y <= kRows && !any_change; ++y)
-    for (int x = 1; x <= kCols && !any_change && row_dirty[y]; ++x) any_change = changed(x, y);
+  std::array<bool, kRows + 1> row_dirty{};
+  bool any_change = op.kind != Opening::Kind::rows;
+  for (int y = 1; y <= kRows; ++y) {
+    const auto at = shown.begin() + (y - 1) * kCols;
+    row_dirty[y] = !std::equal(at, at + kCols, want.begin() + (y - 1) * kCols);
+    any_change |= row_dirty[y];
+  }
 
   Writer w(options);
   std::string& out = w.out;
@@ -409,25 +536,33 @@ std::string render(const Frame* previous, const Frame& next, const RenderOptions
     out += "\x1b[?25l";  // no cursor running across the screen while drawing
     visible_now = false;
   }
-  if (!previous) out += "\x1b[0m\x1b[2J";
-  if (scroll) send_scroll(w, *scroll, options);
+  if (op.kind == Opening::Kind::erase_display) {
+    w.set_background(*op.fill);
+    out += "\x1b[2J";
+  } else if (!previous) {
+    w.reset_style();
+    out += "\x1b[2J";
+  } else if (op.kind == Opening::Kind::scroll) {
+    send_scroll(w, op.scroll, op.fill, options);
+  }
 
   for (int y = 1; y <= kRows; ++y) {
     if (!row_dirty[y]) continue;
     // The changed cells, or, where the terminal erases in colour, the row erased and the
     // cells that differ from the erased row: whichever takes fewer bytes.
     Writer changes = w.branch();
-    send_cells(changes, next, next_style, y, [&](int x) { return changed(x, y); });
+    send_cells(changes, next, next_style, y,
+               [&](int x) { return shown[(y - 1) * kCols + x - 1] != want[(y - 1) * kCols + x - 1]; });
     Writer erased = w.branch();
     const bool erased_shorter = options.erase_in_colour &&
-                                send_row_erased(erased, next, next_style, y, changes.out.size()) &&
+                                send_row_erased(erased, next, next_style, want, y, changes.out.size()) &&
                                 erased.out.size() < changes.out.size();
     w.take(erased_shorter ? erased : changes);
   }
 
   if (next.cursor_visible()) {
-    const bool moved =
-        !previous || scroll || previous->cursor_x != next.cursor_x || previous->cursor_y != next.cursor_y;
+    const bool moved = !previous || op.kind != Opening::Kind::rows || previous->cursor_x != next.cursor_x ||
+                       previous->cursor_y != next.cursor_y;
     if (any_change || moved || !was_visible) w.move_to(next.cursor_x, next.cursor_y);
     if (options.cursor_shapes && (!previous || !previous->cursor_visible() ||
                                   cursor_style(previous->cursor_shape) != cursor_style(next.cursor_shape)))
@@ -441,12 +576,34 @@ std::string render(const Frame* previous, const Frame& next, const RenderOptions
 
 }  // namespace
 
+// Each way the frame can begin is rendered and the one of the fewest bytes sent.
 std::string render_frame(const Frame* previous, const Frame& next, const RenderOptions& options) {
-  std::string best = render(previous, next, options, nullptr);
-  if (!previous || previous->blink != next.blink || best.empty()) return best;
-  for (const Scroll& s : scroll_candidates(*previous, next)) {
-    std::string out = render(previous, next, options, &s);
+  const Looks want = looks_of(next, options.colors);
+  Looks had;
+  if (previous) had = looks_of(*previous, options.colors);
+  const Looks* had_looks = previous ? &had : nullptr;
+  std::string best = render(previous, had_looks, next, want, options, {});
+  if (previous && best.empty()) return best;
+  const auto keep_shorter = [&](const Opening& op) {
+    std::string out = render(previous, had_looks, next, want, options, op);
     if (out.size() < best.size()) best = std::move(out);
+  };
+  const bool whole_rows = colours_whole_rows(options);
+  if (whole_rows) {
+    // Tried only when it can be shorter: each cell the erase leaves wrong takes a byte at least.
+    const Fill fill = most_blank(want, 1, kRows);
+    if (fill.style && static_cast<std::size_t>(kCols * kRows - fill.cells) < best.size())
+      keep_shorter({Opening::Kind::erase_display, {}, fill.style});
+  }
+  if (!previous || previous->blink != next.blink) return best;
+  const std::vector<Scroll> scrolls = scroll_candidates(*previous, next);
+  if (scrolls.empty()) return best;
+  const WrongCells wrong(had, want);
+  for (const Scroll& s : scrolls) {
+    const std::optional<Style> fill = whole_rows ? most_blank(want, s.fresh(), s.fresh()).style : std::nullopt;
+    // Each cell the scroll leaves wrong takes a byte at least, the scroll itself 10.
+    if (wrong.after(s, fill ? blank_look(*fill) : blank_look(Style{})) + 10 < best.size())
+      keep_shorter({Opening::Kind::scroll, s, fill});
   }
   return best;
 }

@@ -28,6 +28,9 @@ struct RenderOptions {
   // The terminal erases in the current background colour (back-colour erase): a row mostly
   // blank in one colour is erased in that colour (ECH), and only the other cells are sent.
   bool erase_in_colour = false;
+  // The terminal is the screen's size: with erase_in_colour, erasing the display or a row
+  // brought in by a scroll in the screen's colours colours nothing beside the screen.
+  bool fills_terminal = true;
 };
 
 // What the terminal shows after a frame: the cells, the cursor and the blink switch.
@@ -42,14 +45,16 @@ struct Frame {
 };
 
 // Bytes that turn a terminal showing `previous` into one showing `next`: only the cells that
-// look different, each colour change as one SGR, short gaps on a row rewritten rather than
-// jumped, then the cursor. With erase_in_colour a row goes out erased in one colour with the
-// cells that differ from that, when that is shorter. Where a band of rows shows the rows
-// above or below it in the previous frame (a list scrolled by one row), the rows are first
-// moved in a scrolling region (DECSTBM, then IND or RI, in the default colours), when that
-// makes the frame shorter. `previous` null means the terminal's contents are unknown: it is
-// cleared and everything drawn. Returns an empty string when nothing changed. The terminal
-// is assumed to have autowrap off.
+// look different (blanks by the colour they show), each colour change as one SGR, short gaps
+// on a row rewritten rather than jumped, then the cursor. The frame may begin another way
+// when that makes it shorter, decided by its bytes: where the terminal erases in colour and
+// is the screen, the display erased in the colour most blanks show (ED 2) and the rest drawn
+// over it; where a band of rows shows the rows above or below it in the previous frame (a
+// list scrolled by one row), the rows moved in a scrolling region (DECSTBM, then IND or RI).
+// With erase_in_colour a row goes out erased in one colour (ECH) with the cells that differ
+// from that, when that is shorter. `previous` null means the terminal's contents are
+// unknown: it is cleared and everything drawn. Returns an empty string when nothing changed.
+// The terminal is assumed to have autowrap off.
 std::string render_frame(const Frame* previous, const Frame& next, const RenderOptions& options);
 
 // DECSCUSR for a BIOS cursor shape: block (ESC[2 q) when the cursor fills at least the lower

@@ -34,8 +34,10 @@ class TmuxSmoke : public TmuxTest {
   }
 
   // Starts the probe in a new session; the pane's shell records the tty modes before and
-  // after it, its exit status and its pid, then stays so the pane can be examined.
-  void start(const std::string& name, const std::string& mode, int cols = 80, int rows = 25) {
+  // after it, its exit status and its pid, then stays so the pane can be examined. `env`
+  // runs the probe under another environment (an env(1) command line).
+  void start(const std::string& name, const std::string& mode, int cols = 80, int rows = 25,
+             const std::string& env = "") {
     const fs::path d = dir_ / name;
     fs::create_directories(d);
     const std::string script =
@@ -43,8 +45,8 @@ class TmuxSmoke : public TmuxTest {
         "cd " +
         quote(d.string()) +
         "\n"
-        "stty -g > before\n"
-        "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' " +
+        "stty -g > before\n" +
+        env + (env.empty() ? "" : " ") + "sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' " +
         quote(kProbe) + " " + mode +
         "\n"
         "echo $? > rc.tmp\n"
@@ -211,6 +213,22 @@ TEST_F(TmuxSmoke, EveryWayOutRestoresTheTerminal) {
       keys(w.name, "Enter");
   }
   for (const Way& w : ways) expect_restored(w.name, w.rc, w.last_words);
+}
+
+// A terminal without the alternate screen (vt100, TERM unset) is never switched to it: the
+// program draws on the terminal's screen and leaves it cleared, the cursor shown, the
+// words after the end on it.
+TEST_F(TmuxSmoke, ATerminalWithoutTheAlternateScreenIsLeftCleared) {
+  for (const std::string env : {"env -u TMUX TERM=vt100", "env -u TMUX -u TERM"}) {
+    SCOPED_TRACE(env);
+    const std::string name = env.find("vt100") != std::string::npos ? "vt100" : "noterm";
+    start(name, "echo", 80, 25, env);
+    ASSERT_TRUE(shows(name, "Проба терминала")) << capture(name);
+    EXPECT_EQ(display(name, "#{alternate_on}"), "0");
+    keys(name, "Enter");
+    expect_restored(name, 0, "Работа завершена");
+    EXPECT_EQ(capture(name).find("Проба терминала"), std::string::npos) << capture(name);
+  }
 }
 
 TEST_F(TmuxSmoke, SmallWindowShowsANoticeUntilItFits) {

@@ -18,7 +18,7 @@ std::string visible(const std::string& s) {
   return out;
 }
 
-// A minimal VT interpreter: just what the renderer may send (CUP, CUF, SGR, ED 2, ECH with
+// A minimal VT interpreter: just what the renderer may send (CUP, CUF, SGR, ED 2 and ECH with
 // back-colour erase, DECSTBM with IND and RI scrolling in the background colour, DECTCEM,
 // DECSCUSR, UTF-8 text with autowrap off). Anything else fails the test.
 class MiniVt {
@@ -134,7 +134,10 @@ class MiniVt {
         break;
       case 'J':
         ASSERT_EQ(n[0], 2);
-        for (Cell& c : cells_) c = Cell{};
+        for (Cell& c : cells_) {  // in the pen's background (back-colour erase)
+          c = Cell{};
+          c.bg = pen_.bg;
+        }
         break;
       case 'm':
         for (int k : n) {
@@ -422,40 +425,49 @@ void random_change(Frame& f, std::mt19937& rng) {
 }
 
 // The terminal fed frame after frame shows what one full redraw shows (itself checked against
-// the screen's glyphs and cursor), with and without erasing in colour.
+// the screen's glyphs and cursor), with and without erasing in colour, on a screen centred in
+// a larger terminal and on one that is the whole terminal (where the display is erased and
+// rows scroll in in the screen's colours).
 TEST(VtRenderer, IncrementalFramesEqualAFullRedraw) {
-  for (bool erase : {false, true})
-    for (ColorMode mode : {ColorMode::c16, ColorMode::c8, ColorMode::mono}) {
-      SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(mode) << " erase " << erase);
-      RenderOptions options{mode, 5, 3};
-      options.erase_in_colour = erase;
-      const RenderOptions plain{mode, 5, 3};
-      std::mt19937 rng(1234 + static_cast<int>(mode));
-      MiniVt incremental(92, 31);
-      Frame frame = blank_frame();
-      incremental.feed(render_frame(nullptr, frame, options));
-      for (int step = 0; step < 300; ++step) {
-        Frame next = frame;
-        for (int k = std::uniform_int_distribution<int>(1, 3)(rng); k > 0; --k) random_change(next, rng);
-        incremental.feed(render_frame(&frame, next, options));
-        frame = next;
-        MiniVt full(92, 31), first(92, 31);
-        full.feed(render_frame(nullptr, frame, plain));
-        first.feed(render_frame(nullptr, frame, options));
-        ASSERT_TRUE(incremental == full) << "step " << step;
-        ASSERT_TRUE(first == full) << "first frame, step " << step;
+  struct Layout {
+    int left, top, cols, rows;
+  };
+  for (const Layout l : {Layout{5, 3, 92, 31}, Layout{0, 0, 80, 25}})
+    for (bool erase : {false, true})
+      for (ColorMode mode : {ColorMode::c16, ColorMode::c8, ColorMode::mono}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(mode) << " erase " << erase << " left "
+                                          << l.left);
+        RenderOptions options{mode, l.left, l.top};
+        options.erase_in_colour = erase;
+        options.fills_terminal = l.cols == 80 && l.rows == 25;
+        RenderOptions plain{mode, l.left, l.top};
+        plain.fills_terminal = options.fills_terminal;
+        std::mt19937 rng(1234 + static_cast<int>(mode));
+        MiniVt incremental(l.cols, l.rows);
+        Frame frame = blank_frame();
+        incremental.feed(render_frame(nullptr, frame, options));
+        for (int step = 0; step < 300; ++step) {
+          Frame next = frame;
+          for (int k = std::uniform_int_distribution<int>(1, 3)(rng); k > 0; --k) random_change(next, rng);
+          incremental.feed(render_frame(&frame, next, options));
+          frame = next;
+          MiniVt full(l.cols, l.rows), first(l.cols, l.rows);
+          full.feed(render_frame(nullptr, frame, plain));
+          first.feed(render_frame(nullptr, frame, options));
+          ASSERT_TRUE(incremental == full) << "step " << step;
+          ASSERT_TRUE(first == full) << "first frame, step " << step;
+        }
+        // And what it shows is the screen: glyphs in place, the cursor where the screen has it.
+        for (int y = 1; y <= 25; ++y)
+          for (int x = 1; x <= 80; ++x)
+            ASSERT_EQ(incremental.at(l.left + x - 1, l.top + y - 1).ch,
+                      cp866_screen_glyph(frame.video[((y - 1) * 80 + x - 1) * 2]));
+        if (frame.cursor_visible()) {
+          EXPECT_EQ(incremental.x(), l.left + frame.cursor_x - 1);
+          EXPECT_EQ(incremental.y(), l.top + frame.cursor_y - 1);
+        }
+        EXPECT_EQ(incremental.cursor_on(), frame.cursor_visible());
       }
-      // And what it shows is the screen: glyphs in place, the cursor where the screen has it.
-      for (int y = 1; y <= 25; ++y)
-        for (int x = 1; x <= 80; ++x)
-          ASSERT_EQ(incremental.at(5 + x - 1, 3 + y - 1).ch,
-                    cp866_screen_glyph(frame.video[((y - 1) * 80 + x - 1) * 2]));
-      if (frame.cursor_visible()) {
-        EXPECT_EQ(incremental.x(), 5 + frame.cursor_x - 1);
-        EXPECT_EQ(incremental.y(), 3 + frame.cursor_y - 1);
-      }
-      EXPECT_EQ(incremental.cursor_on(), frame.cursor_visible());
-    }
 }
 
 // A row cleared to one colour is erased in it; only the cell on it is sent. The margins of a
@@ -470,7 +482,7 @@ TEST(VtRenderer, ErasingTerminalClearsARowInItsColour) {
   RenderOptions options{ColorMode::c16, 5, 0};
   options.erase_in_colour = true;
   EXPECT_EQ(visible(render_frame(&a, b, options)),
-            visible("\x1b[3;6H\x1b[0;37;44m\x1b[80X\x1b[39C\x1b[93mA"));
+            visible("\x1b[3;6H\x1b[0;44m\x1b[80X\x1b[39C\x1b[93mA"));
   MiniVt vt(90, 25);
   vt.feed(render_frame(nullptr, a, options));
   vt.feed(render_frame(&a, b, options));
@@ -522,6 +534,103 @@ TEST(VtRenderer, ScrolledRowsGoOutAsAScroll) {
                      "M"),
             std::string::npos)
       << visible(out);
+}
+
+// A screen cleared to one colour goes out as "set the background, erase the display" where
+// the terminal erases in colour and is the screen; then only what differs from the erase.
+// In a larger terminal the margins keep the default colours: the rows are erased one by one.
+TEST(VtRenderer, ClearedScreenGoesOutAsOneErase) {
+  Frame a = blank_frame();
+  a.cursor_shape = TextScreen::kHiddenCursorShape;
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) put(a, x, y, 0xB0, 0x17);
+  Frame b = a;
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) put(b, x, y, ' ', 0x17);
+  RenderOptions whole;
+  whole.erase_in_colour = true;
+  EXPECT_EQ(visible(render_frame(&a, b, whole)), visible("\x1b[0;44m\x1b[2J"));
+  put(b, 40, 12, 'A', 0x1E);
+  EXPECT_EQ(visible(render_frame(&a, b, whole)), visible("\x1b[0;44m\x1b[2J\x1b[12;40H\x1b[93mA"));
+
+  RenderOptions centred{ColorMode::c16, 5, 3};
+  centred.erase_in_colour = true;
+  RenderOptions larger = whole;  // at the top left of a larger terminal
+  larger.fills_terminal = false;
+  for (const RenderOptions& o : {centred, larger}) {
+    const std::string out = render_frame(&a, b, o);
+    EXPECT_EQ(out.find("\x1b[2J"), std::string::npos) << visible(out);
+    MiniVt vt(92, 31);
+    vt.feed(render_frame(nullptr, a, o));
+    vt.feed(out);
+    EXPECT_EQ(vt.at(o.left + 80, o.top + 5).bg, -1) << "right margin";
+    EXPECT_EQ(vt.at(o.left + 79, o.top + 5).bg, 44);
+  }
+}
+
+// The first frame of a run erases the display once, in the colour most of the screen shows
+// where it can, and draws every other cell once: no row erased or written twice.
+TEST(VtRenderer, FirstFrameDrawsEachCellOnce) {
+  Frame banner = blank_frame();
+  banner.cursor_shape = TextScreen::kHiddenCursorShape;
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) put(banner, x, y, ' ', 0x07);
+  for (int y = 8; y <= 14; ++y)
+    for (int x = 29; x <= 50; ++x) put(banner, x, y, y == 8 || y == 14 ? 0xCD : 'x', 0x70);
+  RenderOptions whole;
+  whole.erase_in_colour = true;
+  for (const RenderOptions& o : {whole, RenderOptions{}}) {
+    const std::string out = render_frame(nullptr, banner, o);
+    EXPECT_EQ(out.find("\x1b[2J"), out.rfind("\x1b[2J")) << visible(out);
+    EXPECT_EQ(out.find("X"), std::string::npos) << visible(out);
+    if (o.erase_in_colour) {
+      EXPECT_LT(out.size(), 7u * (22 + 10 + 26)) << visible(out);
+    }
+  }
+}
+
+// Rows of a list sorted by surname differ in a few cells from their neighbours; scrolled by
+// one row they still go out as a scroll when that takes fewer bytes, however few cells it
+// saves, and the terminal shows what a full redraw shows. With the terminal the screen's
+// size, the row brought in comes in blank in the list's colour.
+TEST(VtRenderer, ScrollIsChosenByBytes) {
+  const auto list_at = [](int first) {
+    Frame f = blank_frame();
+    f.cursor_shape = TextScreen::kHiddenCursorShape;
+    for (int y = 1; y <= 25; ++y)
+      for (int x = 1; x <= 80; ++x) put(f, x, y, x == 2 || x == 79 ? 0xB3 : ' ', 0x1F);
+    for (int y = 4; y <= 21; ++y) {
+      const std::string name = "Ivanov A." + std::string(1, static_cast<char>('A' + (first + y) / 3 % 26)) +
+                               "   10A  Mathematics  " + std::to_string((first + y) % 3 + 3);
+      for (std::size_t k = 0; k < name.size(); ++k)
+        put(f, 4 + static_cast<int>(k), y, static_cast<std::uint8_t>(name[k]), 0x1F);
+    }
+    return f;
+  };
+  for (bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "whole terminal" : "centred");
+    RenderOptions o{ColorMode::c16, whole ? 0 : 5, whole ? 0 : 3};
+    o.erase_in_colour = true;
+    const Frame a = list_at(0), b = list_at(1);
+    int few = 0;  // rows that differ from their neighbour in fewer than 10 cells
+    for (int y = 4; y < 21; ++y) {
+      int differ = 0;
+      for (int x = 1; x <= 80; ++x) differ += a.video[((y - 1) * 80 + x - 1) * 2] != b.video[((y - 2) * 80 + x - 1) * 2];
+      few += differ < 10;
+    }
+    ASSERT_GT(few, 10);
+    const std::string out = render_frame(&a, b, o);
+    EXPECT_NE(out.find(whole ? "\x1b[4;21r" : "\x1b[7;24r"), std::string::npos) << visible(out);
+    const int cols = whole ? 80 : 92, rows = whole ? 25 : 31;
+    MiniVt incremental(cols, rows), full(cols, rows);
+    incremental.feed(render_frame(nullptr, a, o));
+    incremental.feed(out);
+    full.feed(render_frame(nullptr, b, {ColorMode::c16, o.left, o.top}));
+    EXPECT_TRUE(incremental == full);
+    if (whole) {
+      EXPECT_LT(out.size(), 90u) << visible(out);
+    }
+  }
 }
 
 TEST(VtRenderer, ColourOrderMapsDosToAnsi) {
