@@ -1,0 +1,132 @@
+// The whole manager program regrading a topic whose key was mended after the tests: from the
+// topics list (Alt-F7), what changes is shown before it is stored, then each student's
+// protocol, result and grades are written; the results and grades worked out by hand. A
+// question removed from the file leaves every protocol as it was judged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/databases.h"
+#include "app/testing/exam_state.h"
+#include "app/testing/protocol.h"
+#include "app/testing/scoring.h"
+#include "app/testing/variant_plan.h"
+#include "db/records.h"
+#include "support/random_draw.h"
+#include "tests/app/program_data_fixture.h"
+#include "tests/app/records/results/regrade_fixture.h"
+#include "tests/app/records_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace data = app_test::records_data;
+using regrade_fixture::Answer;
+
+class TopicRegrade : public app_test::ProgramDataTest {
+ protected:
+  TopicRegrade() {
+    with_databases([this](app::Databases& d) {
+      topic_ = data::add_topic(d, "Ключ", 3);
+      d.qls_vars.SFN.put(d.QLS, "KEY");
+      ASSERT_TRUE(db::PUTC_RECORD(d.QLS));
+      const int physics = data::add_subject(d, {"Физика", {topic_}});
+      for (const regrade_fixture::Student& s : regrade_fixture::kStudents)
+        codes_.push_back(data::add_student(d, {s.surname, s.name, "", physics, {{topic_, s.result, kDay}}}));
+    });
+    regrade_fixture::write_question_file(h.data_dir(), regrade_fixture::kWrongKey);
+    for (std::size_t i = 0; i < std::size(regrade_fixture::kStudents); ++i)
+      regrade_fixture::write_protocol(h.data_dir(), codes_[i], topic_, regrade_fixture::kStudents[i]);
+  }
+
+  fs::path protocol(int i) const {
+    return h.data_dir() / platform::cp866_to_utf8(app::protocol_file_name("", codes_[static_cast<std::size_t>(i)], topic_));
+  }
+
+  // From the main menu: the topics list, its file checked again (F5), Alt-F7.
+  void regrade() {
+    auto& s = h.script();
+    s.press("Enter").expect("С п и с о к   у с т а н о в л е н н ы х   т е м").press("F5");
+    s.press("Alt-F7").expect("Перепроверка по теме \"Ключ\"");
+  }
+  void leave_program() {
+    h.script().expect("Г Л А В Н О Е   М Е Н Ю").press("Esc").expect("Подтвердите выход").press("Enter");
+    EXPECT_EQ(run(args("LAMPOR")).exit_code, 0);
+  }
+
+  static constexpr std::uint16_t kDay = (126 << 9) | (12 << 5) | 29;
+  int topic_ = 0;
+  std::vector<int> codes_;
+};
+
+TEST_F(TopicRegrade, AMendedKeyIsShownThenStoredWithTheGrades) {
+  regrade_fixture::write_question_file(h.data_dir(), regrade_fixture::kMendedKey);
+  const std::string unchanged = regrade_fixture::read_text(protocol(2));
+  regrade();
+  auto& s = h.script();
+  // Nothing is written while the change is shown.
+  s.act([&] { EXPECT_EQ(regrade_fixture::read_text(protocol(0)), regrade_fixture::protocol_text(0)); });
+  s.expect("Протоколов: 5. Результат меняется у 4:");
+  s.expect("АНТОНОВ Антон").expect("100% Отл  ->  67% Хор");
+  s.expect("БОРИСОВ Борис").expect(" 50%      ->  83% Отл");
+  s.expect("ГРИГОРЬЕВ Глеб").expect(" 67% Хор  ->  33%");
+  s.expect("ДМИТРИЕВ Денис").expect("  0%      ->  50%");
+  s.expect_absent("ВОЛКОВ");
+  s.expect("ДМИТРИЕВ Денис: тест завершен досрочно");
+  s.press("Enter").expect("Записать новые результаты 4 студентов?").type("Д");
+  s.expect("Перепроверка: итог").expect("Записано 4 из 4:").expect("АНТОНОВ Антон").expect("записан");
+  s.press("Esc").expect("С п и с о к   у с т а н о в л е н н ы х   т е м").press("Esc");
+  leave_program();
+
+  // Worked out by hand (regrade_fixture.h): each student's topic result is his exam, graded
+  // by the standard scale.
+  const int results[] = {67, 83, 33, 33, 50};
+  const char* grades[] = {"Хор", "Отл", "", "", ""};
+  with_databases([&](app::Databases& d) {
+    for (std::size_t i = 0; i < codes_.size(); ++i) {
+      SCOPED_TRACE(regrade_fixture::kStudents[i].surname);
+      ASSERT_TRUE(db::GET_RECORD(d.PERS, data::position_of(d.PERS, codes_[i])));
+      EXPECT_EQ(d.pers_vars.PTR[0].get(d.PERS), results[i]);
+      EXPECT_EQ(d.pers_vars.PTD[0].get(d.PERS), kDay) << "the day of the test stays";
+      if (i == 2) continue;  // ВОЛКОВ's record is not written
+      EXPECT_EQ(d.pers_vars.PE.get(d.PERS), results[i]);
+      EXPECT_EQ(data::utf(d.pers_vars.B.get(d.PERS)), grades[i]);
+    }
+  });
+  EXPECT_EQ(regrade_fixture::read_text(protocol(2)), unchanged);
+  for (int i : {0, 1, 3, 4}) EXPECT_EQ(regrade_fixture::read_text(protocol(i)), regrade_fixture::regraded_text(i)) << i;
+  for (const auto& e : fs::directory_iterator(h.data_dir()))
+    EXPECT_NE(e.path().extension(), ".NEW") << e.path();
+}
+
+TEST_F(TopicRegrade, NoLeavesEverythingAsItWas) {
+  regrade_fixture::write_question_file(h.data_dir(), regrade_fixture::kMendedKey);
+  regrade();
+  auto& s = h.script();
+  s.press("Enter").expect("Записать новые результаты 4 студентов?").press("Enter");  // "Нет"
+  s.expect("С п и с о к   у с т а н о в л е н н ы х   т е м").press("Esc");
+  leave_program();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(regrade_fixture::read_text(protocol(i)), regrade_fixture::protocol_text(i));
+  with_databases([&](app::Databases& d) {
+    ASSERT_TRUE(db::GET_RECORD(d.PERS, data::position_of(d.PERS, codes_[0])));
+    EXPECT_EQ(d.pers_vars.PTR[0].get(d.PERS), 100);
+  });
+}
+
+// The typed question taken out along with the mend: the tests drew from three questions, the
+// file has two, so no answer can be placed; each protocol is reported and stays.
+TEST_F(TopicRegrade, AQuestionRemovedLeavesEveryProtocolAsItWasJudged) {
+  regrade_fixture::write_question_file(h.data_dir(), regrade_fixture::kMendedKeyTwoQuestions);
+  regrade();
+  auto& s = h.script();
+  s.expect("Протоколов: 5. Результат меняется у 0:").expect("Оставлено как было оценено:");
+  s.expect("АНТОНОВ Антон: вопр. ").expect("не сверены с файлом - оценены как были");
+  s.press("Esc").expect("С п и с о к   у с т а н о в л е н н ы х   т е м").press("Esc");
+  leave_program();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(regrade_fixture::read_text(protocol(i)), regrade_fixture::protocol_text(i));
+}
+
+}  // namespace
