@@ -139,7 +139,8 @@ std::optional<ProtocolText> read_protocol_text(std::string_view name) {
   ProtocolText text;
   std::string line;
   int error = 0;
-  while (static_cast<int>(text.lines.size()) < kProtocolLinesRead && f.read_line(line, kProtocolLineKept, error)) {
+  while (static_cast<int>(text.lines.size()) < kProtocolLinesRead &&
+         f.read_line(line, kProtocolLineKept, error)) {
     if (line.size() >= kProtocolLineKept) text.whole = false;  // perhaps cut
     text.lines.push_back(line);
   }

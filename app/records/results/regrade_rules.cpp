@@ -44,10 +44,12 @@ std::optional<Outcome> judge_again(const ProtocolQuestion& line, const ReplayedQ
     if (v < 1 || v > count) return std::nullopt;
     correct[i] = question.correct[v];
   }
-  return judge_choice(std::span<const bool>(marks.data(), count), std::span<const bool>(correct.data(), count));
+  return judge_choice(std::span<const bool>(marks.data(), count),
+                      std::span<const bool>(correct.data(), count));
 }
 
-ProtocolRegrade regrade_protocol(const ProtocolRecord& protocol, const AnswerReplay& replay, const TopicShape& file) {
+ProtocolRegrade regrade_protocol(const ProtocolRecord& protocol, const AnswerReplay& replay,
+                                 const TopicShape& file) {
   ProtocolRegrade r;
   const std::vector<ProtocolQuestion>& lines = protocol.questions;
   std::vector<Outcome> old;
@@ -70,7 +72,8 @@ ProtocolRegrade regrade_protocol(const ProtocolRecord& protocol, const AnswerRep
     std::optional<Outcome> now;
     if (i < replay.questions.size() && line.question >= 1 &&
         line.question <= static_cast<int>(file.questions.size()))
-      now = judge_again(line, replay.questions[i], file.questions[static_cast<std::size_t>(line.question - 1)]);
+      now =
+          judge_again(line, replay.questions[i], file.questions[static_cast<std::size_t>(line.question - 1)]);
     if (!now) {
       r.not_mapped.push_back(static_cast<int>(i));
       continue;
@@ -88,11 +91,12 @@ std::vector<std::string> regraded_lines(std::span<const std::string> lines, cons
   for (const int i : regrade.changed) {
     const ProtocolQuestion& q = protocol.questions[static_cast<std::size_t>(i)];
     if (q.line < 0 || q.line >= static_cast<int>(out.size())) continue;
-    out[static_cast<std::size_t>(q.line)] =
-        protocol_question_line(q.k, q.question, regrade.outcomes[static_cast<std::size_t>(i)].mark(), q.answer);
+    out[static_cast<std::size_t>(q.line)] = protocol_question_line(
+        q.k, q.question, regrade.outcomes[static_cast<std::size_t>(i)].mark(), q.answer);
   }
   if (protocol.result_line >= 0 && protocol.result_line < static_cast<int>(out.size()))
-    out[static_cast<std::size_t>(protocol.result_line)] = protocol.ending_prefix + result_text(regrade.new_result);
+    out[static_cast<std::size_t>(protocol.result_line)] =
+        protocol.ending_prefix + result_text(regrade.new_result);
   return out;
 }
 

@@ -18,8 +18,8 @@ namespace app {
 // Why a protocol is not judged again at all.
 enum class RegradeRefusal : std::uint8_t {
   none,
-  no_result,        // no result line: the test did not end
-  result_disagrees, // the result line is not the per cent its lines give
+  no_result,         // no result line: the test did not end
+  result_disagrees,  // the result line is not the per cent its lines give
 };
 
 struct ProtocolRegrade {
@@ -38,7 +38,8 @@ struct ProtocolRegrade {
 std::optional<Outcome> judge_again(const ProtocolQuestion& line, const ReplayedQuestion& replayed,
                                    const QuestionShape& question);
 
-ProtocolRegrade regrade_protocol(const ProtocolRecord& protocol, const AnswerReplay& replay, const TopicShape& file);
+ProtocolRegrade regrade_protocol(const ProtocolRecord& protocol, const AnswerReplay& replay,
+                                 const TopicShape& file);
 
 // The protocol's lines with the regrade in them: each changed question line written again with
 // its new mark (protocol_question_line), the result line with the new per cent after the same

@@ -36,7 +36,7 @@ namespace scan = platform::scan;
 
 constexpr std::uint8_t kSelectedColour = 0x30, kLineColour = 0x70, kHintColour = 0x1F;
 constexpr std::int16_t kRows = 19, kTopRow = 1;
-constexpr std::size_t kNameWidth = 48;
+constexpr std::size_t kNameWidth = 48, kOutcomeNameWidth = 30;
 
 // "75% 4" (the grade by the scale, none below its lowest minimum).
 std::string percent_and_grade(int percent) {
@@ -57,25 +57,37 @@ std::string change_line(const RegradeCase& c) {
   return s;
 }
 
-std::string outcome_text(const RegradeOutcome& o, const RegradeCase& c) {
+std::string file_part(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// What became of a student: his line, and a second one for a record left new beside its old
+// protocol.
+std::vector<std::string> outcome_lines(const RegradeOutcome& o, const RegradeCase& c) {
+  const std::string name = fitted(c.name, kOutcomeNameWidth);
   switch (o.stored) {
-    case RegradeStored::stored: return std::string("записан"_cp);
-    case RegradeStored::held: return std::string("занят на другом рабочем месте - не изменен"_cp);
-    case RegradeStored::not_listed: return std::string("нет в списке студентов - не изменен"_cp);
-    case RegradeStored::record_differs: return std::string("в карточке другой результат - не изменен"_cp);
-    case RegradeStored::protocol_changed: return std::string("протокол изменился (пересдача?) - не изменен"_cp);
-    case RegradeStored::refused: return std::string("не записан: "_cp) + o.why + std::string(" - не изменен"_cp);
+    case RegradeStored::stored: return {name + std::string("записан"_cp)};
+    case RegradeStored::held: return {name + std::string("занят на другом рабочем месте - не изменен"_cp)};
+    case RegradeStored::not_listed: return {name + std::string("нет в списке студентов - не изменен"_cp)};
+    case RegradeStored::record_differs:
+      return {name + std::string("в карточке другой результат - не изменен"_cp)};
+    case RegradeStored::protocol_changed:
+      return {name + std::string("протокол изменился (пересдача?) - не изменен"_cp)};
+    case RegradeStored::refused: return {name + std::string("не записан - не изменен: "_cp) + o.why};
     case RegradeStored::torn:
-      return std::string("РЕЗУЛЬТАТ ЗАПИСАН, ПРОТОКОЛ НЕТ ("_cp) + o.why + std::string("): новый протокол в "_cp) +
-             pending_protocol_file_name(c.file);
+      return {name + std::string("РЕЗУЛЬТАТ ЗАПИСАН, ПРОТОКОЛ - НЕТ: "_cp) + o.why,
+              std::string(kOutcomeNameWidth, ' ') + std::string("новый протокол - в файле "_cp) +
+                  file_part(pending_protocol_file_name(c.file))};
   }
-  return {};
+  return {name};
 }
 
 // The report's lines in a menu over the screen, with a hint on row 24; the key that left it
 // (Enter only when `confirmable`).
 std::uint16_t show_report(std::string_view title, const std::vector<std::string>& lines, bool confirmable) {
-  support::StringTable table = support::NEW_DSTR_TABLE(static_cast<int>(std::max<std::size_t>(lines.size(), 1)));
+  support::StringTable table =
+      support::NEW_DSTR_TABLE(static_cast<int>(std::max<std::size_t>(lines.size(), 1)));
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
     if (line.size() > ui::kMenuItemFits) line.resize(ui::kMenuItemFits);
@@ -114,8 +126,8 @@ std::uint16_t show_report(std::string_view title, const std::vector<std::string>
 std::vector<std::string> plan_lines(const RegradePlan& plan) {
   std::vector<std::string> lines;
   lines.push_back(std::string("Протоколов: "_cp) + support::LONG_STR(plan.protocols) +
-                  std::string(". Результат меняется у "_cp) + support::LONG_STR(static_cast<int>(plan.cases.size())) +
-                  ":");
+                  std::string(". Результат меняется у "_cp) +
+                  support::LONG_STR(static_cast<int>(plan.cases.size())) + ":");
   for (const RegradeCase& c : plan.cases) lines.push_back(change_line(c));
   if (!plan.notes.empty()) {
     lines.push_back("");
@@ -126,9 +138,9 @@ std::vector<std::string> plan_lines(const RegradePlan& plan) {
 }
 
 bool confirmed(const RegradePlan& plan) {
-  const std::string question = std::string("Записать новые результаты "_cp) +
-                               support::counted(static_cast<int>(plan.cases.size()), support::words::kStudentsToDelete) +
-                               "?";
+  const std::string question =
+      std::string("Записать новые результаты "_cp) +
+      support::counted(static_cast<int>(plan.cases.size()), support::words::kStudentsToDelete) + "?";
   return ui::ASK_YES_NO(question, false);
 }
 
@@ -156,10 +168,11 @@ void REGRADE_TOPIC(int position) {
     for (const RegradeCase& c : plan.cases) {
       const RegradeOutcome o = store_regrade(c, code, shape);
       if (o.stored == RegradeStored::stored) ++stored;
-      lines.push_back(fitted(c.name, kNameWidth) + outcome_text(o, c));
+      for (std::string& line : outcome_lines(o, c)) lines.push_back(std::move(line));
     }
   }
-  lines.insert(lines.begin(), std::string("Записано "_cp) + support::LONG_STR(stored) + std::string(" из "_cp) +
+  lines.insert(lines.begin(), std::string("Записано "_cp) + support::LONG_STR(stored) +
+                                  std::string(" из "_cp) +
                                   support::LONG_STR(static_cast<int>(plan.cases.size())) + ":");
   show_report("Перепроверка: итог"_cp, lines, false);
 }

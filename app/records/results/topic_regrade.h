@@ -25,17 +25,17 @@ namespace app {
 
 // A protocol of the topic whose lines a regrade changes.
 struct RegradeCase {
-  int student = 0;    // his code, from the protocol's name
-  std::string file;   // the protocol file
-  std::string name;   // the protocol's first line: surname and name
+  int student = 0;   // his code, from the protocol's name
+  std::string file;  // the protocol file
+  std::string name;  // the protocol's first line: surname and name
   ProtocolRegrade regrade;
   std::vector<std::string> lines;  // the protocol's lines with the regrade in them
 };
 
 struct RegradePlan {
-  std::vector<RegradeCase> cases;   // in the order of the students' codes
-  std::vector<std::string> notes;   // what stays as it was judged, and why: one line each
-  int protocols = 0;                // protocols of the topic found
+  std::vector<RegradeCase> cases;  // in the order of the students' codes
+  std::vector<std::string> notes;  // what stays as it was judged, and why: one line each
+  int protocols = 0;               // protocols of the topic found
 };
 
 // Every protocol (topic_protocols_mask) of the topic of this code read, replayed on the
@@ -46,13 +46,13 @@ struct RegradePlan {
 RegradePlan plan_regrade(std::string_view data_dir, int topic, const TopicShape& file);
 
 enum class RegradeStored : std::uint8_t {
-  stored,           // protocol and record new
-  held,             // held at another workstation, not waited for: old
-  not_listed,       // no student of that code: old
-  record_differs,   // the record does not hold the protocol's result (or the topic file is damaged): old
-  protocol_changed, // the protocol changed since it was planned (a retake meanwhile): old
-  refused,          // the system refused a write; old
-  torn,             // the record new, the protocol old (the new one under its pending name)
+  stored,            // protocol and record new
+  held,              // held at another workstation, not waited for: old
+  not_listed,        // no student of that code: old
+  record_differs,    // the record does not hold the protocol's result (or the topic file is damaged): old
+  protocol_changed,  // the protocol changed since it was planned (a retake meanwhile): old
+  refused,           // the system refused a write; old
+  torn,              // the record new, the protocol old (the new one under its pending name)
 };
 
 struct RegradeOutcome {

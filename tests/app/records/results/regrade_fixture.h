@@ -57,18 +57,30 @@ struct Answer {
 struct Student {
   const char* surname;
   const char* name;
-  int result;      // as judged, and stored
-  int mended;      // after the regrade
+  int result;  // as judged, and stored
+  int mended;  // after the regrade
   app::Ending ending;
   std::vector<Answer> answers;  // in the order asked
 };
 
 inline const Student kStudents[] = {
-    {"АНТОНОВ", "Антон", 100, 67, app::Ending::normal,
+    {"АНТОНОВ",
+     "Антон",
+     100,
+     67,
+     app::Ending::normal,
      {{2, "+", "1,3", "+"}, {1, "+", "1", "-"}, {3, "+", "ЛЕНА", "+"}}},
-    {"БОРИСОВ", "Борис", 50, 83, app::Ending::normal,
+    {"БОРИСОВ",
+     "Борис",
+     50,
+     83,
+     app::Ending::normal,
      {{2, "1/2", "1", "1/2"}, {1, "-", "2", "+"}, {3, "+", "ЛЕНА", "+"}}},
-    {"ВОЛКОВ", "Влад", 33, 33, app::Ending::normal,
+    {"ВОЛКОВ",
+     "Влад",
+     33,
+     33,
+     app::Ending::normal,
      {{2, "-", "2", "-"}, {1, "-", "3", "-"}, {3, "+", "ЛЕНА", "+"}}},
     {"ГРИГОРЬЕВ", "Глеб", 67, 33, app::Ending::interrupted, {{2, "+", "1,3", "+"}, {1, "+", "1", "-"}}},
     {"ДМИТРИЕВ", "Денис", 0, 50, app::Ending::early, {{2, "-", "2", "-"}, {1, "-", "2", "+"}}},

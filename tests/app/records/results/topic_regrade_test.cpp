@@ -10,15 +10,18 @@
 #include <vector>
 
 #include "app/databases.h"
+#include "app/records/students/list_position.h"
 #include "app/testing/exam_state.h"
 #include "app/testing/protocol.h"
 #include "app/testing/scoring.h"
 #include "app/testing/variant_plan.h"
+#include "app/workstation_flags.h"
 #include "db/records.h"
 #include "support/random_draw.h"
 #include "tests/app/program_data_fixture.h"
 #include "tests/app/records/results/regrade_fixture.h"
 #include "tests/app/records_fixture.h"
+#include "tests/app/station_process.h"
 
 namespace {
 
@@ -43,7 +46,8 @@ class TopicRegrade : public app_test::ProgramDataTest {
   }
 
   fs::path protocol(int i) const {
-    return h.data_dir() / platform::cp866_to_utf8(app::protocol_file_name("", codes_[static_cast<std::size_t>(i)], topic_));
+    return h.data_dir() /
+           platform::cp866_to_utf8(app::protocol_file_name("", codes_[static_cast<std::size_t>(i)], topic_));
   }
 
   // From the main menu: the topics list, its file checked again (F5), Alt-F7.
@@ -97,7 +101,8 @@ TEST_F(TopicRegrade, AMendedKeyIsShownThenStoredWithTheGrades) {
     }
   });
   EXPECT_EQ(regrade_fixture::read_text(protocol(2)), unchanged);
-  for (int i : {0, 1, 3, 4}) EXPECT_EQ(regrade_fixture::read_text(protocol(i)), regrade_fixture::regraded_text(i)) << i;
+  for (int i : {0, 1, 3, 4})
+    EXPECT_EQ(regrade_fixture::read_text(protocol(i)), regrade_fixture::regraded_text(i)) << i;
   for (const auto& e : fs::directory_iterator(h.data_dir()))
     EXPECT_NE(e.path().extension(), ".NEW") << e.path();
 }
@@ -109,11 +114,102 @@ TEST_F(TopicRegrade, NoLeavesEverythingAsItWas) {
   s.press("Enter").expect("Записать новые результаты 4 студентов?").press("Enter");  // "Нет"
   s.expect("С п и с о к   у с т а н о в л е н н ы х   т е м").press("Esc");
   leave_program();
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(regrade_fixture::read_text(protocol(i)), regrade_fixture::protocol_text(i));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(regrade_fixture::read_text(protocol(i)), regrade_fixture::protocol_text(i));
   with_databases([&](app::Databases& d) {
     ASSERT_TRUE(db::GET_RECORD(d.PERS, data::position_of(d.PERS, codes_[0])));
     EXPECT_EQ(d.pers_vars.PTR[0].get(d.PERS), 100);
   });
+}
+
+constexpr const char* kChild = "TopicRegradeChild.Run";
+
+// A testing station holding its student's lock (his card open) until the parent writes
+// "release-" + his code.
+TEST(TopicRegradeChild, Run) {
+  const bool started = station_process::run_as_station(
+      [](station_process::Workstation& w, const std::string&, int student, const fs::path& dir) {
+        ASSERT_TRUE(app::LOCK_STUDENT(app::list_position(w.d.PERS, static_cast<std::uint32_t>(student))));
+        std::ofstream(dir / ("held-" + std::to_string(student)));
+        EXPECT_TRUE(harness::wait_for_file(dir / ("release-" + std::to_string(student))));
+        app::UNLOCK_STUDENT();
+        std::ofstream(dir / ("released-" + std::to_string(student)));
+      });
+  if (!started) GTEST_SKIP() << "started by the TopicRegrade stations test only";
+}
+
+// БОРИСОВ and ГРИГОРЬЕВ have their cards open at stations of their own (real processes): the
+// regrade asks whether to try again; БОРИСОВ's station lets him go and he is stored, ГРИГОРЬЕВ
+// is passed over ("Нет"), reported, and left wholly as he was.
+TEST_F(TopicRegrade, AStudentHeldAtAStationIsWaitedForOrPassedOver) {
+  regrade_fixture::write_question_file(h.data_dir(), regrade_fixture::kMendedKey);
+  const fs::path dir = h.data_dir();
+  std::ofstream(dir / "test.FLG");
+  const int borisov = codes_[1], grigoriev = codes_[3];
+  platform::ChildProcess first =
+      station_process::start_station(kChild, "station", borisov, dir, h.program_dir());
+  platform::ChildProcess second =
+      station_process::start_station(kChild, "station", grigoriev, dir, h.program_dir());
+  std::ofstream(dir / "go");
+  for (const int student : {borisov, grigoriev})
+    ASSERT_TRUE(harness::wait_for_file(dir / ("held-" + std::to_string(student))));
+
+  regrade();
+  auto& s = h.script();
+  s.press("Enter").expect("Записать новые результаты 4 студентов?").type("Д");
+  s.expect("Запись БОРИСОВ Б заблокирована").expect("Повторить ?");
+  s.act([&] {
+    std::ofstream(dir / ("release-" + std::to_string(borisov)));
+    EXPECT_TRUE(harness::wait_for_file(dir / ("released-" + std::to_string(borisov))));
+  });
+  s.press("Enter");
+  s.expect("Запись ГРИГОРЬЕВ Г заблокирована").expect("Повторить ?").type("Н");
+  s.expect("Перепроверка: итог").expect("Записано 3 из 4:");
+  s.expect("ГРИГОРЬЕВ Глеб").expect("занят на другом рабочем месте - не изменен");
+  s.press("Esc").expect("С п и с о к   у с т а н о в л е н н ы х   т е м").press("Esc");
+  leave_program();
+  std::ofstream(dir / ("release-" + std::to_string(grigoriev)));
+  for (platform::ChildProcess* c : {&first, &second}) {
+    const platform::ChildExit e = c->wait();
+    EXPECT_TRUE(e.exited && e.code == 0) << "a station failed";
+  }
+
+  EXPECT_EQ(regrade_fixture::read_text(protocol(1)), regrade_fixture::regraded_text(1));
+  EXPECT_EQ(regrade_fixture::read_text(protocol(3)), regrade_fixture::protocol_text(3));
+  with_databases([&](app::Databases& d) {
+    ASSERT_TRUE(db::GET_RECORD(d.PERS, data::position_of(d.PERS, borisov)));
+    EXPECT_EQ(d.pers_vars.PTR[0].get(d.PERS), 83);
+    ASSERT_TRUE(db::GET_RECORD(d.PERS, data::position_of(d.PERS, grigoriev)));
+    EXPECT_EQ(d.pers_vars.PTR[0].get(d.PERS), 67);
+  });
+}
+
+// The system refuses БОРИСОВ's new protocol (a directory stands in the place of its pending
+// file): he stays wholly as he was, said in the report, and the others are stored.
+TEST_F(TopicRegrade, AWriteTheSystemRefusesLeavesThatStudentWhollyAsHeWas) {
+  regrade_fixture::write_question_file(h.data_dir(), regrade_fixture::kMendedKey);
+  const fs::path pending = protocol(1).replace_extension(".NEW");
+  fs::create_directory(pending);
+  fs::path inside = pending / "x";
+  std::ofstream(inside) << "x";  // a directory not empty: nothing renames over it
+  regrade();
+  auto& s = h.script();
+  s.press("Enter").expect("Записать новые результаты 4 студентов?").type("Д");
+  s.expect("Перепроверка: итог")
+      .expect("Записано 3 из 4:")
+      .expect("БОРИСОВ Борис")
+      .expect("не записан - не изменен");
+  s.press("Esc").expect("С п и с о к   у с т а н о в л е н н ы х   т е м").press("Esc");
+  leave_program();
+  EXPECT_EQ(regrade_fixture::read_text(protocol(1)), regrade_fixture::protocol_text(1));
+  EXPECT_EQ(regrade_fixture::read_text(protocol(0)), regrade_fixture::regraded_text(0));
+  with_databases([&](app::Databases& d) {
+    ASSERT_TRUE(db::GET_RECORD(d.PERS, data::position_of(d.PERS, codes_[1])));
+    EXPECT_EQ(d.pers_vars.PTR[0].get(d.PERS), 50);
+    ASSERT_TRUE(db::GET_RECORD(d.PERS, data::position_of(d.PERS, codes_[0])));
+    EXPECT_EQ(d.pers_vars.PTR[0].get(d.PERS), 67);
+  });
+  EXPECT_TRUE(fs::exists(inside));
 }
 
 // The typed question taken out along with the mend: the tests drew from three questions, the
@@ -126,7 +222,8 @@ TEST_F(TopicRegrade, AQuestionRemovedLeavesEveryProtocolAsItWasJudged) {
   s.expect("АНТОНОВ Антон: вопр. ").expect("не сверены с файлом - оценены как были");
   s.press("Esc").expect("С п и с о к   у с т а н о в л е н н ы х   т е м").press("Esc");
   leave_program();
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(regrade_fixture::read_text(protocol(i)), regrade_fixture::protocol_text(i));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(regrade_fixture::read_text(protocol(i)), regrade_fixture::protocol_text(i));
 }
 
 }  // namespace
