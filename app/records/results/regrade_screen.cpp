@@ -1,5 +1,6 @@
 #include "app/records/results/regrade_screen.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,9 +84,11 @@ std::vector<std::string> outcome_lines(const RegradeOutcome& o, const RegradeCas
   return {name};
 }
 
-// The report's lines in a menu over the screen, with a hint on row 24; the key that left it
-// (Enter only when `confirmable`).
-std::uint16_t show_report(std::string_view title, const std::vector<std::string>& lines, bool confirmable) {
+// The report's lines in a menu over the screen, with a hint on row 24. With `confirm`, Enter
+// asks it over the report: true when it said "Да".
+bool show_report(std::string_view title, const std::vector<std::string>& lines,
+                 const std::function<bool()>& confirm = {}) {
+  const bool confirmable = static_cast<bool>(confirm);
   support::StringTable table =
       support::NEW_DSTR_TABLE(static_cast<int>(std::max<std::size_t>(lines.size(), 1)));
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -118,9 +121,10 @@ std::uint16_t show_report(std::string_view title, const std::vector<std::string>
     help::HELP("перепроверка"_cp);
     sel = static_cast<std::int16_t>(-std::abs(sel));
   }
+  const bool confirmed = confirmable && key == ascii::kEnter && confirm();
   ui::POP_SCREEN();
   support::FREE_TABLE(table);
-  return key;
+  return confirmed;
 }
 
 std::vector<std::string> plan_lines(const RegradePlan& plan) {
@@ -159,7 +163,10 @@ void REGRADE_TOPIC(int position) {
   const std::string title = std::string("Перепроверка по теме "_cp) + "\"" + name + "\"";
   if (plan.protocols == 0) return ui::WARNING_BOX("По теме нет протоколов"_cp);
   const bool changes = !plan.cases.empty();
-  if (show_report(title, plan_lines(plan), changes) != ascii::kEnter || !confirmed(plan)) return;
+  if (!show_report(
+          title, plan_lines(plan),
+          changes ? std::function<bool()>([&] { return confirmed(plan); }) : std::function<bool()>()))
+    return;
 
   std::vector<std::string> lines;
   int stored = 0;
@@ -174,7 +181,7 @@ void REGRADE_TOPIC(int position) {
   lines.insert(lines.begin(), std::string("Записано "_cp) + support::LONG_STR(stored) +
                                   std::string(" из "_cp) +
                                   support::LONG_STR(static_cast<int>(plan.cases.size())) + ":");
-  show_report("Перепроверка: итог"_cp, lines, false);
+  show_report("Перепроверка: итог"_cp, lines);
 }
 
 }  // namespace app
