@@ -129,9 +129,10 @@ bool show_report(std::string_view title, const std::vector<std::string>& lines,
 
 std::vector<std::string> plan_lines(const RegradePlan& plan) {
   std::vector<std::string> lines;
-  lines.push_back(std::string("Протоколов: "_cp) + support::LONG_STR(plan.protocols) +
-                  std::string(". Результат меняется у "_cp) +
-                  support::LONG_STR(static_cast<int>(plan.cases.size())) + ":");
+  const std::string count = std::string("Протоколов: "_cp) + support::LONG_STR(plan.protocols) + ". ";
+  lines.push_back(plan.cases.empty() ? count + std::string("Результаты не меняются."_cp)
+                                     : count + std::string("Результат меняется у "_cp) +
+                                           support::LONG_STR(static_cast<int>(plan.cases.size())) + ":");
   for (const RegradeCase& c : plan.cases) lines.push_back(change_line(c));
   if (!plan.notes.empty()) {
     lines.push_back("");

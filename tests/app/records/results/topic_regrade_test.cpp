@@ -218,7 +218,7 @@ TEST_F(TopicRegrade, AQuestionRemovedLeavesEveryProtocolAsItWasJudged) {
   regrade_fixture::write_question_file(h.data_dir(), regrade_fixture::kMendedKeyTwoQuestions);
   regrade();
   auto& s = h.script();
-  s.expect("Протоколов: 5. Результат меняется у 0:").expect("Оставлено как было оценено:");
+  s.expect("Протоколов: 5. Результаты не меняются.").expect("Оставлено как было оценено:");
   s.expect("АНТОНОВ Антон: вопр. ").expect("не сверены с файлом - оценены как были");
   s.press("Esc").expect("С п и с о к   у с т а н о в л е н н ы х   т е м").press("Esc");
   leave_program();
