@@ -20,12 +20,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/databases.h"
 #include "app/testing/exam_state.h"
 #include "app/testing/protocol.h"
 #include "app/testing/scoring.h"
 #include "app/testing/variant_plan.h"
+#include "db/records.h"
 #include "platform/cp866.h"
 #include "support/random_draw.h"
+#include "tests/app/records_fixture.h"
 
 namespace regrade_fixture {
 
@@ -123,6 +126,30 @@ inline void write_protocol(const fs::path& dir, int student, int topic, const St
             (std::vector<std::uint16_t>{kOrder[0], kOrder[1], kOrder[2]}));
   std::ofstream(dir / platform::cp866_to_utf8(app::protocol_file_name("", student, topic)), std::ios::binary)
       << protocol_text(s, false);
+}
+
+inline constexpr std::uint16_t kDay = (126 << 9) | (12 << 5) | 29;  // 29.12.26
+
+struct Made {
+  int topic = 0;
+  std::vector<int> codes;  // of kStudents, in order
+};
+
+// The topic "Ключ" (KEY.que with the wrong key), the subject "Физика" with it, the students
+// with their results stored on the day of the test, and their protocols, in `dir`.
+inline Made make_data(app::Databases& d, const fs::path& dir) {
+  namespace data = app_test::records_data;
+  Made m;
+  m.topic = data::add_topic(d, "Ключ", 3);
+  d.qls_vars.SFN.put(d.QLS, "KEY");
+  EXPECT_TRUE(db::PUTC_RECORD(d.QLS));
+  const int physics = data::add_subject(d, {"Физика", {m.topic}});
+  for (const Student& s : kStudents)
+    m.codes.push_back(data::add_student(d, {s.surname, s.name, "", physics, {{m.topic, s.result, kDay}}}));
+  write_question_file(dir, kWrongKey);
+  for (std::size_t i = 0; i < std::size(kStudents); ++i)
+    write_protocol(dir, m.codes[i], m.topic, kStudents[i]);
+  return m;
 }
 
 }  // namespace regrade_fixture

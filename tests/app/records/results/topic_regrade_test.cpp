@@ -33,16 +33,10 @@ class TopicRegrade : public app_test::ProgramDataTest {
  protected:
   TopicRegrade() {
     with_databases([this](app::Databases& d) {
-      topic_ = data::add_topic(d, "Ключ", 3);
-      d.qls_vars.SFN.put(d.QLS, "KEY");
-      ASSERT_TRUE(db::PUTC_RECORD(d.QLS));
-      const int physics = data::add_subject(d, {"Физика", {topic_}});
-      for (const regrade_fixture::Student& s : regrade_fixture::kStudents)
-        codes_.push_back(data::add_student(d, {s.surname, s.name, "", physics, {{topic_, s.result, kDay}}}));
+      const regrade_fixture::Made m = regrade_fixture::make_data(d, h.data_dir());
+      topic_ = m.topic;
+      codes_ = m.codes;
     });
-    regrade_fixture::write_question_file(h.data_dir(), regrade_fixture::kWrongKey);
-    for (std::size_t i = 0; i < std::size(regrade_fixture::kStudents); ++i)
-      regrade_fixture::write_protocol(h.data_dir(), codes_[i], topic_, regrade_fixture::kStudents[i]);
   }
 
   fs::path protocol(int i) const {
@@ -61,7 +55,7 @@ class TopicRegrade : public app_test::ProgramDataTest {
     EXPECT_EQ(run(args("LAMPOR")).exit_code, 0);
   }
 
-  static constexpr std::uint16_t kDay = (126 << 9) | (12 << 5) | 29;
+  static constexpr std::uint16_t kDay = regrade_fixture::kDay;
   int topic_ = 0;
   std::vector<int> codes_;
 };
