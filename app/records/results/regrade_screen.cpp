@@ -17,6 +17,7 @@
 #include "platform/cp866.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "support/file_helpers.h"
 #include "support/heap_strings.h"
 #include "support/number_agreement.h"
 #include "support/numbers.h"
@@ -58,11 +59,6 @@ std::string change_line(const RegradeCase& c) {
   return s;
 }
 
-std::string file_part(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 // What became of a student: his line, and a second one for a record left new beside its old
 // protocol.
 std::vector<std::string> outcome_lines(const RegradeOutcome& o, const RegradeCase& c) {
@@ -79,7 +75,7 @@ std::vector<std::string> outcome_lines(const RegradeOutcome& o, const RegradeCas
     case RegradeStored::torn:
       return {name + std::string("РЕЗУЛЬТАТ ЗАПИСАН, ПРОТОКОЛ - НЕТ: "_cp) + o.why,
               std::string(kOutcomeNameWidth, ' ') + std::string("новый протокол - в файле "_cp) +
-                  file_part(pending_protocol_file_name(c.file))};
+                  support::file_name_of(pending_protocol_file_name(c.file))};
   }
   return {name};
 }

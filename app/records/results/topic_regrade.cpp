@@ -36,11 +36,6 @@ std::string question_numbers(const ProtocolRecord& p, const std::vector<int>& li
   return s;
 }
 
-std::string file_part(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 // The protocol's file read and judged again: its case, or the note why it stays (with the
 // case of its mapped lines when they change).
 struct Judged {
@@ -51,7 +46,7 @@ struct Judged {
 Judged judge_protocol(const std::string& file, int student, const TopicShape& shape) {
   Judged j;
   const std::optional<ProtocolText> text = read_protocol_text(file);
-  const std::string who = file_part(file);
+  const std::string who = support::file_name_of(file);
   if (!text) {
     j.note = who + std::string(": протокол не читается - оставлен как был"_cp);
     return j;
