@@ -136,6 +136,19 @@ RegradeOutcome write_regrade(Databases& d, const RegradeCase& c, std::uint16_t r
   return {RegradeStored::torn, why};
 }
 
+// A regrade stopped after its store and before its rename left the record new, the protocol
+// old and the new one under its pending name: it is put in place now.
+bool pending_holds(const RegradeCase& c) {
+  const std::optional<ProtocolText> pending = read_protocol_text(pending_protocol_file_name(c.file));
+  return pending && pending->whole && pending->lines == c.lines;
+}
+
+RegradeOutcome finish_regrade(const RegradeCase& c) {
+  const int e = platform::replace_file(pending_protocol_file_name(c.file), c.file);
+  if (e == 0) return {RegradeStored::stored, {}};
+  return {RegradeStored::torn, support::ERROR_TEXT(static_cast<std::uint16_t>(e))};
+}
+
 }  // namespace
 
 RegradePlan plan_regrade(std::string_view data_dir, int topic, const TopicShape& file) {
@@ -175,9 +188,11 @@ RegradeOutcome store_regrade(const RegradeCase& c, int topic, const TopicShape& 
   } else if (slot >= 0 && records_state().subject_load.lost_topics.empty()) {
     const std::size_t s = static_cast<std::size_t>(slot);
     const int result = d.pers_vars.PTR[s].get(pers);
-    if (result == c.regrade.old_result &&
-        topic_taken(static_cast<std::uint8_t>(result), d.pers_vars.PTD[s].get(pers)))
+    const bool taken = topic_taken(static_cast<std::uint8_t>(result), d.pers_vars.PTD[s].get(pers));
+    if (taken && result == c.regrade.old_result)
       outcome = write_regrade(d, c, record, slot);
+    else if (taken && result == c.regrade.new_result && pending_holds(c))
+      outcome = finish_regrade(c);
   }
   UNLOCK_STUDENT();
   return outcome;

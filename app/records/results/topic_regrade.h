@@ -10,7 +10,10 @@
 // replaced by the next test's), and the rename after the store cannot tear the file. A rename
 // the system refuses has the old result stored again, so that the student is old throughout;
 // only when that store is refused too does the record keep the new result beside the old
-// protocol, the new one left under its pending name, and the outcome says so.
+// protocol, the new one left under its pending name, and the outcome says so. A regrade
+// stopped between its store and its rename (the machine off) is finished by the next regrade
+// of the topic: a record holding the new result with its new protocol pending has the pending
+// one put in place.
 #pragma once
 
 #include <string>
@@ -65,7 +68,8 @@ struct RegradeOutcome {
 // kLoadStudent: a student held at another workstation asks whether to try again, "Нет"
 // passes him over), the protocol read again and judged again on `file` (it must give the
 // planned lines), the record's result on the topic checked against the protocol's old one,
-// then the writes, the grades computed (CALC_RESULTS); his lock let go.
+// then the writes, the grades computed (CALC_RESULTS); his lock let go. A record that holds
+// the new result already, its protocol pending, only has the pending one put in place.
 RegradeOutcome store_regrade(const RegradeCase& c, int topic, const TopicShape& file);
 
 }  // namespace app

@@ -178,6 +178,28 @@ TEST_F(TopicRegrade, AStudentHeldAtAStationIsWaitedForOrPassedOver) {
   });
 }
 
+// A regrade stopped after БОРИСОВ's store, before his new protocol took the old one's place:
+// the next one shows him again and puts the pending protocol in place.
+TEST_F(TopicRegrade, ARegradeStoppedBeforeItsRenameIsFinishedByTheNext) {
+  regrade_fixture::write_question_file(h.data_dir(), regrade_fixture::kMendedKey);
+  with_databases([&](app::Databases& d) {
+    ASSERT_TRUE(db::GET_RECORD(d.PERS, data::position_of(d.PERS, codes_[1])));
+    d.pers_vars.PTR[0].put(d.PERS, 83);
+    ASSERT_TRUE(db::PUTC_RECORD(d.PERS));
+  });
+  std::ofstream(fs::path(protocol(1)).replace_extension(".NEW"), std::ios::binary)
+      << regrade_fixture::regraded_text(1);
+  regrade();
+  auto& s = h.script();
+  s.expect("БОРИСОВ Борис").expect(" 50%      ->  83% Отл");
+  s.press("Enter").expect("Записать новые результаты 4 студентов?").type("Д");
+  s.expect("Перепроверка: итог").expect("Записано 4 из 4:");
+  s.press("Esc").expect("С п и с о к   у с т а н о в л е н н ы х   т е м").press("Esc");
+  leave_program();
+  EXPECT_EQ(regrade_fixture::read_text(protocol(1)), regrade_fixture::regraded_text(1));
+  EXPECT_FALSE(fs::exists(fs::path(protocol(1)).replace_extension(".NEW")));
+}
+
 // The system refuses БОРИСОВ's new protocol (a directory stands in the place of its pending
 // file): he stays wholly as he was, said in the report, and the others are stored.
 TEST_F(TopicRegrade, AWriteTheSystemRefusesLeavesThatStudentWhollyAsHeWas) {
