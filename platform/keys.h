@@ -34,7 +34,7 @@ inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRig
 // Shift-, Ctrl- and Alt-F1; F2..F10 follow each of them as they follow F1.
 inline constexpr std::uint8_t kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;
 inline constexpr std::uint8_t kAltF3 = kAltF1 + 2, kAltF4 = kAltF1 + 3, kAltF5 = kAltF1 + 4, kAltF6 = kAltF1 + 5,
-                              kAltF8 = kAltF1 + 7;
+                              kAltF7 = kAltF1 + 6, kAltF8 = kAltF1 + 7;
 inline constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118,
                               kCtrlHome = 119, kCtrlPgUp = 132;
 }  // namespace scan

@@ -106,4 +106,8 @@ std::string directory_of(std::string_view path) {
   return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
 }
 
+std::string file_name_of(std::string_view path) {
+  return std::string(path.substr(directory_of(path).size()));
+}
+
 }  // namespace support

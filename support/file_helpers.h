@@ -45,5 +45,7 @@ bool WRITE_EXACT(DosFile& file, const void* buffer, std::size_t n);
 
 // The directory part of a path, up to and including its last "/" or "\"; empty when none.
 std::string directory_of(std::string_view path);
+// The rest: the file's own name.
+std::string file_name_of(std::string_view path);
 
 }  // namespace support

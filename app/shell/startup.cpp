@@ -6,6 +6,7 @@
 #include "app/forms.h"
 #include "app/records/results/analysis_screen.h"
 #include "app/records/results/recalculation.h"
+#include "app/records/results/regrade_screen.h"
 #include "app/records/students/pending_deletion.h"
 #include "app/records/subjects/topic_deletion.h"
 #include "app/shell/banner.h"
@@ -58,6 +59,7 @@ void start_up(Session& s) {
   s.recalculate_results = RECALC;
   s.release_topic = release_topic;
   s.analyse_topic = ANALYSIS_SCREEN;
+  s.regrade_topic = REGRADE_TOPIC;
   s.program_dir = support::PROGRAM_DIR();
 
   support::runtime().file_mode = kSharedReadWrite;

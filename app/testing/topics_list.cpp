@@ -17,6 +17,7 @@
 #include "app/testing/topic_check.h"
 #include "app/testing/topic_record.h"
 #include "app/topic_analysis_hook.h"
+#include "app/topic_regrade_hook.h"
 #include "app/topic_references.h"
 #include "db/index.h"
 #include "db/records.h"
@@ -71,7 +72,7 @@ class TopicsList {
   inline static const ui::KeySet kExitKeys{ascii::kEnter, ascii::kEsc, scan::kF1,   scan::kF2,   scan::kF3,
                                            scan::kF4,     scan::kF5,   scan::kF6,   scan::kF7,
                                            scan::kF8,     scan::kF9,   scan::kLeft, scan::kRight,
-                                           scan::kAltF6};
+                                           scan::kAltF6,  scan::kAltF7};
 
   db::TBL& list() { return template_.table(); }
   ui::ListLayout layout() const { return {.max_rows = kListRows, .y = kListRow, .header = header_}; }
@@ -137,6 +138,12 @@ class TopicsList {
         if (has_current()) export_bank();
         break;
       case scan::kF7: check_all(); break;
+      case scan::kAltF7:
+        if (has_current()) {
+          regrade_topic(current_);
+          draw_screen();
+        }
+        break;
       case scan::kF8:
         if (has_current()) delete_topic();
         break;

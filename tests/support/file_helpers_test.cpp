@@ -54,6 +54,9 @@ TEST_F(FileHelpers, ProgramDirEndsWithASeparator) {
   EXPECT_EQ(PROGRAM_DIR().back(), '/');
   EXPECT_EQ(directory_of("C:\\ZUL\\x.prg"), "C:\\ZUL\\");
   EXPECT_EQ(directory_of("x.prg"), "");
+  EXPECT_EQ(file_name_of("C:\\ZUL\\x.prg"), "x.prg");
+  EXPECT_EQ(file_name_of("/data/0001-01.NEW"), "0001-01.NEW");
+  EXPECT_EQ(file_name_of("x.prg"), "x.prg");
 }
 
 TEST_F(FileHelpers, ExactTransfers) {

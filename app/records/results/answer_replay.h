@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/records/results/protocol_reading.h"
@@ -24,6 +25,7 @@ struct QuestionShape {
   bool readable = false;  // read without an error: a test asks it (and shuffles it)
   int variants = 0;       // below 2: a typed question
   std::array<bool, kMaxVariants + 1> correct{};  // 1..variants, in file order
+  std::string typed_answer;  // a typed question's correct answer, as it is judged (correct_typed_answer)
 };
 
 struct TopicShape {

@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view kVariantWord = "Вар-т "_cp;
 constexpr std::string_view kQuestionsWord = " вопр"_cp;
 constexpr std::string_view kResultWord = "Результат: "_cp;
+constexpr std::size_t kProtocolLineKept = 255;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -70,7 +71,7 @@ std::optional<ProtocolQuestion> parse_question_line(std::string_view s) {
 }
 
 // The result line: an ending's prefix (up to its ", "), then "Результат: " per cent "%".
-bool parse_result_line(std::string_view s, ProtocolRecord& p) {
+bool parse_result_line(std::string_view s, ProtocolRecord& p, int index) {
   const std::size_t at = s.find(kResultWord);
   if (at == std::string_view::npos) return false;
   std::string_view rest = s.substr(at + kResultWord.size());
@@ -78,6 +79,7 @@ bool parse_result_line(std::string_view s, ProtocolRecord& p) {
   if (!percent || !rest.starts_with("%")) return false;
   p.result = *percent;
   p.ending_prefix = std::string(s.substr(0, at));
+  p.result_line = index;
   return true;
 }
 
@@ -118,10 +120,11 @@ std::optional<ProtocolRecord> parse_protocol(std::span<const std::string> lines)
     }
     if (!line.empty() && is_digit(line.front())) {
       if (std::optional<ProtocolQuestion> q = parse_question_line(line)) {
+        q->line = static_cast<int>(i);
         p.questions.push_back(std::move(*q));
         continue;
       }
-    } else if (parse_result_line(line, p)) {
+    } else if (parse_result_line(line, p, static_cast<int>(i))) {
       continue;
     }
     ++p.unread_lines;
@@ -129,17 +132,29 @@ std::optional<ProtocolRecord> parse_protocol(std::span<const std::string> lines)
   return p;
 }
 
-std::optional<ProtocolRecord> read_protocol_file(std::string_view name) {
+std::optional<ProtocolText> read_protocol_text(std::string_view name) {
   support::DosFile f;
   if (!support::TRY_RESET_TEXT(f, name)) return std::nullopt;
   f.limit_input(kProtocolBytesRead);
-  std::vector<std::string> lines;
+  ProtocolText text;
   std::string line;
   int error = 0;
-  while (static_cast<int>(lines.size()) < kProtocolLinesRead && f.read_line(line, 255, error))
-    lines.push_back(line);
+  while (static_cast<int>(text.lines.size()) < kProtocolLinesRead &&
+         f.read_line(line, kProtocolLineKept, error)) {
+    if (line.size() >= kProtocolLineKept) text.whole = false;  // perhaps cut
+    text.lines.push_back(line);
+  }
+  if (error != 0 || static_cast<int>(text.lines.size()) >= kProtocolLinesRead || f.input_limit_reached() ||
+      !f.at_eof(error))
+    text.whole = false;
   f.close();
-  return parse_protocol(lines);
+  return text;
+}
+
+std::optional<ProtocolRecord> read_protocol_file(std::string_view name) {
+  const std::optional<ProtocolText> text = read_protocol_text(name);
+  if (!text) return std::nullopt;
+  return parse_protocol(text->lines);
 }
 
 }  // namespace app

@@ -21,6 +21,7 @@ struct ProtocolQuestion {
   int question = 0;
   Outcome outcome;
   std::string answer;
+  int line = 0;  // its index among the file's lines
 };
 
 struct ProtocolRecord {
@@ -32,6 +33,7 @@ struct ProtocolRecord {
   std::vector<ProtocolQuestion> questions;  // in the order of the file
   std::optional<int> result;                // the per cent of the result line, when there is one
   std::string ending_prefix;                // what stands before it ("" for the normal end)
+  int result_line = -1;                     // its index among the file's lines, -1 without one
   int unread_lines = 0;                     // lines after the header that are none of these
 };
 
@@ -49,6 +51,17 @@ std::optional<std::vector<int>> parse_marked_positions(std::string_view answer);
 // kMaxQuestions + 6 lines, each well within a line of text.
 inline constexpr int kProtocolLinesRead = 520;
 inline constexpr std::size_t kProtocolBytesRead = 64 * 1024;
+
+// A protocol file's lines as read (at most kProtocolLinesRead of at most 255 characters, within
+// kProtocolBytesRead, up to a read error); whole when nothing of the file was left unread.
+struct ProtocolText {
+  std::vector<std::string> lines;
+  bool whole = true;
+};
+
+// The lines of the protocol file `name`; nothing when it cannot be opened (a link or FIFO is
+// refused).
+std::optional<ProtocolText> read_protocol_text(std::string_view name);
 
 // Reads and parses the protocol file `name`; nothing when it cannot be opened (a link or FIFO
 // is refused), or its third line is not a variant line.

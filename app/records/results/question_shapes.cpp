@@ -4,6 +4,7 @@
 
 #include "app/testing/question_file.h"
 #include "app/testing/question_reader.h"
+#include "app/testing/scoring.h"
 
 namespace app {
 
@@ -19,6 +20,8 @@ TopicShape open_file_shape(int topic_questions) {
     s.readable = reader.read(q, ReportMode::silent);
     s.variants = reader.layout().variants;
     s.correct = reader.layout().correct;
+    if (s.readable && s.variants == 1)
+      s.typed_answer = correct_typed_answer(reader.layout().line(reader.layout().variant_start[1]));
   }
   return shape;
 }

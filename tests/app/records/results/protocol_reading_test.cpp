@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/cp866.h"
 #include "tests/harness/harness.h"
@@ -91,6 +92,34 @@ TEST_F(ProtocolReading, PassesOverLinesThatAreNoneOfAProtocols) {
     EXPECT_FALSE(app::parse_protocol(cp_lines({not_protocols[i][0], not_protocols[i][1], not_protocols[i][2]})))
         << not_protocols[i][2];
   EXPECT_FALSE(app::parse_protocol(cp_lines({"a", "b"})));
+}
+
+// Whether a protocol was read to its end, as a rewrite of it needs: a file longer than what is
+// read, or a line longer than what is kept, is not whole.
+TEST_F(ProtocolReading, TellsAFileReadOnlyInPart) {
+  const std::string head =
+      utf8_to_cp866("ПЕТРОВ Пётр\r\nТема\r\nВар-т 0; 1 вопр /без ограничения времени./\r\n");
+  std::string many = head;
+  for (int i = 0; i < app::kProtocolLinesRead; ++i) many += "x\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool whole;
+    std::size_t lines;
+  } cases[] = {
+      {"a whole file", head + "1   1    +      1\r\n", true, 4},
+      {"no end of line at its end", head + "1   1    +      1", true, 4},
+      {"more lines than are read", many, false, static_cast<std::size_t>(app::kProtocolLinesRead)},
+      {"a line longer than is kept", head + std::string(300, 'x') + "\r\n", false, 4},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = h.data_dir() / "0001-01.PRT";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    const std::optional<app::ProtocolText> text = app::read_protocol_text(utf8_to_cp866(file.string()));
+    ASSERT_TRUE(text) << c.what;
+    EXPECT_EQ(text->whole, c.whole) << c.what;
+    EXPECT_EQ(text->lines.size(), c.lines) << c.what;
+  }
 }
 
 TEST(ProtocolMarks, OutcomesAndMarkedPositions) {
