@@ -140,8 +140,16 @@ class Check {
   }
 
   void read_students() {
+    const StudentLimitSetting setting = read_student_limit(data_);
+    if (!setting.warning.empty())
+      out_.push_back({std::string(kStudentLimitFileName),
+                      std::string("в первой строке не предел студентов (число от 1 до "_cp) +
+                          std::to_string(kMostStudents) + std::string("): программа принимает предел "_cp) +
+                          std::to_string(kDefaultStudentLimit),
+                      std::string("напишите в первой строке предел студентов или удалите файл"_cp)});
     const auto c = read_records<PersVars>(
-        "PERS", kMaxStudents, [&](std::uint32_t h, const db::DBFILE& f, const PersVars& v) {
+        "PERS", static_cast<std::uint32_t>(setting.limit),
+        [&](std::uint32_t h, const db::DBFILE& f, const PersVars& v) {
           StudentOnDisk st{
               h, support::trimmed(v.P3.get(f)) + " " + support::trimmed(v.P6.get(f)), v.PCK.get(f), {}};
           for (std::size_t i = 0; i < v.PTC.size(); ++i)

@@ -7,6 +7,7 @@
 #include "app/records/results/analysis_screen.h"
 #include "app/records/results/recalculation.h"
 #include "app/records/students/pending_deletion.h"
+#include "app/records/students/student_limit.h"
 #include "app/records/subjects/topic_deletion.h"
 #include "app/shell/banner.h"
 #include "app/shell/card_forms.h"
@@ -92,6 +93,10 @@ void start_up(Session& s) {
   for (const std::string& message : platform::unknown_settings(env)) ui::WARNING_BOX(message);
   for (const std::string& message : refusals) ui::WARNING_BOX(message);
   if (s.mode == Mode::manager) take_manager_flag(s);
+  // The students' limit is the data directory's, the same for every station on it.
+  const StudentLimitSetting limit = read_student_limit(s.data_dir);
+  if (!limit.warning.empty()) ui::WARNING_BOX(limit.warning);
+  s.student_limit = limit.limit;
 
   show_loading_banner();
   help::ADD_HLP_FILE(s.program_dir + std::string(kHelpFileName));

@@ -237,7 +237,7 @@ class StudentsList {
   }
 
   void add() {
-    if (d_.PERS.NUMRECL >= kMaxStudents) return ui::WARNING_BOX("БОЛЬШЕ СТУДЕНТОВ НЕЛЬЗЯ"_cp);
+    if (d_.PERS.NUMRECL >= STUDENT_LIMIT()) return ui::WARNING_BOX("БОЛЬШЕ СТУДЕНТОВ НЕЛЬЗЯ"_cp);
     int p = 0;
     student_card(p, false, false);
     if (p > 0) current_ = static_cast<std::int16_t>(p);

@@ -304,6 +304,7 @@ TEST(ImportSummary, NamesTheLinesOfScoresLeftZeroRefusalsAndTheLinesLeftAtTheLim
                {10, app::LineFault::no_surname, 0},
                {11, app::LineFault::not_a_letter, U'\u2568'},
                {12, app::LineFault::not_text, 0}};
+  t.student_limit = 5000;
   t.unread_lines = 48;
   t.first_unread_line = 1203;
   std::string text = app::import_summary_text(t, "/home/u/list.txt", utf8_to_cp866("Физика"));
