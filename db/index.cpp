@@ -96,7 +96,7 @@ KeyListError parse_key_list(const DBFILE& f, std::string_view list, bool for_key
     if (out.size() == kMaxKeys) return KeyListError::invalid;
     const int v = find_var(f, list.substr(start, i - start));
     if (v == 0) return KeyListError::invalid;
-    const Parlit p = f.var(v);
+    const Parlit& p = f.var(v);
     if (for_keys && (p.type == kTypeT || p.type == kTypeH || p.type > kTypeC)) {
       if (culprit) *culprit = p.name;
       return KeyListError::no_order;

@@ -33,6 +33,7 @@ void zero(DBFILE& f) {
   f.DATNAME.clear();
   f.NLIT = f.LITLEN = f.RECLEN = 0;
   f.PARLIT.reset();
+  f.variables.clear();
   f.LISTMAP = nullptr;
   f.LITCASH.reset();
   f.BUFFER.reset();
@@ -307,6 +308,7 @@ bool CLOSE_FILE(DBFILE& f) {
   close_text(f);
   if (closing_down) return ok;
   f.PARLIT.reset();
+  f.variables.clear();
   f.LITCASH.reset();
   f.BUFFER.reset();
   f.CMAP.reset();

@@ -67,13 +67,15 @@ void recalc_view() {
   Databases& d = databases();
   db::DBFILE& pers = d.PERS;
   const std::vector<std::uint16_t> view(pers.LISTMAP, pers.LISTMAP + pers.filtered_count());
+  int expected = 1;  // where the next student stands unless a rewrite moved him
   for (const std::uint16_t record : view) {
-    const int position = list_position(pers, record);
+    const int position = list_position(pers, record, expected);
     if (position == 0 || position > pers.filtered_count()) continue;
+    expected = position + 1;
     if (!GET_PERS(position, kLoadStudent)) continue;
     // Grades computed without topics a damaged topics file has lost would be wrong.
     if (records_state().subject_load.lost_topics.empty() && CALC_RESULTS()) {
-      const int now = list_position(pers, record);
+      const int now = list_position(pers, record, position);
       if (now != 0 && !db::PUT_RECORD(pers, now)) warn_and_reread(pers);
     }
     UNLOCK_STUDENT();
