@@ -39,7 +39,9 @@ KeyOrder::KeyOrder(DBFILE& f, const INDEX& x, const std::uint16_t* map, int coun
     if (c.type == kTypeS) {
       key.whole_in_head = false;
       key.at.assign(places, 0);
+      key.tail.assign(places, 0);
       key.size.assign(places, 0);
+      key.chars.reserve(static_cast<std::size_t>(count) * (c.inline_string ? c.width : 16));
     }
     if (c.type == kTypeR) key.whole_in_head = false;  // compared whole, the head left 0
     for (int i = 0; i < count; ++i) {
@@ -57,13 +59,14 @@ KeyOrder::KeyOrder(DBFILE& f, const INDEX& x, const std::uint16_t* map, int coun
         }
         case kTypeS: {
           const std::string_view v = cached_key(c, h);
-          key.at[h] = static_cast<std::uint32_t>(key.letters.size());
+          key.at[h] = static_cast<std::uint32_t>(key.chars.size());
+          key.tail[h] = static_cast<std::uint32_t>(key.letters.size());
           key.size[h] = static_cast<std::uint16_t>(v.size());
-          for (std::size_t j = 0; j < v.size(); ++j) {
-            const unsigned char letter = support::alphabetical_letter(v[j]);
-            key.letters.push_back(static_cast<char>(letter));
-            if (j < 8) head |= std::uint64_t{letter} << (56 - 8 * j);
-          }
+          const std::size_t first = std::min<std::size_t>(v.size(), 8);
+          for (std::size_t j = 0; j < first; ++j)
+            head |= std::uint64_t{support::alphabetical_letter(v[j])} << (56 - 8 * j);
+          for (std::size_t j = first; j < v.size(); ++j)
+            key.letters.push_back(static_cast<char>(support::alphabetical_letter(v[j])));
           key.chars.append(v);
           break;
         }
@@ -83,7 +86,7 @@ int KeyOrder::rest(const Key& k, std::uint16_t a, std::uint16_t b) {
   // a letter puts the shorter first, as the order has it).
   const std::size_t na = k.size[a], nb = k.size[b], n = std::min(na, nb);
   if (n > 8)
-    if (const int r = std::memcmp(k.letters.data() + k.at[a] + 8, k.letters.data() + k.at[b] + 8, n - 8))
+    if (const int r = std::memcmp(k.letters.data() + k.tail[a], k.letters.data() + k.tail[b], n - 8))
       return sign(r);
   if (na != nb) return na < nb ? -1 : 1;
   return n == 0 ? 0 : sign(std::memcmp(k.chars.data() + k.at[a], k.chars.data() + k.at[b], n));

@@ -40,9 +40,9 @@ class KeyOrder {
     bool whole_in_head = true;        // equal heads are equal keys
     bool descending = false;
     const CASH* cash = nullptr;
-    // A string key: its letters and its own characters, each at one offset in a run of its
-    // length (the head holds its first eight letters, zeros after its end).
-    std::vector<std::uint32_t> at;
+    // A string key: its characters at `at` in chars, its letters past the eighth at `tail`
+    // in letters (the head holds the first eight, zeros after its end).
+    std::vector<std::uint32_t> at, tail;
     std::vector<std::uint16_t> size;
     std::string letters, chars;
   };
