@@ -21,6 +21,19 @@ namespace {
 
 bool predicate_holds(DBFILE& f) { return f.filter_on && f.filter_predicate && f.filter_predicate(); }
 
+// Whether the buffer holds the same value as record h's caches for every key of every
+// index: a write of it then leaves h where it stands in each of them.
+bool keys_as_cached(DBFILE& f, std::uint16_t h) {
+  for (int i = 0; i <= f.NINDEX; ++i) {
+    const INDEX& x = *f.indexes[i];
+    for (int k = 0; k < x.key_count; ++k) {
+      const CASH& c = f.caches[x.key_cash[k] - 1];
+      if (buffer_key(f, c) != cached_key(c, h)) return false;
+    }
+  }
+  return true;
+}
+
 // Inserts h into every installed index other than the current one, then into the current
 // one among its n entries; returns the insertion point in the current one.
 int insert_everywhere(DBFILE& f, std::uint16_t h, int n, bool satisfies) {
@@ -213,6 +226,13 @@ bool PUT_RECORD(DBFILE& f, int irec) {
   if (!still_as_known(f, h)) return false;
   if (f.TEXTON && f.TXD && !PUT_TEXT(f)) return false;
   const std::uint16_t place_before = f.cmap_at(h);
+  // Keys unchanged (and no filter to judge again): every index keeps the record where it is.
+  if (!f.filter_on && keys_as_cached(f, h)) {
+    store_all(f, f.record(), h);
+    f.NOWrecL = static_cast<std::uint16_t>(irec);
+    f.HREC = h;
+    return f.MODE == TMM || write_live(f, h) || refused(f);
+  }
   store_all(f, f.record(), h);
   for (int i = 0; i <= f.NINDEX; ++i)
     if (i != f.CURINDEX && !remove_record(f, *f.indexes[i], h)) return false;
