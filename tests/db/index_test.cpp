@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 #include "db/cache.h"
 #include "db/errors.h"
@@ -294,6 +295,39 @@ TEST_F(Indexes, EveryKeyTypeOrdersItsValues) {
     EXPECT_EQ(list()[0], 2) << c.keys;  // the tie: physical 2 before 5
     CLOSE_FILE(f);
   }
+}
+
+// A write that keeps every key where the caches have it stays at its place in each index,
+// its other values written; one that changes a key moves.
+TEST_F(Indexes, AWriteThatKeepsItsKeysKeepsItsPlacesAndStoresTheRest) {
+  open_p("P3/", "P3/N/SQ/");
+  INDEX by_sq;
+  for (const auto& [n, name, sq] : std::vector<std::tuple<int, std::string, int>>{
+           {1, "BORISOV", 3}, {2, "ANTONOV", 1}, {3, "VOLKOV", 2}, {4, "ANTONOV", 1}})
+    add(n, name, "", sq);
+  ASSERT_TRUE(SET_INDEX(f, by_sq, "SQ/", "Q"));
+  USE_MAIN_INDEX(f);
+  const std::vector<int> names = list();
+  ASSERT_TRUE(GET_RECORD(f, 3));  // BORISOV, physical 1
+  put_int(f, N, 77);
+  ASSERT_TRUE(PUT_RECORD(f, 3));
+  EXPECT_EQ(f.NOWrecL, 3);
+  EXPECT_EQ(list(), names);
+  ASSERT_TRUE(GET_CASH(f, 3));
+  EXPECT_EQ(get_int(f, N), 77);
+  USE_INDEX(f, by_sq);
+  EXPECT_EQ(list(), (std::vector<int>{2, 4, 3, 1}));
+  USE_MAIN_INDEX(f);
+  ASSERT_TRUE(GET_RECORD(f, 3));
+  put_int(f, SQ, 0);  // a key of the other index: it moves there, and only there
+  ASSERT_TRUE(PUT_RECORD(f, 3));
+  EXPECT_EQ(list(), names);
+  USE_INDEX(f, by_sq);
+  EXPECT_EQ(list(), (std::vector<int>{1, 2, 4, 3}));
+  CLOSE_FILE(f);
+  open_p("P3/", "P3/N/SQ/");
+  ASSERT_TRUE(GET_RECORD(f, 3));
+  EXPECT_EQ(get_int(f, N), 77) << "on the disk";
 }
 
 // The order an index is sorted in at open (resolved once for the sort) is the order of
