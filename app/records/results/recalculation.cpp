@@ -64,13 +64,20 @@ void under_wait_box(Work work) {
   show_wait_box({});
   const std::int64_t start = clock.monotonic_ms();
   std::int64_t shown = start;
+  int told_total = 0;  // the total the box has told progress of, 0 while it has told none
   work([&](int done, int total) {
     const std::int64_t now = clock.monotonic_ms();
     if (now - shown < kRecalcBlinkMs) return;
     shown = now;
+    told_total = total;
     ui::POP_SCREEN();
     show_wait_box(recalc_progress_text(done, total));
   });
+  // A box that has told its progress stands its half second with the work done.
+  if (told_total > 0) {
+    ui::POP_SCREEN();
+    show_wait_box(recalc_progress_text(told_total, told_total));
+  }
   clock.sleep_ms(kPauseMs);
   ui::POP_SCREEN();
   if (marked) support::ERASE_QUIET(flag);

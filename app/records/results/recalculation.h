@@ -16,7 +16,7 @@ inline constexpr std::string_view kRecalcFlagName = "RECALC.FLG";
 // every student is recomputed, whatever subject the students list shows (the rules changed
 // for all of them), half a second more, then the flag cleared. Nothing otherwise. A
 // recalculation that lasts longer than a blink (kRecalcBlinkMs) shows in its box how far it
-// has come (recalc_progress_text), afresh each blink.
+// has come (recalc_progress_text), afresh each blink, and ends with all of them done.
 //
 // Every recalculation (this one, and recalc_on_request's) is marked as owed by kRecalcFlagName
 // from its start to its end (unless the file is there already, the start-up's or another's,

@@ -94,7 +94,7 @@ TEST_F(StudentViews, ARecalcLongerThanABlinkShowsItsProgressInItsBox) {
   std::swap(h.machine().clock, slow);
   const std::string box = harness::screen_text(h.script().last_frame());
   EXPECT_NE(box.find("Пересчитываю результаты..."), std::string::npos) << box;
-  EXPECT_NE(box.find("Пересчитано: 4 из 5"), std::string::npos) << box;
+  EXPECT_NE(box.find("Пересчитано: 5 из 5"), std::string::npos) << box;
   EXPECT_GE(h.script().frames() - frames, 3) << "the box, then its progress more than once";
   for (int s : a_) EXPECT_EQ(final_of(s), "Отл");
   EXPECT_EQ(app::recalc_progress_text(16380, 16380), platform::utf8_to_cp866("Пересчитано: 16380 из 16380"));
