@@ -1,6 +1,7 @@
 #include "db/records.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -21,15 +22,12 @@ namespace {
 
 bool predicate_holds(DBFILE& f) { return f.filter_on && f.filter_predicate && f.filter_predicate(); }
 
-// Whether the buffer holds the same value as record h's caches for every key of every
-// index: a write of it then leaves h where it stands in each of them.
-bool keys_as_cached(DBFILE& f, std::uint16_t h) {
-  for (int i = 0; i <= f.NINDEX; ++i) {
-    const INDEX& x = *f.indexes[i];
-    for (int k = 0; k < x.key_count; ++k) {
-      const CASH& c = f.caches[x.key_cash[k] - 1];
-      if (buffer_key(f, c) != cached_key(c, h)) return false;
-    }
+// Whether the buffer holds the same value as record h's caches for every key of index x: a
+// write of it then leaves h where it stands in x.
+bool keys_as_cached(DBFILE& f, const INDEX& x, std::uint16_t h) {
+  for (int k = 0; k < x.key_count; ++k) {
+    const CASH& c = f.caches[x.key_cash[k] - 1];
+    if (buffer_key(f, c) != cached_key(c, h)) return false;
   }
   return true;
 }
@@ -126,6 +124,33 @@ bool refused(DBFILE& f) {
     f.write_refused = code;
   }
   return false;
+}
+
+// PUT_RECORD of h at position irec without a filter: h leaves and rejoins only the indexes
+// whose keys the write changes; in the others it stays where it stands.
+bool put_unfiltered(DBFILE& f, int irec, std::uint16_t h) {
+  std::array<bool, kMaxExtraIndexes + 1> moves{};
+  bool any = false;
+  for (int i = 0; i <= f.NINDEX; ++i) any |= moves[i] = !keys_as_cached(f, *f.indexes[i], h);
+  const std::uint16_t place_before = f.cmap_at(h);
+  store_all(f, f.record(), h);
+  const int cur = f.CURINDEX;
+  for (int i = 0; i <= f.NINDEX; ++i)
+    if (moves[i] && i != cur && !remove_record(f, *f.indexes[i], h)) return false;
+  if (moves[cur]) remove_position(f.LISTMAP, irec, f.NUMRECL);
+  for (int i = 0; i <= f.NINDEX; ++i)
+    if (moves[i] && i != cur) insert_record(f, *f.indexes[i], h, f.NUMRECL - 1, false);
+  const int place = moves[cur] ? insert_record(f, *f.indexes[cur], h, f.NUMRECL - 1, false) : irec;
+  f.LISTMAP = f.indexes[cur]->positions();
+  f.NOWrecL = static_cast<std::uint16_t>(place);
+  f.HREC = h;
+  if (f.MODE != TMM && !write_live(f, h)) return refused(f);
+  if (any && f.CMAPON) {
+    build_cmap(f);
+    // A master record that moved in the full order takes its slaves along.
+    if (f.cmap_at(h) != place_before) resort_users(f, h);
+  }
+  return true;
 }
 
 }  // namespace
@@ -225,14 +250,8 @@ bool PUT_RECORD(DBFILE& f, int irec) {
   const WriteLock lock(f);
   if (!still_as_known(f, h)) return false;
   if (f.TEXTON && f.TXD && !PUT_TEXT(f)) return false;
+  if (!f.filter_on) return put_unfiltered(f, irec, h);
   const std::uint16_t place_before = f.cmap_at(h);
-  // Keys unchanged (and no filter to judge again): every index keeps the record where it is.
-  if (!f.filter_on && keys_as_cached(f, h)) {
-    store_all(f, f.record(), h);
-    f.NOWrecL = static_cast<std::uint16_t>(irec);
-    f.HREC = h;
-    return f.MODE == TMM || write_live(f, h) || refused(f);
-  }
   store_all(f, f.record(), h);
   for (int i = 0; i <= f.NINDEX; ++i)
     if (i != f.CURINDEX && !remove_record(f, *f.indexes[i], h)) return false;
