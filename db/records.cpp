@@ -126,6 +126,23 @@ bool refused(DBFILE& f) {
   return false;
 }
 
+// The position of h in index x found by halving on its cached keys (the index is in their
+// order); 0 when it is not found so.
+int place_by_keys(DBFILE& f, INDEX& x, std::uint16_t h) {
+  const std::uint16_t* m = x.positions();
+  int lo = 1, hi = f.NUMRECL;
+  while (lo <= hi) {
+    const int mid = lo + (hi - lo) / 2;
+    const char c = compare_records(f, x, h, m[mid - 1]);
+    if (c == '=') return m[mid - 1] == h ? mid : 0;
+    if (c == '<')
+      hi = mid - 1;
+    else
+      lo = mid + 1;
+  }
+  return 0;
+}
+
 // PUT_RECORD of h at position irec without a filter: h leaves and rejoins only the indexes
 // whose keys the write changes; in the others it stays where it stands.
 bool put_unfiltered(DBFILE& f, int irec, std::uint16_t h) {
@@ -133,10 +150,18 @@ bool put_unfiltered(DBFILE& f, int irec, std::uint16_t h) {
   bool any = false;
   for (int i = 0; i <= f.NINDEX; ++i) any |= moves[i] = !keys_as_cached(f, *f.indexes[i], h);
   const std::uint16_t place_before = f.cmap_at(h);
-  store_all(f, f.record(), h);
   const int cur = f.CURINDEX;
+  // Out of the other indexes it moves in while the caches still hold its old keys, so that
+  // its place there is found by halving.
   for (int i = 0; i <= f.NINDEX; ++i)
-    if (moves[i] && i != cur && !remove_record(f, *f.indexes[i], h)) return false;
+    if (moves[i] && i != cur) {
+      INDEX& x = *f.indexes[i];
+      if (const int p = place_by_keys(f, x, h))
+        remove_position(x.positions(), p, f.NUMRECL);
+      else if (!remove_record(f, x, h))
+        return false;
+    }
+  store_all(f, f.record(), h);
   if (moves[cur]) remove_position(f.LISTMAP, irec, f.NUMRECL);
   for (int i = 0; i <= f.NINDEX; ++i)
     if (moves[i] && i != cur) insert_record(f, *f.indexes[i], h, f.NUMRECL - 1, false);
