@@ -1,5 +1,6 @@
 #include "app/records/students/students.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -75,16 +76,21 @@ std::vector<TopicResult> topic_results(Databases& d) {
 }
 
 // Each topic's result and date into "TMK"; topics whose values are already there are left.
+// A changed one is taken from the columns alone (its topic's record is not needed to write
+// it); the last topic is read in the end as the current record, with its topic record.
 void put_topic_results(Databases& d, const std::vector<TopicResult>& results) {
   const TmkVars& t = d.tmk_vars;
-  for (int i = 1; i <= d.TMK.NUMRECL && i <= static_cast<int>(results.size()); ++i) {
-    if (!db::GET_RECORD(d.TMK, i)) return;
+  db::DBFILE& tmk = d.TMK;
+  const int n = std::min<int>(tmk.NUMRECL, static_cast<int>(results.size()));
+  for (int i = 1; i <= n; ++i) {
     const TopicResult& r = results[static_cast<std::size_t>(i - 1)];
-    if (t.MKR.get(d.TMK) == r.result && t.MKD.get(d.TMK) == r.date) continue;
-    t.MKR.put(d.TMK, r.result);
-    t.MKD.put(d.TMK, r.date);
-    if (!db::PUTC_RECORD(d.TMK)) return;
+    if (cached_number(tmk, t.MKR, i) == r.result && cached_number(tmk, t.MKD, i) == r.date) continue;
+    if (!db::GETALLCASH(tmk, tmk.LISTMAP[i - 1])) return;
+    t.MKR.put(tmk, r.result);
+    t.MKD.put(tmk, r.date);
+    if (!db::PUT_RECORD(tmk, i)) return;
   }
+  if (n > 0) db::GET_RECORD(tmk, n);
 }
 
 void normalise_student_names(const PersVars& v, db::RecordImage& card) {
