@@ -168,7 +168,8 @@ bool count_records(DBFILE& f, std::uint16_t max_rec, std::uint16_t step) {
   const std::uint32_t limit = max_rec == 0 ? kMaxRecords : max_rec;
   if (f.NRL > limit)
     return fail(std::string("В "_cp) + f.DATNAME + " " + std::to_string(f.NRL) + std::string(" апп. "_cp) +
-                std::string(support::number_form(f.NRL, support::words::kRecords)) + std::string(" - много !"_cp));
+                std::string(support::number_form(f.NRL, support::words::kRecords)) +
+                std::string(" - много !"_cp));
   f.MAXREC = static_cast<std::uint16_t>(std::min<std::uint32_t>(limit, kMaxRecords));
   f.STEP = step;
   if (f.MODE == MEM) return true;
@@ -270,6 +271,14 @@ bool OPEN_FILE(DBFILE& f, const OpenRequest& request) {
   if (!reg.REG(f)) return false;
   links.keep();
   return true;
+}
+
+void RAISE_MAXREC(DBFILE& f, std::uint16_t max_rec) {
+  int bound = kMaxRecords;
+  for (int i = 0; i < f.cash_count; ++i)
+    if (f.caches[i].width > 0) bound = std::min(bound, kMaxColumnBytes / f.caches[i].width);
+  const int room = std::min<int>(max_rec, bound);
+  if (room > f.MAXREC) f.MAXREC = static_cast<std::uint16_t>(room);
 }
 
 bool CLOSE_FILE(DBFILE& f) {

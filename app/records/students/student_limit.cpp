@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/databases.h"
 #include "app/session.h"
+#include "db/open.h"
 #include "platform/cp866.h"
 #include "support/file_access.h"
 #include "support/strings.h"
@@ -36,5 +38,13 @@ StudentLimitSetting read_student_limit(std::string_view data_dir) {
 }
 
 int STUDENT_LIMIT() { return session().student_limit; }
+
+void FOLLOW_STUDENT_LIMIT() {
+  Session& s = session();
+  const StudentLimitSetting now = read_student_limit(s.data_dir);
+  if (!now.warning.empty() || now.limit <= s.student_limit) return;
+  s.student_limit = now.limit;
+  db::RAISE_MAXREC(databases().PERS, static_cast<std::uint16_t>(now.limit));
+}
 
 }  // namespace app

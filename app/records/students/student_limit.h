@@ -32,4 +32,9 @@ StudentLimitSetting read_student_limit(std::string_view data_dir);
 // The limit of this run, read at start-up (the session's).
 int STUDENT_LIMIT();
 
+// Before the students are read afresh: the data directory's limit read again, so that a
+// limit another station's teacher raised meanwhile holds here too (the session's and the
+// room of "PERS"); one that went down, or a line that is no limit, leaves this run's as it is.
+void FOLLOW_STUDENT_LIMIT();
+
 }  // namespace app

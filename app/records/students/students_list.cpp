@@ -224,6 +224,7 @@ class StudentsList {
   void read_station_files() {
     db::reread_list(d_.QLS);
     db::reread_list(d_.KAT);
+    FOLLOW_STUDENT_LIMIT();
     db::reread_list(d_.PERS);
     const int subject = view().subject;
     SET_KAT_FILTER(d_.KAT.cmap_at(static_cast<std::uint32_t>(subject)) != 0 ? subject : 0);  // still there?
@@ -231,6 +232,7 @@ class StudentsList {
 
   // F2: the file read afresh, to show what other workstations changed; the order by name.
   void read_afresh() {
+    FOLLOW_STUDENT_LIMIT();
     db::reread_list(d_.PERS);
     use_order(kOrderByName);
     SET_KAT_FILTER(view().subject);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "app/records/students/student_limit.h"
@@ -67,6 +68,25 @@ TEST_F(StudentLimitProgram, AboveTheDefaultTheCardTakesANewStudent) {
   h.script().press("F3").type("Яковлев").press("F4").expect("Выберите предмет").press("Enter").press("F2");
   h.script().expect("С п и с о к   с т у д е н т о в (4)").press("F3").expect("БОЛЬШЕ СТУДЕНТОВ НЕЛЬЗЯ");
   h.script().press("Enter").press("Esc");
+  leave();
+  EXPECT_EQ(run(args("LAMPOR")).exit_code, 0);
+}
+
+// Another station's teacher raises the limit and adds students beyond the old one while this
+// station runs: reading the list afresh takes them, and holds the new limit.
+TEST_F(StudentLimitProgram, ALimitRaisedMeanwhileHoldsWhenTheListIsReadAfresh) {
+  make_school();
+  set_limit("3");
+  students_list();
+  h.script().expect("С п и с о к   с т у д е н т о в (3)").act([&] {
+    set_limit("5");
+    std::ifstream in(h.data_dir() / "PERS.DAT", std::ios::binary);
+    const std::string records{std::istreambuf_iterator<char>(in), {}};
+    std::ofstream(h.data_dir() / "PERS.DAT", std::ios::binary | std::ios::app)
+        << records.substr(0, 2 * records.size() / 3);  // two more students
+  });
+  h.script().press("F2").expect("С п и с о к   с т у д е н т о в (5)");
+  h.script().press("F3").expect("БОЛЬШЕ СТУДЕНТОВ НЕЛЬЗЯ").press("Enter").press("Esc");
   leave();
   EXPECT_EQ(run(args("LAMPOR")).exit_code, 0);
 }
