@@ -35,6 +35,9 @@ struct Session {
   std::string program_dir;
   // Parameter 2 is "P" (any case): correct-answer marks stay visible.
   bool proof_reading = false;
+  // The most students "PERS" holds: the data directory's setting (PERS.LIM), read at
+  // start-up (app/records/students/student_limit.h).
+  int student_limit = 1000;
 
   // All results must be recomputed (set by RECALC.FLG and by changes to the scale, the
   // topics or a subject; consumed by the recalculation).

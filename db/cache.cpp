@@ -46,7 +46,7 @@ auto* place_of(Cash& c, std::uint32_t h) {
 }
 
 void store_one(DBFILE& f, CASH& c, const std::uint8_t* record, std::uint32_t h) {
-  const Parlit p = f.var(c.variable);
+  const Parlit& p = f.var(c.variable);
   if (holds_bytes(p.type)) {
     read_bytes(record, p, place_of(c, h), c.width);
   } else if (p.type == kTypeS && c.inline_string) {
@@ -60,7 +60,7 @@ void store_one(DBFILE& f, CASH& c, const std::uint8_t* record, std::uint32_t h) 
 }
 
 void load_one(DBFILE& f, const CASH& c, std::uint8_t* record, std::uint32_t h) {
-  const Parlit p = f.var(c.variable);
+  const Parlit& p = f.var(c.variable);
   if (holds_bytes(p.type)) {
     write_bytes(record, p, place_of(c, h), c.width);
   } else if (p.type == kTypeS && c.inline_string) {
@@ -75,7 +75,7 @@ void load_one(DBFILE& f, const CASH& c, std::uint8_t* record, std::uint32_t h) {
 namespace internal {
 
 std::string cash_form(const DBFILE& f, const CASH& c, const std::uint8_t* record) {
-  const Parlit p = f.var(c.variable);
+  const Parlit& p = f.var(c.variable);
   if (p.type == kTypeS && c.inline_string) return support::fitted_right(read_string(record, p), c.width);
   if (p.type == kTypeS) return support::trimmed(read_string(record, p));
   std::string v(c.width, '\0');
@@ -90,7 +90,7 @@ std::uint16_t cached_u16(const CASH& c, std::uint32_t h) {
 
 std::string cash_text(const DBFILE& f, const CASH& c, std::uint32_t h) {
   if (h == 0 || h > f.NRL || h > f.CAPACITY) return {};
-  const Parlit p = f.var(c.variable);
+  const Parlit& p = f.var(c.variable);
   const std::uint8_t* v = place_of(c, h);
   const std::uint16_t u16 = cached_u16(c, h);
   switch (p.type) {
@@ -190,7 +190,7 @@ bool INIT_CASH(DBFILE& f, int a, bool inline_string) {
   if (a < 1 || a > kMaxVariables || a > f.NLIT)
     return fail("ILLEGAL ILIT IN INIT_CASH :" + std::to_string(a));
   if (f.cash_count >= kMaxCaches) return fail("TOO MANY CASHES IN " + f.DEFNAME);
-  const Parlit p = f.var(a);
+  const Parlit& p = f.var(a);
   std::uint8_t master = 0;
   for (int i = 0; i < f.link_count; ++i)
     if (f.links[i].variable == a) master = f.links[i].master_slot;
@@ -239,7 +239,7 @@ bool GETCASHVAL(DBFILE& f, int ilit, int irec, std::string& dest) {
   CASH* c = ilit >= 1 && ilit <= f.NLIT ? f.cash_of(ilit) : nullptr;
   if (!c) return fail("ILLEGAL GETCASHVAL :" + std::to_string(ilit) + " IN FILE " + f.DATNAME);
   const std::uint32_t h = irec >= 1 && irec <= f.NUMRECL ? f.LISTMAP[irec - 1] : 0;
-  const Parlit p = f.var(ilit);
+  const Parlit& p = f.var(ilit);
   if (p.type == kTypeS) {
     std::string s;
     if (c->inline_string)

@@ -21,7 +21,7 @@ bool check_record(const DBFILE& layout, std::uint32_t h, const std::uint8_t* rec
   }
   ++check.live;
   for (int a = 1; a <= layout.NLIT; ++a) {
-    const Parlit p = layout.var(a);
+    const Parlit& p = layout.var(a);
     if (p.type != kTypeS || p.width == 0 || p.offset + p.width > layout.RECLEN) continue;
     const std::uint8_t length = record[p.offset];
     if (length > p.width - 1) check.long_strings.push_back({h, static_cast<std::uint16_t>(a), length});

@@ -2,10 +2,7 @@
 
 namespace db {
 
-Parlit DBFILE::var(int ilit) const {
-  if (ilit < 1 || ilit > NLIT || PARLIT.size() < static_cast<std::size_t>(ilit) * kParlitSize) return {};
-  return Parlit::decode(PARLIT.data() + static_cast<std::size_t>(ilit - 1) * kParlitSize);
-}
+const Parlit DBFILE::kNoVariable;
 
 CASH* DBFILE::cash_of(int ilit) {
   if (ilit < 1 || ilit > NLIT || LITCASH.size() < static_cast<std::size_t>(ilit)) return nullptr;

@@ -157,6 +157,9 @@ struct DBFILE {
   std::uint16_t LITLEN = 0;
   std::uint16_t RECLEN = 0;
   support::Area PARLIT;
+  // PARLIT's entries decoded once, as the descriptor is read: every access to a variable
+  // takes its entry from here, never decoding the bytes again.
+  std::vector<Parlit> variables;
   std::uint16_t* LISTMAP = nullptr;  // the current index's map (positions from 1: LISTMAP[p-1])
   support::Area LITCASH;             // per variable: cache number 1..40, 0 = none
   support::Area BUFFER;              // byte 0 the deletion mark, then the variables
@@ -216,8 +219,12 @@ struct DBFILE {
   std::array<INDEX*, kMaxExtraIndexes + 1> indexes{};
   INDEX main_index;
 
-  // The variable table entry of variable ilit (1..NLIT).
-  Parlit var(int ilit) const;
+  // The variable table entry of variable ilit (1..NLIT); an empty entry for any other number.
+  const Parlit& var(int ilit) const {
+    if (ilit < 1 || ilit > NLIT || variables.size() < static_cast<std::size_t>(ilit)) return kNoVariable;
+    return variables[static_cast<std::size_t>(ilit - 1)];
+  }
+  static const Parlit kNoVariable;
   // The cache of variable ilit, or nullptr.
   CASH* cash_of(int ilit);
   std::uint8_t* record() { return BUFFER.data(); }

@@ -56,6 +56,8 @@ bool parse_descriptor(DBFILE& f, std::span<const std::uint8_t> bytes, std::strin
   if (buffer.empty()) return false;
 
   const std::string read_error = std::string("Ошибка чтения файла "_cp) + def_path;
+  std::vector<Parlit> variables;
+  variables.reserve(static_cast<std::size_t>(n));
   int nlit = 0;
   int litlen = 0;
   std::size_t at = 4;
@@ -66,6 +68,7 @@ bool parse_descriptor(DBFILE& f, std::span<const std::uint8_t> bytes, std::strin
     if (nlit == kMaxVariables) return fail(std::string("МНОГО ПЕРЕМЕННЫХ НА :"_cp) + p.name);
     p.offset = static_cast<std::uint16_t>(litlen + 1);
     p.encode(parlit.data() + kParlitSize * nlit);
+    variables.push_back(p);
     ++nlit;
     litlen += p.width;
     if (litlen > kMaxLitLen) return fail(std::string("ПЕРЕПОЛНЕНИЕ БУФЕРА НА:"_cp) + p.name);
@@ -76,6 +79,7 @@ bool parse_descriptor(DBFILE& f, std::span<const std::uint8_t> bytes, std::strin
     return fail(std::string("ФАЙЛ "_cp) + def_path + std::string(" ИСПОРЧЕН (2)"_cp));
 
   f.PARLIT = std::move(parlit);
+  f.variables = std::move(variables);
   f.BUFFER = std::move(buffer);
   f.NLIT = static_cast<std::uint16_t>(nlit);
   f.LITLEN = static_cast<std::uint16_t>(litlen);

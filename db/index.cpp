@@ -6,6 +6,7 @@
 
 #include "db/cache.h"
 #include "db/errors.h"
+#include "db/key_order.h"
 #include "db/physical.h"
 #include "db/real48.h"
 #include "db/registry.h"
@@ -96,7 +97,7 @@ KeyListError parse_key_list(const DBFILE& f, std::string_view list, bool for_key
     if (out.size() == kMaxKeys) return KeyListError::invalid;
     const int v = find_var(f, list.substr(start, i - start));
     if (v == 0) return KeyListError::invalid;
-    const Parlit p = f.var(v);
+    const Parlit& p = f.var(v);
     if (for_keys && (p.type == kTypeT || p.type == kTypeH || p.type > kTypeC)) {
       if (culprit) *culprit = p.name;
       return KeyListError::no_order;
@@ -170,9 +171,10 @@ bool has_key_cash(const INDEX& x, int n) {
 
 void sort_positions(DBFILE& f, INDEX& x, std::uint16_t* map, int lo, int hi) {
   if (hi <= lo) return;
-  // The order is total (ties go by physical number), so any sort gives the one result.
-  std::sort(map + lo - 1, map + hi,
-            [&](std::uint16_t a, std::uint16_t b) { return compare_records(f, x, a, b) == '<'; });
+  // The order is total (ties go by physical number), so any sort gives the one result; it
+  // is resolved once for all the sort's comparisons.
+  const KeyOrder order(f, x, map + lo - 1, hi - lo + 1);
+  std::sort(map + lo - 1, map + hi, [&](std::uint16_t a, std::uint16_t b) { return order.less(a, b); });
 }
 
 int insert_into(DBFILE& f, const INDEX& x, std::uint16_t* m, std::uint16_t h, int lo, int hi, int last) {

@@ -33,6 +33,7 @@ void zero(DBFILE& f) {
   f.DATNAME.clear();
   f.NLIT = f.LITLEN = f.RECLEN = 0;
   f.PARLIT.reset();
+  f.variables.clear();
   f.LISTMAP = nullptr;
   f.LITCASH.reset();
   f.BUFFER.reset();
@@ -167,7 +168,8 @@ bool count_records(DBFILE& f, std::uint16_t max_rec, std::uint16_t step) {
   const std::uint32_t limit = max_rec == 0 ? kMaxRecords : max_rec;
   if (f.NRL > limit)
     return fail(std::string("В "_cp) + f.DATNAME + " " + std::to_string(f.NRL) + std::string(" апп. "_cp) +
-                std::string(support::number_form(f.NRL, support::words::kRecords)) + std::string(" - много !"_cp));
+                std::string(support::number_form(f.NRL, support::words::kRecords)) +
+                std::string(" - много !"_cp));
   f.MAXREC = static_cast<std::uint16_t>(std::min<std::uint32_t>(limit, kMaxRecords));
   f.STEP = step;
   if (f.MODE == MEM) return true;
@@ -271,6 +273,14 @@ bool OPEN_FILE(DBFILE& f, const OpenRequest& request) {
   return true;
 }
 
+void RAISE_MAXREC(DBFILE& f, std::uint16_t max_rec) {
+  int bound = kMaxRecords;
+  for (int i = 0; i < f.cash_count; ++i)
+    if (f.caches[i].width > 0) bound = std::min(bound, kMaxColumnBytes / f.caches[i].width);
+  const int room = std::min<int>(max_rec, bound);
+  if (room > f.MAXREC) f.MAXREC = static_cast<std::uint16_t>(room);
+}
+
 bool CLOSE_FILE(DBFILE& f) {
   Registry& reg = registry();
   const bool closing_down = reg.closing_down;
@@ -307,6 +317,7 @@ bool CLOSE_FILE(DBFILE& f) {
   close_text(f);
   if (closing_down) return ok;
   f.PARLIT.reset();
+  f.variables.clear();
   f.LITCASH.reset();
   f.BUFFER.reset();
   f.CMAP.reset();

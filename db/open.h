@@ -26,6 +26,11 @@ struct OpenRequest {
 // unregistered and false is returned.
 bool OPEN_FILE(DBFILE& f, const OpenRequest& request);
 
+// Raises an open file's room for records (MAXREC) to max_rec, as a limit of its data that
+// went up while it was open: never lowered, never beyond what its caches' columns hold, nor
+// beyond 32760.
+void RAISE_MAXREC(DBFILE& f, std::uint16_t max_rec);
+
 // Closes the file and frees everything (TMP files are erased).
 bool CLOSE_FILE(DBFILE& f);
 

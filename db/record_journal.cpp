@@ -58,7 +58,9 @@ std::string replaced_extension(std::string_view dat_name, std::string_view exten
 
 }  // namespace
 
-std::string RecordJournal::name_for(std::string_view dat_name) { return replaced_extension(dat_name, ".JRN"); }
+std::string RecordJournal::name_for(std::string_view dat_name) {
+  return replaced_extension(dat_name, ".JRN");
+}
 std::string RecordJournal::aside_name_for(std::string_view dat_name) {
   return replaced_extension(dat_name, ".JRX");
 }
@@ -105,8 +107,9 @@ int RecordJournal::set_aside(const std::vector<std::uint8_t>& entry, bool far) {
   support::warning(std::string("Запись журнала "_cp) + std::string(jrn) + " " +
                    std::string(far ? "указывает за конец файла"_cp : "сделана не для этого файла"_cp) +
                    std::string(" и не внесена в "_cp) + std::string(dat) +
-                   (e == platform::dos::kOk ? std::string("; она отложена в "_cp) + std::string(journal::base_name(aside))
-                                            : std::string("; отложить ее не удалось"_cp)));
+                   (e == platform::dos::kOk
+                        ? std::string("; она отложена в "_cp) + std::string(journal::base_name(aside))
+                        : std::string("; отложить ее не удалось"_cp)));
   // Kept or not, it is no write of this file: it goes, and the file stays as it is.
   if (int dropped = empty(file_)) return dropped;
   return file_.commit_data();
@@ -131,9 +134,8 @@ int RecordJournal::replay_locked(platform::File& dat) {
   std::vector<std::uint8_t> at_place;
   if (int e = dat.size(dat_size)) return e;
   if (int e = read_upto(dat, entry->offset, entry->bytes.size(), at_place)) return e;
-  const journal::Verdict verdict =
-      journal::judge(*entry, {dat_size, record_length_, journal::base_name(dat_name_), at_place,
-                              platform::page_size()});
+  const journal::Verdict verdict = journal::judge(
+      *entry, {dat_size, record_length_, journal::base_name(dat_name_), at_place, platform::page_size()});
   if (verdict != journal::Verdict::replay) return set_aside(bytes, verdict == journal::Verdict::far);
   // A whole one is written again and goes only once the .DAT holds it on the disk (the entry
   // may be all that is left of a record a power cut tore), its going made sure in turn (an
@@ -147,6 +149,10 @@ int RecordJournal::replay_locked(platform::File& dat) {
 
 int RecordJournal::recover(platform::File& dat) {
   if (!is_open()) return platform::dos::kOk;
+  // An empty journal holds nothing to finish, and needs no lock to be seen so: an entry is
+  // only ever there while its writer holds the lock (it finishes it itself) or after a kill
+  // (when it is there to be seen).
+  if (std::uint64_t size = 1; file_.size(size) == platform::dos::kOk && size == 0) return platform::dos::kOk;
   if (int e = lock()) return e == platform::dos::kInvalidFunction ? platform::dos::kOk : e;
   const int e = replay_locked(dat);
   unlock();
@@ -160,12 +166,13 @@ bool RecordJournal::holds_entry_over(std::uint64_t offset, std::size_t n) const 
   std::uint8_t header[kHeader];
   std::size_t done = 0;
   // An entry cut short of its header never reached the .DAT.
-  if (file_.read_at(0, header, kHeader, done) != platform::dos::kOk || done != kHeader ||
-      header[0] != 'Z' || header[1] != 'J' || header[2] != 'R')
+  if (file_.read_at(0, header, kHeader, done) != platform::dos::kOk || done != kHeader || header[0] != 'Z' ||
+      header[1] != 'J' || header[2] != 'R')
     return false;
   const auto u32 = [&](int at) {
     return static_cast<std::uint64_t>(header[at]) | static_cast<std::uint64_t>(header[at + 1]) << 8 |
-           static_cast<std::uint64_t>(header[at + 2]) << 16 | static_cast<std::uint64_t>(header[at + 3]) << 24;
+           static_cast<std::uint64_t>(header[at + 2]) << 16 |
+           static_cast<std::uint64_t>(header[at + 3]) << 24;
   };
   const std::uint64_t at = u32(4), count = u32(8);
   return at < offset + n && offset < at + count;

@@ -1,6 +1,7 @@
 #include "db/records.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +21,16 @@ using namespace internal;
 namespace {
 
 bool predicate_holds(DBFILE& f) { return f.filter_on && f.filter_predicate && f.filter_predicate(); }
+
+// Whether the buffer holds the same value as record h's caches for every key of index x: a
+// write of it then leaves h where it stands in x.
+bool keys_as_cached(DBFILE& f, const INDEX& x, std::uint16_t h) {
+  for (int k = 0; k < x.key_count; ++k) {
+    const CASH& c = f.caches[x.key_cash[k] - 1];
+    if (buffer_key(f, c) != cached_key(c, h)) return false;
+  }
+  return true;
+}
 
 // Inserts h into every installed index other than the current one, then into the current
 // one among its n entries; returns the insertion point in the current one.
@@ -113,6 +124,58 @@ bool refused(DBFILE& f) {
     f.write_refused = code;
   }
   return false;
+}
+
+// The position of h in index x found by halving on its cached keys (the index is in their
+// order); 0 when it is not found so.
+int place_by_keys(DBFILE& f, INDEX& x, std::uint16_t h) {
+  const std::uint16_t* m = x.positions();
+  int lo = 1, hi = f.NUMRECL;
+  while (lo <= hi) {
+    const int mid = lo + (hi - lo) / 2;
+    const char c = compare_records(f, x, h, m[mid - 1]);
+    if (c == '=') return m[mid - 1] == h ? mid : 0;
+    if (c == '<')
+      hi = mid - 1;
+    else
+      lo = mid + 1;
+  }
+  return 0;
+}
+
+// PUT_RECORD of h at position irec without a filter: h leaves and rejoins only the indexes
+// whose keys the write changes; in the others it stays where it stands.
+bool put_unfiltered(DBFILE& f, int irec, std::uint16_t h) {
+  std::array<bool, kMaxExtraIndexes + 1> moves{};
+  bool any = false;
+  for (int i = 0; i <= f.NINDEX; ++i) any |= moves[i] = !keys_as_cached(f, *f.indexes[i], h);
+  const std::uint16_t place_before = f.cmap_at(h);
+  const int cur = f.CURINDEX;
+  // Out of the other indexes it moves in while the caches still hold its old keys, so that
+  // its place there is found by halving.
+  for (int i = 0; i <= f.NINDEX; ++i)
+    if (moves[i] && i != cur) {
+      INDEX& x = *f.indexes[i];
+      if (const int p = place_by_keys(f, x, h))
+        remove_position(x.positions(), p, f.NUMRECL);
+      else if (!remove_record(f, x, h))
+        return false;
+    }
+  store_all(f, f.record(), h);
+  if (moves[cur]) remove_position(f.LISTMAP, irec, f.NUMRECL);
+  for (int i = 0; i <= f.NINDEX; ++i)
+    if (moves[i] && i != cur) insert_record(f, *f.indexes[i], h, f.NUMRECL - 1, false);
+  const int place = moves[cur] ? insert_record(f, *f.indexes[cur], h, f.NUMRECL - 1, false) : irec;
+  f.LISTMAP = f.indexes[cur]->positions();
+  f.NOWrecL = static_cast<std::uint16_t>(place);
+  f.HREC = h;
+  if (f.MODE != TMM && !write_live(f, h)) return refused(f);
+  if (any && f.CMAPON) {
+    build_cmap(f);
+    // A master record that moved in the full order takes its slaves along.
+    if (f.cmap_at(h) != place_before) resort_users(f, h);
+  }
+  return true;
 }
 
 }  // namespace
@@ -212,6 +275,7 @@ bool PUT_RECORD(DBFILE& f, int irec) {
   const WriteLock lock(f);
   if (!still_as_known(f, h)) return false;
   if (f.TEXTON && f.TXD && !PUT_TEXT(f)) return false;
+  if (!f.filter_on) return put_unfiltered(f, irec, h);
   const std::uint16_t place_before = f.cmap_at(h);
   store_all(f, f.record(), h);
   for (int i = 0; i <= f.NINDEX; ++i)

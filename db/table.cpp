@@ -262,7 +262,7 @@ bool LINK_TBL(TBL& t) {
     const std::string name = t.field_name(i);
     int slot = 0, ilit = 0;
     if (find_var_anywhere(name, slot, ilit)) {
-      const Parlit p = registry().file(slot)->var(ilit);
+      const Parlit& p = registry().file(slot)->var(ilit);
       if (f.kind == kFieldFromVariable) {
         f.kind = p.type;
         f.width = p.length;

@@ -224,7 +224,7 @@ void set_text_switch(DBFILE& f, bool on) { f.TEXTON = on && f.TXD; }
 namespace internal {
 
 bool open_text(DBFILE& f, int a) {
-  const Parlit t = f.var(a);
+  const Parlit& t = f.var(a);
   if (a >= f.NLIT || f.var(a + 1).type != kTypeB)
     return fail(std::string("ПЕРЕМЕННАЯ, СЛЕД. ЗА "_cp) + t.name + std::string(" Д.Б. BYTE"_cp));
   // Blocks of 0 bytes cannot hold a text: the descriptor is damaged.

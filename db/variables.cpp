@@ -108,18 +108,19 @@ Var::Var(const DBFILE& f, std::string_view name, std::string_view types) {
   }
   number_ = v;
   type_ = type;
+  entry_ = f.var(v);
 }
 
 bool GET_VAR(DBFILE& f, int ilit, void* dest) {
   if (ilit < 1 || ilit > f.NLIT) return fail("ILLEGAL ILIT IN GET_VAR :" + std::to_string(ilit));
-  const Parlit p = f.var(ilit);
+  const Parlit& p = f.var(ilit);
   std::memcpy(dest, f.record() + p.offset, p.width);
   return true;
 }
 
 bool PUT_VAR(DBFILE& f, int ilit, const void* src) {
   if (ilit < 1 || ilit > f.NLIT) return fail("ILLEGAL ILIT IN PUT_VAR :" + std::to_string(ilit));
-  const Parlit p = f.var(ilit);
+  const Parlit& p = f.var(ilit);
   std::memcpy(f.record() + p.offset, src, p.width);
   return true;
 }
@@ -156,7 +157,7 @@ void put_real(DBFILE& f, int ilit, double v) {
 
 std::string VAR_TEXT(DBFILE& f, int ilit) {
   if (ilit < 1 || ilit > f.NLIT) return {};
-  const Parlit p = f.var(ilit);
+  const Parlit& p = f.var(ilit);
   std::string s;
   switch (p.type) {
     case kTypeI:

@@ -35,82 +35,6 @@ void put_str(DBFILE& f, int ilit, std::string_view s);
 double get_real(const DBFILE& f, int ilit);
 void put_real(DBFILE& f, int ilit, double v);
 
-// A handle on one variable of a file: its number (ILIT) and type code, found by its name
-// once, when the file opens, so that code names variables and never numbers them. The
-// handle keeps no file: the one it was resolved in is passed to every access, or an image of
-// one of its records (record_image.h). Each kind
-// takes the types whose values it reads and writes:
-//   IntVar   I, B, C, H as int      TextVar  S as text (cut to the capacity)
-//   RealVar  R as double            DateVar  D as a packed date
-// Resolving a name the file lacks is fatal, "VARIABLE " + name + " NOT FOUND IN " +
-// DATNAME; a variable of another type, "VARIABLE " + name + " MUST BE OF TYPE " + letters
-// + " IN " + DATNAME. In the error modes that return, the handle names no variable: reads
-// give 0 or "" and writes do nothing. A default handle names no variable either.
-class Var {
- public:
-  Var() = default;
-  int number() const { return number_; }
-  std::uint8_t type() const { return type_; }
-  // The display text (VAR_TEXT).
-  std::string text(DBFILE& f) const { return VAR_TEXT(f, number_); }
-
- protected:
-  // The variable `name` of f, whose type letter must be one of `types`.
-  Var(const DBFILE& f, std::string_view name, std::string_view types);
-
- private:
-  int number_ = 0;
-  std::uint8_t type_ = 0;
-};
-
-class IntVar : public Var {
- public:
-  IntVar() = default;
-  IntVar(const DBFILE& f, std::string_view name) : Var(f, name, "IBCH") {}
-  int get(const DBFILE& f) const { return static_cast<int>(get_int(f, number())); }
-  void put(DBFILE& f, int v) const { put_int(f, number(), v); }
-  int get(const RecordImage& r) const { return static_cast<int>(r.get_int(number())); }
-  void put(RecordImage& r, int v) const { r.put_int(number(), v); }
-};
-
-class TextVar : public Var {
- public:
-  TextVar() = default;
-  TextVar(const DBFILE& f, std::string_view name) : Var(f, name, "S") {}
-  std::string get(const DBFILE& f) const { return get_str(f, number()); }
-  void put(DBFILE& f, std::string_view s) const { put_str(f, number(), s); }
-  std::string get(const RecordImage& r) const { return r.get_str(number()); }
-  void put(RecordImage& r, std::string_view s) const { r.put_str(number(), s); }
-};
-
-class RealVar : public Var {
- public:
-  RealVar() = default;
-  RealVar(const DBFILE& f, std::string_view name) : Var(f, name, "R") {}
-  double get(const DBFILE& f) const { return get_real(f, number()); }
-  void put(DBFILE& f, double v) const { put_real(f, number(), v); }
-  double get(const RecordImage& r) const { return r.get_real(number()); }
-  void put(RecordImage& r, double v) const { r.put_real(number(), v); }
-};
-
-class DateVar : public Var {
- public:
-  DateVar() = default;
-  DateVar(const DBFILE& f, std::string_view name) : Var(f, name, "D") {}
-  std::uint16_t get(const DBFILE& f) const { return static_cast<std::uint16_t>(get_int(f, number())); }
-  void put(DBFILE& f, std::uint16_t packed) const { put_int(f, number(), packed); }
-  std::uint16_t get(const RecordImage& r) const { return static_cast<std::uint16_t>(r.get_int(number())); }
-  void put(RecordImage& r, std::uint16_t packed) const { r.put_int(number(), packed); }
-};
-
-// The variables base + "1" .. base + N of f (a descriptor's BASE*N), each resolved as above.
-template <class V, std::size_t N>
-std::array<V, N> numbered_vars(const DBFILE& f, std::string_view base) {
-  std::array<V, N> vars;
-  for (std::size_t i = 0; i < N; ++i) vars[i] = V(f, std::string(base) + std::to_string(i + 1));
-  return vars;
-}
-
 namespace internal {
 
 // Raw access to a variable in a record, clamped to the variable's width: n bytes at its
@@ -133,5 +57,111 @@ std::string integer_text(long v, int width);               // right-aligned, nev
 std::string real_text(double x, int width, int decimals);  // fixed-point, right-aligned
 
 }  // namespace internal
+
+// A handle on one variable of a file: its number (ILIT), type code and variable table entry,
+// found by its name once, when the file opens, so that code names variables and never
+// numbers them, and an access goes to the variable's bytes without decoding its entry. The
+// handle keeps no file: the one it was resolved in is passed to every access, or an image of
+// one of its records (record_image.h). Each kind
+// takes the types whose values it reads and writes:
+//   IntVar   I, B, C, H as int      TextVar  S as text (cut to the capacity)
+//   RealVar  R as double            DateVar  D as a packed date
+// Resolving a name the file lacks is fatal, "VARIABLE " + name + " NOT FOUND IN " +
+// DATNAME; a variable of another type, "VARIABLE " + name + " MUST BE OF TYPE " + letters
+// + " IN " + DATNAME. In the error modes that return, the handle names no variable: reads
+// give 0 or "" and writes do nothing. A default handle names no variable either.
+class Var {
+ public:
+  Var() = default;
+  int number() const { return number_; }
+  std::uint8_t type() const { return type_; }
+  // The display text (VAR_TEXT).
+  std::string text(DBFILE& f) const { return VAR_TEXT(f, number_); }
+
+ protected:
+  // The variable `name` of f, whose type letter must be one of `types`.
+  Var(const DBFILE& f, std::string_view name, std::string_view types);
+
+  // The entry the handle was resolved with, for a buffer of f: nullptr unless the handle
+  // names a variable of f's table and the entry lies inside f's buffer (a handle is used
+  // with the file it was resolved in, or one of the same descriptor).
+  const Parlit* entry_in(const DBFILE& f) const {
+    return number_ >= 1 && number_ <= f.NLIT && entry_.offset + entry_.width <= f.BUFFER.size() ? &entry_
+                                                                                                 : nullptr;
+  }
+
+ private:
+  int number_ = 0;
+  std::uint8_t type_ = 0;
+  Parlit entry_;
+};
+
+class IntVar : public Var {
+ public:
+  IntVar() = default;
+  IntVar(const DBFILE& f, std::string_view name) : Var(f, name, "IBCH") {}
+  int get(const DBFILE& f) const {
+    const Parlit* p = entry_in(f);
+    return p ? static_cast<int>(internal::read_int(f.BUFFER.data(), *p)) : 0;
+  }
+  void put(DBFILE& f, int v) const {
+    if (const Parlit* p = entry_in(f)) internal::write_int(f.record(), *p, v);
+  }
+  int get(const RecordImage& r) const { return static_cast<int>(r.get_int(number())); }
+  void put(RecordImage& r, int v) const { r.put_int(number(), v); }
+};
+
+class TextVar : public Var {
+ public:
+  TextVar() = default;
+  TextVar(const DBFILE& f, std::string_view name) : Var(f, name, "S") {}
+  std::string get(const DBFILE& f) const {
+    const Parlit* p = entry_in(f);
+    return p ? internal::read_string(f.BUFFER.data(), *p) : std::string();
+  }
+  void put(DBFILE& f, std::string_view s) const {
+    if (const Parlit* p = entry_in(f)) internal::write_string(f.record(), *p, s);
+  }
+  std::string get(const RecordImage& r) const { return r.get_str(number()); }
+  void put(RecordImage& r, std::string_view s) const { r.put_str(number(), s); }
+};
+
+class RealVar : public Var {
+ public:
+  RealVar() = default;
+  RealVar(const DBFILE& f, std::string_view name) : Var(f, name, "R") {}
+  double get(const DBFILE& f) const {
+    const Parlit* p = entry_in(f);
+    return p ? internal::read_real(f.BUFFER.data(), *p) : 0;
+  }
+  void put(DBFILE& f, double v) const {
+    if (const Parlit* p = entry_in(f)) internal::write_real(f.record(), *p, v);
+  }
+  double get(const RecordImage& r) const { return r.get_real(number()); }
+  void put(RecordImage& r, double v) const { r.put_real(number(), v); }
+};
+
+class DateVar : public Var {
+ public:
+  DateVar() = default;
+  DateVar(const DBFILE& f, std::string_view name) : Var(f, name, "D") {}
+  std::uint16_t get(const DBFILE& f) const {
+    const Parlit* p = entry_in(f);
+    return p ? static_cast<std::uint16_t>(internal::read_int(f.BUFFER.data(), *p)) : 0;
+  }
+  void put(DBFILE& f, std::uint16_t packed) const {
+    if (const Parlit* p = entry_in(f)) internal::write_int(f.record(), *p, packed);
+  }
+  std::uint16_t get(const RecordImage& r) const { return static_cast<std::uint16_t>(r.get_int(number())); }
+  void put(RecordImage& r, std::uint16_t packed) const { r.put_int(number(), packed); }
+};
+
+// The variables base + "1" .. base + N of f (a descriptor's BASE*N), each resolved as above.
+template <class V, std::size_t N>
+std::array<V, N> numbered_vars(const DBFILE& f, std::string_view base) {
+  std::array<V, N> vars;
+  for (std::size_t i = 0; i < N; ++i) vars[i] = V(f, std::string(base) + std::to_string(i + 1));
+  return vars;
+}
 
 }  // namespace db

@@ -103,7 +103,7 @@ void prepare(const fs::path& dir, bool full) {
   add_student(d, "ПЕТРОВ"_cp, "Петр"_cp, "", kSubject);
   add_student(d, "СИДОРОВ"_cp, "Семен"_cp, "", kOtherSubject);
   if (full)
-    for (int i = 0; d.PERS.NUMRECL < app::kMaxStudents - 3; ++i)
+    for (int i = 0; d.PERS.NUMRECL < app::STUDENT_LIMIT() - 3; ++i)
       add_student(d, std::string("ФАМИЛИЯ"_cp) + support::LONG_STR(i), "", "", kOtherSubject);
 }
 
@@ -178,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(!env.runtime.split_trim && pers.CURINDEX == order);
 
   app::SET_KAT_FILTER(0);
-  require(pers.NRL <= static_cast<std::uint32_t>(app::kMaxStudents));
+  require(pers.NRL <= static_cast<std::uint32_t>(app::STUDENT_LIMIT()));
   for (std::uint32_t h = 1; h <= records_before; ++h) require(stored_at(d, h) == before[h - 1]);
   // The new students: the accepted lines, some left out, in order.
   std::size_t next = 0;
@@ -192,6 +192,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Stored& s : accepted) nothing_to_ask = names_there.insert(full_name(s)).second && nothing_to_ask;
   if (nothing_to_ask)
     require(pers.NRL - records_before ==
-            std::min<std::size_t>(accepted.size(), app::kMaxStudents - records_before));
+            std::min<std::size_t>(accepted.size(), app::STUDENT_LIMIT() - records_before));
   return 0;
 }

@@ -217,7 +217,27 @@ int dos_error_from_errno(int err) {
   }
 }
 
+namespace {
+
+// The name with each run of separators made one "/", each component as written: what the
+// look-up below gives when every component exists as written.
+std::string as_written(std::string_view name) {
+  std::string out;
+  for (const char c : name) {
+    if (!is_separator(c))
+      out += c;
+    else if (out.empty() || out.back() != '/')
+      out += '/';
+  }
+  return cp866_to_utf8(out);
+}
+
+}  // namespace
+
 std::string host_path(std::string_view name) {
+  // A name that exists as written is what DOS finds, every component of it: one look for the
+  // whole, not one for each folder on the way.
+  if (std::string written = as_written(name); !written.empty() && host_exists(written)) return written;
   std::string out;
   std::size_t i = 0;
   if (!name.empty() && is_separator(name[0])) {

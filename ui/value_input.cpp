@@ -59,7 +59,7 @@ bool INPVAL(const ValueField& field, const KeySet& exit_keys, std::uint8_t x, st
     return false;
   }
   db::DBFILE& f = *field.file;
-  const db::Parlit var = f.var(field.variable);
+  const db::Parlit& var = f.var(field.variable);
   SavedCells saved(x, y, var.length);
   const Editing editing{f, field.variable, var, field.decimals, ValueRule::form, false, &field.accept};
   ConvertedValue value = editing.run(x, y, field.colour, field.upcase, exit_keys, key, extended);

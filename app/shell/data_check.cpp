@@ -45,6 +45,7 @@ class Check {
   Check(std::string_view program_dir, std::string_view data_dir) : program_(program_dir), data_(data_dir) {}
 
   Findings run() {
+    list_data_directory();
     check_descriptor<ServVars>("SERV");
     check_descriptor<TmkVars>("TMK");
     read_grades();
@@ -53,7 +54,7 @@ class Check {
     read_students();
     append(grade_findings(disk_));
     append(link_findings(disk_));
-    append(protocol_findings(disk_, names_in(data_, "*.PRT")));
+    append(protocol_findings(disk_, names_in("*.PRT")));
     check_journals();
     check_set_aside_journals();
     check_pending_deletion();
@@ -140,31 +141,47 @@ class Check {
   }
 
   void read_students() {
+    const StudentLimitSetting setting =
+        names_in(kStudentLimitFileName).empty() ? StudentLimitSetting{} : read_student_limit(data_);
+    if (!setting.warning.empty())
+      out_.push_back({std::string(kStudentLimitFileName),
+                      std::string("в первой строке не предел студентов (число от 1 до "_cp) +
+                          std::to_string(kMostStudents) + std::string("): программа принимает предел "_cp) +
+                          std::to_string(kDefaultStudentLimit),
+                      std::string("напишите в первой строке предел студентов или удалите файл"_cp)});
     const auto c = read_records<PersVars>(
-        "PERS", kMaxStudents, [&](std::uint32_t h, const db::DBFILE& f, const PersVars& v) {
+        "PERS", static_cast<std::uint32_t>(setting.limit),
+        [&](std::uint32_t h, const db::DBFILE& f, const PersVars& v) {
           StudentOnDisk st{
               h, support::trimmed(v.P3.get(f)) + " " + support::trimmed(v.P6.get(f)), v.PCK.get(f), {}};
           for (std::size_t i = 0; i < v.PTC.size(); ++i)
-            if (v.PTR[i].get(f) != 0 || v.PTD[i].get(f) != 0) st.result_topics.insert(v.PTC[i].get(f));
+            if (v.PTR[i].get(f) != 0 || v.PTD[i].get(f) != 0) st.result_topics.push_back(v.PTC[i].get(f));
           disk_.students.push_back(std::move(st));
         });
     disk_.students_read = was_read(c);
   }
 
-  // The names of the files of `dir` matching `mask`.
-  static std::vector<std::string> names_in(std::string_view dir, std::string_view mask) {
+  // The data directory's files, listed once for every kind the check looks for (a kind
+  // looked for on its own would be one more pass over the whole directory).
+  void list_data_directory() {
     std::vector<platform::DirEntry> entries;
-    platform::find_files(std::string(dir) + std::string(mask), entries);
-    std::vector<std::string> names;
+    platform::find_files(data_ + "*.*", entries);
     for (const platform::DirEntry& e : entries)
-      if (!e.directory) names.push_back(e.name);
+      if (!e.directory) files_.push_back(e.name);
+  }
+
+  // The names of the data directory's files matching `mask`.
+  std::vector<std::string> names_in(std::string_view mask) const {
+    std::vector<std::string> names;
+    for (const std::string& name : files_)
+      if (platform::match_dos_mask(name, mask)) names.push_back(name);
     return names;
   }
 
   // A journal holds nothing unless a write was stopped in it; it belongs beside its record
   // file, and is one of the program's own files (a link or a device in its place is not).
   void check_journals() {
-    for (const std::string& name : names_in(data_, "*.JRN")) {
+    for (const std::string& name : names_in("*.JRN")) {
       const std::string dat = name.substr(0, name.size() - 4) + ".DAT";
       const std::string path = data_ + dat;
       platform::File journal;
@@ -190,7 +207,7 @@ class Check {
 
   // Entries the opening of a file set aside as not its own: the program wants none of them.
   void check_set_aside_journals() {
-    for (const std::string& name : names_in(data_, "*.JRX")) {
+    for (const std::string& name : names_in("*.JRX")) {
       const std::string dat = name.substr(0, name.size() - 4) + ".DAT";
       out_.push_back({name,
                       std::string("отложенные записи журнала, сделанные не для "_cp) + dat +
@@ -204,7 +221,7 @@ class Check {
   // A deletion of a subject or of students that a stop cut short.
   void check_pending_deletion() {
     const std::string name(kPendingDeletionName);
-    if (!platform::file_exists(data_ + name)) return;
+    if (names_in(name).empty() || !platform::file_exists(data_ + name)) return;
     out_.push_back({name, std::string("удаление предмета или студентов прервано на полпути"_cp),
                     std::string("запустите программу в режиме менеджера (mgrstart): она доведёт удаление "
                                 "до конца"_cp)});
@@ -226,6 +243,7 @@ class Check {
   std::string program_, data_;
   DataOnDisk disk_;
   Findings out_;
+  std::vector<std::string> files_;  // the data directory's, listed once
 };
 
 }  // namespace

@@ -115,7 +115,8 @@ Findings protocol_findings(const DataOnDisk& d, const std::vector<std::string>& 
     const SubjectOnDisk& s = *subject->second;
     const int count = std::clamp(s.topic_count, 0, kMaxSubjectTopics);
     if (std::find(s.topics.begin(), s.topics.begin() + count, codes->topic) == s.topics.begin() + count &&
-        !student->second->result_topics.count(codes->topic))
+        std::find(student->second->result_topics.begin(), student->second->result_topics.end(),
+                  codes->topic) == student->second->result_topics.end())
       foreign.push_back(file);
   }
   if (!orphans.empty())

@@ -28,7 +28,9 @@ struct StudentOnDisk {
   std::uint32_t code = 0;
   std::string name;             // surname and initials
   int subject = 0;              // PCK
-  std::set<int> result_topics;  // the codes of his slots that hold a result or its date
+  // The codes of his slots that hold a result or its date (at most one per slot, so a few:
+  // a list, not a tree of its own for each of thousands of students).
+  std::vector<int> result_topics;
 };
 
 struct DataOnDisk {

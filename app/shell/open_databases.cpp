@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/records/students/student_limit.h"
 #include "app/records/subjects/subject_load.h"
 #include "app/shell/institution_name.h"
 #include "app/testing/grades.h"
@@ -77,7 +76,7 @@ void open_application_databases(Session& s, Databases& d) {
   if (!db::PRESET_COD("PCK", d.KAT, false, db::kClearCodes)) return;
   if (!open_one(d.PERS, s, "PERS",
                 {.mode = db::RW,
-                 .max_rec = kMaxStudents,
+                 .max_rec = static_cast<std::uint16_t>(s.student_limit),
                  .step = 10,
                  .cash_list = "P3/P6/PS/PCK/B/D/F/PDT/PI/",
                  .index_list = "-P3/P6/PCK/"}))

@@ -8,6 +8,7 @@
 #include "app/records/results/recalculation.h"
 #include "app/records/results/regrade_screen.h"
 #include "app/records/students/pending_deletion.h"
+#include "app/records/students/student_limit.h"
 #include "app/records/subjects/topic_deletion.h"
 #include "app/shell/banner.h"
 #include "app/shell/card_forms.h"
@@ -34,12 +35,12 @@ namespace {
 constexpr std::string_view kHelpFileName = "help-ats";
 }  // namespace
 
-void take_startup_signals(Session& s) {
+void take_startup_signals(Session& s, const StartupFiles& present) {
   const std::string recalc = s.data_dir + std::string(kRecalcFlagName);
   const std::string zeron = s.data_dir + std::string(kZeronFlagName);
-  s.recalc_file_found = support::FILE_EXISTS(recalc);
+  s.recalc_file_found = present.recalc && support::FILE_EXISTS(recalc);
   if (s.recalc_file_found) s.recalculation = true;
-  s.zeron_file_found = support::FILE_EXISTS(zeron);
+  s.zeron_file_found = present.zeron && support::FILE_EXISTS(zeron);
   // Erased only once the results are recomputed: a start stopped on the way recomputes again.
   RECALC();
   if (s.recalc_file_found) support::ERASE_QUIET(recalc);
@@ -94,17 +95,24 @@ void start_up(Session& s) {
   for (const std::string& message : platform::unknown_settings(env)) ui::WARNING_BOX(message);
   for (const std::string& message : refusals) ui::WARNING_BOX(message);
   if (s.mode == Mode::manager) take_manager_flag(s);
+  // The files start-up looks for, found with one look at the directory.
+  const StartupFiles present = find_startup_files(s.data_dir);
+  // The students' limit is the data directory's, the same for every station on it.
+  const StudentLimitSetting limit =
+      present.student_limit ? read_student_limit(s.data_dir) : StudentLimitSetting{};
+  if (!limit.warning.empty()) ui::WARNING_BOX(limit.warning);
+  s.student_limit = limit.limit;
 
   show_loading_banner();
   help::ADD_HLP_FILE(s.program_dir + std::string(kHelpFileName));
   open_application_databases(s, databases());
   load_card_forms(forms());
   // A deletion a kill cut short is the manager's to finish (it alone deletes).
-  if (s.mode == Mode::manager) finish_pending_deletion();
+  if (s.mode == Mode::manager && present.deletion) finish_pending_deletion();
   // Damage of the data directory is told to the teacher before he works on it (after the
   // deletion is finished: what it leaves is no damage).
   if (s.mode == Mode::manager) show_data_check_notice(s.program_dir, s.data_dir);
-  take_startup_signals(s);
+  take_startup_signals(s, present);
   ui::BLINK_OFF();
   // No resident keyboard driver exists on this system: there is nobody to tell.
 }

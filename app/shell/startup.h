@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/session.h"
+#include "app/shell/startup_files.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ void start_up(Session& s);
 // RECALC.FLG (kRecalcFlagName, app/records/results/recalculation.h) sets the recalculation
 // flag and ZERON.FLG is only noted; the results are recomputed when the flag is set (RECALC,
 // which clears it); then both files are erased (failures ignored) and the notes cleared.
-void take_startup_signals(Session& s);
+// Only the files `present` names are looked for.
+void take_startup_signals(Session& s, const StartupFiles& present);
 
 }  // namespace app

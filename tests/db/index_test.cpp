@@ -1,6 +1,9 @@
 // Indexes, key searches, prefix searches and filters.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
+
 #include "db/cache.h"
 #include "db/errors.h"
 #include "db/filter.h"
@@ -210,7 +213,7 @@ TEST_F(Indexes, FilterFromAGivenBitmapAndWithoutACurrentRecord) {
 // capitals; texts that read alike go Е before Ё. The search by letters follows that order.
 TEST_F(Indexes, StringsGoInAlphabeticalOrderAndTheLetterSearchFindsTheFirstOfAPrefix) {
   open_p("P3/");
-  const std::vector<std::string> added = {"ЯКОВЛЕВ", "ЁЛКИН", "ЕРМАКОВ", "ЕГОРОВ", "ЁЖИКОВ", "ЖУКОВ",
+  const std::vector<std::string> added = {"ЯКОВЛЕВ", "ЁЛКИН",  "ЕРМАКОВ",  "ЕГОРОВ",  "ЁЖИКОВ", "ЖУКОВ",
                                           "ЕЛЬЦОВ",  "ЕЖИКОВ", "алексеев", "БАРАНОВ", "ёлкина"};
   for (const std::string& name : added) add(0, platform::utf8_to_cp866(name));
   std::vector<std::string> order;
@@ -225,8 +228,8 @@ TEST_F(Indexes, StringsGoInAlphabeticalOrderAndTheLetterSearchFindsTheFirstOfAPr
     const char* typed;
     int position;
   } searches[] = {
-      {"Е", 3}, {"Ё", 3}, {"ЕЖ", 4}, {"ЁЖ", 4}, {"ЁЛ", 6}, {"ЕЛК", 6}, {"ЁЛКИНА", 7},
-      {"ЕЛЬ", 8}, {"ЕР", 9}, {"Ж", 10}, {"Я", 11}, {"А", 1}, {"ЁЮ", 0}, {"ЮР", 0},
+      {"Е", 3},   {"Ё", 3},  {"ЕЖ", 4}, {"ЁЖ", 4}, {"ЁЛ", 6}, {"ЕЛК", 6}, {"ЁЛКИНА", 7},
+      {"ЕЛЬ", 8}, {"ЕР", 9}, {"Ж", 10}, {"Я", 11}, {"А", 1},  {"ЁЮ", 0},  {"ЮР", 0},
   };
   for (const auto& s : searches)
     EXPECT_EQ(SFIND_IP(f, 0, 0, platform::utf8_to_cp866(s.typed)), s.position) << s.typed;
@@ -290,6 +293,76 @@ TEST_F(Indexes, EveryKeyTypeOrdersItsValues) {
     }
     EXPECT_EQ(got, (std::vector<int>{3, 3, 11, 25, 40, 60})) << c.keys;
     EXPECT_EQ(list()[0], 2) << c.keys;  // the tie: physical 2 before 5
+    CLOSE_FILE(f);
+  }
+}
+
+// A write that keeps every key where the caches have it stays at its place in each index,
+// its other values written; one that changes a key moves.
+TEST_F(Indexes, AWriteThatKeepsItsKeysKeepsItsPlacesAndStoresTheRest) {
+  open_p("P3/", "P3/N/SQ/");
+  INDEX by_sq;
+  for (const auto& [n, name, sq] : std::vector<std::tuple<int, std::string, int>>{
+           {1, "BORISOV", 3}, {2, "ANTONOV", 1}, {3, "VOLKOV", 2}, {4, "ANTONOV", 1}})
+    add(n, name, "", sq);
+  ASSERT_TRUE(SET_INDEX(f, by_sq, "SQ/", "Q"));
+  USE_MAIN_INDEX(f);
+  const std::vector<int> names = list();
+  ASSERT_TRUE(GET_RECORD(f, 3));  // BORISOV, physical 1
+  put_int(f, N, 77);
+  ASSERT_TRUE(PUT_RECORD(f, 3));
+  EXPECT_EQ(f.NOWrecL, 3);
+  EXPECT_EQ(list(), names);
+  ASSERT_TRUE(GET_CASH(f, 3));
+  EXPECT_EQ(get_int(f, N), 77);
+  USE_INDEX(f, by_sq);
+  EXPECT_EQ(list(), (std::vector<int>{2, 4, 3, 1}));
+  USE_MAIN_INDEX(f);
+  ASSERT_TRUE(GET_RECORD(f, 3));
+  put_int(f, SQ, 0);  // a key of the other index: it moves there, and only there
+  ASSERT_TRUE(PUT_RECORD(f, 3));
+  EXPECT_EQ(list(), names);
+  USE_INDEX(f, by_sq);
+  EXPECT_EQ(list(), (std::vector<int>{1, 2, 4, 3}));
+  CLOSE_FILE(f);
+  open_p("P3/", "P3/N/SQ/");
+  ASSERT_TRUE(GET_RECORD(f, 3));
+  EXPECT_EQ(get_int(f, N), 77) << "on the disk";
+}
+
+// The order an index is sorted in at open (resolved once for the sort) is the order of
+// comparing its records one pair at a time: strings that differ in case, in Ё and Е, past
+// their eighth letter, as prefixes of each other, with a 0 letter; negative numbers, reals,
+// dates, bytes; descending keys; ties by physical number.
+TEST_F(Indexes, AnIndexSortedAtOpenHoldsTheOrderOfComparingItsRecordsPairByPair) {
+  const std::string_view pieces[] = {
+      "ЕЛ"_cp, "ёл"_cp, "ЁЛ"_cp, "Ел"_cp, "АБВГДЕЖЗ"_cp, "ИК"_cp, "и"_cp, std::string_view("\0", 1),
+      "",      "Я"_cp,  "a",     "A"};
+  std::mt19937 rng(34);
+  const auto text = [&](std::size_t most) {
+    std::string t;
+    for (int i = 0, n = static_cast<int>(rng() % 4); i < n; ++i)
+      t += std::string(pieces[rng() % std::size(pieces)]);
+    return t.substr(0, most);
+  };
+  open_p("N/", "F/P3/P6/N/SQ/RT/DT/BB/");
+  for (int i = 0; i < 600; ++i) {
+    CLEAR_RECORD(f);
+    put_str(f, F, text(4));
+    put_str(f, P3, text(20));
+    put_str(f, P6, text(2));
+    put_int(f, N, static_cast<long>(rng() % 7) - 3);
+    put_int(f, SQ, static_cast<long>(rng() % 3));
+    put_real(f, RT, (static_cast<int>(rng() % 9) - 4) / 8.0);
+    put_int(f, DT, 90 * 512 + static_cast<int>(rng() % 4));
+    put_int(f, BB, static_cast<long>(rng() % 3));
+    ASSERT_TRUE(APPEND_RECORD(f));
+  }
+  CLOSE_FILE(f);
+  for (const char* keys : {"P3/", "P3\\N/", "F/P6/P3/", "N\\RT/DT/", "BB/P3\\SQ/", "RT\\F/BB\\"}) {
+    open_p(keys, "F/P3/P6/N/SQ/RT/DT/BB/");
+    for (int i = 1; i < f.NUMRECL; ++i)
+      ASSERT_EQ(compare_records(f, f.main_index, f.LISTMAP[i - 1], f.LISTMAP[i]), '<') << keys << " at " << i;
     CLOSE_FILE(f);
   }
 }

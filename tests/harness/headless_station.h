@@ -2,7 +2,7 @@
 // first screen (a machine of test implementations around the given console, on a clock of
 // real time, with its state: run time with the shared file mode, memory and toolkit; the
 // program's state on it, with the session in a mode on a program and a data directory) with
-// test.FLG and the application's files open.
+// test.FLG and the application's files open ("PERS" with the data directory's limit).
 // For the child processes of multi-station tests and for the benchmarks; header-only, so that
 // a benchmark needs no test library.
 #pragma once
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/databases.h"
+#include "app/records/students/student_limit.h"
 #include "app/session.h"
 #include "app/shell/open_databases.h"
 #include "app/shell/program_state.h"
@@ -70,6 +71,7 @@ struct HeadlessStation {
     s.mode = mode;
     s.program_dir = program_dir;
     s.data_dir = data_dir;
+    s.student_limit = app::read_student_limit(data_dir).limit;  // as start-up reads it
     app::open_flag_file(s.test_flag, s.data_dir, app::kTestFlagName);
     app::open_application_databases(s, d);
   }

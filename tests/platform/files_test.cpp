@@ -47,6 +47,9 @@ TEST_F(DosNames, EachExistingComponentIsFoundIgnoringCase) {
       {"data\\ответы\\new file.txt", "Data/Ответы/new file.txt"},  // missing: kept as written
       {"data\\Missing\\Sub\\x.TXT", "Data/Missing/Sub/x.TXT"},     // below a missing one too
       {"data\\\\ответы\\", "Data/Ответы/"},
+      {"Data\\\\Ответы\\Zul_MAIN.PRG", "Data/Ответы/Zul_MAIN.PRG"},  // as written, separators made one
+      {"Data//Ответы/", "Data/Ответы/"},
+      {"Data/Ответы/Zul_MAIN.PRG/", "Data/Ответы/Zul_MAIN.PRG/"},  // a file is no folder
       {"DATA/./ОТВЕТЫ/../ответы/ZUL_MAIN.PRG", "Data/./Ответы/../Ответы/Zul_MAIN.PRG"},
       {"ABC", "ABC"},  // an exact match wins over another case
       {"abc", "abc"},

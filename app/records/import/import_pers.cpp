@@ -116,8 +116,8 @@ void IMPORT_PERS() {
     ui::WARNING_BOX("Для ввода из файла нужно установить предмет"_cp);
     return;
   }
-  if (d.PERS.NUMRECL >= kMaxStudents) {
-    ui::WARNING_BOX(std::string("Студентов уже "_cp) + support::LONG_STR(kMaxStudents) +
+  if (d.PERS.NUMRECL >= STUDENT_LIMIT()) {
+    ui::WARNING_BOX(std::string("Студентов уже "_cp) + support::LONG_STR(STUDENT_LIMIT()) +
                     std::string(", больше записать нельзя"_cp));
     return;
   }

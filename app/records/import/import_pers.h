@@ -5,7 +5,7 @@
 namespace app {
 
 // Imports into the subject selected as the student filter; without one, the warning "Для
-// ввода из файла нужно установить предмет", and with "PERS" full (kMaxStudents) a warning that
+// ввода из файла нужно установить предмет", and with "PERS" full (STUDENT_LIMIT) a warning that
 // says so, before anything is asked. The file's name is asked in a one-line form over SERV's
 // VANS (kept there for the next time), titled "Вводим студентов по предмету " + the subject's
 // name in quotes; Esc leaves. A file that does not open gives "Нет файла списка: " + name; a

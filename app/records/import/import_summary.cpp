@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/records/students/student_limit.h"
 #include "platform/cp866.h"
 #include "support/number_agreement.h"
 #include "support/numbers.h"
@@ -65,7 +64,7 @@ std::string import_summary_text(const ImportTally& t, std::string_view file, std
     text +=
         std::string("/Вместо балла не число (оставлен 0) в строках: "_cp) + line_numbers(t.not_number_lines);
   if (t.unread_lines > 0)
-    text += std::string("/Больше "_cp) + support::LONG_STR(kMaxStudents) +
+    text += std::string("/Больше "_cp) + support::LONG_STR(t.student_limit) +
             std::string(" студентов записать нельзя: не прочитано строк: "_cp) +
             support::LONG_STR(t.unread_lines) + std::string(", со строки "_cp) +
             support::LONG_STR(t.first_unread_line);

@@ -29,7 +29,8 @@ struct ImportTally {
   std::vector<int> out_of_range_lines;
   std::vector<int> not_number_lines;
   std::vector<RefusedLine> refused;
-  // Lines left unread as "PERS" came to kMaxStudents, from the first of them.
+  // Lines left unread as "PERS" came to its limit (student_limit), from the first of them.
+  int student_limit = 0;
   int unread_lines = 0;
   int first_unread_line = 0;
 

@@ -59,7 +59,8 @@ void store_list_students(const ListFile& list, ImportTally& tally) {
   support::StringTable words = support::NEW_DSTR_TABLE(kListWords);
   for (std::size_t i = 0; i < list.lines.size(); ++i) {
     const ListLine& line = list.lines[i];
-    if (pers.NUMRECL >= kMaxStudents) {
+    if (pers.NUMRECL >= STUDENT_LIMIT()) {
+      tally.student_limit = STUDENT_LIMIT();
       tally.unread_lines = static_cast<int>(list.lines.size() - i);
       tally.first_unread_line = line.number;
       break;

@@ -9,7 +9,7 @@
 
 namespace app {
 
-// Stores the lines' students in their order until the lines end, "PERS" holds kMaxStudents
+// Stores the lines' students in their order until the lines end, "PERS" holds its limit (STUDENT_LIMIT)
 // records (the lines left are counted), or the user stops. A student of the subject with the
 // same full name asks "…/Уже есть/Записывать еще одного ?" ("Да" writes him, "Нет" or Esc
 // skips the line, "Прекратить чтение" stops). The subject and a blank student of it must be current (GET_PERS

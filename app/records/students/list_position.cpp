@@ -9,4 +9,10 @@ int list_position(const db::DBFILE& f, std::uint32_t record) {
   return 0;
 }
 
+int list_position(const db::DBFILE& f, std::uint32_t record, int near) {
+  if (record != 0 && f.LISTMAP != nullptr && near >= 1 && near <= f.NUMRECL && f.LISTMAP[near - 1] == record)
+    return near;
+  return list_position(f, record);
+}
+
 }  // namespace app

@@ -12,5 +12,8 @@
 namespace app {
 
 int list_position(const db::DBFILE& f, std::uint32_t record);
+// The same, looking first at position `near` (where the record is expected: a walk through
+// the list finds each record there at once, unless work has moved it).
+int list_position(const db::DBFILE& f, std::uint32_t record, int near);
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/records/students/list_position.h"
 #include "app/records/students/pin_file.h"
 #include "app/records/students/student_delete.h"
+#include "app/records/students/student_limit.h"
 #include "app/records/subjects/subjects_list.h"
 #include "app/session.h"
 #include "app/workstation_flags.h"
@@ -22,8 +23,9 @@
 namespace app {
 namespace {
 
-// More lines than a mark can hold (the students file has at most 1000 records) are no mark.
-constexpr std::size_t kMaxMarkLines = 1001;
+// More lines than a mark can hold (the subject's line and a line for each student the
+// students file can hold) are no mark.
+constexpr std::size_t kMaxMarkLines = kMostStudents + 1;
 
 std::string mark_name() { return session().data_dir + std::string(kPendingDeletionName); }
 

@@ -289,7 +289,7 @@ class StudentCard {
   bool topic_has_date() const { return topic_chosen() && d_.tmk_vars.MKD.get(d_.TMK) != 0; }
 
   void store_and_start_new() {
-    if (d_.PERS.NUMRECL >= kMaxStudents) return ui::WARNING_BOX("НЕЛЬЗЯ БОЛЬШЕ ПЕРСОНАЛА"_cp);
+    if (d_.PERS.NUMRECL >= STUDENT_LIMIT()) return ui::WARNING_BOX("НЕЛЬЗЯ БОЛЬШЕ ПЕРСОНАЛА"_cp);
     if (!store()) return;
     existing_ = false;
     load();

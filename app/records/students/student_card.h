@@ -9,8 +9,8 @@
 //     result annulled or replaced, and a broken-off test under it, go when the card is stored,
 //     and only then), Alt-F5 gives the leave to go on that LEAVE.FLG asks for.
 // In manager mode Tab and Shift-Tab go between the tables, F2 stores and leaves, F3 stores
-// and goes on with a new student (at most 1000), F4 chooses his subject, F7 reloads, F8
-// blanks the card, PgUp and PgDn go to the neighbouring students of the view (a chirp at
+// and goes on with a new student (at most STUDENT_LIMIT(), the data directory's setting), F4
+// chooses his subject, F7 reloads, F8 blanks the card, PgUp and PgDn go to the neighbouring students of the view (a chirp at
 // either end), Esc and F9 leave asking to store a changed card; F1 is the help "карточка
 // студента". At a testing station only the topics table is active, a test broken off is
 // offered to go on (rows 23-24), Esc leaves, a topic

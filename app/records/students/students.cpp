@@ -1,5 +1,6 @@
 #include "app/records/students/students.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "app/records/students/topic_slots.h"
 #include "app/records/subjects/subject_load.h"
 #include "app/workstation_flags.h"
+#include "db/cache.h"
 #include "db/codifier.h"
 #include "db/current_record.h"
 #include "db/records.h"
@@ -49,34 +51,46 @@ void put_student_slots(Databases& d, const TopicSlots& slots) {
   }
 }
 
-// The topics of the current subject in "TMK", in its order.
+// A number "TMK" caches for position i (its column's bytes, little-endian, one or two).
+int cached_number(db::DBFILE& tmk, const db::Var& v, int i) {
+  std::string bytes;
+  if (!db::GETCASHVAL(tmk, v.number(), i, bytes) || bytes.empty()) return 0;
+  return static_cast<std::uint8_t>(bytes[0]) |
+         (bytes.size() > 1 ? static_cast<std::uint8_t>(bytes[1]) << 8 : 0);
+}
+
+// The topics of the current subject in "TMK", in its order, and their results, read from
+// its columns ("TMK" caches every variable): neither its buffer nor the topics' is touched.
 std::vector<int> topic_codes(Databases& d) {
-  const db::CurrentRecordScope keep(d.TMK);
   std::vector<int> codes;
-  for (int i = 1; i <= d.TMK.NUMRECL && db::GET_CASH(d.TMK, i); ++i)
-    codes.push_back(d.tmk_vars.MKC.get(d.TMK));
+  for (int i = 1; i <= d.TMK.NUMRECL; ++i) codes.push_back(cached_number(d.TMK, d.tmk_vars.MKC, i));
   return codes;
 }
 
 std::vector<TopicResult> topic_results(Databases& d) {
-  const db::CurrentRecordScope keep(d.TMK);
   std::vector<TopicResult> results;
-  for (int i = 1; i <= d.TMK.NUMRECL && db::GET_CASH(d.TMK, i); ++i)
-    results.push_back({static_cast<std::uint8_t>(d.tmk_vars.MKR.get(d.TMK)), d.tmk_vars.MKD.get(d.TMK)});
+  for (int i = 1; i <= d.TMK.NUMRECL; ++i)
+    results.push_back({static_cast<std::uint8_t>(cached_number(d.TMK, d.tmk_vars.MKR, i)),
+                       static_cast<std::uint16_t>(cached_number(d.TMK, d.tmk_vars.MKD, i))});
   return results;
 }
 
 // Each topic's result and date into "TMK"; topics whose values are already there are left.
+// A changed one is taken from the columns alone (its topic's record is not needed to write
+// it); the last topic is read in the end as the current record, with its topic record.
 void put_topic_results(Databases& d, const std::vector<TopicResult>& results) {
   const TmkVars& t = d.tmk_vars;
-  for (int i = 1; i <= d.TMK.NUMRECL && i <= static_cast<int>(results.size()); ++i) {
-    if (!db::GET_RECORD(d.TMK, i)) return;
+  db::DBFILE& tmk = d.TMK;
+  const int n = std::min<int>(tmk.NUMRECL, static_cast<int>(results.size()));
+  for (int i = 1; i <= n; ++i) {
     const TopicResult& r = results[static_cast<std::size_t>(i - 1)];
-    if (t.MKR.get(d.TMK) == r.result && t.MKD.get(d.TMK) == r.date) continue;
-    t.MKR.put(d.TMK, r.result);
-    t.MKD.put(d.TMK, r.date);
-    if (!db::PUTC_RECORD(d.TMK)) return;
+    if (cached_number(tmk, t.MKR, i) == r.result && cached_number(tmk, t.MKD, i) == r.date) continue;
+    if (!db::GETALLCASH(tmk, tmk.LISTMAP[i - 1])) return;
+    t.MKR.put(tmk, r.result);
+    t.MKD.put(tmk, r.date);
+    if (!db::PUT_RECORD(tmk, i)) return;
   }
+  if (n > 0) db::GET_RECORD(tmk, n);
 }
 
 void normalise_student_names(const PersVars& v, db::RecordImage& card) {
@@ -101,9 +115,9 @@ bool lock_and_read(Databases& d, int n, CardRead& read) {
     UNLOCK_STUDENT();
     if (!db::GET_CASH(pers, n)) return false;
     if (LOCK_STUDENT(n)) break;
-    const std::string question =
-        std::string("Запись "_cp) + support::words_joined({d.pers_vars.P3.get(pers), d.pers_vars.P6.get(pers)}) +
-        std::string(" заблокирована/Повторить ?"_cp);
+    const std::string question = std::string("Запись "_cp) +
+                                 support::words_joined({d.pers_vars.P3.get(pers), d.pers_vars.P6.get(pers)}) +
+                                 std::string(" заблокирована/Повторить ?"_cp);
     if (!ui::ASK_YES_NO(question, true)) return false;
   }
   const std::string listed = listed_name(d);
@@ -215,8 +229,8 @@ bool put_pers(int& n, StudentStore mode, CardRead& read, db::RecordImage card) {
   CALC_RESULTS();
   std::vector<int> lost;
   for (const LostTopic& t : records_state().subject_load.lost_topics) lost.push_back(t.code);
-  put_student_slots(
-      d, with_lost_topics_kept(slots_of_topics(topic_codes(d), topic_results(d)), student_slots(d.pers_vars, pers), lost));
+  put_student_slots(d, with_lost_topics_kept(slots_of_topics(topic_codes(d), topic_results(d)),
+                                             student_slots(d.pers_vars, pers), lost));
   // On the disk when it returns: a result the student then sees cannot be lost.
   const bool stored = store_card_record(pers, [&] {
     return mode == kRewriteStudent ? db::PUT_RECORD(pers, position) : db::APPEND_RECORD(pers);

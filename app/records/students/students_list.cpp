@@ -224,6 +224,7 @@ class StudentsList {
   void read_station_files() {
     db::reread_list(d_.QLS);
     db::reread_list(d_.KAT);
+    FOLLOW_STUDENT_LIMIT();
     db::reread_list(d_.PERS);
     const int subject = view().subject;
     SET_KAT_FILTER(d_.KAT.cmap_at(static_cast<std::uint32_t>(subject)) != 0 ? subject : 0);  // still there?
@@ -231,13 +232,14 @@ class StudentsList {
 
   // F2: the file read afresh, to show what other workstations changed; the order by name.
   void read_afresh() {
+    FOLLOW_STUDENT_LIMIT();
     db::reread_list(d_.PERS);
     use_order(kOrderByName);
     SET_KAT_FILTER(view().subject);
   }
 
   void add() {
-    if (d_.PERS.NUMRECL >= kMaxStudents) return ui::WARNING_BOX("БОЛЬШЕ СТУДЕНТОВ НЕЛЬЗЯ"_cp);
+    if (d_.PERS.NUMRECL >= STUDENT_LIMIT()) return ui::WARNING_BOX("БОЛЬШЕ СТУДЕНТОВ НЕЛЬЗЯ"_cp);
     int p = 0;
     student_card(p, false, false);
     if (p > 0) current_ = static_cast<std::int16_t>(p);

@@ -3,8 +3,8 @@
 // those of the subject chosen as the filter, in one of three orders (name, subject, final
 // grade). Enter opens the card of the student under the cursor.
 //   manager: F1 help "список студентов", F2 the list read afresh from the file, F3 a new
-//   student (at most 1000), F4 a subject as the filter, F5 all subjects again, F7 the results
-//   recalculated, F8 the student deleted (under his lock, after the question), Left and Right
+//   student (at most STUDENT_LIMIT(), the data directory's setting), F4 a subject as the
+//   filter, F5 all subjects again, F7 the results recalculated, F8 the student deleted (under his lock, after the question), Left and Right
 //   another order, Alt-F4 the subject of the student under the cursor as the filter, Alt-F8
 //   every student of the view deleted; Alt-F5 the tests under way and broken off
 //   (tests_monitor.h); F6 the sheet, Alt-F3 the import, Alt-P the students'

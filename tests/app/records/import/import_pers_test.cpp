@@ -243,24 +243,27 @@ TEST_F(ImportPers, AFileThatIsNoTextIsRefusedWhole) {
   EXPECT_TRUE(students().empty());
 }
 
-TEST_F(ImportPers, ReadingStopsAtAThousandStudentsAndSaysWhatIsLeft) {
-  for (int i = 0; i < app::kMaxStudents - 2; ++i) add_student({"Х" + std::to_string(i), "", "", history_});
+// The data directory's limit (PERS.LIM), here 12 students, as start-up read it.
+TEST_F(ImportPers, ReadingStopsAtTheLimitAndSaysWhatIsLeft) {
+  app::session().student_limit = 12;
+  for (int i = 0; i < 10; ++i) add_student({"Х" + std::to_string(i), "", "", history_});
   app::SET_KAT_FILTER(physics_);
   list_file(cp866_lines({"Андреев", "", "Борисов", "Васильев", "Григорьев"}));
   enter_file();
-  h.script().expect("Больше 1000 студентов записать нельзя: не прочитано строк: 2, со строки 4");
+  h.script().expect("Больше 12 студентов записать нельзя: не прочитано строк: 2, со строки 4");
   summary("прочитано 2 человека");
   app::IMPORT_PERS();
-  EXPECT_EQ(d_.PERS.NUMRECL, app::kMaxStudents);
+  EXPECT_EQ(d_.PERS.NUMRECL, 12);
 }
 
-TEST_F(ImportPers, WithAThousandStudentsAltF3SaysSoAndAsksNothing) {
-  for (int i = 0; i < app::kMaxStudents; ++i) add_student({"Х" + std::to_string(i), "", "", history_});
+TEST_F(ImportPers, AtTheLimitAltF3SaysSoAndAsksNothing) {
+  app::session().student_limit = 12;
+  for (int i = 0; i < 12; ++i) add_student({"Х" + std::to_string(i), "", "", history_});
   app::SET_KAT_FILTER(physics_);
   list_file(cp866_lines({"Андреев"}));
-  h.script().expect("Студентов уже 1000, больше записать нельзя").press("Enter");
+  h.script().expect("Студентов уже 12, больше записать нельзя").press("Enter");
   app::IMPORT_PERS();
-  EXPECT_EQ(d_.PERS.NUMRECL, app::kMaxStudents);
+  EXPECT_EQ(d_.PERS.NUMRECL, 12);
 }
 
 // A device or a FIFO is no list: reading one would never end, opening a FIFO no one writes

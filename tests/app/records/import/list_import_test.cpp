@@ -304,6 +304,7 @@ TEST(ImportSummary, NamesTheLinesOfScoresLeftZeroRefusalsAndTheLinesLeftAtTheLim
                {10, app::LineFault::no_surname, 0},
                {11, app::LineFault::not_a_letter, U'\u2568'},
                {12, app::LineFault::not_text, 0}};
+  t.student_limit = 5000;
   t.unread_lines = 48;
   t.first_unread_line = 1203;
   std::string text = app::import_summary_text(t, "/home/u/list.txt", utf8_to_cp866("Физика"));
@@ -312,7 +313,7 @@ TEST(ImportSummary, NamesTheLinesOfScoresLeftZeroRefusalsAndTheLinesLeftAtTheLim
             "Из файла |home|u|list.txt прочитано 3 человека/для экзамена по предмету Физика"
             "/Баллы вне 0..255 не записаны (оставлен 0) в строках: 3, 9"
             "/Вместо балла не число (оставлен 0) в строках: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 и еще 2"
-            "/Больше 1000 студентов записать нельзя: не прочитано строк: 48, со строки 1203"
+            "/Больше 5000 студентов записать нельзя: не прочитано строк: 48, со строки 1203"
             "/Не прочитано строк: 7"
             "/строка 4: фамилия, имя или отчество длиннее 20 знаков"
             "/строка 7: знак U+0456 в имени, его нет в кодировке 866"

@@ -68,6 +68,38 @@ TEST_F(StudentViews, RecalcUnderAFilterRecomputesEveryStudentAndKeepsTheFilter) 
   EXPECT_EQ(s_.test_flag.lock_record().held(), false);
 }
 
+// A clock on which every look takes 60 ms: each student of a recalculation lasts as long.
+class SlowClock final : public platform::Clock {
+ public:
+  platform::DosDateTime now() override { return {2026, 12, 22, 2, 10, 0, 0, 0}; }
+  std::int64_t monotonic_ms() override { return ms_ += 60; }
+  void sleep_ms(unsigned ms) override { ms_ += ms; }
+
+ private:
+  std::int64_t ms_ = 0;
+};
+
+// A recalculation within a blink shows the box alone; a longer one tells in the box how far
+// it has come, each blink afresh.
+TEST_F(StudentViews, ARecalcLongerThanABlinkShowsItsProgressInItsBox) {
+  s_.recalculation = true;
+  app::RECALC();
+  EXPECT_EQ(harness::screen_text(h.script().last_frame()).find("Пересчитано:"), std::string::npos);
+
+  std::unique_ptr<platform::Clock> slow = std::make_unique<SlowClock>();
+  std::swap(h.machine().clock, slow);
+  const int frames = h.script().frames();
+  s_.recalculation = true;
+  app::RECALC();
+  std::swap(h.machine().clock, slow);
+  const std::string box = harness::screen_text(h.script().last_frame());
+  EXPECT_NE(box.find("Пересчитываю результаты..."), std::string::npos) << box;
+  EXPECT_NE(box.find("Пересчитано: 5 из 5"), std::string::npos) << box;
+  EXPECT_GE(h.script().frames() - frames, 3) << "the box, then its progress more than once";
+  for (int s : a_) EXPECT_EQ(final_of(s), "Отл");
+  EXPECT_EQ(app::recalc_progress_text(16380, 16380), platform::utf8_to_cp866("Пересчитано: 16380 из 16380"));
+}
+
 // Leaving the grade scale after a change, with the students list on one subject.
 TEST_F(StudentViews, AChangedGradeScaleRecomputesEveryStudentUnderAFilter) {
   s_.recalculate_results = app::RECALC;
