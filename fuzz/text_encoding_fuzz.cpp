@@ -1,7 +1,8 @@
 // The encoding of a text from outside on arbitrary bytes: the UTF-8 check and its counts, the
-// letters' evidence, where it ends, and the decision are the same however the text is cut; the
-// counts account for every byte above 0x7F; the count of characters is never below what the
-// conversion of a question holds; each Windows-1251 byte CP866 has comes back to itself.
+// letters' evidence, where it ends, and the decisions (of any text and of names) are the same
+// however the text is cut, and the names' one keeps to its rule; the counts account for every
+// byte above 0x7F; the count of characters is never below what the conversion of a question
+// holds; each Windows-1251 byte CP866 has comes back to itself.
 //
 // Input: the first byte's low 7 bits choose the size of the pieces (1..128), its top bit has
 // the text repeated beyond where the evidence ends; the rest is the text.
@@ -31,7 +32,8 @@ bool same(const app::EncodingEvidence& a, const app::EncodingEvidence& b) {
   return a.utf8().sequences() == b.utf8().sequences() &&
          a.utf8().malformed_bytes() == b.utf8().malformed_bytes() &&
          a.utf8().continuation_bytes() == b.utf8().continuation_bytes() && a.high_bytes() == b.high_bytes() &&
-         a.full() == b.full() && a.decide(false) == b.decide(false);
+         a.full() == b.full() && a.decide(false) == b.decide(false) &&
+         a.decide(false, app::TextKind::names) == b.decide(false, app::TextKind::names);
 }
 
 }  // namespace
@@ -65,6 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (decided == app::TextEncoding::cp1251)
     require(app::cp1251_advantage(whole.high_bytes()) >= app::kCp1251Margin);
   require(whole.decide(true) == app::TextEncoding::utf8);
+
+  // As names, UTF-8 is decided alike; a code page is the one whose reading holds fewer bytes
+  // that are no Russian letter, or on a tie the likelier, unless the text is UTF-8 gone wrong.
+  const app::TextEncoding names = whole.decide(false, app::TextKind::names);
+  require((names == app::TextEncoding::utf8) == (decided == app::TextEncoding::utf8));
+  require(whole.decide(true, app::TextKind::names) == app::TextEncoding::utf8);
+  if (names != app::TextEncoding::utf8 && u.sequences() <= u.malformed_bytes()) {
+    const std::uint64_t as_cp866 = app::non_russian(whole.high_bytes(), app::TextEncoding::cp866);
+    const std::uint64_t as_cp1251 = app::non_russian(whole.high_bytes(), app::TextEncoding::cp1251);
+    const std::uint64_t chosen = names == app::TextEncoding::cp1251 ? as_cp1251 : as_cp866;
+    require(chosen == std::min(as_cp866, as_cp1251));
+    if (as_cp866 == as_cp1251)
+      require((names == app::TextEncoding::cp1251) == (app::cp1251_advantage(whole.high_bytes()) > 0));
+  } else if (names != app::TextEncoding::utf8) {
+    require(names == decided);
+  }
 
   for (const char c : text) {
     const auto b = static_cast<std::uint8_t>(c);

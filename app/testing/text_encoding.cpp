@@ -57,6 +57,8 @@ constexpr auto kCp866ToCp1251 = [] {
   return table;
 }();
 
+bool russian_letter(char32_t c) { return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451; }
+
 // The frequency of each Russian letter а..я (then ё) in running text, per 10000 letters.
 constexpr std::array<int, 33> kLetterFrequency = {
     801, 159, 454, 170, 298, 845, 94,  165, 735, 121, 349, 440, 321, 670, 1097, 281, 473,
@@ -303,12 +305,29 @@ void EncodingEvidence::drop_cut_sequence() {
   if (!full_) utf8_.drop_cut_sequence();
 }
 
-TextEncoding EncodingEvidence::decide(bool bom) const {
+std::uint64_t non_russian(const HighByteCounts& counts, TextEncoding encoding) {
+  std::uint64_t n = 0;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    const char32_t c = encoding == TextEncoding::cp1251 ? kCp1251High[i] : platform::kCp866High[i];
+    if (!russian_letter(c)) n += counts[i];
+  }
+  return n;
+}
+
+TextEncoding EncodingEvidence::decide(bool bom, TextKind kind) const {
   if (bom) return TextEncoding::utf8;
   if (utf8_.sequences() > 0 && utf8_.malformed_bytes() <= utf8_.sequences() / kUtf8SequencesPerFault)
     return TextEncoding::utf8;
-  if (cp1251_advantage(high_) >= kCp1251Margin) return TextEncoding::cp1251;
-  return TextEncoding::cp866;
+  const double advantage = cp1251_advantage(high_);
+  // Names in either code page are malformed UTF-8 at nearly every letter: a text with more
+  // whole sequences than that is UTF-8 gone wrong, and is decided as any text.
+  if (kind == TextKind::names && utf8_.sequences() <= utf8_.malformed_bytes()) {
+    const std::uint64_t as_cp866 = non_russian(high_, TextEncoding::cp866);
+    const std::uint64_t as_cp1251 = non_russian(high_, TextEncoding::cp1251);
+    if (as_cp866 != as_cp1251) return as_cp1251 < as_cp866 ? TextEncoding::cp1251 : TextEncoding::cp866;
+    return advantage > 0 ? TextEncoding::cp1251 : TextEncoding::cp866;
+  }
+  return advantage >= kCp1251Margin ? TextEncoding::cp1251 : TextEncoding::cp866;
 }
 
 char32_t cp1251_to_unicode(std::uint8_t b) {

@@ -14,6 +14,15 @@
 //   either way, so a CP866 text with boxes and tables is never taken for Windows-1251.
 // - Otherwise CP866, the program's own: a text without decisive evidence (short, or ASCII)
 //   is read byte for byte, as it always was.
+// A text of names (TextKind::names: a student list) holds Russian letters, digits, blanks and
+// hyphens and next to nothing else above 0x7F: there, after the UTF-8 rule, the encoding is
+// the reading in which fewer of the bytes above 0x7F are no Russian letter (Windows-1251
+// capitals read in CP866 are pseudographics, CP866 letters read in Windows-1251 mostly signs
+// and Serbian letters), so that one name, and names in capitals, are read right; when both
+// readings are alike in that, the likelier as Russian text decides (cp1251_advantage() above
+// 0), with no margin: a wrong reading either way would be names of other letters. A text of
+// names with more whole UTF-8 sequences than malformed bytes is UTF-8 gone wrong (names in
+// either code page are malformed at nearly every letter), and is decided as any text.
 #pragma once
 
 #include <array>
@@ -26,6 +35,12 @@
 namespace app {
 
 enum class TextEncoding : std::uint8_t { cp866, utf8, cp1251 };
+
+// What a text from outside holds, which tells how its encoding is decided (see above).
+enum class TextKind : std::uint8_t {
+  any,    // letters, signs and pseudographics: a question file, a question bank
+  names,  // names in letters, with digits, blanks and hyphens: a student list
+};
 
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // A character takes at most this many bytes of UTF-8.
@@ -103,6 +118,10 @@ using HighByteCounts = std::array<std::uint64_t, 128>;
 // in natural logarithm (negative: the CP866 reading is the likelier one).
 double cp1251_advantage(const HighByteCounts& counts);
 
+// How many of the bytes above 0x7F are no Russian letter read in the encoding (CP866 or
+// Windows-1251).
+std::uint64_t non_russian(const HighByteCounts& counts, TextEncoding encoding);
+
 // What decides a text's encoding, gathered as its bytes are fed: the UTF-8 of its first
 // bytes and how often each byte above 0x7F stands in them. The evidence is the text up to its
 // kEvidenceHighBytes-th byte above 0x7F (thousands of letters, far more than any decision
@@ -127,9 +146,9 @@ class EncodingEvidence {
   bool full() const { return full_; }
   const Utf8Check& utf8() const { return utf8_; }
   const HighByteCounts& high_bytes() const { return high_; }
-  // The encoding of the text fed, complete or ended (end()); `bom`: the text began with the
-  // byte-order mark.
-  TextEncoding decide(bool bom) const;
+  // The encoding of the text fed, complete or ended (end()), being of the kind given; `bom`:
+  // the text began with the byte-order mark.
+  TextEncoding decide(bool bom, TextKind kind = TextKind::any) const;
 
  private:
   // Counts the bytes that belong to the evidence and returns how many they are.

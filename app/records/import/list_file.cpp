@@ -89,7 +89,7 @@ TextEncoding list_encoding(const std::vector<RawListLine>& lines) {
       evidence.feed_ascii();  // the line's end
   }
   evidence.end();
-  return evidence.decide(bom);
+  return evidence.decide(bom, TextKind::names);
 }
 
 ListFile decode_list(const std::vector<RawListLine>& lines) {

@@ -135,6 +135,40 @@ TEST(EncodingEvidence, RussianTextIsToldApartInEachEncoding) {
   EXPECT_EQ(weighed(cp866("Иванов"), 1).decide(true), TextEncoding::utf8);
 }
 
+// A student list is read as names: one name, or names in capitals, is enough evidence, where
+// the same bytes as any text stay CP866 (Windows-1251 capitals are CP866 pseudographics).
+TEST(EncodingEvidence, NamesAreReadRightFromOneWordOn) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    TextEncoding want;
+  } cases[] = {
+      {"CP866 one name", cp866("Иванов"), TextEncoding::cp866},
+      {"CP866 in capitals", cp866("ИВАНОВ ИВАН"), TextEncoding::cp866},
+      {"CP866 mixed", cp866("ПЕТРОВ Пётр 5 4\r\nСИДОРОВА Анна-Мария\r\n"), TextEncoding::cp866},
+      {"CP866 Ё and ё", cp866("ЁЛКИНА Алёна"), TextEncoding::cp866},
+      {"CP866 bytes that are letters in 1251 too", cp866("Пётр"), TextEncoding::cp866},
+      {"CP866 one capital", cp866("Я"), TextEncoding::cp866},
+      {"1251 one name", test_text::cp1251("Иванов"), TextEncoding::cp1251},
+      {"1251 in capitals", test_text::cp1251("ИВАНОВ ИВАН ИВАНОВИЧ"), TextEncoding::cp1251},
+      {"1251 one word in capitals", test_text::cp1251("ЩУКИН"), TextEncoding::cp1251},
+      {"1251 mixed", test_text::cp1251("ПЕТРОВ Пётр 5 4\r\nСИДОРОВА Анна-Мария\r\n"), TextEncoding::cp1251},
+      {"1251 Ё and ё", test_text::cp1251("ЁЛКИНА Алёна"), TextEncoding::cp1251},
+      {"1251 capital Ё alone", test_text::cp1251("ЁЖ"), TextEncoding::cp1251},
+      {"1251 small letters only", test_text::cp1251("иванов иван"), TextEncoding::cp1251},
+      {"1251 one capital", test_text::cp1251("Я"), TextEncoding::cp1251},
+      {"1251 with the sign №", test_text::cp1251("ИВАНОВ ") + "\xB9" + "5", TextEncoding::cp1251},
+      {"1251 Ukrainian letters, CP866 lacks them", "\xB2" + test_text::cp1251("ванов ") + "\xB2" + test_text::cp1251("горь"), TextEncoding::cp1251},
+      {"UTF-8 one name", "Иванов", TextEncoding::utf8},
+      {"UTF-8 in capitals", "ИВАНОВ", TextEncoding::utf8},
+      {"UTF-8 Ё", "Ёж", TextEncoding::utf8},
+      {"ASCII", "Ivanov Ivan 5", TextEncoding::cp866},
+  };
+  for (const auto& c : cases)
+    for (const std::size_t piece : kPieces)
+      EXPECT_EQ(weighed(c.bytes, piece).decide(false, app::TextKind::names), c.want) << c.what << " piece " << piece;
+}
+
 TEST(Cp1251, BytesInTheProgramsText) {
   const struct {
     std::uint8_t byte;

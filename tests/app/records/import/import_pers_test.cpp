@@ -213,6 +213,16 @@ TEST_F(ImportPers, ListsInEachEncodingGiveTheSameStudentsAndLinesThatAreNoTextAr
   }
 }
 
+// One name in capitals is a whole Windows-1251 list: read as such, never as CP866
+// pseudographics that no name may hold.
+TEST_F(ImportPers, AOneLineListInWindows1251CapitalsStoresItsStudent) {
+  list_file(test_text::cp1251("ЩУКИН ЁЖИК 5\r\n"));
+  enter_file();
+  summary("прочитан 1 человек");
+  app::IMPORT_PERS();
+  EXPECT_EQ(students(), (std::vector<std::string>{"ЩУКИН|Ёжик||Ё|" + std::to_string(physics_) + "|5 0 0 0 0"}));
+}
+
 TEST_F(ImportPers, RefusedLinesAndScoresOutOfRangeAreNamedInTheSummary) {
   list_file(
       "Іванов Іван\n"
