@@ -22,7 +22,9 @@
 // readings are alike in that, the likelier as Russian text decides (cp1251_advantage() above
 // 0), with no margin: a wrong reading either way would be names of other letters. A text of
 // names with more whole UTF-8 sequences than malformed bytes is UTF-8 gone wrong (names in
-// either code page are malformed at nearly every letter), and is decided as any text.
+// either code page are malformed at nearly every letter), and is decided as any text. Any
+// other text keeps the rule above: pseudographics may stand in it, so one word, or capitals
+// alone, of Windows-1251 stay CP866 there.
 #pragma once
 
 #include <array>

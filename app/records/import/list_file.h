@@ -2,8 +2,9 @@
 //
 // The encoding of a list file, UTF-8 (a spreadsheet's or a present-day editor's file),
 // Windows-1251 (a Windows editor's) or CP866 (read byte for byte as before), is decided on
-// all its lines together as for every text from outside, as a text of names (text_encoding.h:
-// one name, or names in capitals, is enough); each line is then read in it. A character CP866 lacks becomes kForeignMark, so that the line reports it
+// all its lines together as for every text from outside, the text being names
+// (text_encoding.h: one name, or names in capitals, is evidence enough); each line is then
+// read in it. A character CP866 lacks becomes kForeignMark, so that the line reports it
 // instead of storing a mangled name; a line of a UTF-8 file that is no UTF-8 (a malformed
 // byte) is no text at all, and is refused whole.
 //

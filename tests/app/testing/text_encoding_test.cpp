@@ -157,8 +157,11 @@ TEST(EncodingEvidence, NamesAreReadRightFromOneWordOn) {
       {"1251 capital Ё alone", test_text::cp1251("ЁЖ"), TextEncoding::cp1251},
       {"1251 small letters only", test_text::cp1251("иванов иван"), TextEncoding::cp1251},
       {"1251 one capital", test_text::cp1251("Я"), TextEncoding::cp1251},
+      {"1251 with a no-break space", test_text::cp1251("ИВАНОВ") + "\xA0" + test_text::cp1251("ИВАН"),
+       TextEncoding::cp1251},
       {"1251 with the sign №", test_text::cp1251("ИВАНОВ ") + "\xB9" + "5", TextEncoding::cp1251},
-      {"1251 Ukrainian letters, CP866 lacks them", "\xB2" + test_text::cp1251("ванов ") + "\xB2" + test_text::cp1251("горь"), TextEncoding::cp1251},
+      {"1251 Ukrainian letters, CP866 lacks them",
+       "\xB2" + test_text::cp1251("ванов ") + "\xB2" + test_text::cp1251("горь"), TextEncoding::cp1251},
       {"UTF-8 one name", "Иванов", TextEncoding::utf8},
       {"UTF-8 in capitals", "ИВАНОВ", TextEncoding::utf8},
       {"UTF-8 Ё", "Ёж", TextEncoding::utf8},
@@ -166,7 +169,8 @@ TEST(EncodingEvidence, NamesAreReadRightFromOneWordOn) {
   };
   for (const auto& c : cases)
     for (const std::size_t piece : kPieces)
-      EXPECT_EQ(weighed(c.bytes, piece).decide(false, app::TextKind::names), c.want) << c.what << " piece " << piece;
+      EXPECT_EQ(weighed(c.bytes, piece).decide(false, app::TextKind::names), c.want)
+          << c.what << " piece " << piece;
 }
 
 TEST(Cp1251, BytesInTheProgramsText) {

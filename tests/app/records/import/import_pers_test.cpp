@@ -220,7 +220,8 @@ TEST_F(ImportPers, AOneLineListInWindows1251CapitalsStoresItsStudent) {
   enter_file();
   summary("прочитан 1 человек");
   app::IMPORT_PERS();
-  EXPECT_EQ(students(), (std::vector<std::string>{"ЩУКИН|Ёжик||Ё|" + std::to_string(physics_) + "|5 0 0 0 0"}));
+  EXPECT_EQ(students(),
+            (std::vector<std::string>{"ЩУКИН|Ёжик||Ё|" + std::to_string(physics_) + "|5 0 0 0 0"}));
 }
 
 TEST_F(ImportPers, RefusedLinesAndScoresOutOfRangeAreNamedInTheSummary) {

@@ -145,6 +145,7 @@ TEST(ListFile, EncodingOfTheLines) {
       {{{1, "Иванов \xD0", true}}, app::TextEncoding::utf8},             // ... where the line was kept
       {raw({test_text::cp1251("Иванов Иван Иванович"), test_text::cp1251("Петрова Анна")}),
        app::TextEncoding::cp1251},
+      {raw({test_text::cp1251("ЩУКИН")}), app::TextEncoding::cp1251},  // one name in capitals
       // One bad byte among the letters of UTF-8 names leaves the file UTF-8.
       {raw({"Котов Кот", "\xFF", "Иванов Иван"}), app::TextEncoding::utf8},
   };
