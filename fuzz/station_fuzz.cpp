@@ -41,13 +41,17 @@ platform::Key key_of_byte(std::uint8_t b) {
       s::kF9,    s::kF10,  s::kUp,   s::kDown,     s::kLeft,     s::kRight,    s::kHome,     s::kEnd,
       s::kPgUp,  s::kPgDn, s::kIns,  s::kDel,      s::kShiftTab, s::kAltF3,    s::kAltF4,    s::kAltF6,
       s::kAltF8, s::kAltM, s::kAltF, s::kCtrlHome, s::kCtrlEnd,  s::kCtrlPgUp, s::kCtrlPgDn,
+      s::kAltF5, s::kAltF7, s::kAltP,
   };
   if (b < 0x80) return {b, false};
   return {kExtended[(b - 0x80) % sizeof kExtended], true};
 }
 
-// The keys of the input; then one wait without a key while Ctrl-Break is made pending, and
-// Esc for whatever the way out asks.
+// The keys of the input; then, by turns, a wait without a key while Ctrl-Break is made pending
+// and "Д" for whatever the way out asks. A testing station takes Ctrl-Break as Esc, whose way
+// out asks "Подтвердите выход" and ends only on "Да".
+constexpr std::uint8_t kYes = 0x84;  // "Д" in CP866
+
 class InputConsole final : public platform::Console {
  public:
   explicit InputConsole(std::span<const std::uint8_t> keys) : keys_(keys) {}
@@ -55,12 +59,12 @@ class InputConsole final : public platform::Console {
   std::optional<platform::Key> wait_key(int) override {
     require(++waits_ <= kMaxKeyWaits);
     if (next_ < keys_.size()) return key_of_byte(keys_[next_++]);
-    if (!broke_) {
-      broke_ = true;
+    broke_ = !broke_;
+    if (broke_) {
       break_pending = true;
       return std::nullopt;
     }
-    return platform::Key{platform::ascii::kEsc, false};
+    return platform::Key{kYes, false};
   }
   bool key_waiting() override { return false; }
   void restore() override {}
