@@ -71,6 +71,7 @@ TopicFigures analyse_items(std::span<const AnalysedProtocol> protocols, const To
     q.correct = file.questions[i].correct;
   }
   std::vector<Moments> items(count);  // a question's points with the rest of its test's
+  std::vector<Moments> whole_items(count);  // the same, of the tests the reliability takes
   std::vector<int> results;
   Moments totals;                      // the points of each test
   double asked_questions = 0, weighted_variance = 0, questions_per_test = 0;
@@ -89,8 +90,11 @@ TopicFigures analyse_items(std::span<const AnalysedProtocol> protocols, const To
     }
     double total = 0;
     for (const ProtocolQuestion& line : p.questions) total += points_of(line.outcome);
-    // The reliability is of the tests the file still gives, question by question.
-    if (a.replay.fit == ReplayFit::whole) {
+    // The reliability is of the tests the file still gives, question by question, and that
+    // have a line for every question: a test cut short (time over, broken off) has fewer, and
+    // its low total would pass for a spread of ability.
+    const bool whole = a.replay.fit == ReplayFit::whole && static_cast<int>(p.questions.size()) == p.n;
+    if (whole) {
       totals.add(total);
       questions_per_test += p.n;
     }
@@ -108,6 +112,7 @@ TopicFigures analyse_items(std::span<const AnalysedProtocol> protocols, const To
       }
       const double x = points_of(line.outcome);
       items[at].add(x, total - x);
+      if (whole) whole_items[at].add(x);
       if (q.variants >= 2)
         for (const int v : marked_file_variants(line, a.replay.questions[i])) ++q.marked[static_cast<std::size_t>(v)];
     }
@@ -118,8 +123,8 @@ TopicFigures analyse_items(std::span<const AnalysedProtocol> protocols, const To
     if (q.asked > 0) q.facility = items[i].x / items[i].n;
     q.discrimination = items[i].correlation();
     mark_worth_a_look(q);
-    asked_questions += items[i].n;
-    weighted_variance += items[i].n * items[i].variance_x();
+    asked_questions += whole_items[i].n;
+    weighted_variance += whole_items[i].n * whole_items[i].variance_x();
   }
 
   t.with_result = static_cast<int>(results.size());

@@ -11,8 +11,8 @@
 // of the same test, over the tests that asked it. Reliability: Cronbach's alpha (KR-20 when
 // every answer is right or wrong), for tests of k questions drawn from the file:
 // k/(k-1) * (1 - k * v / var X), v the mean variance of a question's points weighted by the
-// times it was asked, X the points of a test (population variances), over the tests whose
-// every line the replay mapped.
+// times it was asked, X the points of a test (population variances), over the tests with a
+// line for each of their questions, every line mapped by the replay.
 #pragma once
 
 #include <array>

@@ -119,6 +119,30 @@ TEST_F(ItemAnalysis, FiguresOfASmallClassWorkedOutByHand) {
   }
 }
 
+TEST_F(ItemAnalysis, ATestCutShortStaysOutOfTheReliability) {
+  const app::TopicShape file = four_questions();
+  std::vector<app::ProtocolRecord> tests = {
+      test_of({{{"+", "2"}, {"+", "1,3"}, {"-", "1"}, {"+", "ЛЕНА"}}}, 75),
+      test_of({{{"+", "2"}, {"1/2", "1"}, {"-", "1"}, {"-", "ОБЬ"}}}, 38),
+      test_of({{{"+", "2"}, {"+", "1,3"}, {"+", "4"}, {"+", "ЛЕНА"}}}, 100),
+      test_of({{{"+", "2"}, {"+", "1,3"}, {"-", "1"}, {"+", "ЛЕНА"}}}, 75),
+      test_of({{{"+", "2"}, {"-", "2"}, {"+", "4"}, {"-", ""}}}, 50),
+      // The time ran out after the first question: one line of four, the rest not credited.
+      test_of({{{"+", "2"}, {"+", "1,3"}, {"+", "4"}, {"+", "ЛЕНА"}}}, 25),
+  };
+  tests.back().questions.resize(1);
+  std::vector<app::AnalysedProtocol> analysed;
+  for (const app::ProtocolRecord& p : tests) analysed.push_back({p, app::replay_answers(p, file)});
+  const app::TopicFigures t = app::analyse_items(analysed, file);
+
+  EXPECT_EQ(t.tests, 6);
+  EXPECT_EQ(t.replayed_whole, 6);
+  // Its one answer counts for its question; the reliability is the five whole tests' above.
+  EXPECT_EQ(t.questions[static_cast<std::size_t>(tests.back().questions[0].question - 1)].asked, 6);
+  ASSERT_TRUE(t.reliability);
+  EXPECT_NEAR(*t.reliability, 4.0 / 3 * (1 - 0.64 / 0.76), 1e-9);
+}
+
 TEST_F(ItemAnalysis, NoProtocolsAndQuestionsNeverAskedGiveNoFigures) {
   const app::TopicFigures none = app::analyse_items({}, four_questions());
   EXPECT_EQ(none.tests, 0);
