@@ -14,11 +14,9 @@
 #include "platform/cp866.h"
 #include "platform/files.h"
 #include "support/error_text.h"
-#include "support/file_access.h"
 #include "support/file_helpers.h"
 #include "support/number_agreement.h"
 #include "support/numbers.h"
-#include "support/runtime.h"
 #include "support/strings.h"
 #include "ui/boxes.h"
 #include "ui/keyboard.h"
@@ -43,25 +41,16 @@ std::string first_named(const std::vector<BankFinding>& findings) {
   return out;
 }
 
-// The file typed by the teacher, written whole; false after a warning.
+// The file typed by the teacher, replaced whole: a failure part way (a full disk) leaves the
+// file that was under the name, never a bank cut short. False after a warning.
 bool write_user_file(const std::string& name, const std::string& bytes) {
   if (platform::special_file(name)) {
     ui::WARNING_BOX(std::string("Файл - устройство или канал, а не файл: "_cp) + name);
     return false;
   }
-  support::DosFile file;
-  file.set_named_by(platform::NamedBy::user);
-  if (!support::TRY_REWRITE_FILE(file, name, 1)) {
-    ui::WARNING_BOX(support::ERROR_TEXT(static_cast<std::uint16_t>(support::runtime().last_io_error)) + " " + name +
-                    " (Rewrite)");
-    return false;
-  }
-  std::size_t done = 0;
-  const int code = file.write_records(bytes.data(), bytes.size(), done);
-  const int closed = file.close();
-  if (code != 0 || closed != 0 || done != bytes.size()) {
-    ui::WARNING_BOX(support::ERROR_TEXT(static_cast<std::uint16_t>(code != 0 ? code : closed != 0 ? closed : support::io::kDiskWrite)) +
-                    " " + name);
+  const int code = platform::directory_exists(name) ? platform::dos::kAccessDenied : support::write_file_whole(name, bytes);
+  if (code != 0) {
+    ui::WARNING_BOX(support::ERROR_TEXT(static_cast<std::uint16_t>(code)) + " " + name);
     return false;
   }
   return true;

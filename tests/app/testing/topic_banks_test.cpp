@@ -12,6 +12,7 @@
 #include "app/testing/topics_list.h"
 #include "tests/app/cp1251_text.h"
 #include "tests/app/testing/topics_fixture.h"
+#include "tests/harness/file_size_limit.h"
 
 namespace {
 
@@ -121,6 +122,28 @@ TEST_F(TopicBanks, AltF6WritesTheTopicAsGiftAndAsAikenNamingWhatAikenCannotHold)
       app::read_question_file(app::question_file_lines(bytes_of(data_file("clean.que"))));
   EXPECT_EQ(bytes_of(gift), app::gift_text(topic).text);
   EXPECT_EQ(bytes_of(aiken), app::aiken_text(topic).text);
+}
+
+// A write that fails part way (the disk full) leaves the bank that was under the name as it was.
+TEST_F(TopicBanks, AltF6ThatCannotWriteTheWholeBankKeepsTheOldFile) {
+  copy_question_fixture("clean.que");
+  add_topic({"География", "clean", 3, 1.0, 0});
+  const fs::path gift = fs::path(utf(session_.data_dir)) / "geo.gift";
+  const std::string old_bank = "Столица? {=Москва ~Тверь}\n";
+  std::ofstream(gift, std::ios::binary) << old_bank;
+  EXPECT_EXIT(
+      {
+        if (!harness::limit_file_size(old_bank.size() + 10)) std::exit(3);
+        Script& s = h.script();
+        s.press(harness::key_named("Alt-F6").value()).type(gift.string()).press("Enter");
+        s.expect(gift.string()).press("Enter");
+        leave();
+        app::TOPICS_LIST();
+        harness::lift_file_size_limit();
+        std::fprintf(stderr, "%s, %zu steps left", bytes_of(gift) == old_bank ? "kept" : "cut", s.steps_left());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "kept, 0 steps left");
 }
 
 }  // namespace
