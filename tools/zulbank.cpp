@@ -20,6 +20,8 @@
 #include "app/testing/bank_install.h"
 #include "app/testing/question_file_text.h"
 #include "platform/cp866.h"
+#include "support/error_text.h"
+#include "support/file_helpers.h"
 
 namespace {
 
@@ -46,12 +48,14 @@ bool read_file(const std::string& name, std::string& bytes) {
   return true;
 }
 
+// Replaced whole: a write failing part way (a full disk) leaves the file that was under the
+// name, or none, never one cut short.
 bool write_file(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  out.close();
-  if (!out) std::cerr << "zulbank: не записать " << name << "\n";
-  return static_cast<bool>(out);
+  const int code = support::write_file_whole(name, bytes);
+  if (code != 0)
+    std::cerr << "zulbank: не записать " << name << ": " << utf8(support::ERROR_TEXT(static_cast<std::uint16_t>(code)))
+              << "\n";
+  return code == 0;
 }
 
 void print(const std::vector<app::BankFinding>& findings) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/spawn.h"
+#include "tests/harness/file_size_limit.h"
 #include "tests/harness/scratch_dir.h"
 
 namespace {
@@ -56,6 +57,30 @@ TEST_F(ZulBankTool, ImportPrintsWhatItLeftOutWithItsLine) {
   std::ofstream(at("ours.que")) << "Title\r\n# Q\r\n+ a\r\n";
   EXPECT_EQ(zulbank({"import", at("ours.que"), at("C.que")}).exit.code, 2);
   EXPECT_EQ(zulbank({"import"}).exit.code, 2);
+}
+
+// A write that fails part way (the disk full; here the file-size limit, whose signal ends the
+// tool as a kill would) leaves no question file cut short, and the bank that was under the
+// name as it was.
+TEST_F(ZulBankTool, AWriteFailingPartWayLeavesNoFileCutShort) {
+  std::string bank = "// big\n";
+  for (int i = 1; i <= 40; ++i) bank += "Question " + std::to_string(i) + "? {=yes ~no}\n\n";
+  std::ofstream(at("bank.gift"), std::ios::binary) << bank;
+  std::ofstream(at("GEO.que"), std::ios::binary) << "Geo\r\n# 2+2?\r\n- 3\r\n+ 4\r\n";
+  const std::string old_bank = "Old? {=a ~b}\n";
+  std::ofstream(at("geo.gift"), std::ios::binary) << old_bank;
+  EXPECT_EXIT(
+      {
+        if (!harness::limit_file_size(old_bank.size() + 5)) std::exit(3);
+        const auto done = [](const platform::CaptureResult& r) { return r.exit.exited && r.exit.code == 0; };
+        const bool imported = done(zulbank({"import", at("bank.gift"), at("B.que")}));
+        const bool exported = done(zulbank({"export", at("GEO.que"), at("geo.gift")}));
+        harness::lift_file_size_limit();
+        std::fprintf(stderr, "%s %s, %s %s", imported ? "imported" : "not imported", exported ? "exported" : "not exported",
+                     fs::exists(at("B.que")) ? "cut" : "none", bytes_of(at("geo.gift")) == old_bank ? "kept" : "lost");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "not imported not exported, none kept");
 }
 
 }  // namespace
