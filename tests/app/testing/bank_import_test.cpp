@@ -58,6 +58,9 @@ std::vector<Case> cases() {
        BankFormat::gift, {"# Что значат { } и =?", "    вторая строка", "+ скобки и", "  равно", "- ничего"}, {}},
       {"GiftCategoryIsTitle", "$CATEGORY: $course$/top/Физика\n\nСвет? {=волна ~камень}\n", BankFormat::gift,
        {"Физика", "# Свет?", "+ волна", "- камень"}, {}},
+      // A question right under the category line, no blank line between: taken, not swallowed.
+      {"GiftQuestionUnderTheCategoryLine", "$CATEGORY: Физика\nСвет? {=волна ~камень}\n\nВода? {=да ~нет}\n",
+       BankFormat::gift, {"Физика", "# Свет?", "+ волна", "- камень", "# Вода?", "+ да", "- нет"}, {}},
       {"GiftLongLineWrapped",
        "Очень длинный вопрос о том, как много слов может уместиться в одной строке экрана программы? {=да ~нет}\n",
        BankFormat::gift,
