@@ -116,6 +116,11 @@ std::vector<Case> cases() {
        {"1: в строке ANSWER должна стоять одна буква верного варианта"}},
       {"AikenOneVariantRefused", "Вопрос?\nA. раз\nANSWER: A\n", BankFormat::aiken, {},
        {"1: меньше двух вариантов ответа"}},
+      // Typed in the Russian layout: the letters are Russian, and the refusal says so.
+      {"AikenRussianVariantLettersRefused", "Вопрос?\nА. раз\nБ. два\nANSWER: А\n", BankFormat::aiken, {},
+       {"1: варианты помечены русскими буквами: в Aiken нужны латинские A, B, C ..."}},
+      {"AikenRussianAnswerLetterRefused", "Вопрос?\nA. раз\nB. два\nANSWER: В\n", BankFormat::aiken, {},
+       {"1: в строке ANSWER русская буква: нужна латинская (A, B, C ...)"}},
       {"AikenStrayLineRefused", "Вопрос?\nA. раз\nлишнее\nB. два\nANSWER: A\n", BankFormat::aiken, {},
        {"1: строка не вариант и не ANSWER: нужна строка \"ANSWER: буква\""}},
       {"AikenNoAnswerAtEndRefused", "Да?\nA. да\nB. нет\nANSWER: A\n\nВопрос?\nA. раз\nB. два\n", BankFormat::aiken,
