@@ -147,13 +147,14 @@ class GiftQuestions {
   void read(const Block& b) {
     line_ = b.line;
     std::u32string_view s = trim(b.text);
-    if (s.starts_with(U"$CATEGORY:")) {
-      // The category is its line; a question written right under it, with no blank line
-      // between, is read as a block of its own.
+    // A category is its line; a question written right under it, with no blank line between,
+    // is read from the next line on.
+    while (s.starts_with(U"$CATEGORY:")) {
       const std::size_t end = s.find(U'\n');
       category(trim(s.substr(10, end == std::u32string_view::npos ? end : end - 10)));
-      if (end != std::u32string_view::npos) read({b.line + 1, std::u32string(s.substr(end + 1))});
-      return;
+      if (end == std::u32string_view::npos) return;
+      s = trim(s.substr(end + 1));
+      ++line_;
     }
     if (s.starts_with(U"::")) {
       const std::size_t end = find_plain(s, U"::", 2);

@@ -61,6 +61,9 @@ std::vector<Case> cases() {
       // A question right under the category line, no blank line between: taken, not swallowed.
       {"GiftQuestionUnderTheCategoryLine", "$CATEGORY: Физика\nСвет? {=волна ~камень}\n\nВода? {=да ~нет}\n",
        BankFormat::gift, {"Физика", "# Свет?", "+ волна", "- камень", "# Вода?", "+ да", "- нет"}, {}},
+      {"GiftSecondCategoryUnderTheFirstRefused", "$CATEGORY: А\n$CATEGORY: Б\nСвет? {=волна ~камень}\n",
+       BankFormat::gift, {"А", "# Свет?", "+ волна", "- камень"},
+       {"2: вторая категория вопросов: все вопросы файла войдут в одну тему"}},
       {"GiftLongLineWrapped",
        "Очень длинный вопрос о том, как много слов может уместиться в одной строке экрана программы? {=да ~нет}\n",
        BankFormat::gift,
