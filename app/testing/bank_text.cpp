@@ -43,7 +43,9 @@ BankText decode_bank_text(std::string_view bytes) {
   EncodingEvidence evidence;
   evidence.feed(std::span<const char>(bytes.data(), bytes.size()));
   evidence.end();
-  text.encoding = evidence.decide(bom);
+  // A bank is letters and signs from outside, with no pseudographics: weighed as names are,
+  // so that a short bank, or one in capitals, in Windows-1251 is not read as CP866.
+  text.encoding = evidence.decide(bom, TextKind::names);
   std::u32string line;
   std::size_t at = 0;
   bool open = false;  // a line has begun that no end has closed

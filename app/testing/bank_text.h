@@ -1,6 +1,7 @@
 // The text of a question bank written outside the program (a GIFT or Aiken file): its bytes
-// decoded as every text from outside is (UTF-8, Windows-1251 or CP866, text_encoding.h) into
-// lines of characters, and a piece of it put in the program's CP866 text.
+// decoded as a text of names from outside is (UTF-8, Windows-1251 or CP866, text_encoding.h;
+// a bank holds no pseudographics) into lines of characters, and a piece of it put in the
+// program's CP866 text.
 #pragma once
 
 #include <cstddef>

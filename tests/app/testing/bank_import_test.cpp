@@ -166,6 +166,17 @@ TEST(BankImport, EveryEncodingGivesTheSameFile) {
             app::import_bank("\xEF\xBB\xBF" + aiken, "").question_file);
 }
 
+// Banks too short, or in capitals, for the letters' frequencies to tell Windows-1251 from CP866.
+TEST(BankImport, AShortBankOrOneInCapitalsIsReadInItsEncoding) {
+  for (const std::string gift : {"Да? {T}\n", "Ёж? {=да ~нет}\n", "ОБЖ: ПДД? {=ДА ~НЕТ}\n"}) {
+    SCOPED_TRACE(gift);
+    const app::BankFile utf8 = app::import_bank(gift, "");
+    ASSERT_EQ(utf8.import.questions.size(), 1u);
+    EXPECT_EQ(app::import_bank(test_text::cp1251(gift), "").question_file, utf8.question_file);
+    EXPECT_EQ(app::import_bank(cp(gift), "").question_file, utf8.question_file);
+  }
+}
+
 TEST(BankImport, TakesNoMoreThanFiveHundredQuestions) {
   std::string gift;
   for (int i = 1; i <= 502; ++i) gift += "В" + std::to_string(i) + " {=a ~b}\n\n";
