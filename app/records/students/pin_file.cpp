@@ -1,6 +1,7 @@
 #include "app/records/students/pin_file.h"
 
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #include "platform/clock.h"
@@ -179,27 +180,39 @@ int update_pins(std::string_view data_dir, const std::function<bool(PinTable&)>&
 
 PinTryResult try_pin(std::string_view data_dir, int student, std::string_view pin, std::int64_t now) {
   PinTryResult r;
+  // The try is counted as wrong before the PIN is compared: a station killed at any moment
+  // after the comparison (kill -9 by the student's own script) leaves it counted, and a
+  // right PIN and a wrong one change the file alike until the comparison.
+  std::optional<PinEntry> tried;
   r.error = update_pins(data_dir, [&](PinTable& table) {
     const auto it = table.entries.find(student);
     if (it == table.entries.end()) return false;
     PinEntry& e = it->second;
+    r.entry = e;
     if (wait_left(e, now) > 0) {
       r.outcome = PinTry::waits;
-      r.entry = e;
       return false;
     }
-    const bool right = pin_matches(e, pin);
-    const bool change = !right || e.wrong_tries != 0;
-    if (right) {
-      r.outcome = PinTry::right;
-      e.wrong_tries = 0;
-      e.last_wrong = 0;
-    } else {
-      r.outcome = PinTry::wrong;
-      count_wrong_try(e, now);
-    }
-    r.entry = e;
-    return change;
+    tried = e;
+    count_wrong_try(e, now);
+    return true;
+  });
+  if (r.error != 0 || !tried) return r;
+  if (!pin_matches(*tried, pin)) {
+    r.outcome = PinTry::wrong;
+    count_wrong_try(r.entry, now);
+    return r;
+  }
+  r.outcome = PinTry::right;
+  r.entry = *tried;
+  r.entry.wrong_tries = 0;
+  r.entry.last_wrong = 0;
+  // The count begins anew, unless a new PIN was given meanwhile (it has its own count).
+  (void)update_pins(data_dir, [&](PinTable& table) {
+    const auto it = table.entries.find(student);
+    if (it == table.entries.end() || it->second.key != tried->key || it->second.salt != tried->salt) return false;
+    it->second = r.entry;
+    return true;
   });
   return r;
 }

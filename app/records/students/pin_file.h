@@ -65,7 +65,9 @@ int update_pins(std::string_view data_dir, const std::function<bool(PinTable&)>&
 // station began meanwhile holds, and every wrong try is counted however many stations try at
 // once: right (his wrong tries counted from none again), wrong (counted), waits (his pause
 // runs: the PIN is not tried) or none (he has no PIN, or the file could not be read or
-// written: error). A right PIN is right even when the reset of his count could not be written.
+// written: error). The try is counted before the PIN is compared, so that a run killed after
+// the comparison leaves it counted; a right PIN then begins the count anew, and is right even
+// when that reset could not be written.
 enum class PinTry { right, wrong, waits, none };
 struct PinTryResult {
   PinTry outcome = PinTry::none;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +17,7 @@
 #include "app/records/students/pin_typing.h"
 #include "platform/cp866.h"
 #include "platform/keys.h"
+#include "platform/kill_point.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -225,6 +229,50 @@ TEST_F(PinFileOnDisk, TriesAreCountedAndPausedInTheFile) {
   EXPECT_EQ(right.outcome, app::PinTry::right);
   EXPECT_EQ(app::read_pins(dir()).table.entries.at(9), right.entry);
   EXPECT_EQ(right.entry.wrong_tries, 0u);
+}
+
+// A student's own program killed at a chosen change of a file (kill -9 by his script) must
+// not tell a wrong PIN from the right one unless the wrong try is counted: else he tries
+// PINs one after another without a pause, killing each wrong one before its count lands.
+TEST_F(PinFileOnDisk, AKilledTryTellsNothingUncounted) {
+  const auto reset = [&] {
+    fs::remove(file());
+    ASSERT_EQ(app::update_pins(dir(),
+                               [](PinTable& t) {
+                                 t.entries[9] = app::pin_entry("2468", salt_of(9), 1);
+                                 return true;
+                               }),
+              0);
+  };
+  // Killed before its change `step`: whether it was killed.
+  const auto killed_at = [&](std::size_t step, const char* pin) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      platform::KillPoint kill(step);
+      const platform::KillPointScope killing(kill);
+      app::try_pin(dir(), 9, pin, 100);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  };
+  for (std::size_t step = 1;; ++step) {
+    SCOPED_TRACE("killed before change " + std::to_string(step));
+    ASSERT_LT(step, 50u);
+    reset();
+    const bool wrong_killed = killed_at(step, "1111");
+    const std::uint32_t counted = app::read_pins(dir()).table.entries.at(9).wrong_tries;
+    reset();
+    const bool right_killed = killed_at(step, "2468");
+    if (!wrong_killed) {
+      EXPECT_EQ(counted, 1u);
+      break;
+    }
+    if (counted == 0) {
+      EXPECT_TRUE(right_killed) << "a wrong PIN is told apart and not counted";
+    }
+  }
 }
 
 }  // namespace
