@@ -145,8 +145,15 @@ namespace internal {
 int open_host(const std::string& host, int flags, int mode, NamedBy named_by, int& fd) {
   fd = -1;
   const bool plain = named_by == NamedBy::program;
+  const bool private_file = named_by == NamedBy::user_private;
   // Not following a link, and not waiting for a FIFO's other end before it can be refused.
-  if (plain) flags |= O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  if (plain || private_file) flags |= O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  // A file of secrets is emptied only once it is known to be the user's own.
+  const bool empty_private = private_file && (flags & O_TRUNC) != 0;
+  if (private_file) {
+    mode = 0600;
+    flags &= ~O_TRUNC;
+  }
   // A name the user typed is reached with his own rights: the lab group's rights that a
   // closed installation lends the program are for its own files alone.
   std::optional<RunnerRightsScope> own_rights;
@@ -156,7 +163,8 @@ int open_host(const std::string& host, int flags, int mode, NamedBy named_by, in
   if (opened < 0) {
     const int err = errno;
     // A link not followed (ELOOP), a FIFO without a reader or a socket (ENXIO).
-    if (plain && (err == ELOOP || err == ENXIO) && names_special_file(host)) return dos::kNotPlainFile;
+    if ((plain || private_file) && (err == ELOOP || err == ENXIO) && names_special_file(host))
+      return dos::kNotPlainFile;
     return error_for(err, host);
   }
   struct stat st {};
@@ -165,9 +173,13 @@ int open_host(const std::string& host, int flags, int mode, NamedBy named_by, in
     code = dos_error_from_errno(errno);
   else if (S_ISDIR(st.st_mode))  // DOS opens no directory as a file
     code = dos::kAccessDenied;
-  else if (plain && !S_ISREG(st.st_mode))
+  else if ((plain || private_file) && !S_ISREG(st.st_mode))
     code = dos::kNotPlainFile;
-  else if (plain && ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0)
+  else if (private_file && (st.st_uid != ::getuid() || ::fchmod(opened, 0600) != 0))
+    code = dos::kAccessDenied;  // another user's file: his to read, not ours to fill
+  else if (empty_private && ::ftruncate(opened, 0) != 0)
+    code = dos_error_from_errno(errno);
+  else if ((plain || private_file) && ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0)
     code = dos_error_from_errno(errno);
   if (code != dos::kOk) {
     ::close(opened);

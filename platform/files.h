@@ -58,8 +58,11 @@ enum class Access { read, write, read_write };
 // FIFO, socket or device in its place is left untouched and refused with kNotPlainFile, so
 // that nobody can make the program truncate or write a file elsewhere, or wait on a FIFO.
 // A name the user typed himself (a report's file, a list to import) is opened wherever the
-// system resolves it, a device included.
-enum class NamedBy { program, user };
+// system resolves it, a device included. One typed for a file of secrets (the students' PINs
+// on their slips) is reached with the user's rights too, but only as a file of his own: made
+// new or already his, a plain file not reached through a link, and closed to everyone else
+// (a file or link another user put in its place beforehand is refused, never written).
+enum class NamedBy { program, user, user_private };
 
 // An open file handle. Non-copyable; closing (or destruction) releases this handle's locks.
 class File {

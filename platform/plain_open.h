@@ -12,7 +12,9 @@ namespace platform::internal {
 // directory is refused as DOS refuses it (kAccessDenied). For a name the program made, a link
 // in the path's last place is not followed and nothing but a regular file is opened: a link,
 // FIFO, socket or device there is left as it is (never waited on, never written) and the
-// answer is kNotPlainFile. `fd` gets the descriptor on success (-1 otherwise). DOS error code.
+// answer is kNotPlainFile. A user's file of secrets (NamedBy::user_private) keeps that rule,
+// is made owner-only (0600), and another user's file there is refused (kAccessDenied) before
+// it is emptied. `fd` gets the descriptor on success (-1 otherwise). DOS error code.
 int open_host(const std::string& host, int flags, int mode, NamedBy named_by, int& fd);
 
 }  // namespace platform::internal

@@ -171,6 +171,37 @@ TEST(DosPlantedFiles, NamesTheProgramMadeReachOnlyRegularFiles) {
   EXPECT_TRUE(fs::exists(dir.path() / "nowhere"));
 }
 
+// A file of secrets the user names (the PIN slips) in a directory others write too (/tmp):
+// a file or link another user put there beforehand gets none of them and stays as it was.
+TEST(DosFiles, AUsersPrivateFileIsHisOwnAndClosedToOthers) {
+  TempDir dir;
+  const fs::path outside = dir.path() / "outside.txt";
+  write_file(outside, "keep");
+  fs::create_symlink(outside, dir.path() / "link");
+  write_file(dir.path() / "mine", "old text");
+  fs::permissions(dir.path() / "mine", fs::perms::all);
+  const mode_t umask_found = ::umask(0);
+  const auto perms = [&](const char* name) { return fs::status(dir.path() / name).permissions(); };
+  const fs::perms owner_only = fs::perms::owner_read | fs::perms::owner_write;
+
+  EXPECT_EQ(File().create(dir.dos("new"), platform::NamedBy::user_private), 0);
+  EXPECT_EQ(perms("new"), owner_only);
+  EXPECT_EQ(File().create(dir.dos("mine"), platform::NamedBy::user_private), 0);
+  EXPECT_EQ(perms("mine"), owner_only);
+  EXPECT_EQ(fs::file_size(dir.path() / "mine"), 0u);
+  EXPECT_EQ(File().create(dir.dos("link"), platform::NamedBy::user_private), platform::dos::kNotPlainFile);
+  EXPECT_EQ(zul_test::read_file(outside), "keep");
+  if (::geteuid() == 0) {  // a file another user planted, open to all
+    write_file(dir.path() / "planted", "his");
+    fs::permissions(dir.path() / "planted", fs::perms::all);
+    ASSERT_EQ(::chown((dir.path() / "planted").c_str(), 60202, 60202), 0);
+    EXPECT_EQ(File().create(dir.dos("planted"), platform::NamedBy::user_private), platform::dos::kAccessDenied);
+    EXPECT_EQ(zul_test::read_file(dir.path() / "planted"), "his");
+    EXPECT_EQ(perms("planted"), fs::perms::all);
+  }
+  ::umask(umask_found);
+}
+
 TEST(DosReplace, ANewFileBesideTakesTheOldOnesPlaceInOneStep) {
   TempDir dir;
   const fs::path outside = dir.path() / "outside.txt";

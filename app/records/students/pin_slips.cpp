@@ -24,6 +24,7 @@
 #include "ui/menu.h"
 #include "ui/print_output.h"
 #include "ui/screen_state.h"
+#include "ui/setting_scope.h"
 
 namespace app {
 namespace {
@@ -98,12 +99,14 @@ bool choose_output() {
   const std::string file = support::trimmed(text);
   out.to_file = !file.empty();
   if (out.to_file) out.file_name = file;
-  out.file_named_by = platform::NamedBy::user;
+  out.file_named_by = platform::NamedBy::user_private;  // the PINs: for the teacher's eyes alone
   return true;
 }
 
 // The slips printed; true when the printout is whole.
 bool print_slips(const std::vector<PinSlip>& slips) {
+  // The slips' file is a secret one; the reports after them name their files as before.
+  const ui::SettingScope<platform::NamedBy> named_by(support::print_output().file_named_by);
   if (!choose_output() || !ui::OPEN_PRINT(kPrintTimeOut, "")) return false;
   Databases& d = databases();
   const std::string institution = d.serv_vars.VNAZV.get(d.SERV);

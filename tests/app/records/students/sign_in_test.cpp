@@ -127,6 +127,29 @@ TEST_F(SignIn, TheStationsListShowsNobodysResults) {
   run(args("LAMPOR"));
 }
 
+// The slips' file named where others write too (/tmp): a link or a file a student put at the
+// name beforehand gets no PIN; the slips file made is the teacher's alone.
+TEST_F(SignIn, SlipsGoIntoNoFileOrLinkPlantedAtTheirName) {
+  const platform::Key alt_p = harness::key_named("Alt-P").value();
+  const fs::path dir = h.data_dir().parent_path();
+  std::ofstream(dir / "his.txt") << "his";
+  fs::create_symlink(dir / "his.txt", dir / "slips.txt");
+  auto& s = h.script();
+  s.press("Down").press("Down").press("Down").press("Enter");
+  s.expect("С п и с о к   с т у д е н т о в (3)").press(alt_p).press("Enter");
+  s.expect("Файл для PIN-кодов (пусто - на принтер)").type((dir / "slips.txt").string()).press("Enter");
+  s.expect("Ссылка или канал вместо файла").press("Right").press("Enter");
+  s.expect("PIN-коды не выданы").press("Enter");
+  s.press(alt_p).press("Enter").type((dir / "own.txt").string()).press("Enter");
+  s.expect("Данные выведены в файл").press("Enter");
+  s.press("Esc").press("Esc").expect("Подтвердите выход").press("Enter");
+  run(args("LAMPOR"));
+  std::stringstream his;
+  his << std::ifstream(dir / "his.txt").rdbuf();
+  EXPECT_EQ(his.str(), "his");
+  EXPECT_EQ(fs::status(dir / "own.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // The manager's slips: a PIN for the student under the cursor into a file, then new ones for
 // the whole list on the printer, replacing his after the question; the PIN printed is the one
 // that signs in. A printout given up leaves the PINs as they were.
