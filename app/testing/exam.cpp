@@ -417,7 +417,20 @@ class TestRun {
     if (s.text(2) == support::fitted_right(row, platform::TextScreen::kColumns)) return false;
     s.fill(1, 2, platform::TextScreen::kColumns, 2, ' ', ui::kPlainColour);
     s.put_text(1, 2, row, kInfoColour);
+    keep_time_left();
     return true;
+  }
+
+  // The time left, kept in the state each time its row changes (every six seconds): a station
+  // killed while a question waits goes on with the time it had then, not with the time of the
+  // last answer, so that the student's own kill -9 gives him no time back.
+  void keep_time_left() {
+    if (st_.trial() || !state_file_.is_open() || state_file_.error() != 0) return;
+    const platform::DosDateTime now = platform::current().clock->now();
+    state_.seconds_left = TEST_TIME_LEFT();
+    state_.date = support::TODAY();
+    state_.second = clock_second(now);
+    state_file_.write(state_);
   }
 
   // An answer judged; with feedback on, the question is drawn again with its correct variants

@@ -2,8 +2,8 @@
 // station died (a kill, a power cut, a closed window): the file "NNNN-TT.RUN" of the student
 // and topic in the data directory, written through as the test goes and erased once the test
 // has ended and its result is stored. The protocol holds the answers; the state holds what
-// the protocol lacks: where the test stands, its score, the time left when the last answer was
-// stored, the random generator's state (the shuffles of the questions left go on as they
+// the protocol lacks: where the test stands, its score, the time left (as of the last answer
+// stored, and kept as the clock runs on at a question), the random generator's state (the shuffles of the questions left go on as they
 // would have), and the protocol line written last, so that a line a kill cut short is written
 // again whole.
 //

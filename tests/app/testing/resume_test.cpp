@@ -6,11 +6,13 @@
 // of a run that was never broken off.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 #include "app/testing/resume_end.h"
 #include "app/testing/resume_file.h"
@@ -179,6 +181,44 @@ TEST_F(Resume, StationChild) {
   run_on_dir("DUNKEL");
 }
 
+// The child: a station whose student looks at the first question for 50 s of the clock and
+// is then killed by the parent (its own directories named in the file that says it is there).
+TEST_F(Resume, LookingChild) {
+  if (!in_child()) GTEST_SKIP() << "started by Resume tests only";
+  auto& s = h.script();
+  s.expect("Выберите студента для тестирования.").press("Enter");
+  s.expect("Выберите несданную тему").press("Enter");
+  s.expect("Будете сдавать тест ?").press("Enter");
+  s.expect("(1 из 5)").advance_ms(50'000).expect("Осталось 4.2 минуты").act([this] {
+    std::ofstream(dir() / "looking") << h.program_dir().string() << '\n' << h.data_dir().string() << '\n';
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  });
+  run_on_dir("DUNKEL");
+}
+
+// A student who kills his own station at a question he cannot answer, to think it over while
+// the station is down, gets back none of the time he has looked at it: the test goes on with
+// the time left as the station last showed it, not as the last answer left it.
+TEST_F(Resume, KilledAtAQuestionTheTimeSpentOnItStaysSpent) {
+  const int student = make_lab();
+  platform::ChildProcess station = start_child("Resume.LookingChild");
+  ASSERT_TRUE(harness::wait_for_file(dir() / "looking"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the file written whole
+  station.kill_at_once();
+  std::ifstream left(dir() / "looking");
+  for (std::string p; std::getline(left, p);) fs::remove_all(p);
+  const std::optional<app::ResumeState> state = app::read_resume_state(cp(state_file(student).string()));
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->done, 0);
+  EXPECT_LE(state->seconds_left, static_cast<std::uint32_t>(kQuestions * 60 - 48));
+  auto& s = h.script();
+  s.expect("Выберите студента для тестирования.").press("Enter");
+  s.expect("Выберите несданную тему").press("Enter");
+  s.expect("Продолжить тест ?").expect("Осталось 4.2 мин.").press("Enter");
+  answer_from(1);
+  run_on_dir("DUNKEL");
+}
+
 TEST_F(Resume, KilledAnywhereTheTestGoesOnAtTheNextStationAndEndsAsIfWhole) {
   const int student = make_lab();
   ASSERT_FALSE(station_killed_at(0));
@@ -205,7 +245,10 @@ TEST_F(Resume, KilledAnywhereTheTestGoesOnAtTheNextStationAndEndsAsIfWhole) {
       s.expect("Продолжить тест ?").press("Enter");
       if (state->phase == app::TestPhase::ended) ++ended_before_store;
       if (state->phase == app::TestPhase::asking) {
-        EXPECT_EQ(state->seconds_left, static_cast<std::uint32_t>(kQuestions * 60 - state->done * kAnswerMs / 1000));
+        // The time as the last answer left it, or as the clock ran on at the question.
+        const std::uint32_t at_answer = static_cast<std::uint32_t>(kQuestions * 60 - state->done * kAnswerMs / 1000);
+        EXPECT_LE(state->seconds_left, at_answer);
+        EXPECT_GE(state->seconds_left, at_answer - kAnswerMs / 1000);
         if (state->done < kQuestions)
           s.expect("Осталось " + platform::cp866_to_utf8(support::REAL_STR(state->seconds_left / 60.0, 1)));
       }
