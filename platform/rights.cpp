@@ -84,12 +84,16 @@ std::optional<std::string> read_root_owned_file(std::string_view name, std::size
   ::close(fd);
   if (!sound) return refuse("Файл установки должен принадлежать root, и писать в него может только root:"_cp, host);
   if (static_cast<std::size_t>(st.st_size) > limit) return refuse("Файл установки слишком велик:"_cp, host);
-  // Every directory above it: nobody but root may put another file in its place.
-  for (std::string dir = host; dir.size() > 1;) {
+  // Every directory above it: nobody but root may put another file in its place. Its own
+  // directory is the program's, whose help, forms and descriptors lie beside it: nobody but
+  // root may put any file there, not even one of his own in a sticky directory.
+  bool own = true;
+  for (std::string dir = host; dir.size() > 1; own = false) {
     const auto slash = dir.rfind('/');
     dir.erase(slash == 0 || slash == std::string::npos ? 1 : slash);
     struct stat ds {};
-    if (::stat(dir.c_str(), &ds) != 0 || !written_by_root_alone(ds))
+    if (::stat(dir.c_str(), &ds) != 0 || !written_by_root_alone(ds) ||
+        (own && (ds.st_mode & (S_IWGRP | S_IWOTH)) != 0))
       return refuse("Каталог файла установки должен принадлежать root, и писать в него может только root:"_cp, dir);
   }
   return text;

@@ -25,7 +25,8 @@ void close_new_files_to_others();
 
 // The text of a file only root can have written: a regular file (not reached through a link)
 // owned by root and writable by nobody else, in a directory whose every level up to "/" is
-// owned by root and writable by nobody else (or sticky, as /tmp). Nothing, with the reason in
+// owned by root and writable by nobody else (above its own directory also a sticky one, as
+// /tmp). Nothing, with the reason in
 // Russian (CP866), otherwise; a file above `limit` bytes is refused unread.
 std::optional<std::string> read_root_owned_file(std::string_view name, std::size_t limit, std::string& why_not);
 

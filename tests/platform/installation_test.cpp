@@ -131,6 +131,19 @@ TEST_F(RootOwnedFile, AnyOtherWriterOrALinkIsRefused) {
   EXPECT_TRUE(platform::find_installation(dir_.string() + "/", false).refusal.empty());
 }
 
+// The program's own directory open to all and sticky (as /tmp): root's file there is root's,
+// but any user can put his own help, forms and descriptors beside it (and, where the system
+// lets him link to others' files, the program and its zul.conf themselves). Above it a
+// sticky directory is no harm.
+TEST_F(RootOwnedFile, ItsOwnDirectoryStickyForAllIsRefused) {
+  fs::permissions(dir_, fs::perms(01777));
+  EXPECT_FALSE(read()) << "beside it anyone puts his own files";
+  EXPECT_NE(platform::cp866_to_utf8(why_).find("Каталог файла установки"), std::string::npos);
+  fs::permissions(dir_, fs::perms(0755));
+  fs::permissions(scratch_.path(), fs::perms(01777));
+  EXPECT_EQ(read(), "ZUL=/srv/data\n") << platform::cp866_to_utf8(why_);
+}
+
 TEST_F(RootOwnedFile, AFileWithAnErrorRefusesTheStart) {
   std::ofstream(file_) << "ZUL=/srv/data\nZUL_MANAGR_KEY=X\n";
   const platform::FoundInstallation found = platform::find_installation(dir_.string() + "/", true);
