@@ -29,6 +29,13 @@ std::string unfinished_protocol_note(const ResumeState& s);
 // protocol or the state cannot be written (with the warning).
 std::int16_t end_interrupted_test(std::string_view data_dir, const ResumeState& s);
 
+// Whether the record's result `result` of the day `date` is the one the ended test stored: its
+// station died after the store and before it erased the state. Such a test is only closed
+// (close_stored_test), never stored again (another day it would take that day's date).
+inline bool result_already_stored(const ResumeState& s, int result, std::uint16_t date) {
+  return s.phase == TestPhase::ended && date != 0 && s.date == date && s.result == result;
+}
+
 // Once the ended test's result is stored: a retake's protocol in place of the stored result's,
 // the state erased.
 void close_stored_test(std::string_view data_dir, const ResumeState& s);

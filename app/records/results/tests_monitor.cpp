@@ -204,12 +204,15 @@ class TestsMonitor {
     UNLOCK_STUDENT();
   }
 
-  // The result stored on the student's topic as the card stores a test's; the test closed.
+  // The result stored on the student's topic as the card stores a test's; the test closed. One
+  // whose station died after its store is only closed: stored again, it would take today's date.
   void end_as_it_stands(int p, const ResumeState& state) {
-    const std::int16_t result = end_interrupted_test(session().data_dir, state);
-    if (result < 0) return;
     for (int i = 1; i <= d_.TMK.NUMRECL; ++i) {
       if (!db::GET_RECORD(d_.TMK, i) || d_.tmk_vars.MKC.get(d_.TMK) != state.topic) continue;
+      if (result_already_stored(state, d_.tmk_vars.MKR.get(d_.TMK), d_.tmk_vars.MKD.get(d_.TMK)))
+        return close_stored_test(session().data_dir, state);
+      const std::int16_t result = end_interrupted_test(session().data_dir, state);
+      if (result < 0) return;
       if (store_topic_result(result) && put_pers(p, kRewriteStudent)) close_stored_test(session().data_dir, state);
       return;
     }

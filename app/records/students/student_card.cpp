@@ -170,8 +170,22 @@ class StudentCard {
   std::string topic_state_file() const {
     return resume_file_name(session().data_dir, static_cast<int>(d_.PERS.HREC), d_.tmk_vars.MKC.get(d_.TMK));
   }
-  // The topic under the cursor has a test its station broke off (it goes on, not anew).
-  std::optional<ResumeState> topic_state() const { return read_resume_state(topic_state_file()); }
+  // The topic under the cursor has a test its station broke off (it goes on, not anew). A test
+  // whose station died once its result was stored is not one: it is only closed (below).
+  std::optional<ResumeState> topic_state() const {
+    std::optional<ResumeState> state = read_resume_state(topic_state_file());
+    if (state && stored_already(*state)) return std::nullopt;
+    return state;
+  }
+  bool stored_already(const ResumeState& state) const {
+    return result_already_stored(state, d_.tmk_vars.MKR.get(d_.TMK), d_.tmk_vars.MKD.get(d_.TMK));
+  }
+  // The state of the topic's test that was stored and not closed, closed now: the student is
+  // held, so no station goes on with it meanwhile.
+  void close_test_stored_already() {
+    const std::optional<ResumeState> state = read_resume_state(topic_state_file());
+    if (state && stored_already(*state)) close_stored_test(session().data_dir, *state);
+  }
   bool topic_interrupted() const { return topic_state().has_value(); }
 
   void draw_inactive(int t) {
@@ -359,6 +373,7 @@ class StudentCard {
   void test_topic() {
     if (!topic_chosen()) return ui::BEEP_ERROR();
     if (testing_ && !topic_still_offered()) return;
+    close_test_stored_already();
     // A test its station broke off goes on whatever the retakes: it was allowed when it began.
     if (!topic_interrupted() &&
         retake_refused(testing_, d_.kat_vars.KPER.get(d_.KAT), d_.tmk_vars.MKD.get(d_.TMK),

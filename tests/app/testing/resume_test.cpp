@@ -236,7 +236,7 @@ TEST_F(Resume, KilledAnywhereTheTestGoesOnAtTheNextStationAndEndsAsIfWhole) {
 
     const std::optional<app::ResumeState> state = app::read_resume_state(cp(state_file(student).string()));
     const SlotSpec stored = stored_slot(student);
-    if (state) {
+    if (state && !app::result_already_stored(*state, stored.result, stored.date)) {
       // The next station: the test goes on after the last answer stored, with the time then left.
       ++resumed;
       auto& s = h.script();
@@ -259,9 +259,11 @@ TEST_F(Resume, KilledAnywhereTheTestGoesOnAtTheNextStationAndEndsAsIfWhole) {
       EXPECT_EQ(o.slot, whole.slot);
       EXPECT_EQ(o.grade, whole.grade);
     } else if (stored.result != 0) {
-      // Killed once the result was stored: nothing is left to go on with.
+      // Killed once the result was stored: nothing is left to go on with (a state left is
+      // only closed, AResultStoredBeforeItsStateWasErasedIsNotStoredAgain).
       EXPECT_EQ(outcome(student).protocol, whole.protocol);
       EXPECT_EQ(stored, whole.slot);
+      continue;
     } else {
       // Killed before the test had its state: no answer was stored, and a new test begins.
       take_test(1);
@@ -334,6 +336,58 @@ TEST_F(Resume, ARetakeGoesOnBesideTheProtocolOfTheStoredResult) {
   EXPECT_EQ(o.protocol, whole.protocol);
   EXPECT_EQ(o.slot, whole.slot);
   EXPECT_FALSE(fs::exists(platform::cp866_to_utf8(app::pending_protocol_file_name(cp(protocol(student).string())))));
+}
+
+// A station killed once the result was stored and before its state was erased: another day,
+// the card offers nothing to go on with (a retake's protocol is put in place) and the teacher's
+// end of it on the monitor stores nothing again; the result keeps the day of its test, whether
+// the subject then gives a retake or the topic stays passed.
+TEST_F(Resume, AResultStoredBeforeItsStateWasErasedIsNotStoredAgain) {
+  struct Case {
+    int earlier;
+    bool on_monitor;
+  };
+  for (const Case c : {Case{0, false}, Case{40, false}, Case{0, true}}) {
+    SCOPED_TRACE("earlier result " + std::to_string(c.earlier) + (c.on_monitor ? ", on the monitor" : ""));
+    clear_dir();
+    const int student = make_lab(c.earlier);
+    ASSERT_FALSE(station_killed_at(0));
+    const Outcome whole = outcome(student);
+    for (std::size_t step = 1;; ++step) {
+      ASSERT_LT(step, 300u) << "no kill between the store and the state's erasure";
+      clear_dir();
+      make_lab(c.earlier);
+      ASSERT_TRUE(station_killed_at(step));
+      if (app::read_resume_state(cp(state_file(student).string())) && stored_slot(student) == whole.slot) break;
+    }
+    h.clock().set({2026, 12, 23, 3, 9, 0, 0, 0});
+    auto& s = h.script();
+    if (c.on_monitor) {
+      s.press("Down").press("Down").press("Down").press("Enter");
+      s.expect("С п и с о к   с т у д е н т о в").press("Alt-F5");
+      s.expect("Тесты сейчас (1)").expect("не записан").press("Enter");
+      s.expect("Завершить").type("З").expect("как есть?").type("Д");
+      s.expect("Тесты сейчас (0)").press("Esc");
+      s.expect("С п и с о к   с т у д е н т о в").press("Esc");
+      s.press("Esc").expect("Подтвердите выход").press("Enter");
+      run_on_dir("LAMPOR");
+    } else {
+      s.expect("Выберите студента для тестирования.").press("Enter");
+      s.expect("Выберите несданную тему").expect_absent("прерван.").press("Enter");
+      if (c.earlier == 0)
+        s.expect("Эта тема уже сдана").press("Enter");
+      else
+        s.expect("Будете сдавать тест ?").press("Esc");
+      leave();
+      run_on_dir("DUNKEL");
+    }
+    const Outcome o = outcome(student);
+    EXPECT_EQ(o.slot, whole.slot);
+    EXPECT_EQ(o.protocol, whole.protocol);
+    EXPECT_EQ(o.grade, whole.grade);
+    EXPECT_FALSE(fs::exists(state_file(student)));
+    EXPECT_FALSE(fs::exists(platform::cp866_to_utf8(app::pending_protocol_file_name(cp(protocol(student).string())))));
+  }
 }
 
 // The teacher's monitor: the test broken off is there with the answers given and its time
