@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "app/colours.h"
@@ -50,12 +51,53 @@ constexpr std::string_view kHeads =
 
 std::string field(std::string_view s, int width) { return support::fitted_right(s, width) + " "; }
 
-// The seconds a test under way has left now: its state's, less the time since it was written.
-std::uint32_t left_now(const ResumeState& s, std::uint32_t now, std::uint16_t today) {
-  if (s.date != today) return 0;
-  const std::uint32_t since = since_start_scale(s.second, now) - s.second;
-  return since >= s.seconds_left ? 0 : s.seconds_left - since;
+// The seconds since a state was written by its station's clock, at the second of the day `now`
+// of the day `today`; 0 when that clock says it was written later, or on another day (the
+// station's clock is ahead, or off its day: the state is taken as just written).
+std::uint32_t since_by_station_clock(const ResumeState& s, std::uint32_t now, std::uint16_t today) {
+  if (s.date != today || s.second > now) return 0;
+  return now - s.second;
 }
+
+// When each running test's state was written, on this monitor's own clock. A state not seen at
+// the last look was written since it, whatever its station's clock says: the time since by that
+// clock, at most the time since the last look. So a station whose clock is ahead or behind shows
+// its student's time as it is from the next answer the monitor sees it store on; only the
+// states of the first look are timed by their stations' clocks alone.
+class WriteTimes {
+ public:
+  // The seconds since each test's state was written; `tests` become those looked at last.
+  std::vector<std::uint32_t> since(const std::vector<TestNow>& tests, std::uint32_t now, std::uint16_t today,
+                                   std::int64_t now_ms) {
+    std::map<std::pair<int, int>, Seen> seen;
+    std::vector<std::uint32_t> since;
+    for (const TestNow& t : tests) {
+      const std::pair<int, int> key(t.state.student, t.state.topic);
+      const auto before = seen_.find(key);
+      Seen s{t.state.sequence, now_ms};
+      if (before != seen_.end() && before->second.sequence == t.state.sequence) {
+        s = before->second;
+      } else {
+        std::int64_t by_clock = since_by_station_clock(t.state, now, today);
+        if (looked_at_ms_) by_clock = std::min(by_clock, (now_ms - *looked_at_ms_) / 1000);
+        s.written_ms -= by_clock * 1000;
+      }
+      seen[key] = s;
+      since.push_back(static_cast<std::uint32_t>((now_ms - s.written_ms) / 1000));
+    }
+    seen_ = std::move(seen);
+    looked_at_ms_ = now_ms;
+    return since;
+  }
+
+ private:
+  struct Seen {
+    std::uint32_t sequence;
+    std::int64_t written_ms;
+  };
+  std::map<std::pair<int, int>, Seen> seen_;
+  std::optional<std::int64_t> looked_at_ms_;
+};
 
 // A student by code: his surname and initials, or what says he is gone.
 std::string student_name(Databases& d, int code) {
@@ -117,11 +159,12 @@ class TestsMonitor {
   std::vector<std::string> current_lines() {
     const platform::DosDateTime t = platform::current().clock->now();
     const std::uint32_t now = clock_second(t);
-    const std::uint16_t today = support::TODAY();
+    const std::vector<std::uint32_t> since =
+        write_times_.since(tests_, now, support::TODAY(), platform::current().clock->monotonic_ms());
     std::vector<std::string> lines;
-    for (const TestNow& test : tests_)
-      lines.push_back(test_now_line(test, student_name(d_, test.state.student), topic_name(d_, test.state.topic), now,
-                                    today));
+    for (std::size_t i = 0; i < tests_.size(); ++i)
+      lines.push_back(test_now_line(tests_[i], student_name(d_, tests_[i].state.student),
+                                    topic_name(d_, tests_[i].state.topic), since[i]));
     return lines;
   }
 
@@ -223,6 +266,7 @@ class TestsMonitor {
   std::vector<TestNow> tests_;
   std::vector<std::string> lines_;
   std::int64_t looked_at_ = 0;
+  WriteTimes write_times_;
   bool acting_ = false;
 };
 
@@ -246,8 +290,8 @@ std::vector<TestNow> tests_now(std::string_view data_dir) {
   return tests;
 }
 
-std::string test_now_line(const TestNow& t, std::string_view student, std::string_view topic, std::uint32_t now,
-                          std::uint16_t today) {
+std::string test_now_line(const TestNow& t, std::string_view student, std::string_view topic,
+                          std::uint32_t since_written) {
   const ResumeState& s = t.state;
   const bool ended = s.phase == TestPhase::ended;
   const int at = t.running && !ended ? std::min(s.done + 1, s.n) : s.done;
@@ -258,7 +302,7 @@ std::string test_now_line(const TestNow& t, std::string_view student, std::strin
   else if (s.total_seconds == 0)
     line += field("без огр."_cp, 9);
   else
-    line += field(support::REAL_STR((t.running ? left_now(s, now, today) : s.seconds_left) / 60.0, 1) +
+    line += field(support::REAL_STR((!t.running ? s.seconds_left : since_written >= s.seconds_left ? 0 : s.seconds_left - since_written) / 60.0, 1) +
                       std::string(" мин"_cp),
                   9);
   std::string what = t.running       ? std::string("идет"_cp)

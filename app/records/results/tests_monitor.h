@@ -30,10 +30,11 @@ struct TestNow {
 // Every test with a resume state in the data directory, by student code and topic code.
 std::vector<TestNow> tests_now(std::string_view data_dir);
 
-// The line of a test for the student (surname and initials) and the topic, at the second of
-// the day `now` of the day `today`: at most 76 characters.
-std::string test_now_line(const TestNow& t, std::string_view student, std::string_view topic, std::uint32_t now,
-                          std::uint16_t today);
+// The line of a test for the student (surname and initials) and the topic, its state written
+// `since_written` seconds ago (the time left of a test under way runs from then): at most 76
+// characters.
+std::string test_now_line(const TestNow& t, std::string_view student, std::string_view topic,
+                          std::uint32_t since_written);
 
 void TESTS_MONITOR();
 

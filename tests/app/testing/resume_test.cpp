@@ -432,6 +432,53 @@ TEST_F(Resume, TheMonitorShowsTheTestsAndEndsOneAsItStands) {
   EXPECT_TRUE(fs::exists(state_file(other)));
 }
 
+// The time left of a test under way counts on the monitor's own clock, not on the clock of the
+// station that wrote the state: a station whose clock is ahead or behind shows its student's
+// time as it is from the first answer the monitor sees it store on.
+TEST_F(Resume, TheMonitorCountsTheTimeLeftOnItsOwnClock) {
+  const int student = make_lab();
+  int other = 0;
+  with_databases([&](app::Databases& d) { other = data::add_student(d, {"ПЕТРОВ", "Пётр", "", subject_}); });
+  app::ResumeFile ahead, behind;  // stations with clocks ten minutes ahead and behind
+  const auto stored = [&](app::ResumeFile& f, int code, std::int64_t skew, int done) {
+    app::ResumeState st;
+    st.student = code;
+    st.topic = topic_;
+    st.n = st.range = kQuestions;
+    st.total_seconds = kQuestions * 60;
+    st.done = done;
+    st.seconds_left = static_cast<std::uint32_t>(st.total_seconds - 60 * done);
+    st.last_line = "x";
+    st.protocol_length = 100;
+    platform::ManualClock station(h.clock().now());
+    station.advance_ms(skew * 1000);
+    st.date = support::TODAY(station);
+    st.second = app::clock_second(station.now());
+    ASSERT_EQ(f.write(st), 0);
+  };
+  ASSERT_EQ(ahead.create(cp(state_file(student).string())), 0);
+  ASSERT_EQ(behind.create(cp(state_file(other).string())), 0);
+  stored(ahead, student, 600, 0);
+  stored(behind, other, -600, 0);
+  ahead.hold_running_mark();
+  behind.hold_running_mark();
+
+  auto& s = h.script();
+  s.press("Down").press("Down").press("Down").press("Enter");
+  s.expect("С п и с о к   с т у д е н т о в").press("Alt-F5");
+  s.expect("Тесты сейчас (2)").expect("ИВАНОВ И").expect("5.0 мин").press("Esc");
+  s.expect("С п и с о к   с т у д е н т о в").press("Alt-F5").expect("Тесты сейчас (2)");
+  s.act([&] {
+    stored(ahead, student, 600, 1);
+    stored(behind, other, -600, 1);
+  });
+  s.advance_ms(1'500).expect("2 из 5").expect("4.0 мин").expect_absent("0.0 мин").expect_absent("5.0 мин");
+  s.advance_ms(60'000).expect("3.0 мин").expect_absent("4.0 мин").expect_absent("0.0 мин").press("Esc");
+  s.expect("С п и с о к   с т у д е н т о в").press("Esc");
+  s.press("Esc").expect("Подтвердите выход").press("Enter");
+  run_on_dir("LAMPOR");
+}
+
 // Annulled from the monitor, a test broken off leaves nothing: no state, no protocol, no result.
 TEST_F(Resume, AnAnnulledTestLeavesNothing) {
   const int student = make_lab();
