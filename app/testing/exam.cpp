@@ -365,11 +365,6 @@ class TestRun {
       }
       draw_header(q);
       const Asked asked = reader_.layout().variants < 2 ? ask_typed() : ask_choice(q);
-      if (asked.judged && !st_.trial()) {
-        const std::string line = protocol_question_line(k, q, st_.outcome_mark, answer_);
-        protocol_.line(line);
-        store_state(k, line);
-      }
       // The clock's key 0 in a feedback box ends the test there and then: a clock that has
       // reported its time over is stopped, and the questions left would run without a
       // limit. After the last question nothing is left, and the test has ended normally.
@@ -433,9 +428,17 @@ class TestRun {
     state_file_.write(state_);
   }
 
-  // An answer judged; with feedback on, the question is drawn again with its correct variants
-  // marked where they are shown, and the feedback told.
+  // An answer judged: its protocol line and the state on the disk; then, with feedback on, the
+  // question drawn again with its correct variants marked where they are shown, and the
+  // feedback told. (Stored first: a station killed while the feedback waits goes on at the next
+  // question, and no question is asked again once its outcome has been told.)
   Asked judged(const std::optional<Feedback>& told) {
+    if (!st_.trial()) {
+      const int q = draw_.order[static_cast<std::size_t>(st_.k - 1)];
+      const std::string line = protocol_question_line(st_.k, q, st_.outcome_mark, answer_);
+      protocol_.line(line);
+      store_state(st_.k, line);
+    }
     if (!told) return {true, std::nullopt};
     if (told->correct_marked) {
       reader_.mark_correct_variants();

@@ -390,6 +390,35 @@ TEST_F(Resume, AResultStoredBeforeItsStateWasErasedIsNotStoredAgain) {
   }
 }
 
+// With the subject's feedback on, each answer is on the disk before the feedback tells whether
+// it was right: a station killed while the feedback waits goes on at the next question, and the
+// student never answers again a question whose outcome he has been told.
+TEST_F(Resume, EachAnswerIsStoredBeforeItsFeedbackIsTold) {
+  const int student = make_lab();
+  with_databases([&](app::Databases& d) {
+    ASSERT_TRUE(db::GET_RECORD(d.KAT, 1));
+    d.kat_vars.KFB.put(d.KAT, "+");
+    ASSERT_TRUE(db::PUT_RECORD(d.KAT, 1));
+  });
+  auto& s = h.script();
+  s.expect("Выберите студента для тестирования.").press("Enter");
+  s.expect("Выберите несданную тему").press("Enter");
+  s.expect("Будете сдавать тест ?").press("Enter");
+  for (int k = 1; k <= kQuestions; ++k) {
+    s.expect("(" + std::to_string(k) + " из " + std::to_string(kQuestions) + ")").type(kLetters[k - 1]);
+    s.expect("Ответ ").act([&, k] {
+      const std::optional<app::ResumeState> state = app::read_resume_state(cp(state_file(student).string()));
+      ASSERT_TRUE(state);
+      EXPECT_EQ(state->done, k) << "while the feedback on answer " << k << " waits";
+    });
+    s.press("Enter");
+  }
+  s.expect("Конец опроса.").press("Enter");
+  leave();
+  run_on_dir("DUNKEL");
+  EXPECT_NE(stored_slot(student).date, 0);
+}
+
 // The teacher's monitor: the test broken off is there with the answers given and its time
 // left, its protocol so far under F5; a test a station begins meanwhile appears, running, at
 // the next look; the broken-off one ended as it stands is stored with the prefix of an
