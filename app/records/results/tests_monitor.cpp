@@ -46,6 +46,7 @@ namespace ascii = platform::ascii;
 constexpr int kMaxTests = 200;
 constexpr std::int16_t kRows = 18, kTopRow = 3;
 constexpr std::int64_t kLookEveryMs = 1000;
+constexpr std::uint32_t kSilentSeconds = 30;
 constexpr std::string_view kHeads =
     " Студент           Тема             Вопрос   Осталось  Тест        Место"_cp;
 
@@ -305,7 +306,11 @@ std::string test_now_line(const TestNow& t, std::string_view student, std::strin
     line += field(support::REAL_STR((!t.running ? s.seconds_left : since_written >= s.seconds_left ? 0 : s.seconds_left - since_written) / 60.0, 1) +
                       std::string(" мин"_cp),
                   9);
-  std::string what = t.running       ? std::string("идет"_cp)
+  // A station asking a timed test stores its time left every few seconds (as its time shown
+  // changes): one silent far longer holds its mark frozen (a hung machine, a stopped program).
+  const bool silent = t.running && !ended && s.total_seconds != 0 && since_written > kSilentSeconds;
+  std::string what = silent          ? std::string("не отвечает"_cp)
+                     : t.running     ? std::string("идет"_cp)
                      : ended         ? std::string("не записан"_cp)
                      : s.leave_given ? std::string("прерван,разр"_cp)
                                      : std::string("прерван"_cp);

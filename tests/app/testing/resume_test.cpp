@@ -448,7 +448,7 @@ TEST_F(Resume, TheMonitorShowsTheTestsAndEndsOneAsItStands) {
     ASSERT_EQ(running.write(begun), 0);
     running.hold_running_mark();
   });
-  s.advance_ms(61'000).expect("Тесты сейчас (2)").expect("ПЕТРОВ П").expect("1 из 5").expect("4.0 мин").expect("идет");
+  s.advance_ms(25'000).expect("Тесты сейчас (2)").expect("ПЕТРОВ П").expect("1 из 5").expect("4.6 мин").expect("идет");
   s.press("Enter").expect("Завершить").type("З").expect("как есть?").type("Д");
   s.expect("Тесты сейчас (1)").expect_absent("ИВАНОВ И").press("Esc");
   s.expect("С п и с о к   с т у д е н т о в").press("Esc");
@@ -463,7 +463,8 @@ TEST_F(Resume, TheMonitorShowsTheTestsAndEndsOneAsItStands) {
 
 // The time left of a test under way counts on the monitor's own clock, not on the clock of the
 // station that wrote the state: a station whose clock is ahead or behind shows its student's
-// time as it is from the first answer the monitor sees it store on.
+// time as it is from the first answer the monitor sees it store on. A station that stores
+// nothing for long while its time runs is frozen, and the monitor says so.
 TEST_F(Resume, TheMonitorCountsTheTimeLeftOnItsOwnClock) {
   const int student = make_lab();
   int other = 0;
@@ -502,7 +503,10 @@ TEST_F(Resume, TheMonitorCountsTheTimeLeftOnItsOwnClock) {
     stored(behind, other, -600, 1);
   });
   s.advance_ms(1'500).expect("2 из 5").expect("4.0 мин").expect_absent("0.0 мин").expect_absent("5.0 мин");
-  s.advance_ms(60'000).expect("3.0 мин").expect_absent("4.0 мин").expect_absent("0.0 мин").press("Esc");
+  s.advance_ms(20'000).expect("3.7 мин").expect("идет").expect_absent("не отвечает");
+  // Nothing stored for 40 s while the time runs (a station stores it every 6 s): frozen.
+  s.advance_ms(40'000).expect("3.0 мин").expect_absent("4.0 мин").expect_absent("0.0 мин");
+  s.expect("не отвечает").expect_absent("идет").press("Esc");
   s.expect("С п и с о к   с т у д е н т о в").press("Esc");
   s.press("Esc").expect("Подтвердите выход").press("Enter");
   run_on_dir("LAMPOR");
