@@ -241,26 +241,37 @@ class TestsMonitor {
       UNLOCK_STUDENT();
       return ui::WARNING_BOX("Этот тест уже не прерван"_cp);
     }
+    // A test whose station died after its result was stored is only closed: stored again it
+    // would take today's date, and annulled it would take the stored result's protocol.
+    const bool has_topic = topic_of_student(state->topic);
+    if (has_topic && result_already_stored(*state, d_.tmk_vars.MKR.get(d_.TMK), d_.tmk_vars.MKD.get(d_.TMK))) {
+      close_stored_test(session().data_dir, *state);
+      UNLOCK_STUDENT();
+      if (what == 3)
+        ui::WARNING_BOX("Результат этого теста уже записан; аннулировать его можно в карточке студента (F6)"_cp);
+      return;
+    }
     if (what == 2)
-      end_as_it_stands(p, *state);
+      end_as_it_stands(p, *state, has_topic);
     else
       annul_interrupted_test(session().data_dir, *state);
     UNLOCK_STUDENT();
   }
 
-  // The result stored on the student's topic as the card stores a test's; the test closed. One
-  // whose station died after its store is only closed: stored again, it would take today's date.
-  void end_as_it_stands(int p, const ResumeState& state) {
-    for (int i = 1; i <= d_.TMK.NUMRECL; ++i) {
-      if (!db::GET_RECORD(d_.TMK, i) || d_.tmk_vars.MKC.get(d_.TMK) != state.topic) continue;
-      if (result_already_stored(state, d_.tmk_vars.MKR.get(d_.TMK), d_.tmk_vars.MKD.get(d_.TMK)))
-        return close_stored_test(session().data_dir, state);
-      const std::int16_t result = end_interrupted_test(session().data_dir, state);
-      if (result < 0) return;
-      if (store_topic_result(result) && put_pers(p, kRewriteStudent)) close_stored_test(session().data_dir, state);
-      return;
-    }
-    ui::WARNING_BOX("Тема теста не входит в предмет студента: результат не записан"_cp);
+  // The student's topic `code` into the topics buffer; false when his subject has it not.
+  bool topic_of_student(int code) {
+    for (int i = 1; i <= d_.TMK.NUMRECL; ++i)
+      if (db::GET_RECORD(d_.TMK, i) && d_.tmk_vars.MKC.get(d_.TMK) == code) return true;
+    return false;
+  }
+
+  // The result stored on the student's topic (in the topics buffer) as the card stores a test's;
+  // the test closed.
+  void end_as_it_stands(int p, const ResumeState& state, bool has_topic) {
+    if (!has_topic) return ui::WARNING_BOX("Тема теста не входит в предмет студента: результат не записан"_cp);
+    const std::int16_t result = end_interrupted_test(session().data_dir, state);
+    if (result < 0) return;
+    if (store_topic_result(result) && put_pers(p, kRewriteStudent)) close_stored_test(session().data_dir, state);
   }
 
   Databases& d_ = databases();

@@ -339,16 +339,18 @@ TEST_F(Resume, ARetakeGoesOnBesideTheProtocolOfTheStoredResult) {
 }
 
 // A station killed once the result was stored and before its state was erased: another day,
-// the card offers nothing to go on with (a retake's protocol is put in place) and the teacher's
-// end of it on the monitor stores nothing again; the result keeps the day of its test, whether
-// the subject then gives a retake or the topic stays passed.
+// the card offers nothing to go on with (a retake's protocol is put in place), and the teacher's
+// end of it on the monitor stores nothing again, nor does his annulment take the stored
+// result's protocol; the result keeps the day of its test, whether the subject then gives a
+// retake or the topic stays passed.
 TEST_F(Resume, AResultStoredBeforeItsStateWasErasedIsNotStoredAgain) {
   struct Case {
     int earlier;
-    bool on_monitor;
+    const char* on_monitor;  // the button chosen there, or none (the student at his card)
   };
-  for (const Case c : {Case{0, false}, Case{40, false}, Case{0, true}}) {
-    SCOPED_TRACE("earlier result " + std::to_string(c.earlier) + (c.on_monitor ? ", on the monitor" : ""));
+  for (const Case c : {Case{0, nullptr}, Case{40, nullptr}, Case{0, "З"}, Case{0, "А"}}) {
+    SCOPED_TRACE("earlier result " + std::to_string(c.earlier) + (c.on_monitor ? ", on the monitor " : "") +
+                 (c.on_monitor ? c.on_monitor : ""));
     clear_dir();
     const int student = make_lab(c.earlier);
     ASSERT_FALSE(station_killed_at(0));
@@ -366,7 +368,8 @@ TEST_F(Resume, AResultStoredBeforeItsStateWasErasedIsNotStoredAgain) {
       s.press("Down").press("Down").press("Down").press("Enter");
       s.expect("С п и с о к   с т у д е н т о в").press("Alt-F5");
       s.expect("Тесты сейчас (1)").expect("не записан").press("Enter");
-      s.expect("Завершить").type("З").expect("как есть?").type("Д");
+      s.expect("Завершить").type(c.on_monitor).expect("?").type("Д");
+      if (std::string(c.on_monitor) == "А") s.expect("уже записан").press("Enter");
       s.expect("Тесты сейчас (0)").press("Esc");
       s.expect("С п и с о к   с т у д е н т о в").press("Esc");
       s.press("Esc").expect("Подтвердите выход").press("Enter");
