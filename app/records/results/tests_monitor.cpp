@@ -163,6 +163,9 @@ class TestsMonitor {
     const std::vector<std::uint32_t> since =
         write_times_.since(tests_, now, support::TODAY(), platform::current().clock->monotonic_ms());
     std::vector<std::string> lines;
+    // With no test the list still shows its full width, saying so, and no line is a test.
+    if (tests_.empty())
+      lines.push_back(support::fitted_right("  Начатых и не записанных тестов нет."_cp, static_cast<int>(ui::kMenuItemFits)));
     for (std::size_t i = 0; i < tests_.size(); ++i)
       lines.push_back(test_now_line(tests_[i], student_name(d_, tests_[i].state.student),
                                     topic_name(d_, tests_[i].state.topic), since[i]));

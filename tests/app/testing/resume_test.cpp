@@ -523,7 +523,9 @@ TEST_F(Resume, AnAnnulledTestLeavesNothing) {
   s.press("Down").press("Down").press("Down").press("Enter");
   s.expect("С п и с о к   с т у д е н т о в").press("Alt-F5");
   s.expect("Тесты сейчас (1)").press("Enter").type("А").expect("Его ответы пропадут").type("Д");
-  s.expect("Тесты сейчас (0)").press("Esc");
+  // With no test left the list says so, and Enter on that line acts on nothing.
+  s.expect("Тесты сейчас (0)").expect("Начатых и не записанных тестов нет.").press("Enter");
+  s.expect("Начатых и не записанных тестов нет.").press("Esc");
   s.expect("С п и с о к   с т у д е н т о в").press("Esc");
   s.press("Esc").expect("Подтвердите выход").press("Enter");
   run_on_dir("LAMPOR");
