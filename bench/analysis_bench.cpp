@@ -25,6 +25,7 @@
 #include "platform/platform.h"
 #include "support/random_draw.h"
 #include "ui/toolkit_state.h"
+#include "bench/silent_console.h"
 
 namespace {
 
@@ -32,18 +33,9 @@ namespace fs = std::filesystem;
 
 constexpr int kQuestions = 30, kAsked = 20, kVariants = 5, kProtocols = 1000;
 
-class QuietConsole final : public platform::Console {
- public:
-  void present(const platform::TextScreen&) override {}
-  std::optional<platform::Key> wait_key(int) override { return platform::Key{platform::ascii::kEsc, false}; }
-  bool key_waiting() override { return false; }
-  void restore() override {}
-  void print_after_exit(const std::string&) override {}
-};
-
 struct Bench {
   Bench()
-      : machine(platform::make_headless_platform(std::make_unique<QuietConsole>())),
+      : machine(platform::make_headless_platform(std::make_unique<SilentConsole>())),
         machine_state(*machine, 16u << 20),
         program({.error_boxes = true}) {
     machine_state.runtime().file_mode = 0x42;

@@ -23,6 +23,7 @@
 #include "support/runtime.h"
 #include "tests/harness/headless_station.h"
 #include "ui/toolkit_state.h"
+#include "bench/silent_console.h"
 
 namespace {
 
@@ -32,16 +33,6 @@ constexpr int kSubjects = 20;
 constexpr int kTopicsPerSubject = 10;
 constexpr int kTopics = 50;  // shared among the subjects
 constexpr int kStudents = 1000;
-
-// A console nobody types on (nothing in the measured work asks).
-class SilentConsole final : public platform::Console {
- public:
-  void present(const platform::TextScreen&) override {}
-  std::optional<platform::Key> wait_key(int) override { return platform::Key{platform::ascii::kEsc, false}; }
-  bool key_waiting() override { return false; }
-  void restore() override {}
-  void print_after_exit(const std::string&) override {}
-};
 
 // A directory of its own, removed with everything in it at the end.
 struct Scratch {

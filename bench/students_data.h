@@ -14,6 +14,7 @@
 #include "db/records.h"
 #include "platform/cp866.h"
 #include "support/memory.h"
+#include "tools/syllable_surname.h"
 
 namespace benchdata {
 
@@ -40,15 +41,6 @@ struct Row {
   std::string record;  // the whole record as the .DAT holds it
 };
 
-inline std::string surname(std::mt19937& rng) {
-  static const std::string_view kSyllables[] = {"ИВ"_cp, "АН"_cp, "ОВ"_cp, "ПЕ"_cp, "ТР"_cp, "СИ"_cp,
-                                                "ДО"_cp, "РО"_cp, "КО"_cp, "ЗА"_cp, "МИ"_cp, "ХА"_cp,
-                                                "ЛЕ"_cp, "БУ"_cp, "ГО"_cp, "ШИ"_cp};
-  static const std::string_view kEnds[] = {"ОВ"_cp, "ИН"_cp, "ЕВ"_cp, "СКИЙ"_cp, "ЕНКО"_cp};
-  std::string s;
-  for (int i = 0, n = 2 + static_cast<int>(rng() % 4); i < n; ++i) s += kSyllables[rng() % 16];
-  return s + std::string(kEnds[rng() % 5]);
-}
 
 inline std::string def(const char* name) { return std::string(ZUL_PROGRAM_DIR) + "/" + name; }
 
@@ -93,7 +85,7 @@ inline std::vector<Row> make_students(const std::string& dir, int n) {
     db::DBFILE& p = o.pers;
     for (int i = 0; i < n; ++i) {
       Row r;
-      r.p3 = surname(rng);
+      r.p3 = syllable_surname(rng);
       r.p6 = std::string(1, static_cast<char>(0x80 + rng() % 32)) +
              std::string(1, static_cast<char>(0x80 + rng() % 32));
       r.pck = 1 + static_cast<int>(rng() % kSubjects);

@@ -19,6 +19,7 @@
 #include "db/records.h"
 #include "platform/cp866.h"
 #include "support/strings.h"
+#include "tools/syllable_surname.h"
 
 namespace tools {
 
@@ -30,16 +31,6 @@ struct SchoolSize {
 
 inline constexpr int kSchoolTopicsPerSubject = 10;
 
-// A surname made of syllables, in capitals (CP866).
-inline std::string school_surname(std::mt19937& rng) {
-  static const std::string_view kSyllables[] = {"ИВ"_cp, "АН"_cp, "ОВ"_cp, "ПЕ"_cp, "ТР"_cp, "СИ"_cp,
-                                                "ДО"_cp, "РО"_cp, "КО"_cp, "ЗА"_cp, "МИ"_cp, "ХА"_cp,
-                                                "ЛЕ"_cp, "БУ"_cp, "ГО"_cp, "ШИ"_cp};
-  static const std::string_view kEnds[] = {"ОВ"_cp, "ИН"_cp, "ЕВ"_cp, "СКИЙ"_cp, "ЕНКО"_cp};
-  std::string s;
-  for (int i = 0, n = 2 + static_cast<int>(rng() % 4); i < n; ++i) s += kSyllables[rng() % 16];
-  return s + std::string(kEnds[rng() % 5]);
-}
 
 // The school written into the open databases of data_dir (UTF-8, ending in "/"); the same
 // size gives the same school. A fault of the engine or of a question file throws.
@@ -88,7 +79,7 @@ inline void fill_school(app::Databases& d, const std::string& data_dir, const Sc
   for (int n = 0; n < size.students; ++n) {
     const int s = n % size.subjects;
     const app::PersonName name = app::normalised_name(
-        school_surname(rng), std::string(kFirstNames[rng() % 8]), std::string(kPatronymics[rng() % 4]));
+        syllable_surname(rng), std::string(kFirstNames[rng() % 8]), std::string(kPatronymics[rng() % 4]));
     db::CLEAR_RECORD(d.PERS);
     v.P3.put(d.PERS, name.surname);
     v.P4.put(d.PERS, name.first_name);
