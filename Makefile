@@ -55,12 +55,7 @@ fuzz:
 	  -DZUL_FUZZ=ON -DZUL_TESTS=OFF -DZUL_BENCH=OFF \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
 	cmake --build build-fuzz -j $(JOBS)
-	@for f in build-fuzz/fuzz/*_fuzz; do [ -x "$$f" ] || continue; \
-	  echo "== $$f"; mkdir -p build-fuzz/corpus/$$(basename $$f); \
-	  seeds=fuzz/seeds/$$(basename $$f); [ -d $$seeds ] || seeds=; \
-	  "$$f" -max_total_time=$${FUZZ_SECONDS:-20} -print_final_stats=1 build-fuzz/corpus/$$(basename $$f) $$seeds \
-	    > build-fuzz/$$(basename $$f).log 2>&1 || { tail -40 build-fuzz/$$(basename $$f).log; exit 1; }; \
-	  grep -E '^stat::number_of_executed_units' build-fuzz/$$(basename $$f).log || true; done
+	@FUZZ_SECONDS=$${FUZZ_SECONDS:-20} JOBS=$(JOBS) tools/run-fuzzers.sh
 
 # The tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
