@@ -145,8 +145,11 @@ WriteLock::WriteLock(DBFILE& f)
         if (f.write_locks++ > 0) return [&f] { --f.write_locks; };
         platform::File& file = f.DATFILE.handle();
         const bool held = take(file, kWriteLockOffset, 1, false) == platform::dos::kOk;
+        f.known_end = 0;
         return [&f, &file, held] {
-          if (--f.write_locks == 0 && held) file.unlock(kWriteLockOffset, 1);
+          if (--f.write_locks > 0) return;
+          f.known_end = 0;  // others may append once the lock is free
+          if (held) file.unlock(kWriteLockOffset, 1);
         };
       }()) {}
 
@@ -191,8 +194,10 @@ int write_untorn(DBFILE& f, std::uint32_t h, std::uint64_t at, const std::uint8_
   const WriteLock writing(f);  // the caller's, mostly
   const RangeLock lock(f.DATFILE.handle(), offset_of(f, h), f.RECLEN, false);
   platform::File& dat = f.DATFILE.handle();
+  // Within what the .DAT is known to hold no write appends; past it the system says.
   std::uint64_t old_end = 0;
-  const bool appending = dat.size(old_end) == platform::dos::kOk && at + n > old_end;
+  const bool appending =
+      at + n > f.known_end && dat.size(old_end) == platform::dos::kOk && at + n > old_end;
   int e = platform::dos::kOk;
   if (!f.sequence.mapped()) {
     e = f.journal.write(dat, at, bytes, n, durable);
@@ -206,6 +211,7 @@ int write_untorn(DBFILE& f, std::uint32_t h, std::uint64_t at, const std::uint8_
     seq.store(odd + 1, std::memory_order_release);
   }
   if (e != platform::dos::kOk && appending) drop_refused_tail(dat, old_end);
+  if (f.write_locks > 0) f.known_end = e == platform::dos::kOk ? std::max(f.known_end, at + n) : 0;
   return e;
 }
 
