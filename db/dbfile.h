@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,6 +173,14 @@ struct DBFILE {
   // (physical.h). Unmapped: reads take the record's lock instead.
   platform::SharedBytes sequence;
   int write_locks = 0;  // WriteLock scopes open (the lock is held from the first)
+  // Under the write lock: bytes the .DAT is known to hold at least (a record read whole
+  // there, or written), so that a rewrite within them asks the system for no size; 0 while
+  // not known, and whenever the lock is not held.
+  std::uint64_t known_end = 0;
+  // Whether the outermost WriteLock has the lock, and where the lock of a record it writes
+  // begins: that one is given back with the write lock, in one call.
+  bool write_lock_held = false;
+  std::optional<std::uint64_t> record_lock_at;
   bool DATOPEN = false;
   std::uint8_t MODE = 0;
   std::uint16_t NUMRECL = 0;

@@ -1,5 +1,6 @@
 #include "db/physical.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -79,12 +80,18 @@ bool write_deleted_mark(DBFILE& f, std::uint32_t h) {
 bool disk_state(DBFILE& f, std::uint32_t h, Elsewhere& state) {
   state = Elsewhere::none;
   if (f.MODE == TMM || !f.DATOPEN) return true;
-  if (h > records_on_disk(f)) {
-    state = Elsewhere::deleted;  // the file was made anew elsewhere
-    return true;
-  }
+  if (!check_h(f, h)) return false;
+  // The read comes first: read whole, the record is within the file, and the write that
+  // follows under this lock needs to ask for no size.
   std::vector<std::uint8_t> disk(f.RECLEN);
-  if (!read_dat(f, h, disk.data())) return false;
+  if (!read_untorn(f, offset_of(f, h), f.RECLEN, disk.data())) {
+    if (h > records_on_disk(f)) {
+      state = Elsewhere::deleted;  // the file was made anew elsewhere
+      return true;
+    }
+    return fail("READ ERROR IN " + f.DATNAME);
+  }
+  if (f.write_locks > 0) f.known_end = std::max(f.known_end, offset_of(f, h) + f.RECLEN);
   if (disk[0] != 0)
     state = Elsewhere::deleted;
   else if (differs_from_seen(f, h, disk.data()))

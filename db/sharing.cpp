@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace db::internal {
 
@@ -145,8 +147,18 @@ WriteLock::WriteLock(DBFILE& f)
         if (f.write_locks++ > 0) return [&f] { --f.write_locks; };
         platform::File& file = f.DATFILE.handle();
         const bool held = take(file, kWriteLockOffset, 1, false) == platform::dos::kOk;
+        f.known_end = 0;
+        f.write_lock_held = held;
         return [&f, &file, held] {
-          if (--f.write_locks == 0 && held) file.unlock(kWriteLockOffset, 1);
+          if (--f.write_locks > 0) return;
+          f.known_end = 0;  // others may append once the lock is free
+          f.write_lock_held = false;
+          // The record written goes free with the write lock: the span between them holds
+          // no other lock of this handle (a read's lasts for the read alone).
+          const std::uint64_t from = std::exchange(f.record_lock_at, std::nullopt).value_or(kWriteLockOffset);
+          if (held)
+            file.unlock(static_cast<std::uint32_t>(from),
+                        static_cast<std::uint32_t>(kWriteLockOffset + 1 - from));
         };
       }()) {}
 
@@ -189,10 +201,19 @@ void drop_refused_tail(platform::File& dat, std::uint64_t old_end) {
 int write_untorn(DBFILE& f, std::uint32_t h, std::uint64_t at, const std::uint8_t* bytes, std::size_t n,
                  bool durable) {
   const WriteLock writing(f);  // the caller's, mostly
-  const RangeLock lock(f.DATFILE.handle(), offset_of(f, h), f.RECLEN, false);
   platform::File& dat = f.DATFILE.handle();
+  // The record's lock lasts as long as the write lock when that is held (and the file holds
+  // no lock of the program's own that the one release could take along); else the write's.
+  std::optional<RangeLock> own;
+  if (f.write_lock_held && !f.DATFILE.lock_record().held()) {
+    if (take(dat, static_cast<std::uint32_t>(offset_of(f, h)), f.RECLEN, false) == platform::dos::kOk)
+      f.record_lock_at = std::min(f.record_lock_at.value_or(offset_of(f, h)), offset_of(f, h));
+  } else {
+    own.emplace(dat, offset_of(f, h), f.RECLEN, false);
+  }
+  // Within what the .DAT is known to hold no write appends; past it the system says.
   std::uint64_t old_end = 0;
-  const bool appending = dat.size(old_end) == platform::dos::kOk && at + n > old_end;
+  const bool appending = at + n > f.known_end && dat.size(old_end) == platform::dos::kOk && at + n > old_end;
   int e = platform::dos::kOk;
   if (!f.sequence.mapped()) {
     e = f.journal.write(dat, at, bytes, n, durable);
@@ -206,6 +227,7 @@ int write_untorn(DBFILE& f, std::uint32_t h, std::uint64_t at, const std::uint8_
     seq.store(odd + 1, std::memory_order_release);
   }
   if (e != platform::dos::kOk && appending) drop_refused_tail(dat, old_end);
+  if (f.write_locks > 0) f.known_end = e == platform::dos::kOk ? std::max(f.known_end, at + n) : 0;
   return e;
 }
 

@@ -138,6 +138,16 @@ bool names_special_file(const std::string& host) {
   return ::lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
+// The program's own files in blocking mode again, and read without their access time
+// being written: a shared file read after every write of it (a .DAT another station keeps
+// rewriting) would otherwise have its inode written back on each read. The time is the
+// owner's to keep off only: for another's file it is kept as the system keeps it.
+bool set_blocking_without_atime(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL) & ~O_NONBLOCK;
+  if (::fcntl(fd, F_SETFL, flags | O_NOATIME) == 0) return true;
+  return errno == EPERM && ::fcntl(fd, F_SETFL, flags) == 0;
+}
+
 }  // namespace
 
 namespace internal {
@@ -179,7 +189,7 @@ int open_host(const std::string& host, int flags, int mode, NamedBy named_by, in
     code = dos::kAccessDenied;  // another user's file: his to read, not ours to fill
   else if (empty_private && ::ftruncate(opened, 0) != 0)
     code = dos_error_from_errno(errno);
-  else if ((plain || private_file) && ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0)
+  else if ((plain || private_file) && !set_blocking_without_atime(opened))
     code = dos_error_from_errno(errno);
   if (code != dos::kOk) {
     ::close(opened);

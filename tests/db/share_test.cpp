@@ -24,6 +24,7 @@
 #include "platform/cp866.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
+#include "support/locking.h"
 #include "tests/harness/child_files.h"
 
 namespace db::testing {
@@ -399,6 +400,47 @@ TEST_F(DbShare, ListReadAfreshKeepsItsIndexFilterAndCurrentRecord) {
   ASSERT_TRUE(reset_filter(f));
   USE_MAIN_INDEX(f);
   EXPECT_EQ(std::vector<int>(f.LISTMAP, f.LISTMAP + f.NUMRECL), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  ASSERT_TRUE(CLOSE_FILE(f));
+}
+
+// Every write gives back the write lock and its record's lock, which go together (the
+// record's lasts as long as the write lock), and only those: a lock the program holds on the
+// .DAT itself stays held through a rewrite.
+TEST_F(DbShare, WritesGiveBackTheirLocksAndNoOther) {
+  DBFILE f;
+  open_with(f, 4);
+  const std::uint32_t reclen = f.RECLEN;
+  // Whether another handle gets the write lock and record h's bytes exclusively now.
+  const auto free_elsewhere = [&](std::uint32_t h) {
+    platform::File other;
+    if (other.open(path("S.DAT"), platform::Access::read_write) != 0) return false;
+    return other.lock(internal::kWriteLockOffset, 1) == 0 && other.lock((h - 1) * reclen, reclen) == 0;
+  };
+  ASSERT_TRUE(GET_RECORD(f, 3));
+  make_record(f, 0, 3, 2);
+  ASSERT_TRUE(PUT_RECORD(f, 3));
+  EXPECT_TRUE(free_elsewhere(f.HREC));
+  CLEAR_RECORD(f);
+  make_record(f, 0, 5, 1);
+  ASSERT_TRUE(APPEND_RECORD(f));
+  EXPECT_TRUE(free_elsewhere(f.HREC));
+  ASSERT_TRUE(GET_RECORD(f, 1));
+  const std::uint32_t deleted = f.HREC;
+  ASSERT_TRUE(DELETE_RECORD(f, 1));
+  EXPECT_TRUE(free_elsewhere(deleted));
+
+  // The program's own lock on the last record, past the one rewritten.
+  ASSERT_TRUE(GET_RECORD(f, 1));
+  const std::uint32_t written = f.HREC, kept = 5;
+  ASSERT_LT(written, kept);
+  ASSERT_TRUE(support::LOCK_FILE_RANGE(f.DATFILE, (kept - 1) * reclen, reclen));
+  make_record(f, 0, 3, 3);
+  ASSERT_TRUE(PUT_RECORD(f, 1));
+  EXPECT_TRUE(free_elsewhere(written));
+  platform::File other;
+  ASSERT_EQ(other.open(path("S.DAT"), platform::Access::read_write), 0);
+  EXPECT_EQ(other.lock((kept - 1) * reclen, reclen), platform::dos::kLockViolation);
+  support::UNLOCK_FILE(f.DATFILE);
   ASSERT_TRUE(CLOSE_FILE(f));
 }
 

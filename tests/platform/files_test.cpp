@@ -357,6 +357,25 @@ TEST(DosTime, FileTimeIsTheLocalModificationTime) {
   EXPECT_EQ(found[0].dos_time, t);
 }
 
+// A shared file read after each write of it would have its inode written back on every
+// read: the program's reads leave the access time alone (a file of its own, as here).
+TEST(DosTime, ReadingLeavesTheAccessTimeAsItWas) {
+  TempDir dir;
+  write_file(dir.path() / "Shared.DAT", "record");
+  const struct timespec times[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.host("Shared.DAT").c_str(), times, 0), 0);
+  File f;
+  ASSERT_EQ(f.open(dir.dos("SHARED.DAT"), platform::Access::read_write), 0);
+  char buf[6];
+  std::size_t done = 0;
+  ASSERT_EQ(f.read_at(0, buf, sizeof buf, done), 0);
+  EXPECT_EQ(done, sizeof buf);
+  ASSERT_EQ(f.close(), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.host("Shared.DAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_atim.tv_sec, 1'600'000'000);
+}
+
 TEST(DosFind, ListsMatchesSortedByNameWithCp866Names) {
   TempDir dir;
   write_file(dir.path() / "List" / "b.TXT", "bb");
