@@ -53,11 +53,11 @@ struct Session {
   std::function<bool(int code)> release_topic;
   // The item analysis screen of the topic at a list position of "QLS" (the results room's,
   // it reads the students' protocols), installed the same way; the question bank reaches it
-  // only through show_topic_analysis (app/topic_analysis_hook.h).
+  // only through show_topic_analysis (app/topic_hooks.h).
   std::function<void(int position)> analyse_topic;
   // The regrade of the topic at a list position of "QLS" against its question file as it is
   // now (the results room's: it rewrites the students' protocols and results), installed the
-  // same way; the question bank reaches it only through regrade_topic (app/topic_regrade_hook.h).
+  // same way; the question bank reaches it only through regrade_topic (app/topic_hooks.h).
   std::function<void(int position)> regrade_topic;
   // RECALC.FLG and ZERON.FLG were found at start-up (cleared once they are erased).
   bool recalc_file_found = false;
