@@ -71,6 +71,8 @@ std::vector<std::string> outcome_lines(const RegradeOutcome& o, const RegradeCas
       return {name + std::string("в карточке другой результат - не изменен"_cp)};
     case RegradeStored::protocol_changed:
       return {name + std::string("протокол изменился (пересдача?) - не изменен"_cp)};
+    case RegradeStored::retake_waiting:
+      return {name + std::string("идет или прервана пересдача - не изменен"_cp)};
     case RegradeStored::refused: return {name + std::string("не записан - не изменен: "_cp) + o.why};
     case RegradeStored::torn:
       return {name + std::string("РЕЗУЛЬТАТ ЗАПИСАН, ПРОТОКОЛ - НЕТ: "_cp) + o.why,

@@ -111,9 +111,19 @@ bool store_result(Databases& d, std::uint16_t record, int slot, int result) {
   return false;
 }
 
+// A regrade stopped after its store and before its rename left the record new, the protocol
+// old and the new one under its pending name: true when the pending file is that new one.
+bool pending_holds(const RegradeCase& c) {
+  const std::optional<ProtocolText> pending = read_protocol_text(pending_protocol_file_name(c.file));
+  return pending && pending->whole && pending->lines == c.lines;
+}
+
 // The writes of a student held locked and read afresh, his protocol checked.
 RegradeOutcome write_regrade(Databases& d, const RegradeCase& c, std::uint16_t record, int slot) {
   const std::string pending = pending_protocol_file_name(c.file);
+  // The pending name is also where a retake writes beside the stored result (and where a
+  // broken-off retake goes on from): only a regrade's own leftover may be written over.
+  if (platform::file_exists(pending) && !pending_holds(c)) return {RegradeStored::retake_waiting, {}};
   if (const int e = support::write_file_whole(pending, joined_lines(c.lines)); e != 0)
     return {RegradeStored::refused, support::ERROR_TEXT(static_cast<std::uint16_t>(e))};
   const int old_result = c.regrade.old_result, new_result = c.regrade.new_result;
@@ -134,13 +144,6 @@ RegradeOutcome write_regrade(Databases& d, const RegradeCase& c, std::uint16_t r
     return {RegradeStored::refused, why};
   }
   return {RegradeStored::torn, why};
-}
-
-// A regrade stopped after its store and before its rename left the record new, the protocol
-// old and the new one under its pending name: it is put in place now.
-bool pending_holds(const RegradeCase& c) {
-  const std::optional<ProtocolText> pending = read_protocol_text(pending_protocol_file_name(c.file));
-  return pending && pending->whole && pending->lines == c.lines;
 }
 
 RegradeOutcome finish_regrade(const RegradeCase& c) {

@@ -54,6 +54,7 @@ enum class RegradeStored : std::uint8_t {
   not_listed,        // no student of that code: old
   record_differs,    // the record does not hold the protocol's result (or the topic file is damaged): old
   protocol_changed,  // the protocol changed since it was planned (a retake meanwhile): old
+  retake_waiting,    // a retake's protocol waits beside the stored one (under way or broken off): old
   refused,           // the system refused a write; old
   torn,              // the record new, the protocol old (the new one under its pending name)
 };

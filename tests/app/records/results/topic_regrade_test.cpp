@@ -200,6 +200,30 @@ TEST_F(TopicRegrade, ARegradeStoppedBeforeItsRenameIsFinishedByTheNext) {
   EXPECT_FALSE(fs::exists(fs::path(protocol(1)).replace_extension(".NEW")));
 }
 
+// БОРИСОВ's retake broke off: its protocol waits under the pending name beside his stored
+// result, for the retake to go on. The regrade leaves him and that protocol as they are.
+TEST_F(TopicRegrade, ARetakeWaitingBesideTheStoredResultIsLeftAsItIs) {
+  regrade_fixture::write_question_file(h.data_dir(), regrade_fixture::kMendedKey);
+  const fs::path pending = protocol(1).replace_extension(".NEW");
+  const std::string retake = "the retake's own protocol\r\n";
+  std::ofstream(pending, std::ios::binary) << retake;
+  regrade();
+  auto& s = h.script();
+  s.press("Enter").expect("Записать новые результаты 4 студентов?").type("Д");
+  s.expect("Перепроверка: итог")
+      .expect("Записано 3 из 4:")
+      .expect("БОРИСОВ Борис")
+      .expect("идет или прервана пересдача - не изменен");
+  s.press("Esc").expect("С п и с о к   у с т а н о в л е н н ы х   т е м").press("Esc");
+  leave_program();
+  EXPECT_EQ(regrade_fixture::read_text(pending), retake);
+  EXPECT_EQ(regrade_fixture::read_text(protocol(1)), regrade_fixture::protocol_text(1));
+  with_databases([&](app::Databases& d) {
+    ASSERT_TRUE(db::GET_RECORD(d.PERS, data::position_of(d.PERS, codes_[1])));
+    EXPECT_EQ(d.pers_vars.PTR[0].get(d.PERS), 50);
+  });
+}
+
 // The system refuses БОРИСОВ's new protocol (a directory stands in the place of its pending
 // file): he stays wholly as he was, said in the report, and the others are stored.
 TEST_F(TopicRegrade, AWriteTheSystemRefusesLeavesThatStudentWhollyAsHeWas) {
